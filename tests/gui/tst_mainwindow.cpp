@@ -337,6 +337,94 @@ private Q_SLOTS:
     QCOMPARE(m_window->notebookExplorer02()->currentIndex(), 0);
   }
 
+  // Switching the preview on while the right pane holds the marks: the left pane
+  // goes to the right pane's folder with the same items marked, the preview shows.
+  void previewCarriesTheRightPanesMarksToTheLeft() {
+    QTemporaryDir left, right;
+    writeFile(left.filePath("other.txt"), 1);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) writeFile(right.filePath(name), 1);
+    ExplorerPane* l = m_window->leftPane();
+    ExplorerPane* r = m_window->rightPane();
+    QVERIFY(l->setRoot(left.path()));
+    QVERIFY(r->setRoot(right.path()));
+    QTRY_COMPARE(r->itemCount(), 3);
+    m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
+    r->setMarkedPaths({right.filePath("a.txt"), right.filePath("c.txt")});  // the rename panel now works on r
+    auto* rename = dynamic_cast<rename::TFileRename*>(m_window->panel(PanelId::FileRename01)->widget());
+    auto* preview = dynamic_cast<rename::TFilenamePreview*>(m_window->panel(PanelId::FilenamePreview01)->widget());
+    rename->controls().preview->click();
+    QCOMPARE(QDir(l->currentFolder()), QDir(right.path()));
+    QTRY_COMPARE(l->itemCount(), 3);
+    QStringList marked;
+    for (const MarkedItem& m : l->markedItems()) marked << QFileInfo(m.path).fileName();
+    QCOMPARE(marked, QStringList({"a.txt", "c.txt"}));
+    QCOMPARE(m_window->notebookExplorer02()->currentIndex(), 1);
+    QCOMPARE(preview->FileNamesOld().size(), 2);
+  }
+
+  // The program's context-menu items per tool page and sub-page.
+  void contextMenuCommandsPerPage() {
+    struct Case {
+      int page, sub;
+      QStringList items;
+    } cases[] = {
+        {TFormHaupt::pgFiles, TFormHaupt::fpRename, {"Dateien umbenennen", "Alle Dateien markieren"}},
+        {TFormHaupt::pgFiles, TFormHaupt::fpAttribute, {"Attribute ändern", "Alle Dateien markieren"}},
+        {TFormHaupt::pgFiles, TFormHaupt::fpSort, {"Dateien sortieren", "Alle Dateien markieren"}},
+        {TFormHaupt::pgFolders, TFormHaupt::dpRename, {"Verzeichnisse umbenennen", "Alle Verzeichnisse markieren"}},
+        {TFormHaupt::pgFolders, TFormHaupt::dpAttribute, {"Attribute ändern", "Alle Verzeichnisse markieren"}},
+        {TFormHaupt::pgFolders, TFormHaupt::dpSeries, {"Alle Verzeichnisse markieren"}},
+        {TFormHaupt::pgSearch, 0, {}},
+    };
+    ExplorerPane* pane = m_window->leftPane();
+    for (const Case& c : cases) {
+      m_window->pageControlHaupt()->setCurrentIndex(c.page);
+      if (c.page == TFormHaupt::pgFiles) m_window->pageControlFiles()->setCurrentIndex(c.sub);
+      if (c.page == TFormHaupt::pgFolders) m_window->pageControlDirectories()->setCurrentIndex(c.sub);
+      QMenu menu;
+      pane->addProgramCommands(&menu, pane);
+      QStringList items;
+      for (QAction* a : menu.actions())
+        if (!a->isSeparator()) items << a->text();
+      QCOMPARE(items, QStringList(c.items.begin(), c.items.end()));
+    }
+  }
+
+  // Names listed in a folder's ".hidden" file stay out of the list until hidden items are shown.
+  void hiddenListIsHonoured() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("shown.txt"), 1);
+    writeFile(dir.filePath("secret.txt"), 1);
+    QFile hidden(dir.filePath(".hidden"));
+    QVERIFY(hidden.open(QIODevice::WriteOnly));
+    hidden.write("secret.txt\n");
+    hidden.close();
+    ExplorerPane* pane = m_window->leftPane();
+    QVERIFY(pane->setRoot(dir.path()));
+    QTRY_COMPARE(pane->itemCount(), 1);
+    pane->setShowHidden(true);
+    QTRY_COMPARE(pane->itemCount(), 3);  // with .hidden itself
+  }
+
+  // "link" in the search results writes symbolic links on the desktop after asking.
+  void searchResultLinksOnTheDesktop() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("x.txt"), 3);
+    SearchResultList* list = m_window->searchResults();
+    list->addResults({dir.filePath("x.txt")});
+    list->setMarkedPaths({dir.filePath("x.txt")});
+    m_dialogs.answerMessage(common::mrYes);
+    list->linkSelection();
+    const QString desktop = QDir::homePath() + QStringLiteral("/Desktop/");
+    const QFileInfo link(desktop + QString::fromUtf8("Verknüpfung zu x.txt"));
+    QVERIFY2(link.isSymLink(), qPrintable(link.filePath()));
+    QCOMPARE(link.symLinkTarget(), dir.filePath("x.txt"));
+    m_dialogs.answerMessage(common::mrYes);
+    list->linkSelection();
+    QVERIFY(QFileInfo(desktop + QString::fromUtf8("Verknüpfung (1) zu x.txt")).isSymLink());
+    QCOMPARE(m_dialogs.unexpected, 0);
+  }
+
   void closingAsksAndNoKeepsTheWindowOpen() {
     m_dialogs.answerMessage(common::mrNo);
     QVERIFY(!m_window->close());

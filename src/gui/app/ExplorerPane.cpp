@@ -110,13 +110,22 @@ public:
     p->fillRect(box, selected ? option.palette.highlight().color().lighter(170) : QColor(Qt::white));
     const QVariant deco = index.data(Qt::DecorationRole);
     QPixmap pix;
-    if (deco.canConvert<QImage>() && !deco.value<QImage>().isNull()) pix = QPixmap::fromImage(deco.value<QImage>());
-    else if (deco.canConvert<QIcon>()) pix = deco.value<QIcon>().pixmap(48, 48);
+    const bool thumbnail = deco.canConvert<QImage>() && !deco.value<QImage>().isNull();
+    const int iconSize = m_look->extraLargeIcons ? 96 : 48;
+    if (thumbnail) pix = QPixmap::fromImage(deco.value<QImage>());
+    else if (deco.canConvert<QIcon>()) pix = deco.value<QIcon>().pixmap(iconSize, iconSize);
     if (!pix.isNull()) {
       const QSize s = pix.size().scaled(box.size() - QSize(2 * m_look->borderWidth, 2 * m_look->borderWidth),
                                         Qt::KeepAspectRatio).boundedTo(pix.size());
       const QRect target(box.center().x() - s.width() / 2 + 1, box.center().y() - s.height() / 2 + 1, s.width(), s.height());
       p->drawPixmap(target, pix);
+      if (thumbnail && m_look->smallIcon) {
+        // The file-type icon of the picture in the lower right corner.
+        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(index.model());
+        const QVariant type = proxy ? proxy->mapToSource(index).data(Qt::DecorationRole) : QVariant();
+        if (type.canConvert<QIcon>())
+          p->drawPixmap(QRect(target.right() - 17, target.bottom() - 17, 16, 16), type.value<QIcon>().pixmap(16, 16));
+      }
     }
     if (m_look->borderType != 5 && (picture || !m_look->borderJustForPictures)) {
       const QColor light(255, 255, 255), dark(128, 128, 128), mid(200, 200, 200);
@@ -298,6 +307,16 @@ QVariant ExplorerListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ForegroundRole && !m_cut.isEmpty() && m_cut.contains(fs()->filePath(mapToSource(index))))
     return QColor(Qt::gray);
   if (role == Qt::EditRole && index.column() == 0) return fs()->fileName(mapToSource(index));
+  if (role == Qt::ToolTipRole) {
+    if (!m_detailedHints) return {};
+    QString hint = index.siblingAtColumn(0).data(Qt::DisplayRole).toString();
+    for (int c = 1; c <= 3; ++c) {
+      const QString value = index.siblingAtColumn(c).data(Qt::DisplayRole).toString();
+      if (!value.isEmpty())
+        hint += '\n' + headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") + value;
+    }
+    return hint;
+  }
   return QSortFilterProxyModel::data(index, role);
 }
 
@@ -326,10 +345,22 @@ bool ExplorerListModel::setData(const QModelIndex& index, const QVariant& value,
   return true;
 }
 
+void ExplorerListModel::setRootSource(const QModelIndex& root) {
+  m_root = root;
+  m_hiddenNames = platform::readHiddenList(fs()->filePath(root));
+}
+
+void ExplorerListModel::refilter() {
+  if (m_root.isValid()) m_hiddenNames = platform::readHiddenList(fs()->filePath(m_root));
+  invalidateFilter();
+}
+
 bool ExplorerListModel::filterAcceptsRow(int row, const QModelIndex& parent) const {
   if (!m_root.isValid() || parent != m_root) return true;
   const QModelIndex i = fs()->index(row, 0, parent);
-  return m_combo->state().shows(fs()->fileName(i), fs()->isDir(i));
+  const QString name = fs()->fileName(i);
+  if (!m_showHidden && m_hiddenNames.contains(name)) return false;
+  return m_combo->state().shows(name, fs()->isDir(i));
 }
 
 void ExplorerListModel::sort(int column, Qt::SortOrder order) {
@@ -343,7 +374,8 @@ void ExplorerListModel::sort(int column, Qt::SortOrder order) {
 
 ThumbnailLook ThumbnailLook::fromSettings(const app::Settings& s) {
   ThumbnailLook l;
-  l.size = QSize(qBound(4, s.ThumbBreite, 60) * 10, qBound(4, s.ThumbHoehe, 60) * 10);
+  // Units of ten pixels; values far outside the dialog's range are kept in bounds.
+  l.size = QSize(qBound(1, s.ThumbBreite, 60) * 10, qBound(1, s.ThumbHoehe, 60) * 10);
   l.spacingX = qMax(0, s.HSpacing);
   l.spacingY = qMax(0, s.VSpacing);
   if (s.BorderType >= 0 && s.BorderType <= 7) l.borderType = s.BorderType;
@@ -352,6 +384,9 @@ ThumbnailLook ThumbnailLook::fromSettings(const app::Settings& s) {
   l.hideCaptions = s.HideCaptions;
   l.details = s.ThumbnailDetails;
   if (s.HighlightPics >= 0) l.highlight = s.HighlightPics;
+  l.smallIcon = s.ShowSmallIcon;
+  l.extraLargeIcons = s.ShowXLIcons;
+  l.loadAllAtOnce = s.LoadAllThumbsAtOnce;
   l.detailedHints = s.DetailedHints;
   l.save = s.SaveThumbnails;
   l.storageType = s.StorageType;
@@ -457,7 +492,6 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
     v->installEventFilter(this);
     v->viewport()->installEventFilter(this);
     connect(v, &QAbstractItemView::doubleClicked, this, &ExplorerPane::activate);
-    connect(v, &QAbstractItemView::clicked, this, [this] { Q_EMIT clicked(this); });
     connect(v, &QWidget::customContextMenuRequested, this,
             [this, v](const QPoint& pos) { showContextMenu(v->viewport()->mapToGlobal(pos)); });
   }
@@ -546,7 +580,9 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { updateStatusBar(); });
   connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateStatusBar(); });
   connect(m_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-    if (withSlash(path) == m_folder) updateStatusBar();
+    if (withSlash(path) != m_folder) return;
+    updateStatusBar();
+    queueAllThumbnails();
   });
 
   buildDriveBar();
@@ -645,7 +681,9 @@ void ExplorerPane::applyModelFilter() {
 void ExplorerPane::setShowHidden(bool on) {
   if (on == m_showHidden) return;
   m_showHidden = on;
+  m_proxy->setShowHidden(on);
   applyModelFilter();
+  m_proxy->refilter();
 }
 
 void ExplorerPane::setFoldersOnly(bool on) {
@@ -695,7 +733,8 @@ void ExplorerPane::setViewStyle(ViewStyle style) {
       m_listView->setIconSize(m_look.size);
       m_listView->setItemDelegate(new ThumbnailDelegate(m_listView, &m_look));
       const QSize cell = ThumbnailDelegate(nullptr, &m_look).sizeHint({}, {});
-      m_listView->setGridSize(cell + QSize(m_look.spacingX * 2, m_look.spacingY / 2));
+      m_listView->setGridSize(cell + QSize(m_look.spacingX, m_look.spacingY));
+      queueAllThumbnails();
       break;
     }
     case ViewStyle::Report: break;
@@ -705,9 +744,15 @@ void ExplorerPane::setViewStyle(ViewStyle style) {
   m_listView->setMovement(QListView::Static);
 }
 
+void ExplorerPane::queueAllThumbnails() {
+  if (m_style != ViewStyle::Thumbs || !m_look.loadAllAtOnce) return;
+  const QModelIndex root = m_listView->rootIndex();
+  for (int r = 0, n = m_proxy->rowCount(root); r < n; ++r) m_proxy->index(r, 0, root).data(Qt::DecorationRole);
+}
+
 void ExplorerPane::applyThumbnailLook(const ThumbnailLook& look) {
   m_look = look;
-  m_detailedHints = look.detailedHints;
+  setDetailedHints(look.detailedHints);
   m_thumbs->setThumbnailSize(look.size);
   m_thumbs->setStorage(look.save, look.storageType);
   if (m_style == ViewStyle::Thumbs) setViewStyle(ViewStyle::Thumbs);  // redraw
@@ -762,6 +807,11 @@ QStringList ExplorerPane::selectedPaths() const {
   QStringList paths;
   for (const MarkedItem& m : markedItems()) paths << m.path;
   return paths;
+}
+
+QString ExplorerPane::firstSelectedPath() const {
+  const QList<MarkedItem> items = markedItems();
+  return items.isEmpty() ? QString() : items.first().path;
 }
 
 QString ExplorerPane::focusedPath() const {
@@ -945,9 +995,11 @@ void ExplorerPane::renameCurrent() {
   currentView()->edit(c.siblingAtColumn(0));
 }
 
-void ExplorerPane::showProperties() {
-  const QString path = focusedPath();
+void ExplorerPane::showProperties() { showItemProperties(focusedPath(), m_language); }
+
+void showItemProperties(const QString& path, app::TLanguage language) {
   if (path.isEmpty()) return;
+  const auto tr2 = [language](const char* source) { return common::langText(language, kContext, source); };
   const QFileInfo info(path);
   const std::uint32_t a = platform::readAttributes(path);
   QStringList attrs;
@@ -959,7 +1011,7 @@ void ExplorerPane::showProperties() {
                        (info.isDir() ? QString() : tr2("Size: ") + app::FormatByteSize(info.size()) + '\n') +
                        tr2("Modified: ") + QLocale().toString(info.lastModified(), QLocale::LongFormat) + '\n' +
                        tr2("Attributes: ") + (attrs.isEmpty() ? QStringLiteral("-") : attrs.join(", "));
-  common::LangMessageDlg(text, common::mtInformation, {common::mbOK}, m_language);
+  common::LangMessageDlg(text, common::mtInformation, {common::mbOK}, language);
 }
 
 void ExplorerPane::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
@@ -975,6 +1027,12 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
     m_status[0]->setFixedWidth(qMax(40, qMin(110, x + 80)));
     m_status[1]->setFixedWidth(qMax(40, qMin(110, x + 85)));
     m_status[2]->setFixedWidth(qMax(40, qMin(110, x + 90)));
+  }
+  // A click anywhere in the list, also beside the items, hands the list over.
+  if ((watched == m_listView->viewport() || watched == m_reportView->viewport()) &&
+      event->type() == QEvent::MouseButtonRelease) {
+    Q_EMIT clicked(this);
+    return false;
   }
   if ((watched == m_listView || watched == m_reportView) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

@@ -34,6 +34,8 @@ class ThumbnailCache;
 
 // Clipboard and drag data for files: text/uri-list plus the GNOME and KDE cut marks.
 QMimeData* makeFileMimeData(const QStringList& paths, bool cut);
+// Name, folder, size, date and attributes of one item in a message box.
+void showItemProperties(const QString& path, app::TLanguage language);
 
 // The file-type filter combo under each tree (`TVSTComboBoxFilter`).
 class TVSTComboBoxFilter : public QComboBox {
@@ -77,6 +79,9 @@ struct ThumbnailLook {
   bool hideCaptions = false;
   bool details = false;
   int highlight = 0;  // 0 none, 1 one colour, 2 per extension
+  bool smallIcon = true;       // file-type icon in the corner of a picture
+  bool extraLargeIcons = false;  // icons of files without a picture drawn large
+  bool loadAllAtOnce = true;   // every picture of the folder queued when it is shown
   bool detailedHints = true;
   bool save = false;
   int storageType = 0;
@@ -110,8 +115,13 @@ public:
   ExplorerListModel(QObject* parent, const TVSTComboBoxFilter* combo, ThumbnailCache* thumbs);
   QFileSystemModel* fs() const { return static_cast<QFileSystemModel*>(sourceModel()); }
   void setThumbnailMode(bool on);
-  void setRootSource(const QModelIndex& root) { m_root = root; }
-  void refilter() { invalidateFilter(); }
+  void setRootSource(const QModelIndex& root);
+  void refilter();
+  // Names in the folder's ".hidden" list are left out unless hidden items are shown.
+  void setShowHidden(bool on) { m_showHidden = on; }
+  // Item hints: none, or name, type, size and date.
+  void setDetailedHints(bool on) { m_detailedHints = on; }
+  bool detailedHints() const { return m_detailedHints; }
   // Greys out cut items.
   void setCutPaths(const QStringList& paths);
 
@@ -132,6 +142,9 @@ private:
   bool m_thumbMode = false;
   QPersistentModelIndex m_root;
   QSet<QString> m_cut;
+  QSet<QString> m_hiddenNames;
+  bool m_showHidden = false;
+  bool m_detailedHints = false;
 };
 
 class ExplorerPane : public QWidget, public ExplorerInterface {
@@ -165,8 +178,10 @@ public:
   void setViewStyle(ViewStyle style);
   ViewStyle viewStyle() const { return m_style; }
   void applyThumbnailLook(const ThumbnailLook& look);
-  void setDetailedHints(bool on) { m_detailedHints = on; }
-  bool detailedHints() const { return m_detailedHints; }
+  void setDetailedHints(bool on) { m_proxy->setDetailedHints(on); }
+  bool detailedHints() const { return m_proxy->detailedHints(); }
+  // The path of the first marked item in display order; empty when nothing is marked.
+  QString firstSelectedPath() const;
 
   // Marks every top-level item that mark all selects, unmarks the others.
   void markAll(bool foldersPage);
@@ -205,6 +220,8 @@ private:
   void activate(const QModelIndex& index);
   void showContextMenu(const QPoint& globalPos);
   void applyModelFilter();
+  // With "load all at once" every picture of the shown folder is queued for its thumbnail.
+  void queueAllThumbnails();
   void onSelectionChanged();
   QStringList selectedPaths() const;
   QString tr2(const char* source) const;
@@ -237,7 +254,6 @@ private:
   bool m_treeFollow = true;  // the tree keeps the shown folder in view
   bool m_showHidden = false;
   bool m_foldersOnly = false;
-  bool m_detailedHints = true;
   int m_updateDepth = 0;
 };
 

@@ -462,7 +462,7 @@ void TFormHaupt::ApplyLanguage() {
   for (QAction* a : {m_actOptions, m_actLanguage, m_actUninstall, m_actQuit, m_actHelp, m_actInfo, m_actNew,
                      m_actNewFolder, m_actNewFile})
     a->setStatusTip(a->text().remove('&'));
-  SetActionCaptions(m_foldersActions);
+  SetActionCaptions(m_pageHaupt->currentIndex() == pgFolders);
   // Undo: neutral caption, kind and enabled state kept.
   m_undo.languageChanged();
   updateUndoTexts();
@@ -889,6 +889,9 @@ void TFormHaupt::OnUseFileListClick(ToolPanel* sender, bool activated) {
   } else {
     if (singleView() && !sender->PreviewActive()) SetDualPane(false);
     m_notebook[0]->setCurrentIndex(0);
+    // With the file list gone the right side falls back to the view mode's page.
+    if (!sender->PreviewActive() && !sender->ID3TagsActive() && m_pageHaupt->currentIndex() != pgSearch)
+      showRightPage(viewModePage());
   }
 }
 
@@ -917,7 +920,7 @@ void TFormHaupt::listChanged(ExplorerPane* pane) {
   // 1
   const QString folder = pane->currentFolder();
   (left ? m_lastLeftFolder : m_lastRightFolder) = folder;
-  const QString selected = pane->focusedPath();
+  const QString selected = pane->firstSelectedPath();
   const int page = m_pageHaupt->currentIndex();
   // 2
   if (page == pgFileInfo && !selected.isEmpty())
@@ -925,13 +928,7 @@ void TFormHaupt::listChanged(ExplorerPane* pane) {
   // 3
   ToolPanel* rename = panel(PanelId::FileRename01);
   if (page == pgFiles && m_pageFiles->currentIndex() == fpRename && rename) {
-    QString firstFile;
-    for (const MarkedItem& m : pane->markedItems())
-      if (m.isFile) {
-        firstFile = m.path;
-        break;
-      }
-    rename->SetSelectedFile(firstFile);
+    rename->SetSelectedFile(selected);
   }
   // 4, 5
   pointPanelsAt(pane, true);
@@ -953,7 +950,7 @@ void TFormHaupt::listChanged(ExplorerPane* pane) {
 
 void TFormHaupt::listClicked(ExplorerPane* pane) {
   pointPanelsAt(pane, false);
-  if (m_pageHaupt->currentIndex() == pgFileInfo && pane->focusedPath().isEmpty())
+  if (m_pageHaupt->currentIndex() == pgFileInfo && pane->firstSelectedPath().isEmpty())
     if (ToolPanel* p = panel(PanelId::FileInfos01)) p->setFilename(QString());
 }
 

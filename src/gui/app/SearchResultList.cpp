@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 #include <QDrag>
 #include <QFile>
 #include <QFileIconProvider>
@@ -60,6 +63,11 @@ SearchResultList::SearchResultList(QWidget* parent) : QTreeView(parent), m_model
   header()->resizeSection(ColSize, 80);
   header()->resizeSection(ColType, 120);
   setEnabled(false);  // inactive until a search fills it
+  // Double click (or Enter) opens an item with the program the desktop gives it.
+  connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+    const QString path = m_model->index(index.row(), ColName).data(kPathRole).toString();
+    if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  });
   retranslate();
 }
 
@@ -197,14 +205,18 @@ void SearchResultList::linkSelection() {
       common::mrYes)
     return;
   const QString desktop = platform::specialFolderPath(platform::SpecialFolder::Desktop);
-  if (desktop.isEmpty()) return;
+  if (desktop.isEmpty() || !QDir().mkpath(desktop)) return;
   const auto exists = [](const QString& p) { return QFileInfo(p).exists() || QFileInfo(p).isSymLink(); };
+  QStringList failures;
   for (const QString& p : paths) {
     const QString link = app::MakeShortcutName(desktop, QFileInfo(p).fileName(), tr2("Shortcut to"),
                                                tr2("Shortcut (%d) to"), exists);
     if (link.isEmpty()) continue;  // all 20 names taken
-    QFile::link(p, link);
+    if (!QFile::link(p, link)) failures << QFileInfo(link).fileName();
   }
+  if (!failures.isEmpty())
+    common::LangMessageDlg(tr2("These shortcuts could not be created:") + QStringLiteral("\n") + failures.join('\n'),
+                           common::mtError, {common::mbOK}, m_language);
 }
 
 void SearchResultList::selectOnKeyboardEntry() {
@@ -230,8 +242,7 @@ void SearchResultList::keyPressEvent(QKeyEvent* event) {
 
 void SearchResultList::focusInEvent(QFocusEvent* event) {
   QTreeView::focusInEvent(event);
-  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-    QTimer::singleShot(0, this, [this] { selectOnKeyboardEntry(); });
+  if (event->reason() != Qt::MouseFocusReason) QTimer::singleShot(0, this, [this] { selectOnKeyboardEntry(); });
 }
 
 void SearchResultList::contextMenuEvent(QContextMenuEvent* event) {
@@ -245,6 +256,10 @@ void SearchResultList::contextMenuEvent(QContextMenuEvent* event) {
   menu.addSeparator();
   menu.addAction(tr2("Create &Shortcut"), this, [this] { linkSelection(); })->setEnabled(any);
   menu.addAction(QIcon::fromTheme("user-trash"), tr2("&Delete"), this, [this] { deleteSelection(); })->setEnabled(any);
+  menu.addSeparator();
+  menu.addAction(QIcon::fromTheme("document-properties"), tr2("P&roperties"), this, [this] {
+    showItemProperties(focusedPath(), m_language);
+  })->setEnabled(any);
   menu.exec(event->globalPos());
 }
 
