@@ -434,6 +434,14 @@
         <translation>&amp;Verknüpfung erstellen</translation>
     </message>
     <message>
+        <source>P&amp;roperties</source>
+        <translation>&amp;Eigenschaften</translation>
+    </message>
+    <message>
+        <source>These shortcuts could not be created:</source>
+        <translation>Diese Verknüpfungen konnten nicht angelegt werden:</translation>
+    </message>
+    <message>
         <source>&amp;Delete</source>
         <translation>&amp;Löschen</translation>
     </message>

@@ -234,6 +234,29 @@ private Q_SLOTS:
     QVERIFY(marked[0].path.endsWith("/sub"));
   }
 
+  // Items marked with the mouse, in the list and in the report view, are what the panels get.
+  void mouseMarksReachThePanels() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.txt"), 10);
+    writeFile(dir.filePath("b.txt"), 20);
+    ExplorerPane* pane = m_window->leftPane();
+    QVERIFY(pane->setRoot(dir.path()));
+    QTRY_COMPARE(pane->itemCount(), 2);
+    for (ViewStyle style : {ViewStyle::List, ViewStyle::Report}) {
+      pane->setViewStyle(style);
+      QAbstractItemView* view = pane->currentView();
+      const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+      const QModelIndex second = view->model()->index(1, 0, view->rootIndex());
+      QTRY_VERIFY(view->visualRect(second).isValid() && !view->visualRect(second).isEmpty());
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(second).center());
+      QCOMPARE(pane->markedItems().size(), 2);
+      QCOMPARE(pane->statusPanel(1)->text(), QStringLiteral("Markiert: 2"));
+      QCOMPARE(pane->statusPanel(2)->text(), QStringLiteral("30 Bytes"));
+      QCOMPARE(QFileInfo(pane->firstSelectedPath()).fileName(), QStringLiteral("a.txt"));
+    }
+  }
+
   // Folders first, then names in natural order; a header click sorts by size.
   void reportViewSortOrder() {
     QTemporaryDir dir;

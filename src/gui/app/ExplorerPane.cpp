@@ -482,6 +482,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   m_reportView->setSelectionModel(m_selection);
   for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(m_listView), static_cast<QAbstractItemView*>(m_reportView)}) {
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     v->setDragEnabled(true);
     v->setAcceptDrops(true);
@@ -791,9 +792,22 @@ void ExplorerPane::showFolderInTree() {
 QString ExplorerPane::currentFolder() const { return m_folder; }
 QString ExplorerPane::filterText() const { return m_combo->currentText(); }
 
-QList<MarkedItem> ExplorerPane::markedItems() const {
-  QModelIndexList rows = m_selection->selectedRows(0);
+QModelIndexList ExplorerPane::markedRows() const {
+  // The list views select the name column only, the report view whole rows:
+  // a row counts as marked when any of its cells is selected.
+  QModelIndexList rows;
+  QSet<int> seen;
+  for (const QModelIndex& i : m_selection->selectedIndexes())
+    if (!seen.contains(i.row())) {
+      seen.insert(i.row());
+      rows << i.siblingAtColumn(0);
+    }
   std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  return rows;
+}
+
+QList<MarkedItem> ExplorerPane::markedItems() const {
+  const QModelIndexList rows = markedRows();
   QList<MarkedItem> items;
   items.reserve(rows.size());
   for (const QModelIndex& i : rows) {
@@ -869,7 +883,7 @@ int ExplorerPane::itemCount() const { return m_proxy->rowCount(m_listView->rootI
 
 qint64 ExplorerPane::selectedSize() const {
   qint64 total = 0;
-  for (const QModelIndex& i : m_selection->selectedRows(0)) {
+  for (const QModelIndex& i : markedRows()) {
     const QModelIndex s = m_proxy->mapToSource(i);
     if (!m_fs->isDir(s)) total += m_fs->size(s);
   }
@@ -878,7 +892,7 @@ qint64 ExplorerPane::selectedSize() const {
 
 void ExplorerPane::updateStatusBar() {
   m_status[0]->setText(tr2("Number: ") + QString::number(itemCount()));
-  m_status[1]->setText(tr2("Marked: ") + QString::number(m_selection->selectedRows(0).size()));
+  m_status[1]->setText(tr2("Marked: ") + QString::number(markedRows().size()));
   m_status[2]->setText(app::FormatByteSize(selectedSize(), QLocale()));
 }
 
@@ -900,7 +914,7 @@ void ExplorerPane::activate(const QModelIndex& index) {
 void ExplorerPane::showContextMenu(const QPoint& globalPos) {
   QMenu menu(this);
   if (addProgramCommands) addProgramCommands(&menu, this);
-  const bool any = !m_selection->selectedRows(0).isEmpty();
+  const bool any = !markedRows().isEmpty();
   QAction* cut = menu.addAction(QIcon::fromTheme("edit-cut"), tr2("Cu&t"), this, [this] { copyToClipboard(true); });
   QAction* copy = menu.addAction(QIcon::fromTheme("edit-copy"), tr2("&Copy"), this, [this] { copyToClipboard(false); });
   QAction* paste = menu.addAction(QIcon::fromTheme("edit-paste"), tr2("&Paste"), this, [this] { pasteFromClipboard(); });
@@ -987,8 +1001,8 @@ void ExplorerPane::deleteToTrash() {
 
 void ExplorerPane::renameCurrent() {
   QModelIndex c = m_selection->currentIndex();
-  if (!c.isValid() || !m_selection->isSelected(c)) {
-    const QModelIndexList rows = m_selection->selectedRows(0);
+  if (!c.isValid() || !m_selection->isSelected(c.siblingAtColumn(0))) {
+    const QModelIndexList rows = markedRows();
     if (rows.isEmpty()) return;
     c = rows.first();
   }

@@ -224,6 +224,8 @@ private:
   void queueAllThumbnails();
   void onSelectionChanged();
   QStringList selectedPaths() const;
+  // Column-0 indexes of the marked rows, in display order.
+  QModelIndexList markedRows() const;
   QString tr2(const char* source) const;
   void retranslate();
 
