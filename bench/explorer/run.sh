@@ -16,5 +16,7 @@ g++ -std=c++20 -O2 -fPIC -I"$here/../../src" -I$qt -I$qt/QtCore -I$qt/QtGui -I$q
 for view in report list; do QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$out" "$count" $view; done
 tmp=$(mktemp -d)
 ( cd "$tmp" && seq -f 'file_%06g.txt' 0 $((count - 1)) | xargs touch )
-hyperfine -w 1 -r 5 "ls -l $tmp > /dev/null" "ls -f $tmp > /dev/null" "fdfind . $tmp > /dev/null"
+set -- "ls -l $tmp > /dev/null" "ls -f $tmp > /dev/null"
+command -v fdfind > /dev/null && set -- "$@" "fdfind . $tmp > /dev/null"
+hyperfine -w 1 -r 5 "$@"
 rm -rf "$tmp"
