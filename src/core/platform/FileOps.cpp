@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -38,29 +39,88 @@ bool existsNoFollow(const QByteArray& path) {
   return ::lstat(path.constData(), &st) == 0;
 }
 
+// Renames without ever replacing an entry; 0 or the errno of the failure.
+int renameExclusive(const QByteArray& f, const QByteArray& t) {
+  if (renameat2NoReplace(f, t) == 0) return 0;
+  int err = errno;
+  if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
+  // The file system cannot rename without replacing. For files a hard link
+  // followed by removal of the old name is atomic in refusing a taken name;
+  // folders fall back to a check right before the rename.
+  struct stat st;
+  if (::lstat(f.constData(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode) && ::link(f.constData(), t.constData()) == 0) {
+    if (::unlink(f.constData()) == 0) return 0;
+    err = errno;
+    ::unlink(t.constData());
+    return err;
+  }
+  if (existsNoFollow(t)) return EEXIST;
+  if (::rename(f.constData(), t.constData()) == 0) return 0;
+  return errno;
+}
+
+// Whether the folder lists an entry whose name is exactly `name` (byte for byte).
+bool folderListsExactly(const QByteArray& folder, const QByteArray& name) {
+  DIR* d = ::opendir(folder.isEmpty() ? "." : folder.constData());
+  if (!d) return true;  // cannot tell: treat the name as taken
+  bool found = false;
+  while (const dirent* e = ::readdir(d)) {
+    if (name == e->d_name) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+// A rename that a case-insensitive file system refuses as "taken": both names
+// sit in one folder, differ only in letter case, lead to the same entry (same
+// device and inode), and the folder has no entry spelt exactly like the target.
+// A hard link spelt like the target is its own entry and stays refused.
+bool isCaseOnlyRenameOfOneEntry(const QString& from, const QString& to) {
+  const qsizetype fs = from.lastIndexOf(u'/');
+  const qsizetype ts = to.lastIndexOf(u'/');
+  if (fs != ts || QStringView(from).left(fs + 1) != QStringView(to).left(ts + 1)) return false;
+  const QString fromName = from.mid(fs + 1);
+  const QString toName = to.mid(ts + 1);
+  if (fromName == toName || fromName.compare(toName, Qt::CaseInsensitive) != 0) return false;
+  struct stat a, b;
+  if (::lstat(QFile::encodeName(from).constData(), &a) != 0) return false;
+  if (::lstat(QFile::encodeName(to).constData(), &b) != 0) return false;
+  if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
+  return !folderListsExactly(QFile::encodeName(from.left(fs + 1)), QFile::encodeName(toName));
+}
+
 }  // namespace
+
+OpResult renameThroughTemporaryName(const QString& from, const QString& to) {
+  const QByteArray f = QFile::encodeName(from);
+  const QByteArray t = QFile::encodeName(to);
+  const QString folder = from.left(from.lastIndexOf(u'/') + 1);
+  QByteArray temp;
+  int err = EEXIST;
+  for (int k = 0; k < 100 && err == EEXIST; ++k) {
+    temp = QFile::encodeName(folder + QStringLiteral(".vantorim-rename-%1-%2.tmp").arg(::getpid()).arg(k));
+    err = renameExclusive(f, temp);
+  }
+  if (err != 0) return OpResult::failure(systemErrorText(err));
+  err = renameExclusive(temp, t);
+  if (err == 0) return OpResult::success();
+  // Put the entry back under its old name.
+  if (renameExclusive(temp, f) != 0)
+    return OpResult::failure(QStringLiteral("%1; the file was left as %2")
+                                 .arg(systemErrorText(err), QFile::decodeName(temp)));
+  return OpResult::failure(systemErrorText(err));
+}
 
 OpResult renameNoReplace(const QString& from, const QString& to) {
   const QByteArray f = QFile::encodeName(from);
   const QByteArray t = QFile::encodeName(to);
-  if (renameat2NoReplace(f, t) == 0) return OpResult::success();
-  int err = errno;
-  if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-    // The file system cannot rename without replacing. For files a hard link
-    // followed by removal of the old name is atomic in refusing a taken name;
-    // folders fall back to a check right before the rename.
-    struct stat st;
-    if (::lstat(f.constData(), &st) != 0) return OpResult::failure(systemErrorText(errno));
-    if (!S_ISDIR(st.st_mode) && ::link(f.constData(), t.constData()) == 0) {
-      if (::unlink(f.constData()) == 0) return OpResult::success();
-      err = errno;
-      ::unlink(t.constData());
-      return OpResult::failure(systemErrorText(err));
-    }
-    if (existsNoFollow(t)) return OpResult::failure(systemErrorText(EEXIST));
-    if (::rename(f.constData(), t.constData()) == 0) return OpResult::success();
-    err = errno;
-  }
+  int err = renameExclusive(f, t);
+  if (err == 0) return OpResult::success();
+  if (err == EEXIST && isCaseOnlyRenameOfOneEntry(from, to)) return renameThroughTemporaryName(from, to);
   if (err == EXDEV) {
     // Another volume: copy, then remove the original (files only).
     QFileInfo info(from);

@@ -15,7 +15,14 @@ struct OpResult {
 };
 
 // Renames or moves `from` to `to`; fails when `to` exists (file, folder or link).
+// A change of letter case only, which a case-insensitive file system (vfat,
+// exfat) sees as a taken name, goes through renameThroughTemporaryName().
 OpResult renameNoReplace(const QString& from, const QString& to);
+
+// Renames `from` to a free temporary name in its folder and that to `to`,
+// neither step replacing anything; when the second step fails the entry gets
+// its old name back.
+OpResult renameThroughTemporaryName(const QString& from, const QString& to);
 
 // Copies the file `from` to `to`; fails when `to` exists. Keeps the modification time.
 OpResult copyNoOverwrite(const QString& from, const QString& to);

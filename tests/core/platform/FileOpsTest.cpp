@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vantorim::platform;
 using vantorim::test::TempDir;
 using vantorim::test::readAll;
@@ -30,6 +35,51 @@ TEST(FileOps, RenameFolderRefusesTakenName) {
   EXPECT_FALSE(renameNoReplace(dir.path("x"), dir.path("y")));
   EXPECT_TRUE(renameNoReplace(dir.path("x"), dir.path("z")));
   EXPECT_TRUE(QFileInfo(dir.path("z")).isDir());
+}
+
+// A name that differs only in letter case is a separate entry on this file
+// system: a case-only rename works directly, while another file or a hard
+// link of the same file bearing the target name is never replaced (dropping
+// the link would lose a directory entry).
+TEST(FileOps, CaseOnlyRenameNeverDropsAnotherEntry) {
+  struct Case {
+    const char* name;
+    enum { Free, OtherFile, HardLink } target;
+    bool renamed;
+  };
+  for (const Case& c : {Case{"target free", Case::Free, true}, Case{"other file", Case::OtherFile, false},
+                        Case{"hard link of the same file", Case::HardLink, false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const QString a = dir.write("photo.jpg", "A");
+    const QString upper = dir.path("PHOTO.jpg");
+    if (c.target == Case::OtherFile) dir.write("PHOTO.jpg", "other");
+    if (c.target == Case::HardLink) {
+      ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(upper).constData()), 0);
+    }
+    EXPECT_EQ(static_cast<bool>(renameNoReplace(a, upper)), c.renamed);
+    EXPECT_EQ(QFileInfo::exists(a), !c.renamed);
+    EXPECT_EQ(readAll(upper), c.target == Case::OtherFile ? "other" : "A");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(upper).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, c.target == Case::HardLink ? 2u : 1u);
+    // No temporary name is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), c.target == Case::Free ? 1 : 2);
+  }
+}
+
+TEST(FileOps, RenameThroughTemporaryNameRestoresOnFailure) {
+  TempDir dir;
+  const QString a = dir.write("a.txt", "A");
+  ASSERT_TRUE(renameThroughTemporaryName(a, dir.path("A.txt")));
+  EXPECT_EQ(readAll(dir.path("A.txt")), "A");
+  EXPECT_FALSE(QFileInfo::exists(a));
+
+  const QString taken = dir.write("taken.txt", "T");
+  EXPECT_FALSE(renameThroughTemporaryName(dir.path("A.txt"), taken));
+  EXPECT_EQ(readAll(dir.path("A.txt")), "A");
+  EXPECT_EQ(readAll(taken), "T");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(FileOps, CopyNeverOverwrites) {
