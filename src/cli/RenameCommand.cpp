@@ -243,6 +243,8 @@ int runRenameCommand(const QStringList& args) {
   }
 
   RunRequest run{lists.oldPaths, lists.newPaths, placement.mode, logPath};
+  checkTarget(placement, run.targetDirectory);
+  run.recursionRoot = lists.recursionRoot;
   run.onFailure = [](const RunFailure& f) {
     err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
   };

@@ -19,6 +19,31 @@ QString uniqueName(const QString& path) {
   }
 }
 
+bool hasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
+
+// Why the run must not rename `from` to `to`; empty when it may.
+QString refusal(const RunRequest& request, const QString& from, const QString& to) {
+  if (hasLineBreak(from)) return QStringLiteral("the path contains a line break and cannot be logged");
+  if (hasLineBreak(to)) return QStringLiteral("the new name contains a line break");
+  if (from.contains(QChar(0)) || to.contains(QChar(0))) return QStringLiteral("the name contains a NUL character");
+  QStringList folders;
+  if (request.mode == TargetMode::Rename) {
+    folders << folderOf(from);
+  } else {
+    folders << request.targetDirectory + relativePath(folderOf(from), request.recursionRoot);
+    folders << request.targetDirectory;
+  }
+  for (const QString& folder : folders) {
+    if (folder.isEmpty() || !to.startsWith(folder)) continue;
+    const QString name = to.mid(folder.size());
+    if (name.contains(u'/')) continue;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+      return QStringLiteral("the new name is empty or not a file name");
+    return {};
+  }
+  return QStringLiteral("the new name contains a folder separator");
+}
+
 }  // namespace
 
 bool readLog(const QString& logPath, QStringList& lines) {
@@ -50,7 +75,9 @@ RunResult runRename(const RunRequest& request) {
     if (to == from) {
       ++result.unchanged;  // nothing to do; not a failure
     } else {
-      platform::OpResult op = platform::makePath(folderOf(to));
+      const QString refused = refusal(request, from, to);
+      platform::OpResult op = refused.isEmpty() ? platform::OpResult::success() : platform::OpResult::failure(refused);
+      if (op) op = platform::makePath(folderOf(to));
       if (op) {
         op = request.mode == TargetMode::Copy ? platform::copyNoOverwrite(from, to)
                                               : platform::renameNoReplace(from, to);
@@ -81,7 +108,10 @@ UndoResult undoRename(const QString& logPath) {
   if (!readLog(logPath, lines)) return result;
   result.logRead = true;
   for (qsizetype k = 0; k + 1 < lines.size(); k += 2) {
-    if (platform::renameNoReplace(lines.at(k + 1), lines.at(k))) ++result.restored;
+    const QString& oldPath = lines.at(k);
+    const QString& newPath = lines.at(k + 1);
+    if (!oldPath.startsWith(u'/') || !newPath.startsWith(u'/')) ++result.failed;  // not a pair of the run
+    else if (platform::renameNoReplace(newPath, oldPath)) ++result.restored;
     else ++result.failed;
   }
   return result;

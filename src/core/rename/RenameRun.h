@@ -29,6 +29,14 @@ struct RunRequest {
   std::function<void(const RunFailure&)> onFailure;  // each failed file, as it happens
   std::function<void(qsizetype done, qsizetype total)> onProgress;
   const std::atomic_bool* cancel = nullptr;  // polled between files
+  // Where new names may lead: a rename stays in the file's folder; a move or a
+  // copy goes into targetDirectory (with trailing '/') or into the file's folder
+  // relative to recursionRoot below it. A new name that leads anywhere else
+  // (a '/' in the name), that is empty, "." or "..", or that holds a NUL or a
+  // line break fails like a file that cannot be renamed. So does an old path
+  // with a line break, which the log could not hold as one line.
+  QString targetDirectory;
+  QString recursionRoot;
 };
 
 struct RunResult {
@@ -52,8 +60,9 @@ struct UndoResult {
 };
 
 // Renames every logged new path back to its old path, pair by pair from the
-// top; a trailing unpaired line is ignored. Never replaces a file: when a file
-// already bears the old name, both stay as they are.
+// top; a trailing unpaired line is ignored, and so is a pair that does not
+// hold two absolute paths. Never replaces a file: when a file already bears
+// the old name, both stay as they are.
 UndoResult undoRename(const QString& logPath);
 
 // Reads the lines of a log (CR LF, LF or CR; non-UTF-8 as Windows-1252).

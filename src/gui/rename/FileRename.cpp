@@ -805,7 +805,7 @@ void TFileRename::inform(Message message, const QString& arg) {
   common::LangMessageDlg(msg(message, arg), common::mtInformation, {common::mbOK}, language());
 }
 
-bool TFileRename::buildNames(NameLists& lists, bool& cleared) {
+bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& place) {
   cleared = false;
   GatherRequest req;
   if (c.useFileList->isChecked()) {
@@ -837,7 +837,7 @@ bool TFileRename::buildNames(NameLists& lists, bool& cleared) {
     inform(Message::UnsupportedMode);
     return false;
   }
-  const RuleOutcome r = applyGeneralRule(params(), placement(), lists, m_ruleState);
+  const RuleOutcome r = applyGeneralRule(params(), place, lists, m_ruleState);
   if (r.message != Message::None) inform(r.message, r.messageArg);
   return !r.aborted();
 }
@@ -851,7 +851,7 @@ void TFileRename::RefreshPreview() {
   } else {
     NameLists lists;
     bool cleared = false;
-    if (buildNames(lists, cleared) && m_preview) {
+    if (buildNames(lists, cleared, placement()) && m_preview) {
       if (cleared) {
         m_preview->Clear();
       } else {
@@ -868,20 +868,23 @@ void TFileRename::RenameFiles() {
   if (!m_explorer) return;
   NameLists lists;
   bool cleared = false;
-  if (!buildNames(lists, cleared)) return;
+  const Placement place = placement();
+  if (!buildNames(lists, cleared, place)) return;
   if (cleared || lists.oldPaths.isEmpty()) {
     // Nothing to rename: the log keeps the last run's undo data.
     if (m_preview) m_preview->Clear();
     inform(Message::NoFileMarked);
     return;
   }
-  const TargetMode mode = placement().mode;
+  const TargetMode mode = place.mode;
   const QString question = msg(mode == TargetMode::Copy ? Message::QuestionNotUndoable : Message::QuestionUndoable);
   if (common::LangMessageDlg(question, common::mtWarning, {common::mbYes, common::mbNo}, language()) != common::mrYes)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_explorer->beginUpdate();
   RunRequest req{lists.oldPaths, lists.newPaths, mode, logPath()};
+  checkTarget(place, req.targetDirectory);
+  req.recursionRoot = lists.recursionRoot;
   req.onFailure = [this](const RunFailure& f) {
     QApplication::restoreOverrideCursor();
     inform(Message::RenameFailed, f.oldPath);

@@ -205,8 +205,9 @@ private:
   void chooseTargetDirectory();
   void fillExtensionBoxes();
   void applyLayout();
-  // Gathers the files and builds the new names; false when a message or abort ended it.
-  bool buildNames(NameLists& lists, bool& cleared);
+  // Gathers the files and builds the new names for `place`; false when a
+  // message or abort ended it.
+  bool buildNames(NameLists& lists, bool& cleared, const Placement& place);
   void inform(Message message, const QString& arg = {});
   QString msg(Message message, const QString& arg = {}) const;
 

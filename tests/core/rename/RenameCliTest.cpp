@@ -50,6 +50,24 @@ TEST(RenameCli, DefaultLogIsTheProgramsLog) {
   EXPECT_EQ(vantorim::test::readAll(dir.path("a.txt")), "a");
 }
 
+// A move keeps each file's folder below the walked folder; a replacement
+// text with a '/' cannot move a file into another folder.
+TEST(RenameCli, MoveKeepsRelativeFoldersAndRefusesSlashInNames) {
+  TempDir dir;
+  dir.write("t/a.txt", "a");
+  dir.write("t/sub/b.txt", "b");
+  const QStringList move{"--target", "move", "--dest", dir.path("d"), "-r", "--log", dir.path("l"), dir.path("t")};
+  EXPECT_EQ(cli(QStringList{"--mode", "replace", "--search", ".", "--replace", "/"} + move).rc, 2);
+  EXPECT_TRUE(QFileInfo::exists(dir.path("t/a.txt")));
+  EXPECT_TRUE(QFileInfo::exists(dir.path("t/sub/b.txt")));
+  EXPECT_FALSE(QFileInfo::exists(dir.path("d")));
+
+  const CliRun r = cli(QStringList{"--mode", "case", "--case", "upper"} + move);
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_EQ(vantorim::test::readAll(dir.path("d/A.txt")), "a");
+  EXPECT_EQ(vantorim::test::readAll(dir.path("d/sub/B.txt")), "b");
+}
+
 TEST(RenameCli, BadInputChangesNothing) {
   TempDir dir;
   const QString f = dir.write("a.txt", "");

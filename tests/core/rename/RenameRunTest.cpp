@@ -45,7 +45,9 @@ TEST(RenameRun, CopyWritesEmptyLogAndNoUndo) {
   const QString a = dir.write("a.txt", "A");
   dir.write("dest/taken.txt", "old");
   const QString log = dir.write("Protokoll.txt", "previous\r\n");
-  const RunResult r = runRename({{a, a}, {dir.path("dest/new.txt"), dir.path("dest/taken.txt")}, TargetMode::Copy, log});
+  RunRequest req{{a, a}, {dir.path("dest/new.txt"), dir.path("dest/taken.txt")}, TargetMode::Copy, log};
+  req.targetDirectory = dir.path("dest/");
+  const RunResult r = runRename(req);
   EXPECT_FALSE(r.undoPossible);
   EXPECT_EQ(r.done, 1);
   EXPECT_EQ(r.failures.size(), 1);
@@ -63,7 +65,10 @@ TEST(RenameRun, MoveCreatesMissingSubfolders) {
   p.caseKind = 2;
   RuleState state;
   ASSERT_EQ(applyGeneralRule(p, {TargetMode::Move, dir.path("dest")}, lists, state).message, Message::None);
-  const RunResult r = runRename({lists.oldPaths, lists.newPaths, TargetMode::Move, dir.path("Protokoll.txt")});
+  RunRequest req{lists.oldPaths, lists.newPaths, TargetMode::Move, dir.path("Protokoll.txt")};
+  req.targetDirectory = dir.path("dest/");
+  req.recursionRoot = lists.recursionRoot;
+  const RunResult r = runRename(req);
   EXPECT_EQ(r.done, 1);
   EXPECT_EQ(readAll(dir.path("dest/sub/A.txt")), "A");
   EXPECT_FALSE(exists(a));
@@ -71,6 +76,64 @@ TEST(RenameRun, MoveCreatesMissingSubfolders) {
   const UndoResult u = undoRename(dir.path("Protokoll.txt"));
   EXPECT_EQ(u.restored, 1);
   EXPECT_EQ(readAll(a), "A");
+}
+
+// A new name comes from the user's text (base name, replacement, insert text,
+// own date): it must never lead into another folder, and neither it nor the
+// old path may hold what would break a log line. Such a file fails like one
+// that cannot be renamed; nothing changes on disk and nothing is logged.
+TEST(RenameRun, NamesThatLeaveTheirPlaceOrBreakTheLogFail) {
+  struct Case {
+    const char* what;
+    TargetMode mode;
+    QString oldName;  // below src/ (src/sub/ is the recursion root's subfolder)
+    QString newPath;  // below the temporary folder
+    bool renamed;
+  };
+  const QString nul(QChar(0));
+  const Case cases[] = {
+      {"plain rename", TargetMode::Rename, "a.txt", "src/b.txt", true},
+      {"slash in the name", TargetMode::Rename, "a.txt", "src/07/03/2004 a.txt", false},
+      {"name climbing up", TargetMode::Rename, "a.txt", "src/../a.txt", false},
+      {"name that is a parent", TargetMode::Rename, "a.txt", "src/..", false},
+      {"empty name", TargetMode::Rename, "a.txt", "src/", false},
+      {"line feed in the name", TargetMode::Rename, "a.txt", "src/a\nb.txt", false},
+      {"carriage return in the name", TargetMode::Rename, "a.txt", "src/a\rb.txt", false},
+      {"NUL in the name", TargetMode::Rename, "a.txt", "src/b" + nul + ".txt", false},
+      {"line feed in the old name", TargetMode::Rename, "x\ny.txt", "src/b.txt", false},
+      {"move into the destination", TargetMode::Move, "a.txt", "dest/b.txt", true},
+      {"move keeps the relative folder", TargetMode::Move, "sub/a.txt", "dest/sub/b.txt", true},
+      {"move with a slash in the name", TargetMode::Move, "a.txt", "dest/x/b.txt", false},
+      {"move outside the destination", TargetMode::Move, "a.txt", "elsewhere/b.txt", false},
+      {"copy with a slash in the name", TargetMode::Copy, "sub/a.txt", "dest/sub/x/b.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const QString from = dir.write("src/" + c.oldName, "A");
+    const QString to = dir.path(c.newPath);
+    RunRequest req{{from}, {to}, c.mode, dir.path("Protokoll.txt")};
+    req.targetDirectory = dir.path("dest/");
+    req.recursionRoot = dir.path("src/");
+    QStringList reported;
+    req.onFailure = [&](const RunFailure& f) { reported << f.oldPath; };
+    const RunResult r = runRename(req);
+    EXPECT_EQ(r.done, c.renamed ? 1 : 0);
+    EXPECT_EQ(reported, c.renamed ? QStringList() : QStringList{from});
+    if (!c.renamed) {
+      EXPECT_FALSE(r.failures.value(0).reason.isEmpty());
+      EXPECT_EQ(readAll(from), "A");
+      EXPECT_TRUE(r.log.isEmpty());
+      // No folder was made for the name: only src/ and its file remain.
+      QStringList entries;
+      for (const QString& sub : {QString("src/07"), QString("dest"), QString("elsewhere"), QString("src/a")})
+        if (exists(dir.path(sub))) entries << sub;
+      EXPECT_TRUE(entries.isEmpty()) << entries.join(",").toStdString();
+    } else {
+      EXPECT_EQ(readAll(to), "A");
+      EXPECT_EQ(exists(from), c.mode == TargetMode::Copy);
+    }
+  }
 }
 
 TEST(RenameRun, UnchangedNamesAreNeitherRenamedNorFailures) {
@@ -154,6 +217,20 @@ TEST(RenameUndo, OldNameTakenLeavesBothFiles) {
   EXPECT_EQ(u.failed, 1);
   EXPECT_EQ(readAll(n), "moved");
   EXPECT_EQ(readAll(o), "someone else");
+}
+
+// Only pairs of absolute paths are renamed back; a log edited by hand or
+// damaged cannot make undo rename relative to the working folder.
+TEST(RenameUndo, SkipsPairsThatAreNotAbsolutePaths) {
+  TempDir dir;
+  const QString n1 = dir.write("n1", "1"), n2 = dir.write("n2", "2");
+  const QString log = dir.write(
+      "log.txt", ("o1\r\n" + n1 + "\r\n" + dir.path("o2") + "\r\n" + n2 + "\r\n").toUtf8());
+  const UndoResult u = undoRename(log);
+  EXPECT_EQ(u.restored, 1);
+  EXPECT_EQ(u.failed, 1);
+  EXPECT_EQ(readAll(n1), "1");
+  EXPECT_EQ(readAll(dir.path("o2")), "2");
 }
 
 TEST(RenameUndo, WithoutLogRenamesNothing) {
