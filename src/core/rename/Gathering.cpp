@@ -48,6 +48,11 @@ GatherResult gatherFiles(const GatherRequest& request) {
       }
       break;
     case GatherSource::Recursive: {
+      // No folder shown: nothing to search (an empty folder must not become "/").
+      if (request.currentFolder.isEmpty()) {
+        result.message = Message::NoFileFound;
+        return result;
+      }
       lists.recursionRoot = withSlash(request.currentFolder);
       for (const QString& pattern : request.patterns) {
         if (pattern.isEmpty()) continue;

@@ -33,7 +33,7 @@ enum class GatherSource { Marked, Recursive, FileList };
 struct GatherRequest {
   GatherSource source = GatherSource::Marked;
   QList<MarkedItem> marked;      // Marked
-  QString currentFolder;         // Recursive: the folder the explorer shows
+  QString currentFolder;         // Recursive: the folder the explorer shows; empty finds nothing
   QStringList patterns{"*.*"};   // Recursive: file patterns, in order
   bool fileListAttached = false; // FileList
   QStringList fileList;          // FileList: full paths in the list's order

@@ -287,6 +287,19 @@ TEST(RenameGather, RecursivePatternsInOrderSkippingHiddenFolders) {
   EXPECT_EQ(gatherFiles(req).message, Message::NoFileFound);
 }
 
+// Without a shown folder the walk must not start at the file-system root.
+TEST(RenameGather, RecursiveWithoutFolderFindsNothing) {
+  GatherRequest req;
+  req.source = GatherSource::Recursive;
+  int folders = 0;
+  req.pump = [&] { ++folders; };
+  const GatherResult g = gatherFiles(req);
+  EXPECT_FALSE(g.ok);
+  EXPECT_EQ(g.message, Message::NoFileFound);
+  EXPECT_EQ(folders, 0);
+  EXPECT_TRUE(g.lists.oldPaths.isEmpty());
+}
+
 TEST(RenameGather, FileListSource) {
   GatherRequest req;
   req.source = GatherSource::FileList;
