@@ -223,6 +223,30 @@
         <source>Do you really want to quit the program ?</source>
         <translation>Möchten Sie das Programm wirklich beenden ?</translation>
     </message>
+    <message>
+        <source>New Shortcut</source>
+        <translation>Neue Verknüpfung</translation>
+    </message>
+    <message>
+        <source>Item the shortcut points to:</source>
+        <translation>Ziel der Verknüpfung:</translation>
+    </message>
+    <message>
+        <source>There is no file or folder of this name.</source>
+        <translation>Eine Datei oder ein Verzeichnis dieses Namens gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>The shortcut could not be created.</source>
+        <translation>Die Verknüpfung konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Shortcut to</source>
+        <translation>Verknüpfung zu</translation>
+    </message>
+    <message>
+        <source>Shortcut (%d) to</source>
+        <translation>Verknüpfung (%d) zu</translation>
+    </message>
 </context>
 <context>
     <name>ExplorerPane</name>
@@ -377,6 +401,26 @@
     <message>
         <source>Attributes: </source>
         <translation>Attribute: </translation>
+    </message>
+    <message>
+        <source>New &amp;Folder</source>
+        <translation>Neues &amp;Verzeichnis</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>Name of the new folder:</source>
+        <translation>Name des neuen Verzeichnisses:</translation>
+    </message>
+    <message>
+        <source>A name must not be empty, &quot;.&quot; or &quot;..&quot; and must not contain &quot;/&quot;.</source>
+        <translation>Ein Name darf nicht leer, &quot;.&quot; oder &quot;..&quot; sein und kein &quot;/&quot; enthalten.</translation>
+    </message>
+    <message>
+        <source>The folder could not be created.</source>
+        <translation>Das Verzeichnis konnte nicht angelegt werden.</translation>
     </message>
 </context>
 <context>

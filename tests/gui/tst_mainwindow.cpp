@@ -429,6 +429,25 @@ private Q_SLOTS:
     QTRY_COMPARE(pane->itemCount(), 3);  // with .hidden itself
   }
 
+  // New folders: a name that would leave the folder is refused with a message; a good one is made.
+  void newFolderChecksTheName() {
+    QTemporaryDir dir;
+    ExplorerPane* pane = m_window->leftPane();
+    m_dialogs.asked.clear();
+    for (const char* bad : {"../outside", "..", ""}) {
+      m_dialogs.answerInput(QString::fromUtf8(bad));
+      m_dialogs.answerMessage(common::mrOk);
+      pane->createFolderIn(dir.path());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(QFileInfo(dir.path()).dir().filePath("outside")));
+    m_dialogs.answerInput(QStringLiteral("Neu"));
+    pane->createFolderIn(dir.path());
+    QVERIFY(QFileInfo(dir.filePath("Neu")).isDir());
+    QCOMPARE(m_dialogs.unexpected, 0);
+    QCOMPARE(m_dialogs.asked.size(), 7);  // three names with a message each, then one name
+  }
+
   // "link" in the search results writes symbolic links on the desktop after asking.
   void searchResultLinksOnTheDesktop() {
     QTemporaryDir dir;

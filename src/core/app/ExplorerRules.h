@@ -25,6 +25,10 @@ QString MakeShortcutName(const QString& folder, const QString& name, const QStri
 // that are not *.zip; every other page: everything else.
 bool markAllSelects(bool isFolder, const QString& name, bool foldersPage);
 
+// Whether a name typed for a new or renamed item names exactly one entry of its
+// folder: not empty, not "." or "..", no "/" and no NUL.
+bool isValidItemName(const QString& name);
+
 // Drops a change notification equal to the one before it (same code, same paths).
 class DuplicateNotificationFilter {
 public:

@@ -85,6 +85,27 @@ private:
   mutable QHash<QString, Entry> m_bySuffix;
 };
 
+// The folder tree's model: renames in place never replace an existing folder.
+class FolderTreeModel : public QFileSystemModel {
+public:
+  using QFileSystemModel::QFileSystemModel;
+  std::function<void(const QString&)> renameFailed;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || index.column() != 0) return false;
+    const QString oldName = fileName(index);
+    const QString newName = value.toString();
+    if (newName == oldName) return false;
+    if (!app::isValidItemName(newName)) {
+      if (renameFailed) renameFailed(newName);
+      return false;
+    }
+    const QString folder = fileInfo(index).absolutePath();
+    const platform::OpResult r = platform::renameNoReplace(folder + '/' + oldName, folder + '/' + newName);
+    if (!r.ok && renameFailed) renameFailed(r.error);
+    return r.ok;
+  }
+};
+
 QString withSlash(QString folder) {
   if (!folder.endsWith('/')) folder += '/';
   return folder;
@@ -332,7 +353,7 @@ bool ExplorerListModel::setData(const QModelIndex& index, const QVariant& value,
   const QString oldName = fs()->fileName(src);
   const QString newName = value.toString();
   if (newName.isEmpty() || newName == oldName) return false;
-  if (newName.contains('/') || newName == QLatin1String(".") || newName == QLatin1String("..")) {
+  if (!app::isValidItemName(newName)) {
     if (renameFailed) renameFailed(newName);
     return false;
   }
@@ -418,10 +439,15 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   treeLayout->setSpacing(2);
   m_tree = new QTreeView(m_treePanel);
   m_tree->setObjectName(QStringLiteral("VirtualExplorerTreeview") + suffix);
-  m_treeModel = new QFileSystemModel(this);
+  auto* treeModel = new FolderTreeModel(this);
+  treeModel->renameFailed = [this](const QString& why) {
+    common::LangMessageDlg(tr2("The item could not be renamed:") + QStringLiteral("\n") + why, common::mtError,
+                           {common::mbOK}, m_language);
+  };
+  m_treeModel = treeModel;
   m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   m_treeModel->setRootPath(QStringLiteral("/"));
-  m_treeModel->setReadOnly(true);
+  m_treeModel->setReadOnly(false);  // names editable, items dropped onto folders move or copy
   // When the model drops rows (a re-read, a folder deleted elsewhere) the tree
   // moves its current item to a neighbour; that is no navigation of the user's.
   // Connected before the tree's own selection model so the flag is up first.
@@ -451,6 +477,14 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   m_tree->setHeaderHidden(true);
   m_tree->setUniformRowHeights(true);
   m_tree->setAnimated(false);
+  m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+  m_tree->setDragDropMode(QAbstractItemView::DragDrop);
+  m_tree->setDefaultDropAction(Qt::MoveAction);
+  m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    showTreeContextMenu(m_tree->indexAt(pos), m_tree->viewport()->mapToGlobal(pos));
+  });
   treeLayout->addWidget(m_tree, 1);
   m_combo = new TVSTComboBoxFilter(m_treePanel);
   m_combo->setObjectName(suffix == QLatin1String("01") ? "VSTComboBoxFilter1" : "VSTComboBoxFilter2");
@@ -930,6 +964,43 @@ void ExplorerPane::showContextMenu(const QPoint& globalPos) {
   menu.exec(globalPos);
 }
 
+void ExplorerPane::showTreeContextMenu(const QModelIndex& index, const QPoint& globalPos) {
+  if (!index.isValid()) return;
+  const QString folder = m_treeModel->filePath(index);
+  QMenu menu(this);
+  menu.addAction(QIcon::fromTheme("folder-new"), tr2("New &Folder"), this, [this, folder] { createFolderIn(folder); });
+  menu.addSeparator();
+  menu.addAction(QIcon::fromTheme("edit-cut"), tr2("Cu&t"), this, [this, folder] {
+    QApplication::clipboard()->setMimeData(makeFileMimeData({folder}, true));
+  });
+  menu.addAction(QIcon::fromTheme("edit-copy"), tr2("&Copy"), this, [folder] {
+    QApplication::clipboard()->setMimeData(makeFileMimeData({folder}, false));
+  });
+  menu.addSeparator();
+  menu.addAction(QIcon::fromTheme("user-trash"), tr2("&Delete"), this, [this, folder] { trashPaths({folder}); });
+  menu.addAction(tr2("Rena&me"), this, [this, index] { m_tree->edit(index); });
+  menu.addSeparator();
+  menu.addAction(QIcon::fromTheme("document-properties"), tr2("P&roperties"), this,
+                 [this, folder] { showItemProperties(folder, m_language); });
+  menu.exec(globalPos);
+}
+
+void ExplorerPane::createFolderIn(const QString& folder) {
+  QString name = tr2("New Folder");
+  if (!common::LangInputQuery(tr2("New Folder"), tr2("Name of the new folder:"), name, m_language)) return;
+  if (!checkNewName(name)) return;
+  const QString path = withSlash(folder) + name;
+  if (QFileInfo::exists(path) || !QDir().mkdir(path))
+    common::LangMessageDlg(tr2("The folder could not be created."), common::mtError, {common::mbOK}, m_language);
+}
+
+bool ExplorerPane::checkNewName(const QString& name) const {
+  if (app::isValidItemName(name)) return true;
+  common::LangMessageDlg(tr2("A name must not be empty, \".\" or \"..\" and must not contain \"/\"."),
+                         common::mtInformation, {common::mbOK}, m_language);
+  return false;
+}
+
 QMimeData* makeFileMimeData(const QStringList& paths, bool cut) {
   auto* data = new QMimeData;
   QList<QUrl> urls;
@@ -981,8 +1052,9 @@ void ExplorerPane::pasteFromClipboard() {
     common::LangMessageDlg(failures.join('\n'), common::mtError, {common::mbOK}, m_language);
 }
 
-void ExplorerPane::deleteToTrash() {
-  const QStringList paths = selectedPaths();
+void ExplorerPane::deleteToTrash() { trashPaths(selectedPaths()); }
+
+void ExplorerPane::trashPaths(const QStringList& paths) {
   if (paths.isEmpty()) return;
   const QString question = paths.size() == 1
                                ? tr2("Do you want to move \"%1\" to the trash?").arg(QFileInfo(paths[0]).fileName())
@@ -1034,6 +1106,11 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_tree || watched == m_tree->viewport()) {
     const QEvent::Type t = event->type();
     if (t == QEvent::MouseButtonPress || t == QEvent::Wheel || t == QEvent::KeyPress) m_treeFollow = false;
+    if (watched == m_tree && t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+      const QModelIndex c = m_tree->currentIndex();
+      if (c.isValid()) trashPaths({m_treeModel->filePath(c)});
+      return true;
+    }
     return false;
   }
   if (watched == m_statusBar && event->type() == QEvent::Resize) {

@@ -199,6 +199,10 @@ public:
   void deleteToTrash();
   void renameCurrent();
   void showProperties();
+  // Asks for a name and creates the folder; tells the user when that fails.
+  void createFolderIn(const QString& folder);
+  // True for a usable name of a new item; otherwise tells the user why not.
+  bool checkNewName(const QString& name) const;
 
 Q_SIGNALS:
   // Selection or folder changed (`OnChange`).
@@ -219,6 +223,9 @@ private:
   void buildSpecialBar();
   void activate(const QModelIndex& index);
   void showContextMenu(const QPoint& globalPos);
+  void showTreeContextMenu(const QModelIndex& index, const QPoint& globalPos);
+  // Moves the items to the trash after asking; failures are reported.
+  void trashPaths(const QStringList& paths);
   void applyModelFilter();
   // With "load all at once" every picture of the shown folder is queued for its thumbnail.
   void queueAllThumbnails();

@@ -1,6 +1,7 @@
 #include "gui/app/FormHaupt.h"
 #include "gui/common/GuiHelpers.h"
 
+#include "core/app/ExplorerRules.h"
 #include "core/app/ChangeNotifier.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
@@ -168,19 +169,31 @@ void TFormHaupt::buildMenusAndToolbar() {
   m_actNewFolder = m_menuNew->addAction(QIcon::fromTheme("folder-new"), QString(), this, [this] {
     ExplorerPane* pane = activePane();
     if (!pane) return;
-    QString name = T("New Folder");
-    if (!common::LangInputQuery(T("New Folder"), T("Name of the new folder:"), name, app::AppLanguage)) return;
-    if (name.isEmpty() || name.contains('/')) return;
-    const QString path = pane->currentFolder() + name;
-    if (QFileInfo::exists(path) || !QDir().mkdir(path))
-      common::LangMessageDlg(T("The folder could not be created."), common::mtError, {common::mbOK}, app::AppLanguage);
+    pane->createFolderIn(pane->currentFolder());
+  });
+  m_actNewShortcut = m_menuNew->addAction(QIcon::fromTheme("emblem-symbolic-link"), QString(), this, [this] {
+    ExplorerPane* pane = activePane();
+    if (!pane) return;
+    QString target = pane->firstSelectedPath();
+    if (!common::LangInputQuery(T("New Shortcut"), T("Item the shortcut points to:"), target, app::AppLanguage))
+      return;
+    if (target.isEmpty() || !QFileInfo(target).isAbsolute() || !QFileInfo::exists(target)) {
+      common::LangMessageDlg(T("There is no file or folder of this name."), common::mtInformation, {common::mbOK},
+                             app::AppLanguage);
+      return;
+    }
+    const auto exists = [](const QString& p) { return QFileInfo(p).exists() || QFileInfo(p).isSymLink(); };
+    const QString link = app::MakeShortcutName(pane->currentFolder().chopped(1), QFileInfo(target).fileName(),
+                                               T("Shortcut to"), T("Shortcut (%d) to"), exists);
+    if (link.isEmpty() || !QFile::link(target, link))
+      common::LangMessageDlg(T("The shortcut could not be created."), common::mtError, {common::mbOK}, app::AppLanguage);
   });
   m_actNewFile = m_menuNew->addAction(QIcon::fromTheme("document-new"), QString(), this, [this] {
     ExplorerPane* pane = activePane();
     if (!pane) return;
     QString name = T("New Text Document.txt");
     if (!common::LangInputQuery(T("New File"), T("Name of the new file:"), name, app::AppLanguage)) return;
-    if (name.isEmpty() || name.contains('/')) return;
+    if (!pane->checkNewName(name)) return;
     QFile f(pane->currentFolder() + name);
     if (f.exists() || !f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
       common::LangMessageDlg(T("The file could not be created."), common::mtError, {common::mbOK}, app::AppLanguage);
@@ -452,6 +465,7 @@ void TFormHaupt::ApplyLanguage() {
   m_actInfo->setText(T("Info ..."));
   m_actNew->setText(T("New"));
   m_actNewFolder->setText(T("New Folder"));
+  m_actNewShortcut->setText(T("New Shortcut"));
   m_actNewFile->setText(T("New File"));
   const char* viewHints[4] = {QT_TRANSLATE_NOOP("TFormHaupt", "Single view"), QT_TRANSLATE_NOOP("TFormHaupt", "Double view"),
                               QT_TRANSLATE_NOOP("TFormHaupt", "Viewer"), QT_TRANSLATE_NOOP("TFormHaupt", "Folder statistic")};
@@ -460,7 +474,7 @@ void TFormHaupt::ApplyLanguage() {
     m_viewActions[i]->setStatusTip(T(viewHints[i]));
   }
   for (QAction* a : {m_actOptions, m_actLanguage, m_actUninstall, m_actQuit, m_actHelp, m_actInfo, m_actNew,
-                     m_actNewFolder, m_actNewFile})
+                     m_actNewFolder, m_actNewShortcut, m_actNewFile})
     a->setStatusTip(a->text().remove('&'));
   SetActionCaptions(m_pageHaupt->currentIndex() == pgFolders);
   // Undo: neutral caption, kind and enabled state kept.

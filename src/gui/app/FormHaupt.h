@@ -168,6 +168,7 @@ private:
   QAction* m_actInfo = nullptr;
   QAction* m_actNew = nullptr;
   QAction* m_actNewFolder = nullptr;
+  QAction* m_actNewShortcut = nullptr;
   QAction* m_actNewFile = nullptr;
   QActionGroup* m_viewGroup = nullptr;
   std::array<QAction*, 4> m_viewActions{};

@@ -215,3 +215,13 @@ TEST(UndoBookTest, LaterRunReplacesUndoConsumesLanguageResetKeepsState) {
   EXPECT_FALSE(b.enabled());
   EXPECT_EQ(b.caption(), UndoCaption::Rename);  // caption stays after an undo
 }
+
+TEST(ItemNameTest, NamesThatStayInTheirFolder) {
+  const struct {
+    const char* name;
+    bool valid;
+  } cases[] = {{"Neuer Ordner", true}, {".hidden", true}, {"a..b", true}, {"", false}, {".", false},
+               {"..", false},          {"a/b", false},   {"/", false}};
+  for (const auto& c : cases) EXPECT_EQ(isValidItemName(QString::fromUtf8(c.name)), c.valid) << c.name;
+  EXPECT_FALSE(isValidItemName(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+}
