@@ -133,6 +133,21 @@ private slots:
     QCOMPARE(dialogs.asked[0].type, common::mtInformation);
   }
 
+  void numberBeyond32BitsIsAConversionError() {
+    test::ScriptedDialogService dialogs;
+    dialogs.answerMessage(common::mrOk);
+    gui::test::FakeExplorer list;
+    list.marked = {item("/x/p1.jpg"), item("/x/p99999999999.jpg")};
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setLogicalSorting(true);
+    panel.controls().logicalSorting->setChecked(true);
+    panel.RenameFiles();
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.asked[0].type, common::mtError);
+    QCOMPARE(dialogs.asked[0].text, QString::fromUtf8("'99999999999' ist kein gültiger Integerwert"));
+  }
+
   void nothingMarkedWithPreviewClearsIt() {
     test::ScriptedDialogService dialogs;
     gui::test::FakeExplorer list;

@@ -338,14 +338,15 @@ CreationTimeReader defaultCreationTimeReader() {
   };
 }
 
-bool logicalSort(QStringList& paths, QString* badName) {
+bool logicalSort(QStringList& paths, QString* badNumber) {
   if (paths.size() <= 1) return true;
   std::vector<std::int32_t> keys;
   keys.reserve(static_cast<size_t>(paths.size()));
   for (const QString& path : paths) {
-    const auto key = logicalKey(splitPath(path).name);
+    const QString name = splitPath(path).name;
+    const auto key = logicalKey(name);
     if (!key) {
-      if (badName) *badName = fileNameOf(path);
+      if (badNumber) *badNumber = firstDigitRun(name);
       return false;
     }
     keys.push_back(*key);

@@ -106,9 +106,9 @@ RuleOutcome applyGeneralRule(const GeneralParams& params, const Placement& place
                              const CreationTimeReader& creationTime = defaultCreationTimeReader());
 
 // Logical sorting of full paths by the first number of their names (not stable).
-// False when a key exceeds the 32-bit range (`badName` tells which); the list
-// is then unchanged.
-bool logicalSort(QStringList& paths, QString* badName = nullptr);
+// False when a key exceeds the 32-bit range (`badNumber` gets its digits, the
+// text the conversion error quotes); the list is then unchanged.
+bool logicalSort(QStringList& paths, QString* badNumber = nullptr);
 
 // Advances a counter of letters: the last character steps by code, "z" and
 // above carry to the left ("az" -> "ba", "Z" -> "["); a carry past the first

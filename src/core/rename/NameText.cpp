@@ -130,4 +130,13 @@ std::optional<std::int32_t> logicalKey(const QString& name) {
   return static_cast<std::int32_t>(value);
 }
 
+QString firstDigitRun(const QString& name) {
+  const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  qsizetype i = 0;
+  while (i < name.size() && !isDigit(name.at(i))) ++i;
+  qsizetype j = i;
+  while (j < name.size() && isDigit(name.at(j))) ++j;
+  return name.mid(i, j - i);
+}
+
 }  // namespace vantorim::rename

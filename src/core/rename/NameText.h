@@ -52,5 +52,7 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
 // The first run of decimal digits in `name` as an integer; 0 without digits;
 // no value when the run exceeds the 32-bit range.
 std::optional<std::int32_t> logicalKey(const QString& name);
+// That first run of digits as text; empty without digits.
+QString firstDigitRun(const QString& name);
 
 }  // namespace vantorim::rename

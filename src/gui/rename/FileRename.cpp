@@ -802,7 +802,9 @@ QString TFileRename::msg(Message message, const QString& arg) const {
 }
 
 void TFileRename::inform(Message message, const QString& arg) {
-  common::LangMessageDlg(msg(message, arg), common::mtInformation, {common::mbOK}, language());
+  // A number that does not convert is the conversion error: an error box.
+  const auto type = message == Message::InvalidInteger ? common::mtError : common::mtInformation;
+  common::LangMessageDlg(msg(message, arg), type, {common::mbOK}, language());
 }
 
 bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& place) {

@@ -233,10 +233,11 @@ TEST(RenameRules, LogicalSortingByFirstNumber) {
   EXPECT_EQ(logicalKey("n2147483647"), 2147483647);
   EXPECT_FALSE(logicalKey("n2147483648").has_value());
 
-  QStringList bad{"/d/a1", "/d/b99999999999"};
-  QString badName;
-  EXPECT_FALSE(logicalSort(bad, &badName));
-  EXPECT_EQ(badName, "b99999999999");
+  QStringList bad{"/d/a1", "/d/b99999999999c7.txt"};
+  QString badNumber;
+  EXPECT_FALSE(logicalSort(bad, &badNumber));
+  EXPECT_EQ(badNumber, "99999999999");  // the digits, as the conversion error quotes them
+  EXPECT_EQ(bad, QStringList({"/d/a1", "/d/b99999999999c7.txt"}));
 }
 
 TEST(RenameRules, CounterWithLogicalSortingReordersBothLists) {
@@ -254,6 +255,13 @@ TEST(RenameRules, CounterWithLogicalSortingReordersBothLists) {
   NameLists kept = listsOf({"/d/p10.jpg", "/d/p2.jpg"});
   applyGeneralRule(p, {}, kept, state);
   EXPECT_EQ(fileNames(kept.newPaths), QStringList({"np10.jpg", "np2.jpg"}));
+
+  // A key beyond 32 bits stops the rule; the message quotes the number.
+  p.mode = GeneralMode::NumberIndex;
+  NameLists huge = listsOf({"/d/p1.jpg", "/d/p99999999999.jpg"});
+  const RuleOutcome r = applyGeneralRule(p, {}, huge, state);
+  EXPECT_EQ(r.message, Message::InvalidInteger);
+  EXPECT_EQ(r.messageArg, "99999999999");
 }
 
 TEST(RenameRules, PlacementIntoDestination) {
