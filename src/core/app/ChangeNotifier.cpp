@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSocketNotifier>
 
 #include <stdexcept>
 
@@ -36,21 +35,16 @@ void TSHChangeNotify::start(const QStringList& extraFolders) {
     snapshot(clean);
     m_watcher->addPath(clean);
   }
-  m_mountFile = std::make_unique<QFile>(QStringLiteral("/proc/self/mountinfo"));
-  if (m_mountFile->open(QIODevice::ReadOnly)) {
-    // The kernel flags the mount table as changed with an exceptional condition.
-    m_mountNotifier = new QSocketNotifier(m_mountFile->handle(), QSocketNotifier::Exception, this);
-    connect(m_mountNotifier, &QSocketNotifier::activated, this, &TSHChangeNotify::mountsChanged);
-  }
+  m_mounts = new platform::MountTableWatch(this);
+  connect(m_mounts, &platform::MountTableWatch::changed, this, &TSHChangeNotify::mountsChanged);
   m_running = true;
 }
 
 void TSHChangeNotify::stop() {
   delete m_watcher;
   m_watcher = nullptr;
-  delete m_mountNotifier;
-  m_mountNotifier = nullptr;
-  m_mountFile.reset();
+  delete m_mounts;
+  m_mounts = nullptr;
   m_entries.clear();
   m_volumes.clear();
   m_running = false;
@@ -104,8 +98,6 @@ void TSHChangeNotify::folderChanged(const QString& folder) {
 }
 
 void TSHChangeNotify::mountsChanged() {
-  m_mountFile->seek(0);
-  m_mountFile->readAll();  // re-arms the notification
   QHash<QString, bool> now;
   for (const platform::VolumeInfo& v : platform::listVolumes())
     now.insert(v.root, v.mediaType == platform::dtRemovable || v.mediaType == platform::dtCDROM);

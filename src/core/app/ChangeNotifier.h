@@ -13,11 +13,12 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <memory>
 
 class QFileSystemWatcher;
-class QSocketNotifier;
-class QFile;
+
+namespace vantorim::platform {
+class MountTableWatch;
+}
 
 namespace vantorim::app {
 
@@ -73,8 +74,7 @@ private:
   bool m_running = false;
   DuplicateNotificationFilter m_duplicates;
   QFileSystemWatcher* m_watcher = nullptr;
-  std::unique_ptr<QFile> m_mountFile;
-  QSocketNotifier* m_mountNotifier = nullptr;
+  platform::MountTableWatch* m_mounts = nullptr;
   QHash<QString, QHash<QString, bool>> m_entries;  // folder -> name -> is folder
   QHash<QString, bool> m_volumes;                  // mount point -> removable
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -178,8 +179,12 @@ QList<MountEntry> parseMountInfo(const QByteArray& text) {
   return entries;
 }
 
+namespace {
+const char kMountInfo[] = "/proc/self/mountinfo";
+}
+
 QList<MountEntry> readMountTable() {
-  QFile f(QStringLiteral("/proc/self/mountinfo"));
+  QFile f(QString::fromLatin1(kMountInfo));
   if (!f.open(QIODevice::ReadOnly)) return {MountEntry{"/", "unknown", "", "/"}};
   // /proc files report size 0; readAll still reads until the end.
   return parseMountInfo(f.readAll());
@@ -235,5 +240,18 @@ QList<VolumeInfo> listVolumes() {
   std::sort(out.begin(), out.end(), [](const VolumeInfo& a, const VolumeInfo& b) { return a.root < b.root; });
   return out;
 }
+
+MountTableWatch::MountTableWatch(QObject* parent) : QObject(parent) {
+  m_file = std::make_unique<QFile>(QString::fromLatin1(kMountInfo));
+  if (!m_file->open(QIODevice::ReadOnly)) return;
+  m_notifier = new QSocketNotifier(m_file->handle(), QSocketNotifier::Exception, this);
+  connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+    m_file->seek(0);
+    m_file->readAll();  // re-arms the notification
+    Q_EMIT changed();
+  });
+}
+
+MountTableWatch::~MountTableWatch() = default;
 
 }  // namespace vantorim::platform

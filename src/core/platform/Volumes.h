@@ -4,10 +4,15 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+class QFile;
+class QSocketNotifier;
 
 namespace vantorim::platform {
 
@@ -70,5 +75,23 @@ std::optional<VolumeInfo> volumeOf(const QString& path);
 // All mounted volumes that are drives (pseudo file systems left out), ordered by
 // mount point; each mount point once.
 QList<VolumeInfo> listVolumes();
+
+// Tells when the mount table changes (a volume mounted or unmounted): the kernel
+// flags the table with an exceptional condition, seen through a socket notifier.
+class MountTableWatch : public QObject {
+  Q_OBJECT
+public:
+  explicit MountTableWatch(QObject* parent = nullptr);
+  ~MountTableWatch() override;
+  // False when the mount table cannot be watched here.
+  bool watching() const { return m_notifier != nullptr; }
+
+Q_SIGNALS:
+  void changed();
+
+private:
+  std::unique_ptr<QFile> m_file;
+  QSocketNotifier* m_notifier = nullptr;
+};
 
 }  // namespace vantorim::platform
