@@ -426,6 +426,17 @@ klicken Sie bitte einmal mit der linken Maustaste in dieses Feld.</translation>
     </message>
 </context>
 <context>
+    <name>TFileRename.ShortenSide</name>
+    <message>
+        <source>Beginning Of The Filenames</source>
+        <translation>Anfang der Dateinamen entfernen</translation>
+    </message>
+    <message>
+        <source>End Of The Filenames</source>
+        <translation>Ende der Dateinamen entfernen</translation>
+    </message>
+</context>
+<context>
     <name>TFilenamePreview</name>
     <message>
         <source>Preview</source>

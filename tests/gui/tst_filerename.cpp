@@ -9,6 +9,7 @@
 #include "support/ScriptedDialogService.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -183,11 +185,104 @@ private slots:
     QCOMPARE(c.modes[0]->text(), QString("Number Index"));
     QCOMPARE(c.recursive->text(), QString("Search Directories Recursive"));
     QCOMPARE(panel.balloonTip()->title(), QString("Selection of a destination directory"));
+    QCOMPARE(panel.balloonTip()->backgroundColor(), QColor(255, 251, 240));
+    QCOMPARE(c.shortenSideGroup->findChildren<QRadioButton*>().at(1)->text(), QString("End Of The Filenames"));
     panel.setLanguage(app::lgGerman);
     QCOMPARE(c.modes[6]->text(), QString::fromUtf8("Groß-/Kleinschreibung"));
     QCOMPARE(c.useFileList->text(), QString("Dateiliste"));
     TFileRename::setRadio(c.caseKindGroup, 2);
     QCOMPARE(c.caseKindGroup->findChildren<QRadioButton*>().at(2)->text(), QString::fromUtf8("alles groß"));
+    // The shortening side has its own German items; the insert side keeps the short ones.
+    QCOMPARE(c.shortenSideGroup->findChildren<QRadioButton*>().at(0)->text(),
+             QString("Anfang der Dateinamen entfernen"));
+    QCOMPARE(c.shortenSideGroup->findChildren<QRadioButton*>().at(1)->text(), QString("Ende der Dateinamen entfernen"));
+    QCOMPARE(c.insertSideGroup->findChildren<QRadioButton*>().at(1)->text(), QString("Ende der Dateinamen"));
+  }
+
+  // Day, month and year come from their fixed places even when a place is
+  // left blank; the preview shows what the run would do.
+  void ownDateIsReadAtFixedPlaces() {
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.marked = {item("/x/a.txt")};
+    TFilenamePreview preview;
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setFilenamePreview(&preview);
+    panel.SetPreviewActive(true);
+    const auto& c = panel.controls();
+    panel.setMode(9);
+    TFileRename::setRadio(c.dateSourceGroup, 1);
+    TFileRename::setRadio(c.dateOrderGroup, 2);  // year-month-day
+    c.date->setFocus();
+    c.date->setCursorPosition(1);  // the first place of the day stays blank
+    QTest::keyClicks(c.date, "7032004");
+    QCOMPARE(c.date->displayText(), QString("_7/03/2004"));
+    QCOMPARE(preview.grid()->item(0, 1)->text(), QString("2004-03- 7 a.txt"));
+    QVERIFY(dialogs.asked.isEmpty());
+  }
+
+  // While a run asks its question, a second run or an undo asked for from
+  // that dialog's event loop is refused.
+  void runAndUndoAreRefusedWhileARunIsUnderWay() {
+    struct ReentrantDialogs : test::ScriptedDialogService {
+      std::function<void()> onAsk;
+      int messageDlg(const QString& text, common::TMsgDlgType type, common::TMsgDlgButtons buttons,
+                     app::TLanguage language, int x, int y, int help, const QString& file) override {
+        if (auto f = std::exchange(onAsk, {})) f();
+        return ScriptedDialogService::messageDlg(text, type, buttons, language, x, y, help, file);
+      }
+    } dialogs;
+    QTemporaryDir dir;
+    gui::test::FakeExplorer list;
+    list.marked = {item(touch(dir.filePath("a.txt")))};
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.path());
+    QSignalSpy undone(&panel, &TFileRename::OnUndo);
+    dialogs.onAsk = [&] {
+      panel.RenameFiles();
+      panel.UndoRename();
+    };
+    dialogs.answerMessage(common::mrNo);
+    panel.RenameFiles();
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(undone.size(), 0);
+    QCOMPARE(dialogs.unexpected, 0);
+    panel.UndoRename();  // once the run is over, undo works again
+    QCOMPARE(undone.size(), 1);
+  }
+
+  void stripAndExtensionBoxes() {
+    test::ScriptedDialogService dialogs;
+    QTemporaryDir dir;
+    TFileRename panel;
+    const auto& c = panel.controls();
+    // The logical-sorting box shows up disabled; choosing mode 0 or 1 enables it.
+    panel.setLogicalSorting(true);
+    QVERIFY(!c.logicalSorting->isHidden());
+    QVERIFY(!c.logicalSorting->isEnabled());
+    panel.setMode(1);
+    QVERIFY(c.logicalSorting->isEnabled());
+
+    // Sorted without regard to case; typed text is not added.
+    panel.setAdditionalFileExt({"*.Xyz"});
+    QCOMPARE(c.oldExt->count(), 18);
+    QCOMPARE(c.oldExt->itemText(16), QString("*.Xyz"));
+    c.newExt->lineEdit()->setText("*.new");
+    QTest::keyClick(c.newExt->lineEdit(), Qt::Key_Return);
+    QCOMPARE(c.newExt->count(), 18);
+    QCOMPARE(c.newExt->currentText(), QString("*.new"));
+
+    // Only the left button opens the directory choice.
+    panel.show();
+    QTest::mouseClick(c.targetDir, Qt::RightButton);
+    QTest::mouseClick(c.targetDir, Qt::MiddleButton);
+    QVERIFY(dialogs.asked.isEmpty());
+    dialogs.answerFolder(dir.path());
+    QTest::mouseClick(c.targetDir, Qt::LeftButton);
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(c.targetDir->text(), dir.path() + "/");
   }
 
   void runRenamesAsksAndLogs() {
@@ -310,6 +405,19 @@ private slots:
     QCOMPARE(preview.grid()->rowCount(), 2);
     preview.setLanguage(app::lgEnglish);
     QCOMPARE(preview.grid()->horizontalHeaderItem(0)->text(), QString("Old Filename"));
+  }
+
+  // The column width cannot be typed, but its arrows set the columns.
+  void previewColumnWidthSteps() {
+    TFilenamePreview preview;
+    preview.resize(300, 200);
+    preview.show();
+    QSpinBox* box = preview.columnWidthBox();
+    QCOMPARE(box->value(), 139);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->value(), 140);
+    QCOMPARE(preview.grid()->columnWidth(1), 140);
+    QVERIFY(box->findChild<QLineEdit*>()->isReadOnly());
   }
 
   // Set VANTORIM_SHOT=<file.png> to save a picture of the panel beside its preview.

@@ -57,6 +57,7 @@ public:
   int iconKind() const { return m_iconKind; }
   const QString& title() const { return m_title; }
   const QString& text() const { return m_text; }
+  const QColor& backgroundColor() const { return m_backgroundColor; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

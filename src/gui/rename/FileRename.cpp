@@ -17,9 +17,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -43,12 +45,12 @@ const char* const kBuiltInExtensions[] = {"*.bak", "*.doc", "*.exe", "*.gif", "*
                                           "*.jpeg", "*.jpg", "*.mp3", "*.mpeg", "*.mpg", "*.pas",
                                           "*.res", "*.tmp", "*.txt", "*.vqf", "*.zip"};
 
-// Clicks on a read-only field open the directory choice.
+// Left clicks on a read-only field open the directory choice.
 class ClickFilter : public QObject {
 public:
   ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease) {
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
       m_onClick();
       return true;
     }
@@ -60,6 +62,14 @@ private:
 };
 
 QButtonGroup* buttonsOf(const QGroupBox* group) { return group->findChild<QButtonGroup*>(); }
+
+// The text of a masked field with every character at its place: text() drops
+// the blanks and shifts what follows, so read the shown text, blanks as spaces.
+QString fixedPositionText(const QLineEdit* edit) {
+  if (edit->inputMask().isEmpty()) return edit->text();
+  QString shown = edit->displayText();
+  return shown.replace(u'_', u' ');
+}
 
 QList<MarkedItem> marksOf(const gui::ExplorerInterface& list) {
   QList<MarkedItem> out;
@@ -431,7 +441,9 @@ void TFileRename::buildOptionPages() {
                                 "Here you can adjust the number of digits which shall be removed from the filenames",
                                 true, nullptr);
     c.shortenCount = e;
-    c.shortenSideGroup = radio(w, "Remove Digits From The", {"Beginning Of The Filenames", "End Of The Filenames"});
+    // Same English items as the insert and cut sides, other German ones.
+    c.shortenSideGroup = radio(w, "Remove Digits From The", {"Beginning Of The Filenames", "End Of The Filenames"}, 1,
+                               "TFileRename.ShortenSide");
     c.shortenKindGroup = radio(w, "Filenames", {"Shorten", "Shorten to x signs", "Convert to 8.3 - Format"});
     c.shortenTargetGroup = radio(w, "Employ To", {"Name", "Name+Ending"});
     c.shortenTargetGroup->setVisible(false);
@@ -452,7 +464,7 @@ void TFileRename::buildOptionPages() {
     c.newExt = new QComboBox(w);
     for (QComboBox* box : {c.oldExt, c.newExt}) {
       box->setEditable(true);
-      box->setInsertPolicy(QComboBox::InsertAlphabetically);
+      box->setInsertPolicy(QComboBox::NoInsert);  // typed text selects, it is not added
       connect(box, &QComboBox::currentTextChanged, this, [this] { RefreshPreview(); });
     }
     c.allExt = new QCheckBox(w);
@@ -532,7 +544,7 @@ void TFileRename::fillExtensionBoxes() {
   QStringList items;
   for (const char* e : kBuiltInExtensions) items << QString::fromUtf8(e);
   items << m_additionalExt;
-  items.sort();
+  items.sort(Qt::CaseInsensitive);
   for (QComboBox* box : {c.oldExt, c.newExt}) {
     const QSignalBlocker block(box);
     box->clear();
@@ -573,7 +585,7 @@ void TFileRename::setLogicalSorting(bool value) {
   m_logicalSortingOffered = value;
   if (!value) c.logicalSorting->setChecked(false);
   c.logicalSorting->setVisible(value);
-  c.logicalSorting->setEnabled(value && mode() <= 1 && m_layer == 0);
+  c.logicalSorting->setEnabled(false);  // the next choice of mode 0 or 1 enables it
 }
 
 void TFileRename::setRenameLayers(TSetRenameLayers value) {
@@ -604,7 +616,7 @@ void TFileRename::applyLanguage() {
     if (g != c.modeGroup) setRadio(g, 0);
   m_refreshing = false;
   m_balloon->setContent(1, text(kContext, "Selection of a destination directory"), Qt::black,
-                        QColor(0xF0, 0xFB, 0xFF),
+                        QColor(255, 251, 240),
                         text(kContext, "To call the dialog for the selection of a destination directory\n"
                                  "please click once with the left mouse button into this field."));
   if (c.modes[0]->isChecked()) modeChanged(0);
@@ -783,8 +795,8 @@ GeneralParams TFileRename::params() const {
   p.newExtension = c.newExt->currentText();
   p.changeAllExtensions = c.allExt->isChecked();
   p.dateSource = radioIndex(c.dateSourceGroup);
-  p.ownDate = c.date->text();
-  p.ownTime = c.time->text();
+  p.ownDate = fixedPositionText(c.date);
+  p.ownTime = fixedPositionText(c.time);
   p.dateFormat = m_dateFormat;
   p.datePlacement = radioIndex(c.placementGroup);
   p.dateArrangement = radioIndex(c.arrangementGroup);
@@ -818,7 +830,8 @@ bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& p
     req.source = GatherSource::Recursive;
     req.currentFolder = m_explorer ? m_explorer->currentFolder() : QString();
     req.patterns = m_patterns;
-    req.pump = [] { QCoreApplication::processEvents(); };
+    // Repaint once per folder; clicks and keys wait until the names are built.
+    req.pump = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
   } else {
     if (m_explorer) req.marked = marksOf(*m_explorer);
@@ -867,7 +880,10 @@ void TFileRename::RefreshPreview() {
 }
 
 void TFileRename::RenameFiles() {
-  if (!m_explorer) return;
+  // A run requested while a run, an undo or a preview refresh is under way
+  // (from a message box's event loop) is refused.
+  if (!m_explorer || m_busy || m_refreshing) return;
+  const QScopedValueRollback busy(m_busy, true);
   NameLists lists;
   bool cleared = false;
   const Placement place = placement();
@@ -907,6 +923,8 @@ void TFileRename::RenameFiles() {
 }
 
 void TFileRename::UndoRename() {
+  if (m_busy || m_refreshing) return;
+  const QScopedValueRollback busy(m_busy, true);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   undoRename(logPath());
   if (m_explorer) m_explorer->rebuild();

@@ -242,7 +242,8 @@ private:
   bool m_recursive = false;
   bool m_id3Active = false;
   bool m_wide = false;
-  bool m_refreshing = false;
+  bool m_refreshing = false;  // a preview refresh is under way (or held back)
+  bool m_busy = false;        // a run or an undo is under way
   RuleState m_ruleState;
   // Re-captions every control from its English source text (run by applyLanguage).
   std::vector<std::function<void()>> m_captions;

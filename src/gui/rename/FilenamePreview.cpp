@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -31,7 +32,8 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
   QFont f("Comic Sans MS", 14);
   m_title->setFont(f);
   m_title->setAlignment(Qt::AlignCenter);
-  m_width->setReadOnly(true);
+  // The number cannot be typed, but the arrows still step it.
+  if (auto* edit = m_width->findChild<QLineEdit*>()) edit->setReadOnly(true);
   m_width->setMaximum(2048);
   m_width->setGeometry(4, 6, 64, 24);
   m_back->setArrowType(Qt::LeftArrow);

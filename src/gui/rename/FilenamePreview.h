@@ -35,6 +35,7 @@ public:
   void Clear();
 
   QTableWidget* grid() const { return m_grid; }
+  QSpinBox* columnWidthBox() const { return m_width; }
 
 signals:
   void OnBackBtnClick();
