@@ -245,6 +245,8 @@ private Q_SLOTS:
     for (ViewStyle style : {ViewStyle::List, ViewStyle::Report}) {
       pane->setViewStyle(style);
       QAbstractItemView* view = pane->currentView();
+      // The file-system model sorts a moment after the rows arrive.
+      QTRY_COMPARE(view->model()->index(0, 0, view->rootIndex()).data().toString(), QStringLiteral("a.txt"));
       const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
       const QModelIndex second = view->model()->index(1, 0, view->rootIndex());
       QTRY_VERIFY(view->visualRect(second).isValid() && !view->visualRect(second).isEmpty());
