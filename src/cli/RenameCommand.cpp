@@ -4,6 +4,7 @@
 #include "CommandRegistry.h"
 
 #include "core/app/Settings.h"
+#include "core/platform/DirectoryWalker.h"
 #include "core/rename/Gathering.h"
 #include "core/rename/GeneralRules.h"
 #include "core/rename/NameText.h"
@@ -50,12 +51,23 @@ std::optional<int> number(const QString& text, int lo, int hi, const char* what)
 }
 
 // Files of a folder, sorted by name (the order a file list would show).
+// The files of one folder (links to files too), sorted by name. Read with one
+// directory listing and no status call per plain file: a folder of 100 000
+// files is listed in a fraction of what QDir needs.
 QStringList filesOf(const QString& folder) {
-  QStringList out;
-  const QDir dir(folder);
-  for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
-    out << fi.absoluteFilePath();
-  return out;
+  QStringList names;
+  vantorim::platform::WalkOptions options;
+  options.recursive = false;
+  vantorim::platform::DirectoryWalker walker(options);
+  walker.onEntry = [&names](const vantorim::platform::WalkEntry& e) {
+    if (e.isFile() || (e.isSymlink() && QFileInfo(e.path()).isFile())) names << e.name();
+    return false;
+  };
+  walker.walk(folder);
+  std::sort(names.begin(), names.end());
+  const QString base = vantorim::platform::DirectoryWalker::folderPath(folder);
+  for (QString& n : names) n.prepend(base);
+  return names;
 }
 
 int runRenameCommand(const QStringList& args) {
