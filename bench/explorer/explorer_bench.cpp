@@ -1,5 +1,5 @@
 // Opens a folder of many files in an explorer pane and reports the time to the
-// first painted rows and to the complete listing.
+// first painted rows and to the complete listing, then marks every file.
 //   explorer_bench [count=100000] [report|list|thumbs]
 
 #include "gui/app/ExplorerPane.h"
@@ -72,5 +72,13 @@ int main(int argc, char** argv) {
   QApplication::exec();
   std::printf("view=%s items=%d first painted rows: %lld ms, complete listing: %lld ms, longest UI stall: %lld ms\n",
               qPrintable(mode), pane.itemCount(), firstRows, complete, maxGap);
+  // Mark all and read the marks back, as the tool panels do.
+  QElapsedTimer markClock;
+  markClock.start();
+  pane.markAll(false);
+  QApplication::processEvents();
+  const qsizetype marked = pane.markedItems().size();
+  std::printf("view=%s mark all and read %lld marks: %lld ms\n", qPrintable(mode), static_cast<long long>(marked),
+              markClock.elapsed());
   return complete >= 0 ? 0 : 1;
 }

@@ -827,17 +827,36 @@ QString ExplorerPane::currentFolder() const { return m_folder; }
 QString ExplorerPane::filterText() const { return m_combo->currentText(); }
 
 QModelIndexList ExplorerPane::markedRows() const {
-  // The list views select the name column only, the report view whole rows:
-  // a row counts as marked when any of its cells is selected.
-  QModelIndexList rows;
-  QSet<int> seen;
-  for (const QModelIndex& i : m_selection->selectedIndexes())
-    if (!seen.contains(i.row())) {
-      seen.insert(i.row());
-      rows << i.siblingAtColumn(0);
-    }
-  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-  return rows;
+  // A row counts as marked when any of its cells is selected. The selection is
+  // read as ranges: listing every selected cell of 100 000 rows took seconds.
+  const QModelIndex root = m_listView->rootIndex();
+  std::vector<int> rows;
+  for (const QItemSelectionRange& r : m_selection->selection()) {
+    if (r.parent() != root) continue;
+    for (int row = r.top(); row <= r.bottom(); ++row) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  QModelIndexList out;
+  out.reserve(qsizetype(rows.size()));
+  for (int row : rows) out << m_proxy->index(row, 0, root);
+  return out;
+}
+
+QItemSelection ExplorerPane::rowSelection(std::vector<int> rows) const {
+  // Neighbouring rows become one range; one range per row made selecting all
+  // rows of a large folder take minutes.
+  const QModelIndex root = m_listView->rootIndex();
+  const int lastColumn = m_proxy->columnCount(root) - 1;
+  std::sort(rows.begin(), rows.end());
+  QItemSelection sel;
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1) ++j;
+    sel.append(QItemSelectionRange(m_proxy->index(rows[i], 0, root), m_proxy->index(rows[j], lastColumn, root)));
+    i = j + 1;
+  }
+  return sel;
 }
 
 QList<MarkedItem> ExplorerPane::markedItems() const {
@@ -845,8 +864,11 @@ QList<MarkedItem> ExplorerPane::markedItems() const {
   QList<MarkedItem> items;
   items.reserve(rows.size());
   for (const QModelIndex& i : rows) {
+    // Marked rows are children of the shown folder: its path and the name are
+    // the item's path, without the model's walk up the parents for each row.
     const QModelIndex s = m_proxy->mapToSource(i);
-    items.append({m_fs->filePath(s), app::countsAsFile(m_fs->isDir(s), m_fs->fileName(s))});
+    const QString name = m_fs->fileName(s);
+    items.append({m_folder + name, app::countsAsFile(m_fs->isDir(s), name)});
   }
   return items;
 }
@@ -858,8 +880,11 @@ QStringList ExplorerPane::selectedPaths() const {
 }
 
 QString ExplorerPane::firstSelectedPath() const {
-  const QList<MarkedItem> items = markedItems();
-  return items.isEmpty() ? QString() : items.first().path;
+  const QModelIndex root = m_listView->rootIndex();
+  int first = -1;
+  for (const QItemSelectionRange& r : m_selection->selection())
+    if (r.parent() == root && (first < 0 || r.top() < first)) first = r.top();
+  return first < 0 ? QString() : m_fs->filePath(m_proxy->mapToSource(m_proxy->index(first, 0, root)));
 }
 
 QString ExplorerPane::focusedPath() const {
@@ -890,24 +915,24 @@ void ExplorerPane::rebuild() {
 }
 
 void ExplorerPane::setMarkedPaths(const QStringList& paths) {
-  QItemSelection sel;
+  const QModelIndex root = m_listView->rootIndex();
+  std::vector<int> rows;
   for (const QString& p : paths) {
     const QModelIndex i = m_proxy->mapFromSource(m_fs->index(p));
-    if (i.isValid()) sel.select(i, i);
+    if (i.isValid() && i.parent() == root) rows.push_back(i.row());
   }
-  m_selection->select(sel, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
 }
 
 void ExplorerPane::markAll(bool foldersPage) {
   const QModelIndex root = m_listView->rootIndex();
-  QItemSelection sel;
+  std::vector<int> rows;
   const int n = m_proxy->rowCount(root);
   for (int r = 0; r < n; ++r) {
-    const QModelIndex i = m_proxy->index(r, 0, root);
-    const QModelIndex s = m_proxy->mapToSource(i);
-    if (app::markAllSelects(m_fs->isDir(s), m_fs->fileName(s), foldersPage)) sel.select(i, i);
+    const QModelIndex s = m_proxy->mapToSource(m_proxy->index(r, 0, root));
+    if (app::markAllSelects(m_fs->isDir(s), m_fs->fileName(s), foldersPage)) rows.push_back(r);
   }
-  m_selection->select(sel, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
   focusList();
 }
 
@@ -915,19 +940,16 @@ void ExplorerPane::focusList() { currentView()->setFocus(); }
 
 int ExplorerPane::itemCount() const { return m_proxy->rowCount(m_listView->rootIndex()); }
 
-qint64 ExplorerPane::selectedSize() const {
-  qint64 total = 0;
-  for (const QModelIndex& i : markedRows()) {
-    const QModelIndex s = m_proxy->mapToSource(i);
-    if (!m_fs->isDir(s)) total += m_fs->size(s);
-  }
-  return total;
-}
-
 void ExplorerPane::updateStatusBar() {
+  const QModelIndexList rows = markedRows();
+  qint64 size = 0;
+  for (const QModelIndex& i : rows) {
+    const QModelIndex s = m_proxy->mapToSource(i);
+    if (!m_fs->isDir(s)) size += m_fs->size(s);
+  }
   m_status[0]->setText(tr2("Number: ") + QString::number(itemCount()));
-  m_status[1]->setText(tr2("Marked: ") + QString::number(markedRows().size()));
-  m_status[2]->setText(app::FormatByteSize(selectedSize(), QLocale()));
+  m_status[1]->setText(tr2("Marked: ") + QString::number(rows.size()));
+  m_status[2]->setText(app::FormatByteSize(size, QLocale()));
 }
 
 void ExplorerPane::onSelectionChanged() {

@@ -10,11 +10,13 @@
 
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QItemSelection>
 #include <QSortFilterProxyModel>
 #include <QSet>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QListView;
@@ -187,7 +189,6 @@ public:
   void markAll(bool foldersPage);
   void focusList();
   int itemCount() const;
-  qint64 selectedSize() const;
   void updateStatusBar();
 
   // The main window adds its commands to the context menu; true when it added any.
@@ -233,6 +234,8 @@ private:
   QStringList selectedPaths() const;
   // Column-0 indexes of the marked rows, in display order.
   QModelIndexList markedRows() const;
+  // A selection of whole rows of the shown folder, neighbours joined into ranges.
+  QItemSelection rowSelection(std::vector<int> rows) const;
   QString tr2(const char* source) const;
   void retranslate();
 
