@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -1128,6 +1129,10 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_tree || watched == m_tree->viewport()) {
     const QEvent::Type t = event->type();
     if (t == QEvent::MouseButtonPress || t == QEvent::Wheel || t == QEvent::KeyPress) m_treeFollow = false;
+    // A right click opens the folder's menu without going into the folder.
+    if (watched == m_tree->viewport() && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+      return true;
     if (watched == m_tree && t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
       const QModelIndex c = m_tree->currentIndex();
       if (c.isValid()) trashPaths({m_treeModel->filePath(c)});
