@@ -180,6 +180,10 @@ QWidget* TFileRename::buildCommonStrip() {
   });
   c.preview = new QPushButton(strip);
   c.preview->setCheckable(true);
+  // The pressed state must be plain to see: the preview stays on until released.
+  c.preview->setStyleSheet(QStringLiteral("QPushButton:checked { background: palette(highlight); "
+                                          "color: palette(highlighted-text); border: 1px solid palette(dark); "
+                                          "border-radius: 3px; padding: 3px; }"));
   m_captions.push_back([this] {
     c.preview->setText(text(kContext, "Preview"));
     c.preview->setToolTip(text(kContext, "Preview"));
