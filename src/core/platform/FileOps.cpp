@@ -115,6 +115,8 @@ OpResult renameThroughTemporaryName(const QString& from, const QString& to) {
   return OpResult::failure(systemErrorText(err));
 }
 
+bool entryExists(const QString& path) { return existsNoFollow(QFile::encodeName(path)); }
+
 OpResult renameNoReplace(const QString& from, const QString& to) {
   const QByteArray f = QFile::encodeName(from);
   const QByteArray t = QFile::encodeName(to);

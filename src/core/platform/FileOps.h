@@ -19,6 +19,9 @@ struct OpResult {
 // exfat) sees as a taken name, goes through renameThroughTemporaryName().
 OpResult renameNoReplace(const QString& from, const QString& to);
 
+// Whether a directory entry of this name exists (a dangling symbolic link counts).
+bool entryExists(const QString& path);
+
 // Renames `from` to a free temporary name in its folder and that to `to`,
 // neither step replacing anything; when the second step fails the entry gets
 // its old name back.

@@ -3,6 +3,7 @@
 
 #include "core/app/ExplorerRules.h"
 #include "core/app/ChangeNotifier.h"
+#include "core/platform/FileOps.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormInfo.h"
@@ -182,9 +183,8 @@ void TFormHaupt::buildMenusAndToolbar() {
                              app::AppLanguage);
       return;
     }
-    const auto exists = [](const QString& p) { return QFileInfo(p).exists() || QFileInfo(p).isSymLink(); };
     const QString link = app::MakeShortcutName(pane->currentFolder().chopped(1), QFileInfo(target).fileName(),
-                                               T("Shortcut to"), T("Shortcut (%d) to"), exists);
+                                               T("Shortcut to"), T("Shortcut (%d) to"), platform::entryExists);
     if (link.isEmpty() || !QFile::link(target, link))
       common::LangMessageDlg(T("The shortcut could not be created."), common::mtError, {common::mbOK}, app::AppLanguage);
   });

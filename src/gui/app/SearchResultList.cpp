@@ -206,11 +206,10 @@ void SearchResultList::linkSelection() {
     return;
   const QString desktop = platform::specialFolderPath(platform::SpecialFolder::Desktop);
   if (desktop.isEmpty() || !QDir().mkpath(desktop)) return;
-  const auto exists = [](const QString& p) { return QFileInfo(p).exists() || QFileInfo(p).isSymLink(); };
   QStringList failures;
   for (const QString& p : paths) {
     const QString link = app::MakeShortcutName(desktop, QFileInfo(p).fileName(), tr2("Shortcut to"),
-                                               tr2("Shortcut (%d) to"), exists);
+                                               tr2("Shortcut (%d) to"), platform::entryExists);
     if (link.isEmpty()) continue;  // all 20 names taken
     if (!QFile::link(p, link)) failures << QFileInfo(link).fileName();
   }
