@@ -1001,7 +1001,10 @@ void ExplorerPane::showTreeContextMenu(const QModelIndex& index, const QPoint& g
   });
   menu.addSeparator();
   menu.addAction(QIcon::fromTheme("user-trash"), tr2("&Delete"), this, [this, folder] { trashPaths({folder}); });
-  menu.addAction(tr2("Rena&me"), this, [this, index] { m_tree->edit(index); });
+  const QPersistentModelIndex item(index);  // the tree may change while the menu is open
+  menu.addAction(tr2("Rena&me"), this, [this, item] {
+    if (item.isValid()) m_tree->edit(item);
+  });
   menu.addSeparator();
   menu.addAction(QIcon::fromTheme("document-properties"), tr2("P&roperties"), this,
                  [this, folder] { showItemProperties(folder, m_language); });
