@@ -12,7 +12,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <vector>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -93,6 +96,40 @@ bool isCaseOnlyRenameOfOneEntry(const QString& from, const QString& to) {
   return !folderListsExactly(QFile::encodeName(from.left(fs + 1)), QFile::encodeName(toName));
 }
 
+// Copies the user extended attributes (system and archive bits among them) from
+// one open file to another, as far as the target's file system keeps them.
+void copyUserAttributes(int in, int out) {
+  const ssize_t size = ::flistxattr(in, nullptr, 0);
+  if (size <= 0) return;
+  std::vector<char> names(static_cast<size_t>(size));
+  const ssize_t got = ::flistxattr(in, names.data(), names.size());
+  if (got <= 0) return;
+  std::vector<char> value;
+  for (const char* name = names.data(); name < names.data() + got; name += std::strlen(name) + 1) {
+    if (std::strncmp(name, "user.", 5) != 0) continue;
+    const ssize_t len = ::fgetxattr(in, name, nullptr, 0);
+    if (len < 0) continue;
+    value.resize(static_cast<size_t>(len));
+    if (::fgetxattr(in, name, value.data(), value.size()) == len)
+      ::fsetxattr(out, name, value.data(), static_cast<size_t>(len), 0);
+  }
+}
+
+// Moves a symbolic link to another volume as a link with the same target.
+int moveLinkAcrossVolumes(const QByteArray& f, const QByteArray& t) {
+  std::vector<char> target(4096);
+  const ssize_t n = ::readlink(f.constData(), target.data(), target.size() - 1);
+  if (n < 0) return errno;
+  target[static_cast<size_t>(n)] = '\0';
+  if (::symlink(target.data(), t.constData()) != 0) return errno;  // never replaces
+  if (::unlink(f.constData()) != 0) {
+    const int err = errno;
+    ::unlink(t.constData());
+    return err;
+  }
+  return 0;
+}
+
 }  // namespace
 
 OpResult renameThroughTemporaryName(const QString& from, const QString& to) {
@@ -124,9 +161,14 @@ OpResult renameNoReplace(const QString& from, const QString& to) {
   if (err == 0) return OpResult::success();
   if (err == EEXIST && isCaseOnlyRenameOfOneEntry(from, to)) return renameThroughTemporaryName(from, to);
   if (err == EXDEV) {
-    // Another volume: copy, then remove the original (files only).
+    // Another volume: copy, then remove the original (files only); a link
+    // stays a link.
     QFileInfo info(from);
-    if (info.isDir() && !info.isSymLink())
+    if (info.isSymLink()) {
+      err = moveLinkAcrossVolumes(f, t);
+      return err == 0 ? OpResult::success() : OpResult::failure(systemErrorText(err));
+    }
+    if (info.isDir())
       return OpResult::failure(QStringLiteral("cannot move a folder to another volume"));
     OpResult copied = copyNoOverwrite(from, to);
     if (!copied) return copied;
@@ -184,6 +226,7 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
     if (!ok) break;
   }
   if (ok) {
+    copyUserAttributes(in, out);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
   }

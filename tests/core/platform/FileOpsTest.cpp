@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace vantorim::platform;
@@ -102,4 +104,41 @@ TEST(FileOps, TrashGoesToTheIsolatedDataFolder) {
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
   EXPECT_TRUE(QDir(trash).entryList(QDir::Files).contains("gone.txt"));
   EXPECT_FALSE(moveToTrash(a));
+}
+
+// A copy keeps the file's user extended attributes (system and archive bits).
+TEST(FileOps, CopyKeepsUserAttributes) {
+  TempDir dir;
+  const QString a = dir.write("a.txt", "A");
+  if (::lsetxattr(QFile::encodeName(a).constData(), "user.DOSATTRIB", "0x24", 4, 0) != 0)
+    GTEST_SKIP() << "no user extended attributes on " << dir.path().toStdString();
+  ASSERT_TRUE(copyNoOverwrite(a, dir.path("b.txt")));
+  char value[16] = {};
+  EXPECT_EQ(::lgetxattr(QFile::encodeName(dir.path("b.txt")).constData(), "user.DOSATTRIB", value, sizeof value), 4);
+  EXPECT_STREQ(value, "0x24");
+}
+
+// Moves to another volume: a file is copied and removed, a symbolic link stays a
+// link to the same target, a taken name is never replaced.
+TEST(FileOps, MoveToAnotherVolume) {
+  TempDir here;
+  QTemporaryDir there(QStringLiteral("/dev/shm/vantorim-test-XXXXXX"));
+  struct stat a, b;
+  if (!there.isValid() || ::stat(QFile::encodeName(here.path()).constData(), &a) != 0 ||
+      ::stat(QFile::encodeName(there.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+    GTEST_SKIP() << "no second volume at /dev/shm";
+  const QString file = here.write("f.txt", "inhalt");
+  const QString link = here.path("link");
+  ASSERT_TRUE(QFile::link(QStringLiteral("f.txt"), link));
+  ASSERT_TRUE(renameNoReplace(file, there.filePath("f.txt")));
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_EQ(readAll(there.filePath("f.txt")), "inhalt");
+  ASSERT_TRUE(renameNoReplace(link, there.filePath("link")));
+  EXPECT_FALSE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(QFileInfo(there.filePath("link")).isSymLink());
+  EXPECT_EQ(QFile::symLinkTarget(there.filePath("link")), there.filePath("f.txt"));  // relative target kept
+  const QString other = here.write("g.txt", "neu");
+  EXPECT_FALSE(renameNoReplace(other, there.filePath("f.txt")));
+  EXPECT_EQ(readAll(there.filePath("f.txt")), "inhalt");
+  EXPECT_EQ(readAll(other), "neu");
 }
