@@ -612,6 +612,14 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
     m_proxy->refilter();
     updateStatusBar();
   });
+  // The marks are read often (every preview refresh); they are kept until the
+  // selection, the rows or their order change. Updates of sizes and dates
+  // (dataChanged) leave names and kinds alone.
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(m_proxy, signal, this, [this] { m_markCache.reset(); });
+  connect(m_proxy, &QAbstractItemModel::rowsMoved, this, [this] { m_markCache.reset(); });
+  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { m_markCache.reset(); });
+  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { m_markCache.reset(); });
   connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ExplorerPane::onSelectionChanged);
   connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { updateStatusBar(); });
   connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateStatusBar(); });
@@ -861,6 +869,7 @@ QItemSelection ExplorerPane::rowSelection(std::vector<int> rows) const {
 }
 
 QList<MarkedItem> ExplorerPane::markedItems() const {
+  if (m_markCache && m_markCacheFolder == m_folder) return *m_markCache;
   const QModelIndexList rows = markedRows();
   QList<MarkedItem> items;
   items.reserve(rows.size());
@@ -871,6 +880,8 @@ QList<MarkedItem> ExplorerPane::markedItems() const {
     const QString name = m_fs->fileName(s);
     items.append({m_folder + name, app::countsAsFile(m_fs->isDir(s), name)});
   }
+  m_markCache = items;
+  m_markCacheFolder = m_folder;
   return items;
 }
 
@@ -954,6 +965,7 @@ void ExplorerPane::updateStatusBar() {
 }
 
 void ExplorerPane::onSelectionChanged() {
+  m_markCache.reset();
   updateStatusBar();
   Q_EMIT changed(this);
 }

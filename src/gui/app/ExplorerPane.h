@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -266,6 +267,8 @@ private:
   bool m_treeFollow = true;  // the tree keeps the shown folder in view
   bool m_showHidden = false;
   bool m_foldersOnly = false;
+  mutable std::optional<QList<MarkedItem>> m_markCache;
+  mutable QString m_markCacheFolder;
   int m_updateDepth = 0;
 };
 
