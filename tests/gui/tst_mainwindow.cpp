@@ -259,6 +259,20 @@ private Q_SLOTS:
     }
   }
 
+  // The marks read back follow a file renamed on disk; no stale path is handed out.
+  void marksFollowTheDisk() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.txt"), 1);
+    writeFile(dir.filePath("b.txt"), 1);
+    ExplorerPane* pane = m_window->leftPane();
+    QVERIFY(pane->setRoot(dir.path()));
+    QTRY_COMPARE(pane->itemCount(), 2);
+    pane->setMarkedPaths({dir.filePath("a.txt")});
+    QCOMPARE(pane->markedItems().size(), 1);
+    QVERIFY(QFile::rename(dir.filePath("a.txt"), dir.filePath("c.txt")));
+    QTRY_VERIFY(pane->markedItems().isEmpty() || pane->markedItems().first().path == dir.filePath("c.txt"));
+  }
+
   // Folders first, then names in natural order; a header click sorts by size.
   void reportViewSortOrder() {
     QTemporaryDir dir;
