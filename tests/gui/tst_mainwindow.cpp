@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -271,6 +272,28 @@ private Q_SLOTS:
     QCOMPARE(pane->markedItems().size(), 1);
     QVERIFY(QFile::rename(dir.filePath("a.txt"), dir.filePath("c.txt")));
     QTRY_VERIFY(pane->markedItems().isEmpty() || pane->markedItems().first().path == dir.filePath("c.txt"));
+  }
+
+  // Dropping files from one pane into the other copies or moves them and never
+  // replaces a file of the same name.
+  void dropBetweenPanesNeverReplaces() {
+    QTemporaryDir from, to;
+    writeFile(from.filePath("a.txt"), 3);
+    writeFile(from.filePath("b.txt"), 4);
+    writeFile(to.filePath("b.txt"), 9);
+    ExplorerPane* target = m_window->rightPane();
+    QVERIFY(target->setRoot(to.path()));
+    QTRY_COMPARE(target->itemCount(), 1);
+    QAbstractItemModel* model = target->currentView()->model();
+    const QModelIndex root = target->currentView()->rootIndex();
+    std::unique_ptr<QMimeData> copy(makeFileMimeData({from.filePath("a.txt")}, false));
+    model->dropMimeData(copy.get(), Qt::CopyAction, -1, -1, root);
+    QVERIFY(QFileInfo::exists(from.filePath("a.txt")));
+    QCOMPARE(QFileInfo(to.filePath("a.txt")).size(), 3);
+    std::unique_ptr<QMimeData> move(makeFileMimeData({from.filePath("b.txt")}, false));
+    model->dropMimeData(move.get(), Qt::MoveAction, -1, -1, root);
+    QCOMPARE(QFileInfo(to.filePath("b.txt")).size(), 9);  // the file there stays
+    QCOMPARE(QFileInfo(from.filePath("b.txt")).size(), 4);  // and so does the dropped one
   }
 
   // Folders first, then names in natural order; a header click sorts by size.
