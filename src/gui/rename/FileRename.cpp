@@ -109,6 +109,7 @@ void TFileRename::build() {
   left->setSpacing(0);
   c.layerTabs = new QTabBar(this);
   c.layerTabs->setFixedHeight(24);
+  c.layerTabs->setExpanding(false);  // tabs as wide as their captions, as the other tool pages
   for (const char* t : {"&Allgemein", "&Funktionen", "&MP3", "&TTF"}) c.layerTabs->addTab(QString::fromUtf8(t));
   c.layerPages = new QStackedWidget(this);
   c.layerPages->addWidget(buildGeneralLayer());
