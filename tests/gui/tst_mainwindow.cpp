@@ -4,6 +4,7 @@
 #include "gui/app/ExplorerPane.h"
 #include "gui/app/FormHaupt.h"
 #include "gui/app/SearchResultList.h"
+#include "gui/app/ThumbnailCache.h"
 #include "gui/common/DialogService.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
@@ -21,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vantorim;
@@ -504,6 +506,43 @@ private Q_SLOTS:
     list->linkSelection();
     QVERIFY(QFileInfo(desktop + QString::fromUtf8("Verknüpfung (1) zu x.txt")).isSymLink());
     QCOMPARE(m_dialogs.unexpected, 0);
+  }
+
+  // Thumbnails are decoded off the UI thread, fit the size, and with per-folder
+  // storage come back from "Thumbnails.Cache" without decoding again.
+  void thumbnailsDecodeAndComeBackFromTheFolderCache() {
+    QTemporaryDir dir;
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(dir.filePath("rot.png")));
+    const QString path = dir.filePath("rot.png");
+    {
+      ThumbnailCache cache;
+      cache.setThumbnailSize(QSize(100, 100));
+      cache.setStorage(true, 1);
+      QSignalSpy ready(&cache, &ThumbnailCache::ready);
+      QVERIFY(cache.thumbnail(path).isNull());  // queued
+      QTRY_COMPARE(ready.count(), 1);
+      const QImage thumb = cache.thumbnail(path);
+      QCOMPARE(thumb.size(), QSize(100, 50));
+      QCOMPARE(thumb.pixelColor(50, 25), QColor(Qt::red));
+      cache.clearQueue();  // writes the folder's cache file
+    }
+    QVERIFY(QFileInfo::exists(dir.filePath("Thumbnails.Cache")));
+    {
+      ThumbnailCache again;
+      again.setThumbnailSize(QSize(100, 100));
+      again.setStorage(true, 1);
+      QCOMPARE(again.thumbnail(path).size(), QSize(100, 50));  // from the file, at once
+    }
+    QFile changed(path);  // a later change of the picture makes its cached thumbnail stale
+    QVERIFY(changed.open(QIODevice::ReadWrite));
+    QVERIFY(changed.setFileTime(QFileInfo(path).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    changed.close();
+    ThumbnailCache stale;
+    stale.setThumbnailSize(QSize(100, 100));
+    stale.setStorage(true, 1);
+    QVERIFY(stale.thumbnail(path).isNull());  // decoded anew
   }
 
   void closingAsksAndNoKeepsTheWindowOpen() {

@@ -103,15 +103,15 @@ void ThumbnailCache::loadFolderCache(const QString& folder) {
     QImage image;
     in >> name >> stamp >> image;
     const QString path = folder + '/' + name;
-    if (QFileInfo(path).lastModified().toMSecsSinceEpoch() == stamp) m_images.insert(path, image);
+    if (QFileInfo(path).lastModified().toMSecsSinceEpoch() == stamp) keep(path, image);
   }
 }
 
 void ThumbnailCache::saveFolderCaches() {
   for (const QString& folder : std::as_const(m_dirtyFolders)) {
     QList<QPair<QString, QImage>> entries;
-    for (auto it = m_images.cbegin(); it != m_images.cend(); ++it)
-      if (QFileInfo(it.key()).absolutePath() == folder) entries.append({it.key(), it.value()});
+    for (const QString& path : m_images.keys())
+      if (QFileInfo(path).absolutePath() == folder) entries.append({path, *m_images.object(path)});
     QSaveFile f(folder + '/' + kFolderCacheName);
     if (!f.open(QIODevice::WriteOnly)) continue;  // read-only folder: keep in memory only
     QDataStream out(&f);
@@ -123,16 +123,20 @@ void ThumbnailCache::saveFolderCaches() {
   m_dirtyFolders.clear();
 }
 
+void ThumbnailCache::keep(const QString& path, const QImage& image) {
+  m_images.insert(path, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+}
+
 QImage ThumbnailCache::thumbnail(const QString& path) {
-  if (auto it = m_images.constFind(path); it != m_images.cend()) return *it;
+  if (const QImage* hit = m_images.object(path)) return *hit;
   if (m_save) {
     if (m_storageType == 1) {
       loadFolderCache(QFileInfo(path).absolutePath());
-      if (auto it = m_images.constFind(path); it != m_images.cend()) return *it;
+      if (const QImage* hit = m_images.object(path)) return *hit;
     } else {
       QImage image(centralFile(path));
       if (!image.isNull()) {
-        m_images.insert(path, image);
+        keep(path, image);
         return image;
       }
     }
@@ -156,7 +160,7 @@ QImage ThumbnailCache::thumbnail(const QString& path) {
 }
 
 void ThumbnailCache::store(const QString& path, const QImage& image) {
-  m_images.insert(path, image);
+  keep(path, image);
   if (!m_save || image.width() <= 1) return;
   if (m_storageType == 1) {
     m_dirtyFolders.insert(QFileInfo(path).absolutePath());

@@ -3,6 +3,7 @@
 // kept in memory; with "SaveThumbnails" they are also kept on disk, centrally in
 // the cache folder or per folder in "Thumbnails.Cache" ("StorageType" 0 or 1).
 
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -36,6 +37,7 @@ Q_SIGNALS:
 
 private:
   void store(const QString& path, const QImage& image);
+  void keep(const QString& path, const QImage& image);
   QString centralFile(const QString& path) const;
   void loadFolderCache(const QString& folder);
   void saveFolderCaches();
@@ -43,7 +45,9 @@ private:
   QSize m_size{120, 120};
   bool m_save = false;
   int m_storageType = 0;
-  QHash<QString, QImage> m_images;
+  // Decoded thumbnails, at most about 256 MiB of them: a folder of 100 000
+  // pictures would otherwise hold gigabytes. The least recently used go first.
+  QCache<QString, QImage> m_images{256 * 1024};  // cost in KiB
   QSet<QString> m_pending;
   QSet<QString> m_loadedFolders;
   QSet<QString> m_dirtyFolders;
