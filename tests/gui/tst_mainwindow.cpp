@@ -60,6 +60,11 @@ void writeFile(const QString& path, int size) {
   f.write(QByteArray(size, 'x'));
 }
 
+// Shows `folder` in `pane` and waits until the list holds `count` items.
+bool showFolder(ExplorerPane* pane, const QString& folder, int count) {
+  return pane->setRoot(folder) && QTest::qWaitFor([&] { return pane->itemCount() == count; });
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -211,8 +216,7 @@ private Q_SLOTS:
     QDir(dir.path()).mkdir("sub");
     QDir(dir.path()).mkdir("archive.zip");
     ExplorerPane* pane = m_window->leftPane();
-    QVERIFY(pane->setRoot(dir.path()));
-    QTRY_COMPARE(pane->itemCount(), 5);
+    QVERIFY(showFolder(pane, dir.path(), 5));
     m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
     m_window->actionMarkAll()->trigger();
     QList<MarkedItem> marked = pane->markedItems();
@@ -243,8 +247,7 @@ private Q_SLOTS:
     writeFile(dir.filePath("a.txt"), 10);
     writeFile(dir.filePath("b.txt"), 20);
     ExplorerPane* pane = m_window->leftPane();
-    QVERIFY(pane->setRoot(dir.path()));
-    QTRY_COMPARE(pane->itemCount(), 2);
+    QVERIFY(showFolder(pane, dir.path(), 2));
     for (ViewStyle style : {ViewStyle::List, ViewStyle::Report}) {
       pane->setViewStyle(style);
       QAbstractItemView* view = pane->currentView();
@@ -268,8 +271,7 @@ private Q_SLOTS:
     writeFile(dir.filePath("a.txt"), 1);
     writeFile(dir.filePath("b.txt"), 1);
     ExplorerPane* pane = m_window->leftPane();
-    QVERIFY(pane->setRoot(dir.path()));
-    QTRY_COMPARE(pane->itemCount(), 2);
+    QVERIFY(showFolder(pane, dir.path(), 2));
     pane->setMarkedPaths({dir.filePath("a.txt")});
     QCOMPARE(pane->markedItems().size(), 1);
     QVERIFY(QFile::rename(dir.filePath("a.txt"), dir.filePath("c.txt")));
@@ -284,8 +286,7 @@ private Q_SLOTS:
     writeFile(from.filePath("b.txt"), 4);
     writeFile(to.filePath("b.txt"), 9);
     ExplorerPane* target = m_window->rightPane();
-    QVERIFY(target->setRoot(to.path()));
-    QTRY_COMPARE(target->itemCount(), 1);
+    QVERIFY(showFolder(target, to.path(), 1));
     QAbstractItemModel* model = target->currentView()->model();
     const QModelIndex root = target->currentView()->rootIndex();
     std::unique_ptr<QMimeData> copy(makeFileMimeData({from.filePath("a.txt")}, false));
@@ -307,8 +308,7 @@ private Q_SLOTS:
     QDir(dir.path()).mkdir("zeta");
     ExplorerPane* pane = m_window->leftPane();
     pane->setViewStyle(ViewStyle::Report);
-    QVERIFY(pane->setRoot(dir.path()));
-    QTRY_COMPARE(pane->itemCount(), 4);
+    QVERIFY(showFolder(pane, dir.path(), 4));
     auto* view = pane->currentView();
     const auto names = [view] {
       QStringList out;
@@ -326,8 +326,7 @@ private Q_SLOTS:
     writeFile(dir.filePath("a.txt"), 1);
     writeFile(dir.filePath("b.png"), 1);
     ExplorerPane* pane = m_window->leftPane();
-    QVERIFY(pane->setRoot(dir.path()));
-    QTRY_COMPARE(pane->itemCount(), 2);
+    QVERIFY(showFolder(pane, dir.path(), 2));
     TVSTComboBoxFilter* combo = pane->filterCombo();
     combo->setFocus();
     combo->setEditText("*.txt");
@@ -363,8 +362,7 @@ private Q_SLOTS:
     auto* preview = dynamic_cast<rename::TFilenamePreview*>(m_window->panel(PanelId::FilenamePreview01)->widget());
     QVERIFY(rename && preview);
     ExplorerPane* pane = m_window->leftPane();
-    QVERIFY(pane->setRoot(dir.path()));
-    QTRY_COMPARE(pane->itemCount(), 2);
+    QVERIFY(showFolder(pane, dir.path(), 2));
     m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
     QVERIFY(m_window->actionRename()->isEnabled());
 
@@ -410,8 +408,7 @@ private Q_SLOTS:
     ExplorerPane* l = m_window->leftPane();
     ExplorerPane* r = m_window->rightPane();
     QVERIFY(l->setRoot(left.path()));
-    QVERIFY(r->setRoot(right.path()));
-    QTRY_COMPARE(r->itemCount(), 3);
+    QVERIFY(showFolder(r, right.path(), 3));
     m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
     r->setMarkedPaths({right.filePath("a.txt"), right.filePath("c.txt")});  // the rename panel now works on r
     auto* rename = dynamic_cast<rename::TFileRename*>(m_window->panel(PanelId::FileRename01)->widget());
@@ -464,8 +461,7 @@ private Q_SLOTS:
     hidden.write("secret.txt\n");
     hidden.close();
     ExplorerPane* pane = m_window->leftPane();
-    QVERIFY(pane->setRoot(dir.path()));
-    QTRY_COMPARE(pane->itemCount(), 1);
+    QVERIFY(showFolder(pane, dir.path(), 1));
     pane->setShowHidden(true);
     QTRY_COMPARE(pane->itemCount(), 3);  // with .hidden itself
   }
