@@ -121,6 +121,30 @@ private slots:
     QCOMPARE(fileListClicks.last().at(0).toBool(), false);
   }
 
+  // Mode 5 disables the recursive box but keeps it checked: gathering stays recursive.
+  void cutModeKeepsARecursiveSearch() {
+    QTemporaryDir dir;
+    touch(dir.filePath("Bild0815.txt"));
+    touch(dir.filePath("sub/Foto0815.txt"));
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.folder = dir.path() + '/';
+    list.marked = {item(dir.filePath("Bild0815.txt"))};
+    TFilenamePreview preview;
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setFilenamePreview(&preview);
+    panel.setMode(3);
+    panel.controls().recursive->click();
+    panel.setMode(5);
+    QVERIFY(!panel.controls().recursive->isEnabled() && panel.controls().recursive->isChecked());
+    panel.SetPreviewActive(true);
+    panel.RefreshPreview();
+    QCOMPARE(preview.FileNamesOld().size(), 2);
+    QVERIFY(preview.FileNamesOld().contains(dir.filePath("sub/Foto0815.txt")));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
   void nothingMarkedWithoutPreviewTellsTheUser() {
     test::ScriptedDialogService dialogs;
     dialogs.answerMessage(common::mrOk);

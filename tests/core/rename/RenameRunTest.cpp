@@ -269,6 +269,8 @@ TEST(RenameGather, RecursivePatternsInOrderSkippingHiddenFolders) {
   dir.write("sub/.hidden.mp3", "");
   dir.write(".dot/c.mp3", "");
   dir.write("sub/deep/y.mp+", "");
+  dir.write("versteckt/d.mp3", "");
+  dir.write(".hidden", "versteckt\n");  // hidden the way file managers hide a name
   GatherRequest req;
   req.source = GatherSource::Recursive;
   req.currentFolder = dir.path();
@@ -280,7 +282,8 @@ TEST(RenameGather, RecursivePatternsInOrderSkippingHiddenFolders) {
   for (const QString& p : g.lists.oldPaths) rel << p.mid(dir.path().size() + 1);
   const QStringList mp3 = rel.mid(0, 3), mpp = rel.mid(3);
   EXPECT_EQ(rel.size(), 5);
-  EXPECT_TRUE(mp3.contains("a.mp3") && mp3.contains("sub/b.MP3") && mp3.contains("sub/.hidden.mp3")) << rel.join(",").toStdString();
+  EXPECT_EQ(mp3.first(), "a.mp3") << rel.join(",").toStdString();  // a folder's files before its subfolders'
+  EXPECT_TRUE(mp3.contains("sub/b.MP3") && mp3.contains("sub/.hidden.mp3")) << rel.join(",").toStdString();
   EXPECT_EQ(mpp, QStringList({"x.mp+", "sub/deep/y.mp+"}));
 
   req.patterns = {"*.none"};
