@@ -239,14 +239,6 @@
         <source>The shortcut could not be created.</source>
         <translation>Die Verknüpfung konnte nicht angelegt werden.</translation>
     </message>
-    <message>
-        <source>Shortcut to</source>
-        <translation>Verknüpfung zu</translation>
-    </message>
-    <message>
-        <source>Shortcut (%d) to</source>
-        <translation>Verknüpfung (%d) zu</translation>
-    </message>
 </context>
 <context>
     <name>ExplorerPane</name>
@@ -422,6 +414,14 @@
         <source>The folder could not be created.</source>
         <translation>Das Verzeichnis konnte nicht angelegt werden.</translation>
     </message>
+    <message>
+        <source>Shortcut to</source>
+        <translation>Verknüpfung zu</translation>
+    </message>
+    <message>
+        <source>Shortcut (%d) to</source>
+        <translation>Verknüpfung (%d) zu</translation>
+    </message>
 </context>
 <context>
     <name>SearchResultList</name>
@@ -456,14 +456,6 @@
     <message>
         <source>It isn`t possible to create shortcuts here.&#xd;&#xa;Do you want to create shortcuts on the desktop instead ?</source>
         <translation>Es ist nicht möglich hier eine Verknüpfung anzulegen.&#xd;&#xa;Möchten Sie stattdessen auf dem Desktop Verknüpfungen anlegen ?</translation>
-    </message>
-    <message>
-        <source>Shortcut to</source>
-        <translation>Verknüpfung zu</translation>
-    </message>
-    <message>
-        <source>Shortcut (%d) to</source>
-        <translation>Verknüpfung (%d) zu</translation>
     </message>
     <message>
         <source>Cu&amp;t</source>

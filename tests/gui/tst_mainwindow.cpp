@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 using namespace vantorim;
 using namespace vantorim::gui;
@@ -276,6 +278,39 @@ private Q_SLOTS:
     QCOMPARE(pane->markedItems().size(), 1);
     QVERIFY(QFile::rename(dir.filePath("a.txt"), dir.filePath("c.txt")));
     QTRY_VERIFY(pane->markedItems().isEmpty() || pane->markedItems().first().path == dir.filePath("c.txt"));
+  }
+
+  // Renames typed into the list or the tree never replace an entry and never leave the folder.
+  void inPlaceRenamesNeverReplace() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.txt"), 1);
+    writeFile(dir.filePath("b.txt"), 2);
+    QDir(dir.path()).mkdir("x");
+    QDir(dir.path()).mkdir("y");
+    ExplorerPane* pane = m_window->leftPane();
+    QVERIFY(showFolder(pane, dir.path(), 4));
+    QAbstractItemModel* list = pane->currentView()->model();
+    const QModelIndex root = pane->currentView()->rootIndex();
+    QModelIndex a;
+    for (int r = 0; r < list->rowCount(root); ++r)
+      if (list->index(r, 0, root).data().toString() == QLatin1String("a.txt")) a = list->index(r, 0, root);
+    QVERIFY(a.isValid());
+    m_dialogs.answerMessage(common::mrOk);
+    m_dialogs.answerMessage(common::mrOk);
+    QVERIFY(!list->setData(a, QStringLiteral("b.txt"), Qt::EditRole));
+    QVERIFY(!list->setData(a, QStringLiteral("../a.txt"), Qt::EditRole));
+    QCOMPARE(QFileInfo(dir.filePath("b.txt")).size(), 2);
+    QVERIFY(list->setData(a, QStringLiteral("c.txt"), Qt::EditRole));
+    QVERIFY(QFileInfo::exists(dir.filePath("c.txt")) && !QFileInfo::exists(dir.filePath("a.txt")));
+
+    QAbstractItemModel* tree = pane->tree()->model();
+    const QModelIndex x = static_cast<QFileSystemModel*>(tree)->index(dir.filePath("x"));
+    m_dialogs.answerMessage(common::mrOk);
+    QVERIFY(!tree->setData(x, QStringLiteral("y"), Qt::EditRole));
+    QVERIFY(QFileInfo(dir.filePath("x")).isDir() && QFileInfo(dir.filePath("y")).isDir());
+    QVERIFY(tree->setData(x, QStringLiteral("z"), Qt::EditRole));
+    QVERIFY(QFileInfo(dir.filePath("z")).isDir());
+    QCOMPARE(m_dialogs.unexpected, 0);
   }
 
   // Dropping files from one pane into the other copies or moves them and never

@@ -43,6 +43,10 @@ namespace vantorim::gui {
 namespace {
 constexpr char kContext[] = "ExplorerPane";
 
+QString paneText(app::TLanguage language, const char* source) {
+  return common::langText(language, kContext, source);
+}
+
 // Icons and type names from the file name alone, cached per extension. The
 // model asks for both of every file on the UI thread as rows arrive; the stock
 // provider opens each file to guess its type, which froze the window for
@@ -86,24 +90,30 @@ private:
   mutable QHash<QString, Entry> m_bySuffix;
 };
 
-// The folder tree's model: renames in place never replace an existing folder.
+// A name edited in place: renamed in its folder, never replacing an entry; a
+// name that would leave the folder is refused. An empty edit changes nothing.
+// `failed` gets the reason of a refusal or failure.
+bool renameInPlace(const QFileInfo& item, const QString& newName,
+                   const std::function<void(const QString&)>& failed) {
+  if (newName.isEmpty() || newName == item.fileName()) return false;
+  if (!app::isValidItemName(newName)) {
+    if (failed) failed(newName);
+    return false;
+  }
+  const QString folder = item.absolutePath() + '/';
+  const platform::OpResult r = platform::renameNoReplace(folder + item.fileName(), folder + newName);
+  if (!r.ok && failed) failed(r.error);
+  return r.ok;
+}
+
+// The folder tree's model, with in-place renames that never replace.
 class FolderTreeModel : public QFileSystemModel {
 public:
   using QFileSystemModel::QFileSystemModel;
   std::function<void(const QString&)> renameFailed;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::EditRole || index.column() != 0) return false;
-    const QString oldName = fileName(index);
-    const QString newName = value.toString();
-    if (newName == oldName) return false;
-    if (!app::isValidItemName(newName)) {
-      if (renameFailed) renameFailed(newName);
-      return false;
-    }
-    const QString folder = fileInfo(index).absolutePath();
-    const platform::OpResult r = platform::renameNoReplace(folder + '/' + oldName, folder + '/' + newName);
-    if (!r.ok && renameFailed) renameFailed(r.error);
-    return r.ok;
+    return renameInPlace(fileInfo(index), value.toString(), renameFailed);
   }
 };
 
@@ -146,7 +156,8 @@ public:
         const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(index.model());
         const QVariant type = proxy ? proxy->mapToSource(index).data(Qt::DecorationRole) : QVariant();
         if (type.canConvert<QIcon>())
-          p->drawPixmap(QRect(target.right() - 17, target.bottom() - 17, 16, 16), type.value<QIcon>().pixmap(16, 16));
+          p->drawPixmap(QRect(target.right() - 17, target.bottom() - 17, 16, 16),
+                        type.value<QIcon>().pixmap(16, 16));
       }
     }
     if (m_look->borderType != 5 && (picture || !m_look->borderJustForPictures)) {
@@ -335,7 +346,8 @@ QVariant ExplorerListModel::data(const QModelIndex& index, int role) const {
     for (int c = 1; c <= 3; ++c) {
       const QString value = index.siblingAtColumn(c).data(Qt::DisplayRole).toString();
       if (!value.isEmpty())
-        hint += '\n' + headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") + value;
+        hint += '\n' + headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") +
+                value;
     }
     return hint;
   }
@@ -350,31 +362,12 @@ Qt::ItemFlags ExplorerListModel::flags(const QModelIndex& index) const {
 
 bool ExplorerListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || index.column() != 0) return false;
-  const QModelIndex src = mapToSource(index);
-  const QString oldName = fs()->fileName(src);
-  const QString newName = value.toString();
-  if (newName.isEmpty() || newName == oldName) return false;
-  if (!app::isValidItemName(newName)) {
-    if (renameFailed) renameFailed(newName);
-    return false;
-  }
-  const QString folder = fs()->fileInfo(src).absolutePath();
-  const platform::OpResult r = platform::renameNoReplace(folder + '/' + oldName, folder + '/' + newName);
-  if (!r.ok) {
-    if (renameFailed) renameFailed(r.error);
-    return false;
-  }
-  return true;
+  return renameInPlace(fs()->fileInfo(mapToSource(index)), value.toString(), renameFailed);
 }
 
 void ExplorerListModel::setRootSource(const QModelIndex& root) {
   m_root = root;
   m_hiddenNames = platform::readHiddenList(fs()->filePath(root));
-}
-
-void ExplorerListModel::refilter() {
-  if (m_root.isValid()) m_hiddenNames = platform::readHiddenList(fs()->filePath(m_root));
-  invalidateFilter();
 }
 
 bool ExplorerListModel::filterAcceptsRow(int row, const QModelIndex& parent) const {
@@ -441,10 +434,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   m_tree = new QTreeView(m_treePanel);
   m_tree->setObjectName(QStringLiteral("VirtualExplorerTreeview") + suffix);
   auto* treeModel = new FolderTreeModel(this);
-  treeModel->renameFailed = [this](const QString& why) {
-    common::LangMessageDlg(tr2("The item could not be renamed:") + QStringLiteral("\n") + why, common::mtError,
-                           {common::mbOK}, m_language);
-  };
+  treeModel->renameFailed = [this](const QString& why) { reportRenameFailure(why); };
   m_treeModel = treeModel;
   m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   m_treeModel->setRootPath(QStringLiteral("/"));
@@ -502,10 +492,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   m_fs->setReadOnly(false);  // drops move and copy; renames go through the proxy
   m_proxy = new ExplorerListModel(this, m_combo, m_thumbs);
   m_proxy->setSourceModel(m_fs);
-  m_proxy->renameFailed = [this](const QString& why) {
-    common::LangMessageDlg(tr2("The item could not be renamed:") + QStringLiteral("\n") + why,
-                           common::mtError, {common::mbOK}, m_language);
-  };
+  m_proxy->renameFailed = [this](const QString& why) { reportRenameFailure(why); };
   m_views = new QStackedWidget(listPanel);
   m_listView = new QListView(m_views);
   m_listView->setObjectName(QStringLiteral("VirtualExplorerListviewEx") + suffix);
@@ -639,7 +626,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
 
 ExplorerPane::~ExplorerPane() = default;
 
-QString ExplorerPane::tr2(const char* source) const { return common::langText(m_language, kContext, source); }
+QString ExplorerPane::tr2(const char* source) const { return paneText(m_language, source); }
 
 void ExplorerPane::buildDriveBar() {
   m_driveBar->clear();
@@ -896,7 +883,7 @@ QString ExplorerPane::firstSelectedPath() const {
   int first = -1;
   for (const QItemSelectionRange& r : m_selection->selection())
     if (r.parent() == root && (first < 0 || r.top() < first)) first = r.top();
-  return first < 0 ? QString() : m_fs->filePath(m_proxy->mapToSource(m_proxy->index(first, 0, root)));
+  return first < 0 ? QString() : m_folder + m_fs->fileName(m_proxy->mapToSource(m_proxy->index(first, 0, root)));
 }
 
 QString ExplorerPane::focusedPath() const {
@@ -1032,6 +1019,11 @@ void ExplorerPane::createFolderIn(const QString& folder) {
     common::LangMessageDlg(tr2("The folder could not be created."), common::mtError, {common::mbOK}, m_language);
 }
 
+void ExplorerPane::reportRenameFailure(const QString& why) const {
+  common::LangMessageDlg(tr2("The item could not be renamed:") + QStringLiteral("\n") + why, common::mtError,
+                         {common::mbOK}, m_language);
+}
+
 bool ExplorerPane::checkNewName(const QString& name) const {
   if (app::isValidItemName(name)) return true;
   common::LangMessageDlg(tr2("A name must not be empty, \".\" or \"..\" and must not contain \"/\"."),
@@ -1121,20 +1113,29 @@ void ExplorerPane::renameCurrent() {
 
 void ExplorerPane::showProperties() { showItemProperties(focusedPath(), m_language); }
 
+ShortcutResult writeShortcut(const QString& folder, const QString& target, app::TLanguage language) {
+  const QString link = app::MakeShortcutName(folder, QFileInfo(target).fileName(), paneText(language, "Shortcut to"),
+                                             paneText(language, "Shortcut (%d) to"), platform::entryExists);
+  if (link.isEmpty()) return ShortcutResult::NamesTaken;
+  return QFile::link(target, link) ? ShortcutResult::Written : ShortcutResult::Failed;
+}
+
 void showItemProperties(const QString& path, app::TLanguage language) {
   if (path.isEmpty()) return;
-  const auto tr2 = [language](const char* source) { return common::langText(language, kContext, source); };
   const QFileInfo info(path);
   const std::uint32_t a = platform::readAttributes(path);
   QStringList attrs;
-  if (a & platform::AttrReadOnly) attrs << tr2("read-only");
-  if (a & platform::AttrHidden) attrs << tr2("hidden");
-  if (a & platform::AttrSystem) attrs << tr2("system");
-  if (a & platform::AttrArchive) attrs << tr2("archive");
-  const QString text = info.fileName() + QStringLiteral("\n\n") + tr2("Folder: ") + info.absolutePath() + '\n' +
-                       (info.isDir() ? QString() : tr2("Size: ") + app::FormatByteSize(info.size()) + '\n') +
-                       tr2("Modified: ") + QLocale().toString(info.lastModified(), QLocale::LongFormat) + '\n' +
-                       tr2("Attributes: ") + (attrs.isEmpty() ? QStringLiteral("-") : attrs.join(", "));
+  if (a & platform::AttrReadOnly) attrs << paneText(language, "read-only");
+  if (a & platform::AttrHidden) attrs << paneText(language, "hidden");
+  if (a & platform::AttrSystem) attrs << paneText(language, "system");
+  if (a & platform::AttrArchive) attrs << paneText(language, "archive");
+  const auto line = [language](const char* label, const QString& value) {
+    return paneText(language, label) + value + '\n';
+  };
+  const QString text = info.fileName() + QStringLiteral("\n\n") + line("Folder: ", info.absolutePath()) +
+                       (info.isDir() ? QString() : line("Size: ", app::FormatByteSize(info.size()))) +
+                       line("Modified: ", QLocale().toString(info.lastModified(), QLocale::LongFormat)) +
+                       paneText(language, "Attributes: ") + (attrs.isEmpty() ? QStringLiteral("-") : attrs.join(", "));
   common::LangMessageDlg(text, common::mtInformation, {common::mbOK}, language);
 }
 

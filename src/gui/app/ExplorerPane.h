@@ -40,6 +40,11 @@ QMimeData* makeFileMimeData(const QStringList& paths, bool cut);
 // Name, folder, size, date and attributes of one item in a message box.
 void showItemProperties(const QString& path, app::TLanguage language);
 
+// Writes a shortcut (a symbolic link) to `target` into `folder`, named by
+// MakeShortcutName with the prefixes of `language`; never replaces an entry.
+enum class ShortcutResult { Written, NamesTaken, Failed };
+ShortcutResult writeShortcut(const QString& folder, const QString& target, app::TLanguage language);
+
 // The file-type filter combo under each tree (`TVSTComboBoxFilter`).
 class TVSTComboBoxFilter : public QComboBox {
   Q_OBJECT
@@ -118,8 +123,9 @@ public:
   ExplorerListModel(QObject* parent, const TVSTComboBoxFilter* combo, ThumbnailCache* thumbs);
   QFileSystemModel* fs() const { return static_cast<QFileSystemModel*>(sourceModel()); }
   void setThumbnailMode(bool on);
+  // Also reads the folder's ".hidden" list, once per folder shown.
   void setRootSource(const QModelIndex& root);
-  void refilter();
+  void refilter() { invalidateFilter(); }
   // Names in the folder's ".hidden" list are left out unless hidden items are shown.
   void setShowHidden(bool on) { m_showHidden = on; }
   // Item hints: none, or name, type, size and date.
@@ -228,6 +234,7 @@ private:
   void showTreeContextMenu(const QModelIndex& index, const QPoint& globalPos);
   // Moves the items to the trash after asking; failures are reported.
   void trashPaths(const QStringList& paths);
+  void reportRenameFailure(const QString& why) const;
   void applyModelFilter();
   // With "load all at once" every picture of the shown folder is queued for its thumbnail.
   void queueAllThumbnails();

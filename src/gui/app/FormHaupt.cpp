@@ -1,9 +1,7 @@
 #include "gui/app/FormHaupt.h"
 #include "gui/common/GuiHelpers.h"
 
-#include "core/app/ExplorerRules.h"
 #include "core/app/ChangeNotifier.h"
-#include "core/platform/FileOps.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormInfo.h"
@@ -183,9 +181,7 @@ void TFormHaupt::buildMenusAndToolbar() {
                              app::AppLanguage);
       return;
     }
-    const QString link = app::MakeShortcutName(pane->currentFolder().chopped(1), QFileInfo(target).fileName(),
-                                               T("Shortcut to"), T("Shortcut (%d) to"), platform::entryExists);
-    if (link.isEmpty() || !QFile::link(target, link))
+    if (writeShortcut(pane->currentFolder(), target, app::AppLanguage) != ShortcutResult::Written)
       common::LangMessageDlg(T("The shortcut could not be created."), common::mtError, {common::mbOK}, app::AppLanguage);
   });
   m_actNewFile = m_menuNew->addAction(QIcon::fromTheme("document-new"), QString(), this, [this] {

@@ -207,12 +207,8 @@ void SearchResultList::linkSelection() {
   const QString desktop = platform::specialFolderPath(platform::SpecialFolder::Desktop);
   if (desktop.isEmpty() || !QDir().mkpath(desktop)) return;
   QStringList failures;
-  for (const QString& p : paths) {
-    const QString link = app::MakeShortcutName(desktop, QFileInfo(p).fileName(), tr2("Shortcut to"),
-                                               tr2("Shortcut (%d) to"), platform::entryExists);
-    if (link.isEmpty()) continue;  // all 20 names taken
-    if (!QFile::link(p, link)) failures << QFileInfo(link).fileName();
-  }
+  for (const QString& p : paths)  // an item whose 21 names are all taken is skipped
+    if (writeShortcut(desktop, p, m_language) == ShortcutResult::Failed) failures << QFileInfo(p).fileName();
   if (!failures.isEmpty())
     common::LangMessageDlg(tr2("These shortcuts could not be created:") + QStringLiteral("\n") + failures.join('\n'),
                            common::mtError, {common::mbOK}, m_language);
