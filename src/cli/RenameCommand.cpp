@@ -11,7 +11,6 @@
 #include "core/rename/RenameRun.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,10 +49,9 @@ std::optional<int> number(const QString& text, int lo, int hi, const char* what)
   return v;
 }
 
-// Files of a folder, sorted by name (the order a file list would show).
-// The files of one folder (links to files too), sorted by name. Read with one
-// directory listing and no status call per plain file: a folder of 100 000
-// files is listed in a fraction of what QDir needs.
+// The files of one folder (links to files too), sorted by name as a file list
+// shows them. Read with one directory listing and no status call per plain
+// file: a folder of 100 000 files is listed in a fraction of what QDir needs.
 QStringList filesOf(const QString& folder) {
   QStringList names;
   vantorim::platform::WalkOptions options;
@@ -254,9 +252,7 @@ int runRenameCommand(const QStringList& args) {
     return 0;
   }
 
-  RunRequest run{lists.oldPaths, lists.newPaths, placement.mode, logPath};
-  checkTarget(placement, run.targetDirectory);
-  run.recursionRoot = lists.recursionRoot;
+  RunRequest run = runRequestFor(lists, placement, logPath);
   run.onFailure = [](const RunFailure& f) {
     err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
   };

@@ -46,6 +46,13 @@ QString refusal(const RunRequest& request, const QString& from, const QString& t
 
 }  // namespace
 
+RunRequest runRequestFor(const NameLists& lists, const Placement& placement, const QString& logPath) {
+  RunRequest request{lists.oldPaths, lists.newPaths, placement.mode, logPath};
+  checkTarget(placement, request.targetDirectory);
+  request.recursionRoot = lists.recursionRoot;
+  return request;
+}
+
 bool readLog(const QString& logPath, QStringList& lines) {
   QString text;
   if (!common::readTextFile(logPath, text)) return false;

@@ -39,6 +39,10 @@ struct RunRequest {
   QString recursionRoot;
 };
 
+// The run of built name lists: their paths, the placement's mode and target
+// directory, the recursion root, and the log to write.
+RunRequest runRequestFor(const NameLists& lists, const Placement& placement, const QString& logPath);
+
 struct RunResult {
   QStringList log;             // old path, new path, ... of every rename that succeeded
   QList<RunFailure> failures;

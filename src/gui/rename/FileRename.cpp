@@ -905,9 +905,7 @@ void TFileRename::RenameFiles() {
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_explorer->beginUpdate();
-  RunRequest req{lists.oldPaths, lists.newPaths, mode, logPath()};
-  checkTarget(place, req.targetDirectory);
-  req.recursionRoot = lists.recursionRoot;
+  RunRequest req = runRequestFor(lists, place, logPath());
   req.onFailure = [this](const RunFailure& f) {
     QApplication::restoreOverrideCursor();
     inform(Message::RenameFailed, f.oldPath);

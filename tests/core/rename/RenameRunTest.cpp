@@ -65,10 +65,7 @@ TEST(RenameRun, MoveCreatesMissingSubfolders) {
   p.caseKind = 2;
   RuleState state;
   ASSERT_EQ(applyGeneralRule(p, {TargetMode::Move, dir.path("dest")}, lists, state).message, Message::None);
-  RunRequest req{lists.oldPaths, lists.newPaths, TargetMode::Move, dir.path("Protokoll.txt")};
-  req.targetDirectory = dir.path("dest/");
-  req.recursionRoot = lists.recursionRoot;
-  const RunResult r = runRename(req);
+  const RunResult r = runRename(runRequestFor(lists, {TargetMode::Move, dir.path("dest")}, dir.path("Protokoll.txt")));
   EXPECT_EQ(r.done, 1);
   EXPECT_EQ(readAll(dir.path("dest/sub/A.txt")), "A");
   EXPECT_FALSE(exists(a));
