@@ -992,12 +992,10 @@ void ExplorerPane::showTreeContextMenu(const QModelIndex& index, const QPoint& g
   QMenu menu(this);
   menu.addAction(QIcon::fromTheme("folder-new"), tr2("New &Folder"), this, [this, folder] { createFolderIn(folder); });
   menu.addSeparator();
-  menu.addAction(QIcon::fromTheme("edit-cut"), tr2("Cu&t"), this, [this, folder] {
-    QApplication::clipboard()->setMimeData(makeFileMimeData({folder}, true));
-  });
-  menu.addAction(QIcon::fromTheme("edit-copy"), tr2("&Copy"), this, [folder] {
-    QApplication::clipboard()->setMimeData(makeFileMimeData({folder}, false));
-  });
+  menu.addAction(QIcon::fromTheme("edit-cut"), tr2("Cu&t"), this,
+                 [this, folder] { copyToClipboard({folder}, true); });
+  menu.addAction(QIcon::fromTheme("edit-copy"), tr2("&Copy"), this,
+                 [this, folder] { copyToClipboard({folder}, false); });
   menu.addSeparator();
   menu.addAction(QIcon::fromTheme("user-trash"), tr2("&Delete"), this, [this, folder] { trashPaths({folder}); });
   const QPersistentModelIndex item(index);  // the tree may change while the menu is open
@@ -1045,8 +1043,9 @@ QMimeData* makeFileMimeData(const QStringList& paths, bool cut) {
   return data;
 }
 
-void ExplorerPane::copyToClipboard(bool cut) {
-  const QStringList paths = selectedPaths();
+void ExplorerPane::copyToClipboard(bool cut) { copyToClipboard(selectedPaths(), cut); }
+
+void ExplorerPane::copyToClipboard(const QStringList& paths, bool cut) {
   if (paths.isEmpty()) return;
   QApplication::clipboard()->setMimeData(makeFileMimeData(paths, cut));
   m_proxy->setCutPaths(cut ? paths : QStringList());

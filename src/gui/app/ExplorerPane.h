@@ -202,7 +202,8 @@ public:
   std::function<void(QMenu* menu, ExplorerPane* pane)> addProgramCommands;
 
   // Clipboard and trash commands of the context menu.
-  void copyToClipboard(bool cut);
+  void copyToClipboard(bool cut);  // the marked items
+  void copyToClipboard(const QStringList& paths, bool cut);
   void pasteFromClipboard();
   void deleteToTrash();
   void renameCurrent();
