@@ -1,4 +1,5 @@
 #include "core/platform/Attributes.h"
+#include "core/platform/NativePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,7 +140,7 @@ QSet<QString> readHiddenList(const QString& folder) {
 }
 
 std::uint32_t readAttributes(const QString& path, QString* error) {
-  const QByteArray native = QFile::encodeName(path);
+  const QByteArray native = nativePath(path);
   struct stat st {};
   if (::lstat(native.constData(), &st) != 0) {
     if (error) *error = systemErrorText(errno);
@@ -155,7 +156,7 @@ std::uint32_t readAttributes(const QString& path, QString* error) {
 }
 
 OpResult setAttributes(const QString& path, std::uint32_t bits, std::uint32_t which) {
-  const QByteArray native = QFile::encodeName(path);
+  const QByteArray native = nativePath(path);
   struct stat st {};
   if (::lstat(native.constData(), &st) != 0) return OpResult::failure(path + ": " + systemErrorText(errno));
   if (which & AttrReadOnly) {

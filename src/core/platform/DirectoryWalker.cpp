@@ -1,4 +1,5 @@
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/NativePath.h"
 
 #include "core/platform/FileOps.h"
 
@@ -100,12 +101,12 @@ QDateTime dateTimeFromNs(std::int64_t ns) {
 }
 
 EntryStat statPath(const QString& path) {
-  return statAt(AT_FDCWD, QFile::encodeName(path).constData());
+  return statAt(AT_FDCWD, nativePath(path).constData());
 }
 
 const QString& WalkEntry::name() const {
   if (!m_nameDone) {
-    m_name = QString::fromUtf8(m_rawName, qsizetype(std::strlen(m_rawName)));
+    m_name = pathFromNative(m_rawName, qsizetype(std::strlen(m_rawName)));
     m_nameDone = true;
   }
   return m_name;
@@ -143,7 +144,7 @@ bool DirectoryWalker::walk(const QString& root) {
     if (onFolderDone) onFolderDone(folder, 0);
     return true;
   }
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     if (onError) onError(folder, systemErrorText(errno));
     return false;
@@ -202,7 +203,7 @@ void DirectoryWalker::walkFolder(int fd, const QString& folder, int depth, std::
   for (std::uint32_t offset : subfolders) {
     if (cancelled()) break;
     const char* name = names.data() + offset;
-    const QString sub = folder + QString::fromUtf8(name) + '/';
+    const QString sub = folder + pathFromNative(name, qsizetype(std::strlen(name))) + '/';
     const int subFd = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (subFd < 0) {
       // A folder replaced by a link or removed meanwhile is simply gone from the walk.

@@ -1,4 +1,5 @@
 #include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 
 #include "core/platform/FileOps.h"
 
@@ -44,7 +45,7 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
 
 bool ReadOnlyFile::open(const QString& path, QString* error) {
   close();
-  m_fd = ::open(QFile::encodeName(path).constData(), kReadFlags);
+  m_fd = ::open(nativePath(path).constData(), kReadFlags);
   if (m_fd < 0) {
     if (error) *error = systemErrorText(errno);
     return false;

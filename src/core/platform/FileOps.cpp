@@ -1,4 +1,5 @@
 #include "core/platform/FileOps.h"
+#include "core/platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,10 +91,10 @@ bool isCaseOnlyRenameOfOneEntry(const QString& from, const QString& to) {
   const QString toName = to.mid(ts + 1);
   if (fromName == toName || fromName.compare(toName, Qt::CaseInsensitive) != 0) return false;
   struct stat a, b;
-  if (::lstat(QFile::encodeName(from).constData(), &a) != 0) return false;
-  if (::lstat(QFile::encodeName(to).constData(), &b) != 0) return false;
+  if (::lstat(nativePath(from).constData(), &a) != 0) return false;
+  if (::lstat(nativePath(to).constData(), &b) != 0) return false;
   if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
-  return !folderListsExactly(QFile::encodeName(from.left(fs + 1)), QFile::encodeName(toName));
+  return !folderListsExactly(nativePath(from.left(fs + 1)), nativePath(toName));
 }
 
 // Copies the user extended attributes (system and archive bits among them) from
@@ -133,13 +134,13 @@ int moveLinkAcrossVolumes(const QByteArray& f, const QByteArray& t) {
 }  // namespace
 
 OpResult renameThroughTemporaryName(const QString& from, const QString& to) {
-  const QByteArray f = QFile::encodeName(from);
-  const QByteArray t = QFile::encodeName(to);
+  const QByteArray f = nativePath(from);
+  const QByteArray t = nativePath(to);
   const QString folder = from.left(from.lastIndexOf(u'/') + 1);
   QByteArray temp;
   int err = EEXIST;
   for (int k = 0; k < 100 && err == EEXIST; ++k) {
-    temp = QFile::encodeName(folder + QStringLiteral(".vantorim-rename-%1-%2.tmp").arg(::getpid()).arg(k));
+    temp = nativePath(folder + QStringLiteral(".vantorim-rename-%1-%2.tmp").arg(::getpid()).arg(k));
     err = renameExclusive(f, temp);
   }
   if (err != 0) return OpResult::failure(systemErrorText(err));
@@ -148,15 +149,15 @@ OpResult renameThroughTemporaryName(const QString& from, const QString& to) {
   // Put the entry back under its old name.
   if (renameExclusive(temp, f) != 0)
     return OpResult::failure(QStringLiteral("%1; the file was left as %2")
-                                 .arg(systemErrorText(err), QFile::decodeName(temp)));
+                                 .arg(systemErrorText(err), pathFromNative(temp)));
   return OpResult::failure(systemErrorText(err));
 }
 
-bool entryExists(const QString& path) { return existsNoFollow(QFile::encodeName(path)); }
+bool entryExists(const QString& path) { return existsNoFollow(nativePath(path)); }
 
 OpResult renameNoReplace(const QString& from, const QString& to) {
-  const QByteArray f = QFile::encodeName(from);
-  const QByteArray t = QFile::encodeName(to);
+  const QByteArray f = nativePath(from);
+  const QByteArray t = nativePath(to);
   int err = renameExclusive(f, t);
   if (err == 0) return OpResult::success();
   if (err == EEXIST && isCaseOnlyRenameOfOneEntry(from, to)) return renameThroughTemporaryName(from, to);
@@ -183,8 +184,8 @@ OpResult renameNoReplace(const QString& from, const QString& to) {
 }
 
 OpResult copyNoOverwrite(const QString& from, const QString& to) {
-  const QByteArray f = QFile::encodeName(from);
-  const QByteArray t = QFile::encodeName(to);
+  const QByteArray f = nativePath(from);
+  const QByteArray t = nativePath(to);
   const int in = ::open(f.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (in < 0) return OpResult::failure(systemErrorText(errno));
   struct stat st;

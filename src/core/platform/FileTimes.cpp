@@ -1,4 +1,5 @@
 #include "core/platform/FileTimes.h"
+#include "core/platform/NativePath.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -25,7 +26,7 @@ FileTime FileTime::fromDateTime(const QDateTime& dt) {
 }
 
 std::optional<FileTimes> readFileTimes(const QString& path, QString* error) {
-  const QByteArray native = QFile::encodeName(path);
+  const QByteArray native = nativePath(path);
   struct statx sx {};
   if (statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW,
             STATX_BTIME | STATX_MTIME | STATX_ATIME | STATX_CTIME, &sx) != 0) {
@@ -52,7 +53,7 @@ OpResult setFileTimes(const QString& path, std::optional<FileTime> lastWrite,
   ts[1].tv_sec = lastWrite ? lastWrite->seconds : 0;
   ts[1].tv_nsec = lastWrite ? lastWrite->nanoseconds : UTIME_OMIT;
   if (!lastWrite && !lastAccess) return OpResult::success();
-  if (utimensat(AT_FDCWD, QFile::encodeName(path).constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+  if (utimensat(AT_FDCWD, nativePath(path).constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
     return OpResult::failure(systemErrorText(errno));
   return OpResult::success();
 }

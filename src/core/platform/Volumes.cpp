@@ -1,4 +1,5 @@
 #include "core/platform/Volumes.h"
+#include "core/platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +32,12 @@ QString unescapeMountField(const QByteArray& field) {
     }
     out += field[i];
   }
-  return QFile::decodeName(out);
+  return pathFromNative(out);
 }
 
 // Names in /dev/disk/by-label escape bytes as \xHH.
 QString unescapeUdevName(const QString& name) {
-  QByteArray in = QFile::encodeName(name), out;
+  QByteArray in = nativePath(name), out;
   for (qsizetype i = 0; i < in.size(); ++i) {
     if (in[i] == '\\' && i + 3 < in.size() && in[i + 1] == 'x') {
       bool ok = false;
@@ -115,7 +116,7 @@ VolumeInfo describe(const MountEntry& m, TMediaType type, const QHash<QString, Q
     v.serialText = uuids.value(dev);
   }
   struct statvfs st {};
-  if (::statvfs(QFile::encodeName(v.root).constData(), &st) == 0) {
+  if (::statvfs(nativePath(v.root).constData(), &st) == 0) {
     v.ready = true;
     const std::uint64_t frsize = st.f_frsize ? st.f_frsize : st.f_bsize;
     v.blockSize = frsize;
@@ -211,7 +212,7 @@ bool DriveReady(const QString& pathOrRoot) {
   if (!QDir::isAbsolutePath(p)) return false;
   // A path that does not exist has no ready drive behind it unless a parent exists.
   struct statvfs st {};
-  return ::statvfs(QFile::encodeName(volumeRoot(p)).constData(), &st) == 0;
+  return ::statvfs(nativePath(volumeRoot(p)).constData(), &st) == 0;
 }
 
 std::optional<VolumeInfo> volumeOf(const QString& path) {

@@ -1,4 +1,5 @@
 #include "core/search/ContentMatcher.h"
+#include "core/platform/NativePath.h"
 
 #include "core/platform/FileAccess.h"
 
@@ -88,7 +89,7 @@ bool ContentMatcher::matchesFileAt(int dirFd, const char* name) const {
 }
 
 bool ContentMatcher::matchesFile(const QString& path) const {
-  return matchesFileAt(platform::workingFolderFd(), QFile::encodeName(path).constData());
+  return matchesFileAt(platform::workingFolderFd(), platform::nativePath(path).constData());
 }
 
 }  // namespace vantorim::search
