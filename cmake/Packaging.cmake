@@ -16,16 +16,16 @@ set(CPACK_PACKAGE_VENDOR Belvantic)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VANTORIM_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multi-tool for files and folders with two explorer panes")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "multi-tool for files and folders with two explorer panes
- Vantorim Steerhall shows one or two explorer panes above tool pages that
- work on the marked items: batch renaming of files and folders with preview
- and undo, MP3 and font renaming, attributes and dates, sorting into
- folders, folder series and folder trees, duplicate and empty-folder
- finding, damaged-JPEG finding and JPEG slimming, file search, file
- information (EXIF, IPTC, JFIF, BMP, TrueType) and computer information.
- German and English.
- .
- vantorim-cli offers the same engines on the command line.")
+# The long description; cpack indents it and marks the empty line as " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vantorim Steerhall shows one or two explorer panes above tool pages that
+work on the marked items: batch renaming of files and folders with preview
+and undo, MP3 and font renaming, attributes and dates, sorting into
+folders, folder series and folder trees, duplicate and empty-folder
+finding, damaged-JPEG finding and JPEG slimming, file search, file
+information (EXIF, IPTC, JFIF, BMP, TrueType) and computer information.
+German and English.
+
+vantorim-cli offers the same engines on the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
