@@ -73,6 +73,12 @@ if [ "$gui" = ON ]; then
     else
       fail "appstreamcli validate"
     fi
+    # The tree as a whole: the launchable desktop entry exists beside it.
+    if appstreamcli validate-tree --no-net "$prefix"; then
+      pass "appstreamcli validate-tree"
+    else
+      fail "appstreamcli validate-tree"
+    fi
   else
     skip "appstreamcli is not installed (package appstream)"
   fi
