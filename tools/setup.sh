@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, builds Vantorim Steerhall and
-# then either starts the program (run) or runs every test (test).
+# then either starts the program (run) or runs every test (test); `package`
+# builds the Debian package in build-package/ instead.
 set -euo pipefail
 mode=${1:-run}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,10 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev qt6-ch
   libqt6svg6 qt6-translations-l10n libgtest-dev libgmock-dev libxxhash-dev adwaita-icon-theme hicolor-icon-theme
   fonts-dejavu-core)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev xvfb xauth)
+  packages+=(clang libclang-rt-14-dev xvfb xauth desktop-file-utils appstream)
+fi
+if [ "$mode" = package ]; then
+  packages+=(dpkg-dev file)
 fi
 
 missing=()
@@ -26,11 +30,23 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+if [ "$mode" = package ]; then
+  # Optimised as Debian builds (-O2; cpack strips the debug data), without
+  # tests, looking for its data only in the installed tree.
+  pkgbuild=${VANTORIM_PACKAGE_DIR:-$top/build-package}
+  cmake -S "$top" -B "$pkgbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVANTORIM_BUILD_TESTS=OFF -DVANTORIM_FIND_DATA_IN_BUILD_TREE=OFF
+  cmake --build "$pkgbuild"
+  (cd "$pkgbuild" && cpack -G DEB)
+  ls "$pkgbuild"/vantorim_*.deb
+  exit 0
+fi
+
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
 
 case "$mode" in
   run) exec "$build/src/gui/vantorim" ;;
   test) ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac

@@ -1,5 +1,7 @@
 #include "gui/app/Application.h"
 
+#include "core/platform/DataFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
@@ -43,7 +45,7 @@ void installTranslations(const QString& languageCode) {
       installed.push_back(std::move(qt));
     }
   }
-  const QDir dir(":/i18n");
+  const QDir dir(platform::translationFolder());
   const QStringList files = dir.entryList({"*_" + languageCode + ".qm"}, QDir::Files);
   for (const QString& file : files) {
     auto translator = std::make_unique<QTranslator>();

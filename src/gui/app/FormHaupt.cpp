@@ -2,6 +2,7 @@
 #include "gui/common/GuiHelpers.h"
 
 #include "core/app/ChangeNotifier.h"
+#include "core/platform/DataFolder.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormInfo.h"
@@ -1033,7 +1034,7 @@ void TFormHaupt::addContextCommands(QMenu* menu, ExplorerPane* pane) {
 void TFormHaupt::showAbout() { m_about->exec(); }
 
 void TFormHaupt::showHelp() {
-  const QString file = platform::programFolder() +
+  const QString file = platform::dataFolder() +
                        (app::AppLanguage == app::lgEnglish ? QStringLiteral("Vantorim_Help.html") : QStringLiteral("Vantorim_Hilfe.html"));
   if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
     common::LangMessageDlg(T("The help file could not be found:") + QStringLiteral("\n") + file, common::mtInformation,

@@ -1,5 +1,7 @@
 #include "gui/common/LangText.h"
 
+#include "core/platform/DataFolder.h"
+
 #include <QDir>
 #include <QTranslator>
 
@@ -18,7 +20,7 @@ const TranslatorList& translatorsFor(app::TLanguage language) {
   const int i = static_cast<int>(language) < 5 ? static_cast<int>(language) : 3;
   if (!loaded[i]) {
     loaded[i] = true;
-    const QDir dir(QStringLiteral(":/i18n"));
+    const QDir dir(platform::translationFolder());
     const QString code = languageCode(static_cast<app::TLanguage>(i));
     for (const QString& file : dir.entryList({"*_" + code + ".qm"}, QDir::Files)) {
       auto t = std::make_unique<QTranslator>();

@@ -2,7 +2,7 @@
 // Texts in a chosen language, independent of the program-wide translators:
 // a panel shows its texts in its own `Language`, a dialog in the caller's.
 // English is the source text; the other languages come from the compiled
-// translation files (:/i18n/<area>_<code>.qm).
+// translation files (<area>_<code>.qm in platform::translationFolder()).
 
 #include "core/app/Settings.h"
 

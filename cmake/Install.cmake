@@ -1,0 +1,87 @@
+# What `cmake --install` puts into the prefix:
+#   bin/vantorim, bin/vantorim-cli
+#   share/vantorim/           help pages, translations/*.qm, renaming libraries
+#   share/applications/       the desktop entry (also "Open with" for folders)
+#   share/metainfo/           the AppStream description
+#   share/icons/hicolor/      the application icon, SVG and PNG
+#   share/man/man1/           vantorim.1, vantorim-cli.1 (built from its --help)
+#   share/bash-completion/completions/vantorim-cli
+# The program finds share/vantorim from its own folder (bin/../share/vantorim).
+
+set(VANTORIM_APP_ID com.belvantic.vantorim)
+set(VANTORIM_HOMEPAGE "https://belvantic.example/vantorim" CACHE STRING
+  "Home page named in the AppStream file and the package")
+set(VANTORIM_SCREENSHOT_URL "${VANTORIM_HOMEPAGE}/screenshots" CACHE STRING
+  "Address under which the pictures of docs/screenshots/ are published")
+set(VANTORIM_LICENSE "LicenseRef-proprietary" CACHE STRING
+  "SPDX license expression of the program")
+set(VANTORIM_DATA "${CMAKE_SOURCE_DIR}/data")
+
+install(TARGETS vantorim-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET vantorim)
+  install(TARGETS vantorim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# Help pages: staged in the build tree too, where the program looks when it
+# runs from the build.
+foreach(page Vantorim_Hilfe.html Vantorim_Help.html)
+  configure_file(${VANTORIM_DATA}/help/${page} ${VANTORIM_BUILD_DATA_DIR}/${page} COPYONLY)
+  install(FILES ${VANTORIM_DATA}/help/${page} DESTINATION ${VANTORIM_INSTALL_DATADIR})
+endforeach()
+
+# Renaming libraries shipped with the program: targets appended to the global
+# property VANTORIM_RENAME_LIBRARIES (set_property(GLOBAL APPEND PROPERTY ...)).
+set(VANTORIM_RENAME_LIBRARY_DIR ${VANTORIM_INSTALL_DATADIR} CACHE STRING
+  "Install folder of the shipped renaming libraries, below the prefix")
+get_property(VANTORIM_RENAME_LIBRARIES GLOBAL PROPERTY VANTORIM_RENAME_LIBRARIES)
+if(VANTORIM_RENAME_LIBRARIES)
+  install(TARGETS ${VANTORIM_RENAME_LIBRARIES}
+    LIBRARY DESTINATION ${VANTORIM_RENAME_LIBRARY_DIR} NAMELINK_SKIP)
+endif()
+
+# Desktop integration (only with the desktop program).
+if(TARGET vantorim)
+  install(FILES ${VANTORIM_DATA}/${VANTORIM_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(${VANTORIM_DATA}/${VANTORIM_APP_ID}.metainfo.xml.in
+    ${CMAKE_BINARY_DIR}/data/${VANTORIM_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/data/${VANTORIM_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${VANTORIM_DATA}/icons/vantorim.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  foreach(size 16 22 24 32 48 64 128 256)
+    install(FILES ${VANTORIM_DATA}/icons/vantorim-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME vantorim.png)
+  endforeach()
+endif()
+
+# Manual pages, compressed as Debian expects them.
+find_program(VANTORIM_GZIP gzip)
+set(man_dir ${CMAKE_BINARY_DIR}/man)
+set(man_sources ${man_dir}/vantorim-cli.1)
+add_custom_command(OUTPUT ${man_dir}/vantorim-cli.1
+  COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:vantorim-cli> -DVERSION=${PROJECT_VERSION}
+          -DOUT=${man_dir}/vantorim-cli.1 -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+  DEPENDS vantorim-cli ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+  COMMENT "Writing the manual page of vantorim-cli from its --help texts"
+  VERBATIM)
+if(TARGET vantorim)
+  configure_file(${VANTORIM_DATA}/vantorim.1 ${man_dir}/vantorim.1 COPYONLY)
+  list(APPEND man_sources ${man_dir}/vantorim.1)
+endif()
+set(man_pages)
+foreach(page ${man_sources})
+  if(VANTORIM_GZIP)
+    add_custom_command(OUTPUT ${page}.gz
+      COMMAND ${VANTORIM_GZIP} -9nf -k ${page}
+      DEPENDS ${page} VERBATIM)
+    list(APPEND man_pages ${page}.gz)
+  else()
+    list(APPEND man_pages ${page})
+  endif()
+endforeach()
+add_custom_target(vantorim_man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(FILES ${VANTORIM_DATA}/vantorim-cli.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vantorim-cli)
