@@ -292,14 +292,19 @@ void TFormHaupt::setPanel(PanelId id, ToolPanel* p) {
     m_notAvailableLabels.removeAll(l);
     l->hide();
   }
+  if (ToolPanel* old = m_panels[int(id)])
+    for (CanUndo*& u : m_undoers)
+      if (u == dynamic_cast<CanUndo*>(old)) u = nullptr;
   m_panels[int(id)] = p;
   if (p) {
     p->widget()->setParent(host);
     host->layout()->addWidget(p->widget());
-    p->setEvents(this);
+    wirePanel(p);
     p->setLanguage(app::AppLanguage);
-    p->setExplorer(m_activeList);
+    p->applySettings(app::AppSettings);
+    if (auto* u = dynamic_cast<UsesExplorer*>(p)) u->setExplorer(m_activeList);
   }
+  updateActions();
 }
 
 void TFormHaupt::buildToolPages() {
@@ -365,17 +370,29 @@ void TFormHaupt::buildToolPages() {
   connect(m_pageGarbage, &QTabWidget::currentChanged, this, [this] { PageControlDataGarbageChange(); });
 }
 
+void TFormHaupt::wirePanel(ToolPanel* p) {
+  PanelSignals* s = p->panelSignals();
+  connect(s, &PanelSignals::runFinished, this, &TFormHaupt::undoRun, Qt::UniqueConnection);
+  connect(s, &PanelSignals::undone, this, &TFormHaupt::undone, Qt::UniqueConnection);
+  connect(s, &PanelSignals::previewToggled, this, [this, p](bool on) { onPreviewToggled(p, on); });
+  connect(s, &PanelSignals::id3TagsToggled, this, [this, p](bool on) { onId3TagsToggled(p, on); });
+  connect(s, &PanelSignals::fileListToggled, this, [this, p](bool on) { onFileListToggled(p, on); });
+  connect(s, &PanelSignals::filterWanted, this, [this, p](const QString& f) { onFilterWanted(p, f); });
+  connect(s, &PanelSignals::backClicked, this, &TFormHaupt::onBackClicked, Qt::UniqueConnection);
+  connect(s, &PanelSignals::hint, this, [this](const QString& text) { statusBar()->showMessage(text); });
+  if (auto* u = dynamic_cast<CanUndo*>(p))
+    for (app::UndoEvent e : u->undoableRuns()) m_undoers[size_t(e)] = u;
+}
+
 void TFormHaupt::wirePanels() {
   for (ToolPanel* p : m_panels)
-    if (p) p->setEvents(this);
+    if (p) wirePanel(p);
   // Fixed links of the rename panels.
-  if (ToolPanel* r = panel(PanelId::FileRename01)) {
-    r->linkPanel(PanelId::FileList01, panel(PanelId::FileList01));
-    r->linkPanel(PanelId::FilenamePreview01, panel(PanelId::FilenamePreview01));
-    r->linkPanel(PanelId::MP3TagAdjustments, panel(PanelId::MP3TagAdjustments));
-  }
-  if (ToolPanel* r = panel(PanelId::FolderRename01)) r->linkPanel(PanelId::FilenamePreview01, panel(PanelId::FilenamePreview01));
-  if (ToolPanel* s = panel(PanelId::FileSearch01)) s->setSearchResults(m_search);
+  for (PanelId id : {PanelId::FileRename01, PanelId::FolderRename01})
+    if (auto* r = capability<LinksPanels>(id))
+      for (PanelId linked : {PanelId::FileList01, PanelId::FilenamePreview01, PanelId::MP3TagAdjustments})
+        if (ToolPanel* other = panel(linked)) r->linkPanel(linked, other);
+  if (auto* s = capability<FillsSearchResults>(PanelId::FileSearch01)) s->setSearchResults(m_search);
   for (ExplorerPane* pane : m_panes) {
     connect(pane, &ExplorerPane::changed, this, &TFormHaupt::listChanged);
     connect(pane, &ExplorerPane::clicked, this, &TFormHaupt::listClicked);
@@ -406,37 +423,12 @@ void TFormHaupt::FormCreate() {
   pointPanelsAt(m_panes[0], true);
   ApplyLanguage();
   SetDualPane(true);
+  updateActions();
 }
 
 void TFormHaupt::ApplySettings() {
-  const app::Settings& s = app::AppSettings;
-  const QString work = s.Arbeitsverzeichnis.isEmpty() ? platform::defaultWorkingDirectory() : s.Arbeitsverzeichnis;
-  if (ToolPanel* p = panel(PanelId::FileRename01)) {
-    p->setProtocolFile(s.Protokolldatei);
-    p->setStartConst(s.Startwert);
-    p->setWorkingDirectory(work);
-  }
-  for (PanelId id : {PanelId::FileAttributes01, PanelId::FileAttributes02, PanelId::FileSorting01, PanelId::FolderRename01})
-    if (ToolPanel* p = panel(id)) {
-      p->setProtocolFile(s.Protokolldatei);
-      p->setWorkingDirectory(work);
-    }
-  if (ToolPanel* p = panel(PanelId::FolderStructure01)) {
-    p->setWorkingDirectory(work);
-    p->LoadTreeList();
-  }
-  if (ToolPanel* p = panel(PanelId::FileJpegTester01)) {
-    p->setProtocolFile(s.Protokolldatei);
-    p->setWorkingDirectory(work);
-  }
-  if (ToolPanel* p = panel(PanelId::IconExtraction01)) p->setWorkingDirectory(work);
-  // Only the values 0 and 1 change the formats.
-  if (s.Datum == 0 || s.Datum == 1)
-    for (PanelId id : {PanelId::FileRename01, PanelId::FileAttributes01, PanelId::FileAttributes02, PanelId::FileSorting01})
-      if (ToolPanel* p = panel(id)) p->setDateFormat(s.Datum == 0 ? app::dfDDMMYYYY : app::dfMMDDYYYY);
-  if (s.Zeit == 0 || s.Zeit == 1)
-    for (PanelId id : {PanelId::FileAttributes01, PanelId::FileAttributes02})
-      if (ToolPanel* p = panel(id)) p->setTimeFormat(s.Zeit == 0 ? app::tf24Hours : app::tf12Hours);
+  for (ToolPanel* p : m_panels)
+    if (p) p->applySettings(app::AppSettings);
 }
 
 void TFormHaupt::VirtualExplorerListViewExThumbnailAdjustments() {
@@ -520,7 +512,11 @@ void TFormHaupt::SetActionCaptions(bool folders) {
 
 void TFormHaupt::undoRun(app::UndoEvent event, bool undoPossible) {
   m_undo.runFinished(event, undoPossible);
-  m_lastUndoEvent = event;
+  updateUndoTexts();
+}
+
+void TFormHaupt::undone() {
+  m_undo.undone();
   updateUndoTexts();
 }
 
@@ -552,65 +548,78 @@ void TFormHaupt::updateUndoTexts() {
 }
 
 void TFormHaupt::undoClick() {
-  switch (m_undo.kind()) {
-    case 1: if (ToolPanel* p = panel(PanelId::FileAttributes01)) p->UndoAttributes(); break;
-    case 2: if (ToolPanel* p = panel(PanelId::FileAttributes02)) p->UndoAttributes(); break;
-    case 3: if (ToolPanel* p = panel(PanelId::FolderRename01)) p->UndoRename(); break;
-    case 4:
-    case 5: if (ToolPanel* p = panel(PanelId::FileRename01)) p->UndoRename(); break;
-    case 6: if (ToolPanel* p = panel(PanelId::FileJpegTester01)) p->UndoMove(); break;
-    case 7: if (ToolPanel* p = panel(PanelId::FileSorting01)) p->UndoSort(); break;
-    default: break;
-  }
-}
-
-void TFormHaupt::OnRename(ToolPanel* sender, bool undoPossible) {
-  if (sender == panel(PanelId::FolderRename01)) undoRun(app::UndoEvent::FolderRename, true);
-  else undoRun(app::UndoEvent::FileRename, undoPossible);
-}
-
-void TFormHaupt::OnSort(ToolPanel* sender, bool undoPossible) {
-  undoRun(sender == panel(PanelId::FileSorting01) ? app::UndoEvent::FileSorting : app::UndoEvent::FileRenameSort,
-          undoPossible);
-}
-
-void TFormHaupt::OnAttributesChanged(ToolPanel* sender) {
-  undoRun(sender == panel(PanelId::FileAttributes02) ? app::UndoEvent::FolderAttributes : app::UndoEvent::FileAttributes,
-          true);
-}
-
-void TFormHaupt::OnSearchFinished(ToolPanel*, bool undoPossible) { undoRun(app::UndoEvent::JpegMoves, undoPossible); }
-
-void TFormHaupt::OnUndo(ToolPanel*) {
-  m_undo.undone();
-  updateUndoTexts();
+  const auto event = static_cast<app::UndoEvent>(m_undo.kind());
+  if (m_undo.kind() == 0 || m_undo.kind() >= m_undoers.size()) return;
+  if (CanUndo* u = m_undoers[size_t(event)]) u->undoRun(event);
 }
 
 // ---------------------------------------------------------------- actions
 
+PanelId TFormHaupt::currentToolPanel() const {
+  switch (m_pageHaupt->currentIndex()) {
+    case pgComputerInfo: return PanelId::ComputerInfo01;
+    case pgFileInfo: return PanelId::FileInfos01;
+    case pgFiles: {
+      const PanelId ids[] = {PanelId::FileRename01, PanelId::FileAttributes01, PanelId::FileSorting01};
+      return ids[qBound(0, m_pageFiles->currentIndex(), 2)];
+    }
+    case pgFolders: {
+      const PanelId ids[] = {PanelId::FolderRename01, PanelId::FileAttributes02, PanelId::FolderSeries01,
+                             PanelId::FolderStructure01};
+      return ids[qBound(0, m_pageFolders->currentIndex(), 3)];
+    }
+    case pgGarbage:
+      return m_pageGarbage->currentIndex() == gpJpegs ? PanelId::FileJpegTester01 : PanelId::FileDuplicates01;
+    case pgMisc: return PanelId::IconExtraction01;
+    default: return PanelId::FileSearch01;
+  }
+}
+
+// The commands a page offers: renaming on the rename pages, attributes on the
+// attribute pages, sorting on the sort page and on a rename page that can sort.
+bool TFormHaupt::pageOffers(const QAction* command) const {
+  const int page = m_pageHaupt->currentIndex();
+  if (page != pgFiles && page != pgFolders) return false;
+  const PanelId id = currentToolPanel();
+  if (command == m_actMarkAll) return true;
+  if (command == m_actRename) return id == PanelId::FileRename01 || id == PanelId::FolderRename01;
+  if (command == m_actAttributes) return id == PanelId::FileAttributes01 || id == PanelId::FileAttributes02;
+  if (command == m_actSort) {
+    const SortsFiles* sorter = capability<SortsFiles>(id);
+    return id == PanelId::FileSorting01 || (sorter && sorter->canSortNow());
+  }
+  return false;
+}
+
+// The Actions menu stays in place; a command is enabled when the page offers
+// it and the panel on the page has the operation.
+void TFormHaupt::updateActions() {
+  const PanelId id = currentToolPanel();
+  m_actRename->setEnabled(pageOffers(m_actRename) &&
+                          (capability<RenamesFiles>(id) != nullptr || capability<RenamesFolders>(id) != nullptr));
+  m_actAttributes->setEnabled(pageOffers(m_actAttributes) && capability<ChangesAttributes>(id) != nullptr);
+  m_actSort->setEnabled(pageOffers(m_actSort) && capability<SortsFiles>(id) != nullptr);
+  m_actMarkAll->setEnabled(pageOffers(m_actMarkAll));
+}
+
 void TFormHaupt::renameClick() {
+  const PanelId id = currentToolPanel();
   if (m_pageHaupt->currentIndex() == pgFiles) {
-    if (ToolPanel* p = panel(PanelId::FileRename01)) p->RenameFiles();
+    if (auto* p = capability<RenamesFiles>(id)) p->RenameFiles();
   } else if (m_pageHaupt->currentIndex() == pgFolders) {
-    if (ToolPanel* p = panel(PanelId::FolderRename01)) p->RenameFolders();
+    if (auto* p = capability<RenamesFolders>(id)) p->RenameFolders();
   }
 }
 
 void TFormHaupt::attributesClick() {
-  if (m_pageHaupt->currentIndex() == pgFiles && m_pageFiles->currentIndex() == fpAttribute) {
-    if (ToolPanel* p = panel(PanelId::FileAttributes01)) p->ChangeAttributes();
-  } else if (m_pageHaupt->currentIndex() == pgFolders && m_pageFolders->currentIndex() == dpAttribute) {
-    if (ToolPanel* p = panel(PanelId::FileAttributes02)) p->ChangeAttributes();
-  }
+  const int page = m_pageHaupt->currentIndex();
+  if (page != pgFiles && page != pgFolders) return;
+  if (auto* p = capability<ChangesAttributes>(currentToolPanel())) p->ChangeAttributes();
 }
 
 void TFormHaupt::sortClick() {
   if (m_pageHaupt->currentIndex() != pgFiles) return;
-  if (m_pageFiles->currentIndex() == fpRename) {
-    if (ToolPanel* p = panel(PanelId::FileRename01)) p->SortFiles();
-  } else if (m_pageFiles->currentIndex() == fpSort) {
-    if (ToolPanel* p = panel(PanelId::FileSorting01)) p->SortFiles();
-  }
+  if (auto* p = capability<SortsFiles>(currentToolPanel()); p && p->canSortNow()) p->SortFiles();
 }
 
 ExplorerPane* TFormHaupt::activePane() const {
@@ -651,17 +660,21 @@ void TFormHaupt::applyShownKinds(bool foldersOnly) {
 
 // ---------------------------------------------------------------- page switches
 
+// The rename panel's preview, file list and MP3 page end when its page is left.
+static void leaveRenamePages(HasPreview* preview, HasRenameLayers* layers) {
+  if (layers && layers->ID3TagsActive()) layers->SetID3TagsActive(false);
+  if (preview && preview->PreviewActive()) preview->SetPreviewActive(false);
+  if (layers && layers->UseFileList()) layers->SetUseFileList(false);
+}
+
 void TFormHaupt::PageControlHauptChange(int index) {
   bool filterChanged = false;
-  ToolPanel* rename = panel(PanelId::FileRename01);
   // 1
   if (index == pgFileInfo)
-    if (ToolPanel* p = panel(PanelId::FileInfos01)) p->setFilename(QString());
+    if (auto* p = capability<FollowsFocusedItem>(PanelId::FileInfos01)) p->showItem(QString());
   // 2
   if (index == pgFiles) {
     SetActionCaptions(false);
-    m_menuAktionen->menuAction()->setVisible(true);
-    m_actMarkAll->setEnabled(true);
     if (m_pageFiles->currentIndex() == fpRename) {
       if (app::AppSettings.ThumbLinks) m_panes[0]->setDetailedHints(false);
       if (app::AppSettings.ThumbRechts) m_panes[1]->setDetailedHints(false);
@@ -669,18 +682,12 @@ void TFormHaupt::PageControlHauptChange(int index) {
     PageControlFilesChangeAdjustments();
   } else {
     for (ExplorerPane* p : m_panes) p->setDetailedHints(app::AppSettings.DetailedHints);
-    m_menuAktionen->menuAction()->setVisible(false);
-    for (QAction* a : {m_actRename, m_actAttributes, m_actSort, m_actMarkAll}) a->setEnabled(false);
     if (!combosEnabled()) {
       setFilterCombos(QStringLiteral("*.*"), false);
       setCombosEnabled(true);
       filterChanged = true;
     }
-    if (rename) {
-      if (rename->ID3TagsActive()) rename->SetID3TagsActive(false);
-      if (rename->PreviewActive()) rename->SetPreviewActive(false);
-      if (rename->UseFileList()) rename->SetUseFileList(false);
-    }
+    leaveRenamePages(capability<HasPreview>(PanelId::FileRename01), capability<HasRenameLayers>(PanelId::FileRename01));
   }
   // 3
   if (index == pgGarbage) {
@@ -703,12 +710,10 @@ void TFormHaupt::PageControlHauptChange(int index) {
   if (index == pgFolders) {
     applyShownKinds(true);
     SetActionCaptions(true);
-    m_menuAktionen->menuAction()->setVisible(true);
-    m_actMarkAll->setEnabled(true);
     PageControlDirectoriesChangeAdjustments();
   } else {
     applyShownKinds(false);
-    if (ToolPanel* p = panel(PanelId::FolderRename01); p && p->PreviewActive()) p->SetPreviewActive(false);
+    if (auto* p = capability<HasPreview>(PanelId::FolderRename01); p && p->PreviewActive()) p->SetPreviewActive(false);
   }
   // 5
   if (index == pgSearch) {
@@ -718,54 +723,33 @@ void TFormHaupt::PageControlHauptChange(int index) {
     if (singleView()) SetDualPane(false);
     if (m_notebook[1]->currentIndex() == 5) showRightPage(viewModePage());
   }
+  updateActions();
   // 6
   if (filterChanged)
     for (ExplorerPane* p : m_panes) p->filterCombo()->applyFilter();
 }
 
 void TFormHaupt::PageControlFilesChangeAdjustments() {
-  ToolPanel* rename = panel(PanelId::FileRename01);
   const int sub = m_pageFiles->currentIndex();
-  if (sub != fpRename && rename) {
-    if (rename->ID3TagsActive()) rename->SetID3TagsActive(false);
-    if (rename->PreviewActive()) rename->SetPreviewActive(false);
-    if (rename->UseFileList()) rename->SetUseFileList(false);
-  }
+  if (sub != fpRename)
+    leaveRenamePages(capability<HasPreview>(PanelId::FileRename01), capability<HasRenameLayers>(PanelId::FileRename01));
   if (m_pageHaupt->currentIndex() != pgFiles) return;
-  switch (sub) {
-    case fpRename: {
-      const int layer = rename ? rename->LayerPageIndex() : 0;
-      m_actRename->setEnabled(true);
-      m_actAttributes->setEnabled(false);
-      m_actSort->setEnabled(layer == 2);
+  updateActions();
+  if (sub == fpRename)
+    if (auto* layers = capability<HasRenameLayers>(PanelId::FileRename01)) {
+      const int layer = layers->LayerPageIndex();
       if (layer == 2 || layer == 3) {
         setFilterCombos(layer == 2 ? QStringLiteral("*.mp3|*.mp+") : QStringLiteral("*.ttf"), true);
         setCombosEnabled(false);
       }
-      break;
     }
-    case fpAttribute:
-      m_actRename->setEnabled(false);
-      m_actAttributes->setEnabled(true);
-      m_actSort->setEnabled(false);
-      break;
-    case fpSort:
-      m_actRename->setEnabled(false);
-      m_actAttributes->setEnabled(false);
-      m_actSort->setEnabled(true);
-      break;
-    default: break;
-  }
 }
 
 void TFormHaupt::PageControlDirectoriesChangeAdjustments() {
-  const int sub = m_pageFolders->currentIndex();
-  if (sub != dpRename)
-    if (ToolPanel* p = panel(PanelId::FolderRename01); p && p->PreviewActive()) p->SetPreviewActive(false);
+  if (m_pageFolders->currentIndex() != dpRename)
+    if (auto* p = capability<HasPreview>(PanelId::FolderRename01); p && p->PreviewActive()) p->SetPreviewActive(false);
   if (m_pageHaupt->currentIndex() != pgFolders) return;
-  m_actRename->setEnabled(sub == dpRename);
-  m_actAttributes->setEnabled(sub == dpAttribute);
-  m_actSort->setEnabled(false);
+  updateActions();
 }
 
 void TFormHaupt::PageControlDataGarbageChange() {
@@ -777,6 +761,7 @@ void TFormHaupt::PageControlDataGarbageChange() {
     setFilterCombos(QStringLiteral("*.jpg|*.jpeg"), false);
   }
   for (ExplorerPane* p : m_panes) p->filterCombo()->applyFilter();
+  updateActions();
 }
 
 // ---------------------------------------------------------------- layout and view modes
@@ -817,28 +802,29 @@ void TFormHaupt::resizeEvent(QResizeEvent* event) {
 }
 
 void TFormHaupt::setViewMode(ViewMode mode) {
-  ToolPanel* rename = panel(PanelId::FileRename01);
-  ToolPanel* folderRename = panel(PanelId::FolderRename01);
+  const auto* rename = capability<HasPreview>(PanelId::FileRename01);
+  const auto* layers = capability<HasRenameLayers>(PanelId::FileRename01);
+  const auto* folderRename = capability<HasPreview>(PanelId::FolderRename01);
   const bool renamePreview = rename && rename->PreviewActive();
-  const bool mp3 = rename && rename->ID3TagsActive();
-  const bool fileList = rename && rename->UseFileList();
+  const bool mp3 = layers && layers->ID3TagsActive();
+  const bool fileList = layers && layers->UseFileList();
   const bool folderPreview = folderRename && folderRename->PreviewActive();
   const bool searchPage = m_pageHaupt->currentIndex() == pgSearch;
   m_viewActions[int(mode)]->setChecked(true);
-  ToolPanel* viewer = panel(PanelId::FileViewer01);
+  auto* viewer = capability<FollowsFocusedItem>(PanelId::FileViewer01);
   switch (mode) {
     case ViewMode::Single:
-      if (viewer) viewer->ResetViewer();
+      if (viewer) viewer->showItem(QString());
       if (!(mp3 || fileList || renamePreview || folderPreview || searchPage)) SetDualPane(false);
       break;
     case ViewMode::Double:
-      if (viewer) viewer->ResetViewer();
+      if (viewer) viewer->showItem(QString());
       SetDualPane(true);
       if (!(renamePreview || mp3 || folderPreview || searchPage)) showRightPage(0);
       break;
     case ViewMode::Viewer:
       SetDualPane(true);
-      if (viewer) viewer->ResetViewer();
+      if (viewer) viewer->showItem(QString());
       if (!(renamePreview || mp3 || folderPreview || searchPage)) showRightPage(3);
       break;
     case ViewMode::FolderStatistic:
@@ -850,17 +836,19 @@ void TFormHaupt::setViewMode(ViewMode mode) {
 
 // ---------------------------------------------------------------- rename panel events
 
-void TFormHaupt::OnPageControlChange(ToolPanel* sender, const QString& fileExtFilter) {
-  const int layer = sender->LayerPageIndex();
+void TFormHaupt::onFilterWanted(ToolPanel* sender, const QString& fileExtFilter) {
+  const auto* layers = dynamic_cast<HasRenameLayers*>(sender);
+  const int layer = layers ? layers->LayerPageIndex() : 0;
   setCombosEnabled(layer < 2);
   if (m_panes[0]->filterText() != fileExtFilter || m_panes[1]->filterText() != fileExtFilter)
     setFilterCombos(fileExtFilter, true);
-  m_actSort->setEnabled(layer == 2);
+  updateActions();
 }
 
-void TFormHaupt::OnID3TagsClick(ToolPanel* sender, bool activated) {
+void TFormHaupt::onId3TagsToggled(ToolPanel* sender, bool activated) {
   if (activated) {
-    if (sender->PreviewActive()) sender->SetPreviewActive(false);
+    if (auto* preview = dynamic_cast<HasPreview*>(sender); preview && preview->PreviewActive())
+      preview->SetPreviewActive(false);
     if (singleView()) SetDualPane(true);
     showRightPage(2);
   } else {
@@ -869,10 +857,11 @@ void TFormHaupt::OnID3TagsClick(ToolPanel* sender, bool activated) {
   }
 }
 
-void TFormHaupt::OnPreviewClick(ToolPanel* sender, bool activated) {
+void TFormHaupt::onPreviewToggled(ToolPanel* sender, bool activated) {
   const bool folderPanel = sender == panel(PanelId::FolderRename01);
+  auto* layers = dynamic_cast<HasRenameLayers*>(sender);
   if (!activated) {
-    const bool fileList = !folderPanel && sender->UseFileList();
+    const bool fileList = !folderPanel && layers && layers->UseFileList();
     if (singleView() && !fileList) SetDualPane(false);
     if (folderPanel) showRightPage(viewModePage());
     else showRightPage(viewMode() == ViewMode::Double || fileList ? 0 : viewModePage());
@@ -880,7 +869,7 @@ void TFormHaupt::OnPreviewClick(ToolPanel* sender, bool activated) {
   }
   if (folderPanel || m_notebook[0]->currentIndex() != 1) {
     VirtualExplorerTransferMarks();
-    sender->setExplorer(m_panes[0]);
+    if (auto* u = dynamic_cast<UsesExplorer*>(sender)) u->setExplorer(m_panes[0]);
     if (!folderPanel) m_activeList = m_panes[0];
   }
   if (singleView()) SetDualPane(true);
@@ -888,39 +877,40 @@ void TFormHaupt::OnPreviewClick(ToolPanel* sender, bool activated) {
   listClicked(m_panes[0]);
   // The marks may already sit in the left list, so no change of the list
   // would bring the names in; the preview is filled here.
-  sender->RefreshPreview();
+  if (auto* preview = dynamic_cast<HasPreview*>(sender)) preview->RefreshPreview();
 }
 
-void TFormHaupt::OnUseFileListClick(ToolPanel* sender, bool activated) {
+void TFormHaupt::onFileListToggled(ToolPanel* sender, bool activated) {
+  auto* preview = dynamic_cast<HasPreview*>(sender);
+  auto* layers = dynamic_cast<HasRenameLayers*>(sender);
+  const bool previewOn = preview && preview->PreviewActive();
   if (activated) {
     if (singleView()) SetDualPane(true);
     m_notebook[0]->setCurrentIndex(1);
-    if (!sender->PreviewActive()) showRightPage(0);
+    if (!previewOn) showRightPage(0);
   } else {
-    if (singleView() && !sender->PreviewActive()) SetDualPane(false);
+    if (singleView() && !previewOn) SetDualPane(false);
     m_notebook[0]->setCurrentIndex(0);
     // With the file list gone the right side falls back to the view mode's page.
-    if (!sender->PreviewActive() && !sender->ID3TagsActive() && m_pageHaupt->currentIndex() != pgSearch)
+    if (!previewOn && !(layers && layers->ID3TagsActive()) && m_pageHaupt->currentIndex() != pgSearch)
       showRightPage(viewModePage());
   }
 }
 
-void TFormHaupt::OnBackBtnClick(ToolPanel*) {
+void TFormHaupt::onBackClicked() {
   if (m_pageHaupt->currentIndex() == pgFiles) {
-    if (ToolPanel* p = panel(PanelId::FileRename01)) p->SetPreviewActive(false);
+    if (auto* p = capability<HasPreview>(PanelId::FileRename01)) p->SetPreviewActive(false);
   } else if (m_pageHaupt->currentIndex() == pgFolders) {
-    if (ToolPanel* p = panel(PanelId::FolderRename01)) p->SetPreviewActive(false);
+    if (auto* p = capability<HasPreview>(PanelId::FolderRename01)) p->SetPreviewActive(false);
   }
 }
 
 // ---------------------------------------------------------------- hand-over
 
 void TFormHaupt::pointPanelsAt(ExplorerPane* pane, bool withFolderSeries) {
-  for (PanelId id : {PanelId::FileRename01, PanelId::FileAttributes01, PanelId::FileAttributes02, PanelId::FileSorting01,
-                     PanelId::FolderRename01, PanelId::FolderSeries01, PanelId::FolderStructure01,
-                     PanelId::FileDuplicates01, PanelId::FileJpegTester01, PanelId::IconExtraction01}) {
-    if (id == PanelId::FolderSeries01 && !withFolderSeries) continue;
-    if (ToolPanel* p = panel(id)) p->setExplorer(pane);
+  for (int i = 0; i < kPanelCount; ++i) {
+    if (PanelId(i) == PanelId::FolderSeries01 && !withFolderSeries) continue;
+    if (auto* u = capability<UsesExplorer>(PanelId(i))) u->setExplorer(pane);
   }
   m_activeList = pane;
 }
@@ -934,34 +924,32 @@ void TFormHaupt::listChanged(ExplorerPane* pane) {
   const int page = m_pageHaupt->currentIndex();
   // 2
   if (page == pgFileInfo && !selected.isEmpty())
-    if (ToolPanel* p = panel(PanelId::FileInfos01)) p->setFilename(selected);
+    if (auto* p = capability<FollowsFocusedItem>(PanelId::FileInfos01)) p->showItem(selected);
   // 3
-  ToolPanel* rename = panel(PanelId::FileRename01);
-  if (page == pgFiles && m_pageFiles->currentIndex() == fpRename && rename) {
-    rename->SetSelectedFile(selected);
-  }
+  const bool renamePage = page == pgFiles && m_pageFiles->currentIndex() == fpRename;
+  if (renamePage)
+    if (auto* layers = capability<HasRenameLayers>(PanelId::FileRename01)) layers->SetSelectedFile(selected);
   // 4, 5
   pointPanelsAt(pane, true);
+  auto* rename = capability<HasPreview>(PanelId::FileRename01);
+  auto* folderRename = capability<HasPreview>(PanelId::FolderRename01);
   if (left) {
-    ToolPanel* folderRename = panel(PanelId::FolderRename01);
     const bool previews = (rename && rename->PreviewActive()) || (folderRename && folderRename->PreviewActive());
     if (viewMode() == ViewMode::Viewer && !previews)
-      if (ToolPanel* v = panel(PanelId::FileViewer01)) v->setFilePath(selected);
+      if (auto* v = capability<FollowsFocusedItem>(PanelId::FileViewer01)) v->showItem(selected);
     if (viewMode() == ViewMode::FolderStatistic && page != pgSearch && !selected.isEmpty())
-      if (ToolPanel* s = panel(PanelId::FolderStatistic01)) s->setActFolder(selected);
+      if (auto* s = capability<FollowsFocusedItem>(PanelId::FolderStatistic01)) s->showItem(selected);
   }
   // 6, 7
-  if (page == pgFiles && m_pageFiles->currentIndex() == fpRename && rename && rename->PreviewActive() &&
-      !rename->RecursiveSearch())
-    rename->RefreshPreview();
-  if (page == pgFolders && m_pageFolders->currentIndex() == dpRename)
-    if (ToolPanel* p = panel(PanelId::FolderRename01); p && p->PreviewActive()) p->RefreshPreview();
+  if (renamePage && rename && rename->PreviewActive() && rename->previewFollowsMarks()) rename->RefreshPreview();
+  if (page == pgFolders && m_pageFolders->currentIndex() == dpRename && folderRename && folderRename->PreviewActive())
+    folderRename->RefreshPreview();
 }
 
 void TFormHaupt::listClicked(ExplorerPane* pane) {
   pointPanelsAt(pane, false);
   if (m_pageHaupt->currentIndex() == pgFileInfo && pane->firstSelectedPath().isEmpty())
-    if (ToolPanel* p = panel(PanelId::FileInfos01)) p->setFilename(QString());
+    if (auto* p = capability<FollowsFocusedItem>(PanelId::FileInfos01)) p->showItem(QString());
 }
 
 void TFormHaupt::VirtualExplorerTransferMarks() {
@@ -973,58 +961,16 @@ void TFormHaupt::VirtualExplorerTransferMarks() {
   m_panes[0]->focusList();
 }
 
+// The context menu offers the Actions menu's commands of the page (the same
+// actions, so the same captions and enabled state); the pane's filter goes to the panel first.
 void TFormHaupt::addContextCommands(QMenu* menu, ExplorerPane* pane) {
   const int page = m_pageHaupt->currentIndex();
   if (page != pgFiles && page != pgFolders) return;
-  const bool folders = page == pgFolders;
-  ToolPanel* rename = panel(PanelId::FileRename01);
-  auto markAll = [this, pane, folders] { pane->markAll(folders); };
-  auto filterHandOver = [pane](ToolPanel* p) {
-    if (p) p->setFileExtFilter(pane->filterText());
-  };
-  if (!folders) {
-    switch (m_pageFiles->currentIndex()) {
-      case fpRename:
-        menu->addAction(T("Rename Files"), this, [this, rename, filterHandOver] {
-          filterHandOver(rename);
-          if (rename) rename->RenameFiles();
-        });
-        if (rename && rename->LayerPageIndex() == 2)
-          menu->addAction(T("Sort Files"), this, [rename, filterHandOver] {
-            filterHandOver(rename);
-            rename->SortFiles();
-          });
-        break;
-      case fpAttribute:
-        menu->addAction(T("Change Attributes"), this, [this] {
-          if (ToolPanel* p = panel(PanelId::FileAttributes01)) p->ChangeAttributes();
-        });
-        break;
-      case fpSort:
-        menu->addAction(T("Sort Files"), this, [this, filterHandOver] {
-          ToolPanel* p = panel(PanelId::FileSorting01);
-          filterHandOver(p);
-          if (p) p->SortFiles();
-        });
-        break;
-    }
-    menu->addAction(T("Mark All Files"), this, markAll);
-  } else {
-    switch (m_pageFolders->currentIndex()) {
-      case dpRename:
-        menu->addAction(T("Rename Folders"), this, [this] {
-          if (ToolPanel* p = panel(PanelId::FolderRename01)) p->RenameFolders();
-        });
-        break;
-      case dpAttribute:
-        menu->addAction(T("Change Attributes"), this, [this] {
-          if (ToolPanel* p = panel(PanelId::FileAttributes02)) p->ChangeAttributes();
-        });
-        break;
-      default: break;
-    }
-    menu->addAction(T("Mark All Folders"), this, markAll);
-  }
+  listClicked(pane);  // the commands work on the pane the menu belongs to
+  if (auto* u = capability<UsesExplorer>(currentToolPanel())) u->setFileExtFilter(pane->filterText());
+  for (QAction* command : {m_actRename, m_actAttributes, m_actSort})
+    if (pageOffers(command)) menu->addAction(command);
+  menu->addAction(m_actMarkAll);
   menu->addSeparator();
 }
 
@@ -1063,7 +1009,8 @@ void TFormHaupt::closeEvent(QCloseEvent* event) {
   app::SettingsStore store;
   store.writeDword(QString::fromLatin1(app::keys::PanelExplorerL02), std::uint32_t(m_panes[0]->treePanel()->width()));
   store.writeDword(QString::fromLatin1(app::keys::PanelExplorerR02), std::uint32_t(m_panes[1]->treePanel()->width()));
-  if (ToolPanel* p = panel(PanelId::ComputerInfo01)) p->StopStatistics();
+  for (ToolPanel* p : m_panels)
+    if (auto* b = dynamic_cast<RunsInBackground*>(p)) b->stopWork();
   if (m_notify) m_notify->stop();
   event->accept();
 }

@@ -5,7 +5,7 @@
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/rename/FilenamePreview.h"
-#include "gui/app/ExplorerInterface.h"
+#include "gui/common/ExplorerInterface.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -95,6 +95,14 @@ TFileRename::TFileRename(QWidget* parent) : QWidget(parent) {
   build();
   applyLanguage();
   setRenameLayers(m_layers | 0x100);  // force the first application
+  gui::PanelSignals* out = panelSignals();
+  connect(this, &TFileRename::OnRename, out, [out](bool u) { emit out->runFinished(app::UndoEvent::FileRename, u); });
+  connect(this, &TFileRename::OnSort, out, [out](bool u) { emit out->runFinished(app::UndoEvent::FileRenameSort, u); });
+  connect(this, &TFileRename::OnUndo, out, &gui::PanelSignals::undone);
+  connect(this, &TFileRename::OnPreviewClick, out, &gui::PanelSignals::previewToggled);
+  connect(this, &TFileRename::OnID3TagsClick, out, &gui::PanelSignals::id3TagsToggled);
+  connect(this, &TFileRename::OnUseFileListClick, out, &gui::PanelSignals::fileListToggled);
+  connect(this, &TFileRename::OnPageControlChange, out, &gui::PanelSignals::filterWanted);
 }
 
 TFileRename::~TFileRename() = default;
@@ -744,18 +752,19 @@ void TFileRename::SetID3TagsActive(bool value) {
 
 bool TFileRename::RecursiveSearch() const { return c.recursive->isChecked(); }
 
-void TFileRename::setEvents(gui::PanelEvents* events) {
-  if (!events) return;
-  connect(this, &TFileRename::OnRename, this, [this, events](bool u) { events->OnRename(this, u); });
-  connect(this, &TFileRename::OnSort, this, [this, events](bool u) { events->OnSort(this, u); });
-  connect(this, &TFileRename::OnUndo, this, [this, events] { events->OnUndo(this); });
-  connect(this, &TFileRename::OnPreviewClick, this, [this, events](bool a) { events->OnPreviewClick(this, a); });
-  connect(this, &TFileRename::OnID3TagsClick, this, [this, events](bool a) { events->OnID3TagsClick(this, a); });
-  connect(this, &TFileRename::OnUseFileListClick, this,
-          [this, events](bool a) { events->OnUseFileListClick(this, a); });
-  connect(this, &TFileRename::OnPageControlChange, this,
-          [this, events](const QString& f) { events->OnPageControlChange(this, f); });
+void TFileRename::applySettings(const app::Settings& settings) {
+  setProtocolFile(settings.Protokolldatei);
+  setStartConst(settings.Startwert);
+  setWorkingDirectory(workingDirectoryOf(settings));
+  // Only the values 0 and 1 change the format.
+  if (settings.Datum == 0 || settings.Datum == 1) setDateFormat(settings.dateFormat());
 }
+
+QList<app::UndoEvent> TFileRename::undoableRuns() const {
+  return {app::UndoEvent::FileRename, app::UndoEvent::FileRenameSort};
+}
+
+void TFileRename::undoRun(app::UndoEvent) { UndoRename(); }
 
 void TFileRename::linkPanel(gui::PanelId id, gui::ToolPanel* panel) {
   // The file list and the MP3 tag panel are linked once those panels exist.

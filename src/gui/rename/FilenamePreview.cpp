@@ -39,6 +39,7 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
   m_back->setArrowType(Qt::LeftArrow);
   m_back->resize(30, 30);
   connect(m_back, &QToolButton::clicked, this, &TFilenamePreview::OnBackBtnClick);
+  connect(this, &TFilenamePreview::OnBackBtnClick, panelSignals(), &gui::PanelSignals::backClicked);
   connect(m_width, &QSpinBox::valueChanged, this, [this](int w) {
     m_grid->setColumnWidth(0, w);
     m_grid->setColumnWidth(1, w);
@@ -54,9 +55,6 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
   applyLanguage();
 }
 
-void TFilenamePreview::setEvents(gui::PanelEvents* events) {
-  if (events) connect(this, &TFilenamePreview::OnBackBtnClick, this, [this, events] { events->OnBackBtnClick(this); });
-}
 
 void TFilenamePreview::applyLanguage() {
   m_title->setText(text(kContext, "Preview"));
