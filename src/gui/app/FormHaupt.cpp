@@ -157,7 +157,6 @@ void TFormHaupt::buildMenusAndToolbar() {
   m_toolBar = new GradientToolBar(this);
   m_toolBar->setObjectName(QStringLiteral("ToolBarHaupt"));
   m_toolBar->setMovable(false);
-  m_toolBar->setFixedHeight(31);
   m_toolBar->setIconSize(QSize(22, 22));
   m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -259,9 +258,8 @@ void TFormHaupt::buildExplorerArea() {
   layout->addWidget(bevel);
   m_pageHaupt = new QTabWidget(central);
   m_pageHaupt->setObjectName(QStringLiteral("PageControlHaupt"));
-  // 233 pixels hold the tool panels at a 13-pixel line height; taller fonts
-  // get a taller tool area so that the panels' rows do not overlap.
-  m_pageHaupt->setFixedHeight(qMax(233, 233 * QFontMetrics(font()).height() / 13));
+  m_pageHaupt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  m_explorerArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   layout->addWidget(m_pageHaupt);
   setCentralWidget(central);
 }
@@ -493,6 +491,19 @@ void TFormHaupt::ApplyLanguage() {
   for (ToolPanel* p : m_panels)
     if (p) p->setLanguage(lang);
   if (m_about) m_about->setLanguage(lang);
+  fitToolArea();
+}
+
+// The tool area is as high as its panels want, at least as high as the tallest
+// needs (their layouts' minimum in this font and language); the explorer area
+// takes the rest. The window keeps room for both.
+void TFormHaupt::fitToolArea() {
+  // Pages not shown yet are not polished, and their hints would be too small.
+  for (QWidget* w : m_pageHaupt->findChildren<QWidget*>()) w->ensurePolished();
+  m_pageHaupt->setMinimumHeight(0);
+  m_pageHaupt->setMinimumHeight(m_pageHaupt->minimumSizeHint().height());
+  centralWidget()->layout()->activate();
+  setMinimumSize(QSize(800, 565).expandedTo(QMainWindow::minimumSizeHint()));
 }
 
 void TFormHaupt::SetActionCaptions(bool folders) {
@@ -798,7 +809,10 @@ void TFormHaupt::SetDualPane(bool dual) {
 void TFormHaupt::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // The central widgets get their new sizes after this event; lay out then.
-  QTimer::singleShot(0, this, [this] { SetDualPane(m_dual); });
+  QTimer::singleShot(0, this, [this] {
+    SetDualPane(m_dual);
+    fitToolArea();  // the panels may have changed their arrangement with the width
+  });
 }
 
 void TFormHaupt::setViewMode(ViewMode mode) {

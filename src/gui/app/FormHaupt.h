@@ -108,6 +108,7 @@ private:
   void onFilterWanted(ToolPanel* sender, const QString& fileExtFilter);
   void onBackClicked();
   void updateActions();
+  void fitToolArea();
   bool pageOffers(const QAction* command) const;
   void PageControlHauptChange(int index);
   void PageControlFilesChangeAdjustments();

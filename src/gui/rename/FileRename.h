@@ -7,6 +7,7 @@
 #include "core/rename/RenameMessages.h"
 #include "gui/common/ToolPanel.h"
 #include "gui/common/LangText.h"
+#include "gui/common/PanelKit.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -257,7 +258,8 @@ private:
   bool m_busy = false;        // a run or an undo is under way
   RuleState m_ruleState;
   // Re-captions every control from its English source text (run by applyLanguage).
-  std::vector<std::function<void()>> m_captions;
+  common::CaptionTable m_captions;
+  common::PanelKit m_kit;
 };
 
 }  // namespace vantorim::rename
