@@ -9,6 +9,10 @@
 #include "gui/app/FormHaupt.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
+#include "gui/common/UpDownLong.h"
+#include "gui/app/ExplorerPane.h"
+#include "gui/rename/FileRename.h"
+#include "gui/rename/FilenamePreview.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
 
@@ -16,6 +20,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -202,6 +209,50 @@ private Q_SLOTS:
     checker.visit(window.get(), QStringLiteral("window"));
     for (const QString& p : std::as_const(checker.problems)) qWarning("%s", qPrintable(p));
     QVERIFY2(checker.problems.isEmpty(), "controls overlap or are squeezed (listed above)");
+  }
+
+  // Pictures of the window for looking at it as a user does; only with
+  // VANTORIM_SHOTS set to a folder (run under xvfb-run for the real look).
+  void screenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (out.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    QTemporaryDir dir;
+    for (int i = 1; i <= 20; ++i) {
+      QFile f(dir.filePath(QStringLiteral("notiz_%1.txt").arg(i)));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(i * 100, 'x'));
+    }
+    app::AppSettings = app::Settings();
+    app::AppLanguage = app::lgGerman;
+    installTranslations(common::languageCode(app::AppLanguage));
+    TFormHaupt window;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ExplorerPane* pane = window.leftPane();
+    QVERIFY(pane->setRoot(dir.path()));
+    QTRY_COMPARE(pane->itemCount(), 20);
+    settle();
+    window.grab().save(out + "/window-explorer-de.png");
+    window.pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
+    auto* rename = dynamic_cast<rename::TFileRename*>(window.panel(PanelId::FileRename01)->widget());
+    QVERIFY(rename);
+    rename->setMode(7);
+    settle();
+    window.grab().save(out + "/rename-shorten-de.png");
+    rename->setMode(9);
+    rename::TFileRename::setRadio(rename->controls().dateSourceGroup, 1);
+    settle();
+    window.grab().save(out + "/rename-date-de.png");
+    rename->setMode(0);
+    rename->controls().baseName->setText("Notiz");
+    rename->controls().digitsUpDown->setPosition(2);
+    window.actionMarkAll()->trigger();
+    rename->controls().preview->click();
+    QTRY_VERIFY(window.notebookExplorer02()->currentIndex() == 1);
+    settle();
+    window.grab().save(out + "/rename-preview-20-de.png");
   }
 
 private:
