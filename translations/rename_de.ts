@@ -24,6 +24,14 @@
         <translation>Dateien umbenennen</translation>
     </message>
     <message>
+        <source>Rename in the same directory</source>
+        <translation>Im selben Verzeichnis umbenennen</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
         <source>and move to destination directory</source>
         <translation>und in Zielverzeichnis verschieben</translation>
     </message>

@@ -194,18 +194,28 @@ private slots:
     QVERIFY(dialogs.asked.isEmpty());
   }
 
-  void languageChangeResetsOptionGroups() {
+  // A language switch re-captions the panel and keeps every option the user set.
+  void languageChangeKeepsOptions() {
     TFileRename panel;
     const auto& c = panel.controls();
     panel.setMode(6);
     TFileRename::setRadio(c.caseKindGroup, 3);
     TFileRename::setRadio(c.extCaseGroup, 2);
     TFileRename::setRadio(c.targetGroup, 1);
+    TFileRename::setRadio(c.arrangementGroup, 3);
+    c.baseName->setText("Urlaub");
+    c.stepUpDown->setPosition(5);
+    c.recursive->setChecked(true);
     panel.setLanguage(app::lgEnglish);
-    QCOMPARE(panel.mode(), 0);
-    QCOMPARE(TFileRename::radioIndex(c.caseKindGroup), 0);
-    QCOMPARE(TFileRename::radioIndex(c.extCaseGroup), 0);
-    QCOMPARE(TFileRename::radioIndex(c.targetGroup), 0);
+    QCOMPARE(panel.mode(), 6);
+    QCOMPARE(c.options->currentIndex(), int(pgSchreibung));
+    QCOMPARE(TFileRename::radioIndex(c.caseKindGroup), 3);
+    QCOMPARE(TFileRename::radioIndex(c.extCaseGroup), 2);
+    QCOMPARE(TFileRename::radioIndex(c.targetGroup), 1);
+    QCOMPARE(TFileRename::radioIndex(c.arrangementGroup), 3);
+    QCOMPARE(c.baseName->text(), QString("Urlaub"));
+    QCOMPARE(c.step->text(), QString("5"));
+    QVERIFY(c.recursive->isChecked());
     QCOMPARE(c.modes[0]->text(), QString("Number Index"));
     QCOMPARE(c.recursive->text(), QString("Search Directories Recursive"));
     QCOMPARE(panel.balloonTip()->title(), QString("Selection of a destination directory"));
@@ -386,10 +396,12 @@ private slots:
     panel.show();
     panel.resize(1069, 200);
     QVERIFY(!panel.wideLayout());
-    QCOMPARE(c.options->width(), 294);
+    QTRY_VERIFY(c.options->width() > 0);
+    const int narrow = c.options->width();
     panel.resize(1070, 200);
     QVERIFY(panel.wideLayout());
-    QCOMPARE(c.options->width(), 588);
+    // The option area grows to hold both pages side by side (the layout, not fixed pixels, decides how much).
+    QTRY_VERIFY(c.options->width() > narrow);
     QVERIFY(c.moreButton->isHidden());
     QVERIFY(c.extCaseGroup->window() == panel.window());
     QVERIFY(c.options->widget(pgStammname1)->isAncestorOf(c.extCaseGroup));

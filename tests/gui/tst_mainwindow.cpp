@@ -32,28 +32,44 @@ using namespace vantorim::gui;
 
 namespace {
 
-// A tool panel that records what the main window calls.
-class RecordingPanel : public QWidget, public ToolPanel {
+// A tool panel that records what the main window calls. It has every
+// capability; `runs` are the run events it undoes.
+class RecordingPanel : public QWidget,
+                       public ToolPanel,
+                       public UsesExplorer,
+                       public RenamesFiles,
+                       public RenamesFolders,
+                       public ChangesAttributes,
+                       public SortsFiles,
+                       public CanUndo {
 public:
-  explicit RecordingPanel(PanelId id) : m_id(id) {}
+  explicit RecordingPanel(QList<app::UndoEvent> runs = {}) : m_runs(std::move(runs)) {}
   QWidget* widget() override { return this; }
-  void setEvents(PanelEvents* e) override { events = e; }
   void setLanguage(app::TLanguage l) override { language = l; }
   void setExplorer(ExplorerInterface* l) override { list = l; }
-  void UndoRename() override { calls << "UndoRename"; if (events) events->OnUndo(this); }
-  void UndoAttributes() override { calls << "UndoAttributes"; if (events) events->OnUndo(this); }
-  void UndoSort() override { calls << "UndoSort"; if (events) events->OnUndo(this); }
-  void UndoMove() override { calls << "UndoMove"; if (events) events->OnUndo(this); }
+  void setFileExtFilter(const QString&) override {}
+  QList<app::UndoEvent> undoableRuns() const override { return m_runs; }
+  void undoRun(app::UndoEvent event) override {
+    switch (event) {
+      case app::UndoEvent::FileAttributes:
+      case app::UndoEvent::FolderAttributes: calls << "UndoAttributes"; break;
+      case app::UndoEvent::FileSorting: calls << "UndoSort"; break;
+      case app::UndoEvent::JpegMoves: calls << "UndoMove"; break;
+      default: calls << "UndoRename"; break;
+    }
+    emit panelSignals()->undone();
+  }
   void ChangeAttributes() override { calls << "ChangeAttributes"; }
   void RenameFiles() override { calls << "RenameFiles"; }
-  int LayerPageIndex() const override { return layer; }
+  void RenameFolders() override { calls << "RenameFolders"; }
+  void SortFiles() override { calls << "SortFiles"; }
+  bool canSortNow() const override { return true; }
+  void ran(app::UndoEvent event, bool undoPossible) { emit panelSignals()->runFinished(event, undoPossible); }
 
-  PanelId m_id;
-  PanelEvents* events = nullptr;
+  QList<app::UndoEvent> m_runs;
   ExplorerInterface* list = nullptr;
   app::TLanguage language = app::lgGerman;
   QStringList calls;
-  int layer = 0;
 };
 
 void writeFile(const QString& path, int size) {
@@ -100,7 +116,24 @@ private Q_SLOTS:
     QCOMPARE(m_window->pageControlHaupt()->tabText(4), QString::fromUtf8("Daten Müll"));
   }
 
+  // A command is enabled on a page only when a panel there has the operation.
+  void commandsOfMissingPanelsAreDisabled() {
+    m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
+    m_window->pageControlFiles()->setCurrentIndex(TFormHaupt::fpAttribute);
+    QVERIFY(!m_window->actionAttributes()->isEnabled());
+    m_window->pageControlFiles()->setCurrentIndex(TFormHaupt::fpSort);
+    QVERIFY(!m_window->actionSort()->isEnabled());
+    m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFolders);
+    m_window->pageControlDirectories()->setCurrentIndex(TFormHaupt::dpRename);
+    QVERIFY(!m_window->actionRename()->isEnabled());
+    m_window->setPanel(PanelId::FolderRename01, new RecordingPanel);
+    QVERIFY(m_window->actionRename()->isEnabled());
+  }
+
   void actionsFollowPagesAndSubPages() {
+    for (PanelId id : {PanelId::FileAttributes01, PanelId::FileSorting01, PanelId::FolderRename01,
+                       PanelId::FileAttributes02})
+      m_window->setPanel(id, new RecordingPanel);
     QTabWidget* pages = m_window->pageControlHaupt();
     pages->setCurrentIndex(TFormHaupt::pgFiles);
     QVERIFY(m_window->menuAktionen()->menuAction()->isVisible());
@@ -128,14 +161,16 @@ private Q_SLOTS:
     QVERIFY(!m_window->actionAttributes()->isEnabled() && !m_window->actionRename()->isEnabled());
 
     pages->setCurrentIndex(TFormHaupt::pgComputerInfo);
-    QVERIFY(!m_window->menuAktionen()->menuAction()->isVisible());
-    QVERIFY(!m_window->actionMarkAll()->isEnabled());
+    QVERIFY(m_window->menuAktionen()->menuAction()->isVisible());  // the menu bar does not jump
+    for (QAction* a : {m_window->actionRename(), m_window->actionAttributes(), m_window->actionSort(),
+                       m_window->actionMarkAll()})
+      QVERIFY(!a->isEnabled());
     QVERIFY(!m_window->leftPane()->foldersOnly());
   }
 
   void folderAttributesRunFromTheFoldersPage() {
-    auto* attrs = new RecordingPanel(PanelId::FileAttributes02);
-    auto* fileAttrs = new RecordingPanel(PanelId::FileAttributes01);
+    auto* attrs = new RecordingPanel;
+    auto* fileAttrs = new RecordingPanel;
     m_window->setPanel(PanelId::FileAttributes02, attrs);
     m_window->setPanel(PanelId::FileAttributes01, fileAttrs);
     m_window->pageControlFiles()->setCurrentIndex(TFormHaupt::fpAttribute);
@@ -174,19 +209,21 @@ private Q_SLOTS:
   }
 
   void undoBookkeepingAndLanguageReset() {
-    auto* rename = new RecordingPanel(PanelId::FileRename01);
-    auto* folderAttrs = new RecordingPanel(PanelId::FileAttributes02);
+    auto* rename = new RecordingPanel({app::UndoEvent::FileRename, app::UndoEvent::FileRenameSort});
+    auto* folderAttrs = new RecordingPanel({app::UndoEvent::FolderAttributes});
+    auto* jpegs = new RecordingPanel({app::UndoEvent::JpegMoves});
     m_window->setPanel(PanelId::FileRename01, rename);
     m_window->setPanel(PanelId::FileAttributes02, folderAttrs);
+    m_window->setPanel(PanelId::FileJpegTester01, jpegs);
     QAction* undo = m_window->actionUndo();
 
-    m_window->OnRename(rename, false);
+    rename->ran(app::UndoEvent::FileRename, false);
     QCOMPARE(undo->text(), QString::fromUtf8("&Rückgängig: Umbenennen"));
     QVERIFY(!undo->isEnabled());
-    m_window->OnRename(rename, true);
+    rename->ran(app::UndoEvent::FileRename, true);
     QVERIFY(undo->isEnabled());
     QCOMPARE(undo->statusTip(), QStringLiteral("Alte Namen wiederherstellen"));
-    m_window->OnAttributesChanged(folderAttrs);
+    folderAttrs->ran(app::UndoEvent::FolderAttributes, true);
     QCOMPARE(undo->text(), QString::fromUtf8("&Rückgängig: Attribute ändern"));
     QCOMPARE(m_window->undoBook().kind(), 2);
     undo->trigger();
@@ -195,7 +232,7 @@ private Q_SLOTS:
     QVERIFY(!undo->isEnabled());
     QCOMPARE(undo->text(), QString::fromUtf8("&Rückgängig: Attribute ändern"));  // caption stays
 
-    m_window->OnSort(rename, true);
+    rename->ran(app::UndoEvent::FileRenameSort, true);
     QCOMPARE(m_window->undoBook().kind(), 5);
     app::AppLanguage = app::lgEnglish;
     m_window->ApplyLanguage();
@@ -205,7 +242,7 @@ private Q_SLOTS:
     undo->trigger();
     QCOMPARE(rename->calls, QStringList{"UndoRename"});
     QCOMPARE(m_window->undoBook().kind(), 0);
-    m_window->OnSearchFinished(nullptr, true);
+    jpegs->ran(app::UndoEvent::JpegMoves, true);
     QCOMPARE(undo->text(), QStringLiteral("&Undo: Move"));
     QCOMPARE(undo->statusTip(), QStringLiteral("Undo last moving event."));
   }

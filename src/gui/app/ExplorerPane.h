@@ -6,7 +6,7 @@
 
 #include "core/app/NameFilter.h"
 #include "core/app/Settings.h"
-#include "gui/app/ExplorerInterface.h"
+#include "gui/common/ExplorerInterface.h"
 
 #include <QComboBox>
 #include <QFileSystemModel>

@@ -1,4 +1,5 @@
 #include "gui/app/FormHaupt.h"
+#include "gui/app/ExplorerArea.h"
 #include "gui/common/GuiHelpers.h"
 
 #include "core/app/ChangeNotifier.h"
@@ -50,50 +51,6 @@ protected:
   }
 };
 
-// Lays out the two explorer notebooks and the divider the way SetDualPane says.
-class ExplorerArea : public QWidget {
-public:
-  ExplorerArea(QWidget* parent, QWidget* left, QWidget* bevel, QWidget* right)
-      : QWidget(parent), m_left(left), m_bevel(bevel), m_right(right) {}
-  void setDual(bool dual) {
-    m_dual = dual;
-    m_bevel->setVisible(dual);
-    m_right->setVisible(dual);
-    relayout();
-  }
-  int leftWidth() const { return m_leftWidth; }
-  void setLeftWidth(int w) {
-    m_leftWidth = w;
-    relayout();
-  }
-
-protected:
-  // A resize keeps the two panes at half the width each.
-  void resizeEvent(QResizeEvent*) override {
-    if (m_dual) m_leftWidth = (width() - 2) / 2;
-    relayout();
-  }
-
-private:
-  void relayout() {
-    const int h = height();
-    if (!m_dual) {
-      m_left->setGeometry(0, 0, width(), h);
-      return;
-    }
-    const int lw = qBound(0, m_leftWidth, width() - 2);
-    m_left->setGeometry(0, 0, lw, h);
-    m_bevel->setGeometry(lw, 0, 2, h);
-    m_right->setGeometry(lw + 2, 0, width() - lw - 2, h);
-  }
-  QWidget* m_left;
-  QWidget* m_bevel;
-  QWidget* m_right;
-  bool m_dual = true;
-  int m_leftWidth = 400;
-};
-
-int treeWidthFor(int notebookWidth) { return qMin(255, int(0.4 * notebookWidth)); }
 }  // namespace
 
 QString TFormHaupt::T(const char* source) const { return common::langText(app::AppLanguage, kContext, source); }
@@ -158,7 +115,6 @@ void TFormHaupt::buildMenusAndToolbar() {
   m_toolBar = new GradientToolBar(this);
   m_toolBar->setObjectName(QStringLiteral("ToolBarHaupt"));
   m_toolBar->setMovable(false);
-  m_toolBar->setFixedHeight(31);
   m_toolBar->setIconSize(QSize(22, 22));
   m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -260,9 +216,8 @@ void TFormHaupt::buildExplorerArea() {
   layout->addWidget(bevel);
   m_pageHaupt = new QTabWidget(central);
   m_pageHaupt->setObjectName(QStringLiteral("PageControlHaupt"));
-  // 233 pixels hold the tool panels at a 13-pixel line height; taller fonts
-  // get a taller tool area so that the panels' rows do not overlap.
-  m_pageHaupt->setFixedHeight(qMax(233, 233 * QFontMetrics(font()).height() / 13));
+  m_pageHaupt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  m_explorerArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   layout->addWidget(m_pageHaupt);
   setCentralWidget(central);
 }
@@ -293,14 +248,19 @@ void TFormHaupt::setPanel(PanelId id, ToolPanel* p) {
     m_notAvailableLabels.removeAll(l);
     l->hide();
   }
+  if (ToolPanel* old = m_panels[int(id)])
+    for (CanUndo*& u : m_undoers)
+      if (u == dynamic_cast<CanUndo*>(old)) u = nullptr;
   m_panels[int(id)] = p;
   if (p) {
     p->widget()->setParent(host);
     host->layout()->addWidget(p->widget());
-    p->setEvents(this);
+    wirePanel(p);
     p->setLanguage(app::AppLanguage);
-    p->setExplorer(m_activeList);
+    p->applySettings(app::AppSettings);
+    if (auto* u = dynamic_cast<UsesExplorer*>(p)) u->setExplorer(m_activeList);
   }
+  updateActions();
 }
 
 void TFormHaupt::buildToolPages() {
@@ -366,17 +326,29 @@ void TFormHaupt::buildToolPages() {
   connect(m_pageGarbage, &QTabWidget::currentChanged, this, [this] { PageControlDataGarbageChange(); });
 }
 
+void TFormHaupt::wirePanel(ToolPanel* p) {
+  PanelSignals* s = p->panelSignals();
+  connect(s, &PanelSignals::runFinished, this, &TFormHaupt::undoRun, Qt::UniqueConnection);
+  connect(s, &PanelSignals::undone, this, &TFormHaupt::undone, Qt::UniqueConnection);
+  connect(s, &PanelSignals::previewToggled, this, [this, p](bool on) { onPreviewToggled(p, on); });
+  connect(s, &PanelSignals::id3TagsToggled, this, [this, p](bool on) { onId3TagsToggled(p, on); });
+  connect(s, &PanelSignals::fileListToggled, this, [this, p](bool on) { onFileListToggled(p, on); });
+  connect(s, &PanelSignals::filterWanted, this, [this, p](const QString& f) { onFilterWanted(p, f); });
+  connect(s, &PanelSignals::backClicked, this, &TFormHaupt::onBackClicked, Qt::UniqueConnection);
+  connect(s, &PanelSignals::hint, this, [this](const QString& text) { statusBar()->showMessage(text); });
+  if (auto* u = dynamic_cast<CanUndo*>(p))
+    for (app::UndoEvent e : u->undoableRuns()) m_undoers[size_t(e)] = u;
+}
+
 void TFormHaupt::wirePanels() {
   for (ToolPanel* p : m_panels)
-    if (p) p->setEvents(this);
+    if (p) wirePanel(p);
   // Fixed links of the rename panels.
-  if (ToolPanel* r = panel(PanelId::FileRename01)) {
-    r->linkPanel(PanelId::FileList01, panel(PanelId::FileList01));
-    r->linkPanel(PanelId::FilenamePreview01, panel(PanelId::FilenamePreview01));
-    r->linkPanel(PanelId::MP3TagAdjustments, panel(PanelId::MP3TagAdjustments));
-  }
-  if (ToolPanel* r = panel(PanelId::FolderRename01)) r->linkPanel(PanelId::FilenamePreview01, panel(PanelId::FilenamePreview01));
-  if (ToolPanel* s = panel(PanelId::FileSearch01)) s->setSearchResults(m_search);
+  for (PanelId id : {PanelId::FileRename01, PanelId::FolderRename01})
+    if (auto* r = capability<LinksPanels>(id))
+      for (PanelId linked : {PanelId::FileList01, PanelId::FilenamePreview01, PanelId::MP3TagAdjustments})
+        if (ToolPanel* other = panel(linked)) r->linkPanel(linked, other);
+  if (auto* s = capability<FillsSearchResults>(PanelId::FileSearch01)) s->setSearchResults(m_search);
   for (ExplorerPane* pane : m_panes) {
     connect(pane, &ExplorerPane::changed, this, &TFormHaupt::listChanged);
     connect(pane, &ExplorerPane::clicked, this, &TFormHaupt::listClicked);
@@ -407,37 +379,12 @@ void TFormHaupt::FormCreate() {
   pointPanelsAt(m_panes[0], true);
   ApplyLanguage();
   SetDualPane(true);
+  updateActions();
 }
 
 void TFormHaupt::ApplySettings() {
-  const app::Settings& s = app::AppSettings;
-  const QString work = s.Arbeitsverzeichnis.isEmpty() ? platform::defaultWorkingDirectory() : s.Arbeitsverzeichnis;
-  if (ToolPanel* p = panel(PanelId::FileRename01)) {
-    p->setProtocolFile(s.Protokolldatei);
-    p->setStartConst(s.Startwert);
-    p->setWorkingDirectory(work);
-  }
-  for (PanelId id : {PanelId::FileAttributes01, PanelId::FileAttributes02, PanelId::FileSorting01, PanelId::FolderRename01})
-    if (ToolPanel* p = panel(id)) {
-      p->setProtocolFile(s.Protokolldatei);
-      p->setWorkingDirectory(work);
-    }
-  if (ToolPanel* p = panel(PanelId::FolderStructure01)) {
-    p->setWorkingDirectory(work);
-    p->LoadTreeList();
-  }
-  if (ToolPanel* p = panel(PanelId::FileJpegTester01)) {
-    p->setProtocolFile(s.Protokolldatei);
-    p->setWorkingDirectory(work);
-  }
-  if (ToolPanel* p = panel(PanelId::IconExtraction01)) p->setWorkingDirectory(work);
-  // Only the values 0 and 1 change the formats.
-  if (s.Datum == 0 || s.Datum == 1)
-    for (PanelId id : {PanelId::FileRename01, PanelId::FileAttributes01, PanelId::FileAttributes02, PanelId::FileSorting01})
-      if (ToolPanel* p = panel(id)) p->setDateFormat(s.Datum == 0 ? app::dfDDMMYYYY : app::dfMMDDYYYY);
-  if (s.Zeit == 0 || s.Zeit == 1)
-    for (PanelId id : {PanelId::FileAttributes01, PanelId::FileAttributes02})
-      if (ToolPanel* p = panel(id)) p->setTimeFormat(s.Zeit == 0 ? app::tf24Hours : app::tf12Hours);
+  for (ToolPanel* p : m_panels)
+    if (p) p->applySettings(app::AppSettings);
 }
 
 void TFormHaupt::VirtualExplorerListViewExThumbnailAdjustments() {
@@ -502,6 +449,19 @@ void TFormHaupt::ApplyLanguage() {
   for (ToolPanel* p : m_panels)
     if (p) p->setLanguage(lang);
   if (m_about) m_about->setLanguage(lang);
+  fitToolArea();
+}
+
+// The tool area is as high as its panels want, at least as high as the tallest
+// needs (their layouts' minimum in this font and language); the explorer area
+// takes the rest. The window keeps room for both.
+void TFormHaupt::fitToolArea() {
+  // Pages not shown yet are not polished, and their hints would be too small.
+  for (QWidget* w : m_pageHaupt->findChildren<QWidget*>()) w->ensurePolished();
+  m_pageHaupt->setMinimumHeight(0);
+  m_pageHaupt->setMinimumHeight(m_pageHaupt->minimumSizeHint().height());
+  centralWidget()->layout()->activate();
+  setMinimumSize(QSize(800, 565).expandedTo(QMainWindow::minimumSizeHint()));
 }
 
 void TFormHaupt::SetActionCaptions(bool folders) {
@@ -515,115 +475,6 @@ void TFormHaupt::SetActionCaptions(bool folders) {
     a->setToolTip(a->text());
     a->setStatusTip(a->text());
   }
-}
-
-// ---------------------------------------------------------------- undo
-
-void TFormHaupt::undoRun(app::UndoEvent event, bool undoPossible) {
-  m_undo.runFinished(event, undoPossible);
-  m_lastUndoEvent = event;
-  updateUndoTexts();
-}
-
-void TFormHaupt::updateUndoTexts() {
-  QString caption, hint;
-  switch (m_undo.caption()) {
-    case app::UndoCaption::Neutral: caption = hint = T("Undo: "); break;
-    case app::UndoCaption::Rename:
-      caption = T("&Undo: Rename");
-      hint = T("Reestablish old names");
-      break;
-    case app::UndoCaption::Sort:
-      caption = T("&Undo: Sort");
-      hint = T("Move files back to their starting location");
-      break;
-    case app::UndoCaption::ChangeAttributes:
-      caption = T("&Undo: Change Attributes");
-      hint = T("Reestablish old attributes");
-      break;
-    case app::UndoCaption::Move:
-      caption = T("&Undo: Move");
-      hint = T("Undo last moving event.");
-      break;
-  }
-  m_actUndo->setText(caption);
-  m_actUndo->setToolTip(hint);
-  m_actUndo->setStatusTip(hint);
-  m_actUndo->setEnabled(m_undo.enabled());
-}
-
-void TFormHaupt::undoClick() {
-  switch (m_undo.kind()) {
-    case 1: if (ToolPanel* p = panel(PanelId::FileAttributes01)) p->UndoAttributes(); break;
-    case 2: if (ToolPanel* p = panel(PanelId::FileAttributes02)) p->UndoAttributes(); break;
-    case 3: if (ToolPanel* p = panel(PanelId::FolderRename01)) p->UndoRename(); break;
-    case 4:
-    case 5: if (ToolPanel* p = panel(PanelId::FileRename01)) p->UndoRename(); break;
-    case 6: if (ToolPanel* p = panel(PanelId::FileJpegTester01)) p->UndoMove(); break;
-    case 7: if (ToolPanel* p = panel(PanelId::FileSorting01)) p->UndoSort(); break;
-    default: break;
-  }
-}
-
-void TFormHaupt::OnRename(ToolPanel* sender, bool undoPossible) {
-  if (sender == panel(PanelId::FolderRename01)) undoRun(app::UndoEvent::FolderRename, true);
-  else undoRun(app::UndoEvent::FileRename, undoPossible);
-}
-
-void TFormHaupt::OnSort(ToolPanel* sender, bool undoPossible) {
-  undoRun(sender == panel(PanelId::FileSorting01) ? app::UndoEvent::FileSorting : app::UndoEvent::FileRenameSort,
-          undoPossible);
-}
-
-void TFormHaupt::OnAttributesChanged(ToolPanel* sender) {
-  undoRun(sender == panel(PanelId::FileAttributes02) ? app::UndoEvent::FolderAttributes : app::UndoEvent::FileAttributes,
-          true);
-}
-
-void TFormHaupt::OnSearchFinished(ToolPanel*, bool undoPossible) { undoRun(app::UndoEvent::JpegMoves, undoPossible); }
-
-void TFormHaupt::OnUndo(ToolPanel*) {
-  m_undo.undone();
-  updateUndoTexts();
-}
-
-// ---------------------------------------------------------------- actions
-
-void TFormHaupt::renameClick() {
-  if (m_pageHaupt->currentIndex() == pgFiles) {
-    if (ToolPanel* p = panel(PanelId::FileRename01)) p->RenameFiles();
-  } else if (m_pageHaupt->currentIndex() == pgFolders) {
-    if (ToolPanel* p = panel(PanelId::FolderRename01)) p->RenameFolders();
-  }
-}
-
-void TFormHaupt::attributesClick() {
-  if (m_pageHaupt->currentIndex() == pgFiles && m_pageFiles->currentIndex() == fpAttribute) {
-    if (ToolPanel* p = panel(PanelId::FileAttributes01)) p->ChangeAttributes();
-  } else if (m_pageHaupt->currentIndex() == pgFolders && m_pageFolders->currentIndex() == dpAttribute) {
-    if (ToolPanel* p = panel(PanelId::FileAttributes02)) p->ChangeAttributes();
-  }
-}
-
-void TFormHaupt::sortClick() {
-  if (m_pageHaupt->currentIndex() != pgFiles) return;
-  if (m_pageFiles->currentIndex() == fpRename) {
-    if (ToolPanel* p = panel(PanelId::FileRename01)) p->SortFiles();
-  } else if (m_pageFiles->currentIndex() == fpSort) {
-    if (ToolPanel* p = panel(PanelId::FileSorting01)) p->SortFiles();
-  }
-}
-
-ExplorerPane* TFormHaupt::activePane() const {
-  for (ExplorerPane* p : m_panes)
-    if (static_cast<ExplorerInterface*>(p) == m_activeList) return p;
-  return nullptr;
-}
-
-void TFormHaupt::MarkAll() {
-  ExplorerPane* pane = activePane();
-  if (!pane) return;
-  pane->markAll(m_pageHaupt->currentIndex() == pgFolders);
 }
 
 // ---------------------------------------------------------------- filter combos
@@ -650,278 +501,12 @@ void TFormHaupt::applyShownKinds(bool foldersOnly) {
   }
 }
 
-// ---------------------------------------------------------------- page switches
-
-void TFormHaupt::PageControlHauptChange(int index) {
-  bool filterChanged = false;
-  ToolPanel* rename = panel(PanelId::FileRename01);
-  // 1
-  if (index == pgFileInfo)
-    if (ToolPanel* p = panel(PanelId::FileInfos01)) p->setFilename(QString());
-  // 2
-  if (index == pgFiles) {
-    SetActionCaptions(false);
-    m_menuAktionen->menuAction()->setVisible(true);
-    m_actMarkAll->setEnabled(true);
-    if (m_pageFiles->currentIndex() == fpRename) {
-      if (app::AppSettings.ThumbLinks) m_panes[0]->setDetailedHints(false);
-      if (app::AppSettings.ThumbRechts) m_panes[1]->setDetailedHints(false);
-    }
-    PageControlFilesChangeAdjustments();
-  } else {
-    for (ExplorerPane* p : m_panes) p->setDetailedHints(app::AppSettings.DetailedHints);
-    m_menuAktionen->menuAction()->setVisible(false);
-    for (QAction* a : {m_actRename, m_actAttributes, m_actSort, m_actMarkAll}) a->setEnabled(false);
-    if (!combosEnabled()) {
-      setFilterCombos(QStringLiteral("*.*"), false);
-      setCombosEnabled(true);
-      filterChanged = true;
-    }
-    if (rename) {
-      if (rename->ID3TagsActive()) rename->SetID3TagsActive(false);
-      if (rename->PreviewActive()) rename->SetPreviewActive(false);
-      if (rename->UseFileList()) rename->SetUseFileList(false);
-    }
-  }
-  // 3
-  if (index == pgGarbage) {
-    if (m_pageGarbage->currentIndex() == gpDuplicates) {
-      if (!combosEnabled()) {
-        setFilterCombos(QStringLiteral("*.*"), false);
-        setCombosEnabled(true);
-        filterChanged = true;
-      }
-    } else {
-      if (m_panes[0]->filterCombo()->isEnabled() || m_panes[1]->filterCombo()->isEnabled()) setCombosEnabled(false);
-      const QString jpeg = QStringLiteral("*.jpg|*.jpeg");
-      if (m_panes[0]->filterText() != jpeg || m_panes[1]->filterText() != jpeg) {
-        setFilterCombos(jpeg, false);
-        filterChanged = true;
-      }
-    }
-  }
-  // 4
-  if (index == pgFolders) {
-    applyShownKinds(true);
-    SetActionCaptions(true);
-    m_menuAktionen->menuAction()->setVisible(true);
-    m_actMarkAll->setEnabled(true);
-    PageControlDirectoriesChangeAdjustments();
-  } else {
-    applyShownKinds(false);
-    if (ToolPanel* p = panel(PanelId::FolderRename01); p && p->PreviewActive()) p->SetPreviewActive(false);
-  }
-  // 5
-  if (index == pgSearch) {
-    if (singleView()) SetDualPane(true);
-    showRightPage(5);
-  } else {
-    if (singleView()) SetDualPane(false);
-    if (m_notebook[1]->currentIndex() == 5) showRightPage(viewModePage());
-  }
-  // 6
-  if (filterChanged)
-    for (ExplorerPane* p : m_panes) p->filterCombo()->applyFilter();
-}
-
-void TFormHaupt::PageControlFilesChangeAdjustments() {
-  ToolPanel* rename = panel(PanelId::FileRename01);
-  const int sub = m_pageFiles->currentIndex();
-  if (sub != fpRename && rename) {
-    if (rename->ID3TagsActive()) rename->SetID3TagsActive(false);
-    if (rename->PreviewActive()) rename->SetPreviewActive(false);
-    if (rename->UseFileList()) rename->SetUseFileList(false);
-  }
-  if (m_pageHaupt->currentIndex() != pgFiles) return;
-  switch (sub) {
-    case fpRename: {
-      const int layer = rename ? rename->LayerPageIndex() : 0;
-      m_actRename->setEnabled(true);
-      m_actAttributes->setEnabled(false);
-      m_actSort->setEnabled(layer == 2);
-      if (layer == 2 || layer == 3) {
-        setFilterCombos(layer == 2 ? QStringLiteral("*.mp3|*.mp+") : QStringLiteral("*.ttf"), true);
-        setCombosEnabled(false);
-      }
-      break;
-    }
-    case fpAttribute:
-      m_actRename->setEnabled(false);
-      m_actAttributes->setEnabled(true);
-      m_actSort->setEnabled(false);
-      break;
-    case fpSort:
-      m_actRename->setEnabled(false);
-      m_actAttributes->setEnabled(false);
-      m_actSort->setEnabled(true);
-      break;
-    default: break;
-  }
-}
-
-void TFormHaupt::PageControlDirectoriesChangeAdjustments() {
-  const int sub = m_pageFolders->currentIndex();
-  if (sub != dpRename)
-    if (ToolPanel* p = panel(PanelId::FolderRename01); p && p->PreviewActive()) p->SetPreviewActive(false);
-  if (m_pageHaupt->currentIndex() != pgFolders) return;
-  m_actRename->setEnabled(sub == dpRename);
-  m_actAttributes->setEnabled(sub == dpAttribute);
-  m_actSort->setEnabled(false);
-}
-
-void TFormHaupt::PageControlDataGarbageChange() {
-  if (m_pageGarbage->currentIndex() == gpDuplicates) {
-    setCombosEnabled(true);
-    setFilterCombos(QStringLiteral("*.*"), false);
-  } else {
-    setCombosEnabled(false);
-    setFilterCombos(QStringLiteral("*.jpg|*.jpeg"), false);
-  }
-  for (ExplorerPane* p : m_panes) p->filterCombo()->applyFilter();
-}
-
-// ---------------------------------------------------------------- layout and view modes
-
-TFormHaupt::ViewMode TFormHaupt::viewMode() const {
-  for (int i = 1; i < 4; ++i)
-    if (m_viewActions[i]->isChecked()) return static_cast<ViewMode>(i);
-  return ViewMode::Single;
-}
-
-int TFormHaupt::viewModePage() const {
-  switch (viewMode()) {
-    case ViewMode::Viewer: return 3;
-    case ViewMode::FolderStatistic: return 4;
-    default: return 0;
-  }
-}
-
-void TFormHaupt::showRightPage(int page) { m_notebook[1]->setCurrentIndex(page); }
-
-void TFormHaupt::SetDualPane(bool dual) {
-  m_dual = dual;
-  auto* area = static_cast<ExplorerArea*>(m_explorerArea);
-  area->setLeftWidth((area->width() - 2) / 2);
-  area->setDual(dual);
-  for (int side = 0; side < 2; ++side) {
-    const int w = side == 0 ? (dual ? (area->width() - 2) / 2 : area->width()) : area->width() - (area->width() - 2) / 2 - 2;
-    auto* splitter = static_cast<QSplitter*>(m_panes[side]->treePanel()->parentWidget());
-    const int tree = qMax(160, treeWidthFor(w));
-    splitter->setSizes({tree, qMax(1, w - tree)});
-  }
-}
-
-void TFormHaupt::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  // The central widgets get their new sizes after this event; lay out then.
-  QTimer::singleShot(0, this, [this] { SetDualPane(m_dual); });
-}
-
-void TFormHaupt::setViewMode(ViewMode mode) {
-  ToolPanel* rename = panel(PanelId::FileRename01);
-  ToolPanel* folderRename = panel(PanelId::FolderRename01);
-  const bool renamePreview = rename && rename->PreviewActive();
-  const bool mp3 = rename && rename->ID3TagsActive();
-  const bool fileList = rename && rename->UseFileList();
-  const bool folderPreview = folderRename && folderRename->PreviewActive();
-  const bool searchPage = m_pageHaupt->currentIndex() == pgSearch;
-  m_viewActions[int(mode)]->setChecked(true);
-  ToolPanel* viewer = panel(PanelId::FileViewer01);
-  switch (mode) {
-    case ViewMode::Single:
-      if (viewer) viewer->ResetViewer();
-      if (!(mp3 || fileList || renamePreview || folderPreview || searchPage)) SetDualPane(false);
-      break;
-    case ViewMode::Double:
-      if (viewer) viewer->ResetViewer();
-      SetDualPane(true);
-      if (!(renamePreview || mp3 || folderPreview || searchPage)) showRightPage(0);
-      break;
-    case ViewMode::Viewer:
-      SetDualPane(true);
-      if (viewer) viewer->ResetViewer();
-      if (!(renamePreview || mp3 || folderPreview || searchPage)) showRightPage(3);
-      break;
-    case ViewMode::FolderStatistic:
-      SetDualPane(true);
-      if (!(renamePreview || mp3 || folderPreview || searchPage)) showRightPage(4);
-      break;
-  }
-}
-
-// ---------------------------------------------------------------- rename panel events
-
-void TFormHaupt::OnPageControlChange(ToolPanel* sender, const QString& fileExtFilter) {
-  const int layer = sender->LayerPageIndex();
-  setCombosEnabled(layer < 2);
-  if (m_panes[0]->filterText() != fileExtFilter || m_panes[1]->filterText() != fileExtFilter)
-    setFilterCombos(fileExtFilter, true);
-  m_actSort->setEnabled(layer == 2);
-}
-
-void TFormHaupt::OnID3TagsClick(ToolPanel* sender, bool activated) {
-  if (activated) {
-    if (sender->PreviewActive()) sender->SetPreviewActive(false);
-    if (singleView()) SetDualPane(true);
-    showRightPage(2);
-  } else {
-    if (singleView()) SetDualPane(false);
-    showRightPage(viewModePage());
-  }
-}
-
-void TFormHaupt::OnPreviewClick(ToolPanel* sender, bool activated) {
-  const bool folderPanel = sender == panel(PanelId::FolderRename01);
-  if (!activated) {
-    const bool fileList = !folderPanel && sender->UseFileList();
-    if (singleView() && !fileList) SetDualPane(false);
-    if (folderPanel) showRightPage(viewModePage());
-    else showRightPage(viewMode() == ViewMode::Double || fileList ? 0 : viewModePage());
-    return;
-  }
-  if (folderPanel || m_notebook[0]->currentIndex() != 1) {
-    VirtualExplorerTransferMarks();
-    sender->setExplorer(m_panes[0]);
-    if (!folderPanel) m_activeList = m_panes[0];
-  }
-  if (singleView()) SetDualPane(true);
-  showRightPage(1);
-  listClicked(m_panes[0]);
-  // The marks may already sit in the left list, so no change of the list
-  // would bring the names in; the preview is filled here.
-  sender->RefreshPreview();
-}
-
-void TFormHaupt::OnUseFileListClick(ToolPanel* sender, bool activated) {
-  if (activated) {
-    if (singleView()) SetDualPane(true);
-    m_notebook[0]->setCurrentIndex(1);
-    if (!sender->PreviewActive()) showRightPage(0);
-  } else {
-    if (singleView() && !sender->PreviewActive()) SetDualPane(false);
-    m_notebook[0]->setCurrentIndex(0);
-    // With the file list gone the right side falls back to the view mode's page.
-    if (!sender->PreviewActive() && !sender->ID3TagsActive() && m_pageHaupt->currentIndex() != pgSearch)
-      showRightPage(viewModePage());
-  }
-}
-
-void TFormHaupt::OnBackBtnClick(ToolPanel*) {
-  if (m_pageHaupt->currentIndex() == pgFiles) {
-    if (ToolPanel* p = panel(PanelId::FileRename01)) p->SetPreviewActive(false);
-  } else if (m_pageHaupt->currentIndex() == pgFolders) {
-    if (ToolPanel* p = panel(PanelId::FolderRename01)) p->SetPreviewActive(false);
-  }
-}
-
 // ---------------------------------------------------------------- hand-over
 
 void TFormHaupt::pointPanelsAt(ExplorerPane* pane, bool withFolderSeries) {
-  for (PanelId id : {PanelId::FileRename01, PanelId::FileAttributes01, PanelId::FileAttributes02, PanelId::FileSorting01,
-                     PanelId::FolderRename01, PanelId::FolderSeries01, PanelId::FolderStructure01,
-                     PanelId::FileDuplicates01, PanelId::FileJpegTester01, PanelId::IconExtraction01}) {
-    if (id == PanelId::FolderSeries01 && !withFolderSeries) continue;
-    if (ToolPanel* p = panel(id)) p->setExplorer(pane);
+  for (int i = 0; i < kPanelCount; ++i) {
+    if (PanelId(i) == PanelId::FolderSeries01 && !withFolderSeries) continue;
+    if (auto* u = capability<UsesExplorer>(PanelId(i))) u->setExplorer(pane);
   }
   m_activeList = pane;
 }
@@ -935,34 +520,32 @@ void TFormHaupt::listChanged(ExplorerPane* pane) {
   const int page = m_pageHaupt->currentIndex();
   // 2
   if (page == pgFileInfo && !selected.isEmpty())
-    if (ToolPanel* p = panel(PanelId::FileInfos01)) p->setFilename(selected);
+    if (auto* p = capability<FollowsFocusedItem>(PanelId::FileInfos01)) p->showItem(selected);
   // 3
-  ToolPanel* rename = panel(PanelId::FileRename01);
-  if (page == pgFiles && m_pageFiles->currentIndex() == fpRename && rename) {
-    rename->SetSelectedFile(selected);
-  }
+  const bool renamePage = page == pgFiles && m_pageFiles->currentIndex() == fpRename;
+  if (renamePage)
+    if (auto* layers = capability<HasRenameLayers>(PanelId::FileRename01)) layers->SetSelectedFile(selected);
   // 4, 5
   pointPanelsAt(pane, true);
+  auto* rename = capability<HasPreview>(PanelId::FileRename01);
+  auto* folderRename = capability<HasPreview>(PanelId::FolderRename01);
   if (left) {
-    ToolPanel* folderRename = panel(PanelId::FolderRename01);
     const bool previews = (rename && rename->PreviewActive()) || (folderRename && folderRename->PreviewActive());
     if (viewMode() == ViewMode::Viewer && !previews)
-      if (ToolPanel* v = panel(PanelId::FileViewer01)) v->setFilePath(selected);
+      if (auto* v = capability<FollowsFocusedItem>(PanelId::FileViewer01)) v->showItem(selected);
     if (viewMode() == ViewMode::FolderStatistic && page != pgSearch && !selected.isEmpty())
-      if (ToolPanel* s = panel(PanelId::FolderStatistic01)) s->setActFolder(selected);
+      if (auto* s = capability<FollowsFocusedItem>(PanelId::FolderStatistic01)) s->showItem(selected);
   }
   // 6, 7
-  if (page == pgFiles && m_pageFiles->currentIndex() == fpRename && rename && rename->PreviewActive() &&
-      !rename->RecursiveSearch())
-    rename->RefreshPreview();
-  if (page == pgFolders && m_pageFolders->currentIndex() == dpRename)
-    if (ToolPanel* p = panel(PanelId::FolderRename01); p && p->PreviewActive()) p->RefreshPreview();
+  if (renamePage && rename && rename->PreviewActive() && rename->previewFollowsMarks()) rename->RefreshPreview();
+  if (page == pgFolders && m_pageFolders->currentIndex() == dpRename && folderRename && folderRename->PreviewActive())
+    folderRename->RefreshPreview();
 }
 
 void TFormHaupt::listClicked(ExplorerPane* pane) {
   pointPanelsAt(pane, false);
   if (m_pageHaupt->currentIndex() == pgFileInfo && pane->firstSelectedPath().isEmpty())
-    if (ToolPanel* p = panel(PanelId::FileInfos01)) p->setFilename(QString());
+    if (auto* p = capability<FollowsFocusedItem>(PanelId::FileInfos01)) p->showItem(QString());
 }
 
 void TFormHaupt::VirtualExplorerTransferMarks() {
@@ -974,58 +557,16 @@ void TFormHaupt::VirtualExplorerTransferMarks() {
   m_panes[0]->focusList();
 }
 
+// The context menu offers the Actions menu's commands of the page (the same
+// actions, so the same captions and enabled state); the pane's filter goes to the panel first.
 void TFormHaupt::addContextCommands(QMenu* menu, ExplorerPane* pane) {
   const int page = m_pageHaupt->currentIndex();
   if (page != pgFiles && page != pgFolders) return;
-  const bool folders = page == pgFolders;
-  ToolPanel* rename = panel(PanelId::FileRename01);
-  auto markAll = [this, pane, folders] { pane->markAll(folders); };
-  auto filterHandOver = [pane](ToolPanel* p) {
-    if (p) p->setFileExtFilter(pane->filterText());
-  };
-  if (!folders) {
-    switch (m_pageFiles->currentIndex()) {
-      case fpRename:
-        menu->addAction(T("Rename Files"), this, [this, rename, filterHandOver] {
-          filterHandOver(rename);
-          if (rename) rename->RenameFiles();
-        });
-        if (rename && rename->LayerPageIndex() == 2)
-          menu->addAction(T("Sort Files"), this, [rename, filterHandOver] {
-            filterHandOver(rename);
-            rename->SortFiles();
-          });
-        break;
-      case fpAttribute:
-        menu->addAction(T("Change Attributes"), this, [this] {
-          if (ToolPanel* p = panel(PanelId::FileAttributes01)) p->ChangeAttributes();
-        });
-        break;
-      case fpSort:
-        menu->addAction(T("Sort Files"), this, [this, filterHandOver] {
-          ToolPanel* p = panel(PanelId::FileSorting01);
-          filterHandOver(p);
-          if (p) p->SortFiles();
-        });
-        break;
-    }
-    menu->addAction(T("Mark All Files"), this, markAll);
-  } else {
-    switch (m_pageFolders->currentIndex()) {
-      case dpRename:
-        menu->addAction(T("Rename Folders"), this, [this] {
-          if (ToolPanel* p = panel(PanelId::FolderRename01)) p->RenameFolders();
-        });
-        break;
-      case dpAttribute:
-        menu->addAction(T("Change Attributes"), this, [this] {
-          if (ToolPanel* p = panel(PanelId::FileAttributes02)) p->ChangeAttributes();
-        });
-        break;
-      default: break;
-    }
-    menu->addAction(T("Mark All Folders"), this, markAll);
-  }
+  listClicked(pane);  // the commands work on the pane the menu belongs to
+  if (auto* u = capability<UsesExplorer>(currentToolPanel())) u->setFileExtFilter(pane->filterText());
+  for (QAction* command : {m_actRename, m_actAttributes, m_actSort})
+    if (pageOffers(command)) menu->addAction(command);
+  menu->addAction(m_actMarkAll);
   menu->addSeparator();
 }
 
@@ -1064,7 +605,8 @@ void TFormHaupt::closeEvent(QCloseEvent* event) {
   app::SettingsStore store;
   store.writeDword(QString::fromLatin1(app::keys::PanelExplorerL02), std::uint32_t(m_panes[0]->treePanel()->width()));
   store.writeDword(QString::fromLatin1(app::keys::PanelExplorerR02), std::uint32_t(m_panes[1]->treePanel()->width()));
-  if (ToolPanel* p = panel(PanelId::ComputerInfo01)) p->StopStatistics();
+  for (ToolPanel* p : m_panels)
+    if (auto* b = dynamic_cast<RunsInBackground*>(p)) b->stopWork();
   if (m_notify) m_notify->stop();
   event->accept();
 }

@@ -7,7 +7,7 @@
 #include "core/app/ExplorerRules.h"
 #include "core/app/Settings.h"
 #include "gui/app/ExplorerPane.h"
-#include "gui/app/ToolPanel.h"
+#include "gui/app/ToolPanelRegistry.h"
 
 #include <QMainWindow>
 
@@ -31,7 +31,7 @@ namespace vantorim::gui {
 class SearchResultList;
 class TFormInfo;
 
-class TFormHaupt : public QMainWindow, public PanelEvents {
+class TFormHaupt : public QMainWindow {
   Q_OBJECT
 public:
   // Tool pages of PageControlHaupt.
@@ -43,18 +43,6 @@ public:
 
   explicit TFormHaupt(QWidget* parent = nullptr);
   ~TFormHaupt() override;
-
-  // PanelEvents
-  void OnRename(ToolPanel* sender, bool undoPossible) override;
-  void OnSort(ToolPanel* sender, bool undoPossible) override;
-  void OnAttributesChanged(ToolPanel* sender) override;
-  void OnSearchFinished(ToolPanel* sender, bool undoPossible) override;
-  void OnUndo(ToolPanel* sender) override;
-  void OnPreviewClick(ToolPanel* sender, bool activated) override;
-  void OnID3TagsClick(ToolPanel* sender, bool activated) override;
-  void OnUseFileListClick(ToolPanel* sender, bool activated) override;
-  void OnPageControlChange(ToolPanel* sender, const QString& fileExtFilter) override;
-  void OnBackBtnClick(ToolPanel* sender) override;
 
   // Parts, for the program itself and for tests.
   ExplorerPane* leftPane() const { return m_panes[0]; }
@@ -75,6 +63,13 @@ public:
   QAction* viewAction(ViewMode mode) const { return m_viewActions[int(mode)]; }
   const app::UndoBook& undoBook() const { return m_undo; }
   ToolPanel* panel(PanelId id) const { return m_panels[int(id)]; }
+  // The panel `id` as capability `C`; null when it lacks it or does not exist.
+  template <class C>
+  C* capability(PanelId id) const {
+    return dynamic_cast<C*>(panel(id));
+  }
+  // The tool panel on the page the user sees.
+  PanelId currentToolPanel() const;
   // Installs a panel in place of the one registered (tests).
   void setPanel(PanelId id, ToolPanel* panel);
   bool dualPane() const { return m_dual; }
@@ -106,6 +101,15 @@ private:
   void buildToolPages();
   QWidget* makePanelPage(PanelId id, QWidget* parent);
   void wirePanels();
+  void wirePanel(ToolPanel* panel);
+  void onPreviewToggled(ToolPanel* sender, bool activated);
+  void onId3TagsToggled(ToolPanel* sender, bool activated);
+  void onFileListToggled(ToolPanel* sender, bool activated);
+  void onFilterWanted(ToolPanel* sender, const QString& fileExtFilter);
+  void onBackClicked();
+  void updateActions();
+  void fitToolArea();
+  bool pageOffers(const QAction* command) const;
   void PageControlHauptChange(int index);
   void PageControlFilesChangeAdjustments();
   void PageControlDirectoriesChangeAdjustments();
@@ -123,6 +127,7 @@ private:
   bool combosEnabled() const;
   void applyShownKinds(bool foldersOnly);
   void undoRun(app::UndoEvent event, bool undoPossible);
+  void undone();
   void updateUndoTexts();
   void undoClick();
   void renameClick();
@@ -135,7 +140,8 @@ private:
   QString T(const char* source) const;
 
   app::UndoBook m_undo;
-  app::UndoEvent m_lastUndoEvent = app::UndoEvent::FileRename;
+  // Who undoes which run, indexed by the run event.
+  std::array<CanUndo*, 8> m_undoers{};
   std::array<ToolPanel*, kPanelCount> m_panels{};
   std::array<QWidget*, kPanelCount> m_panelHosts{};
   ExplorerPane* m_panes[2] = {};

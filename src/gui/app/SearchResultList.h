@@ -4,7 +4,7 @@
 // delete to trash and "link" (symbolic links on the desktop).
 
 #include "core/app/Settings.h"
-#include "gui/app/ExplorerInterface.h"
+#include "gui/common/ExplorerInterface.h"
 
 #include <QSet>
 #include <QTreeView>

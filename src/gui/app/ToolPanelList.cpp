@@ -2,7 +2,7 @@
 //   registry.add(PanelId::FileRename01, [](QWidget* p) { return new TFileRename(p); });
 // with the panel's header included above.
 
-#include "gui/app/ToolPanel.h"
+#include "gui/app/ToolPanelRegistry.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 

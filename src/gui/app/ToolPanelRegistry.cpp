@@ -1,4 +1,4 @@
-#include "gui/app/ToolPanel.h"
+#include "gui/app/ToolPanelRegistry.h"
 
 namespace vantorim::gui {
 

@@ -5,7 +5,7 @@
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/rename/FilenamePreview.h"
-#include "gui/app/ExplorerInterface.h"
+#include "gui/common/ExplorerInterface.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,6 +23,9 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -33,35 +36,18 @@ namespace vantorim::rename {
 namespace {
 
 const char* kContext = "TFileRename";
-// The case kinds share English words with the extension case but not German ones.
 
-constexpr int kNarrowNotebook = 294;
-constexpr int kWideNotebook = 588;
+// Below this width the second option pages sit behind arrow buttons; from it
+// on they stand next to the first.
 constexpr int kWideFrom = 1070;
-constexpr int kStripWidth = 226;
 
 const char* const kLayerFilters[4] = {"*.*", "*.*", "*.mp3|*.mp+", "*.ttf"};
 const char* const kBuiltInExtensions[] = {"*.bak", "*.doc", "*.exe", "*.gif", "*.htm", "*.html",
                                           "*.jpeg", "*.jpg", "*.mp3", "*.mpeg", "*.mpg", "*.pas",
                                           "*.res", "*.tmp", "*.txt", "*.vqf", "*.zip"};
 
-// Left clicks on a read-only field open the directory choice.
-class ClickFilter : public QObject {
-public:
-  ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-      m_onClick();
-      return true;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
-private:
-  std::function<void()> m_onClick;
-};
-
-QButtonGroup* buttonsOf(const QGroupBox* group) { return group->findChild<QButtonGroup*>(); }
+using common::PanelKit;
+namespace pl = common::panel_layout;
 
 // The text of a masked field with every character at its place: text() drops
 // the blanks and shifts what follows, so read the shown text, blanks as spaces.
@@ -77,24 +63,40 @@ QList<MarkedItem> marksOf(const gui::ExplorerInterface& list) {
   return out;
 }
 
+// A grid for an option page or a part of one.
+QGridLayout* pageGrid(QWidget* w) {
+  auto* g = new QGridLayout(w);
+  g->setContentsMargins(pl::kMargin, pl::kMargin, pl::kMargin, pl::kMargin);
+  g->setSpacing(pl::kSpacing);
+  return g;
+}
+
+// An edit wide enough for `sample` in its own font.
+void fitWidthTo(QLineEdit* e, const QString& sample) {
+  const QFontMetrics fm(e->font());
+  e->setMinimumWidth(fm.horizontalAdvance(sample) + 4 * fm.averageCharWidth());
+}
+
 }  // namespace
 
-int TFileRename::radioIndex(const QGroupBox* group) {
-  const QButtonGroup* g = buttonsOf(group);
-  return g ? std::max(0, g->checkedId()) : 0;
-}
+int TFileRename::radioIndex(const QGroupBox* group) { return PanelKit::radioIndex(group); }
 
-void TFileRename::setRadio(QGroupBox* group, int index) {
-  if (QButtonGroup* g = buttonsOf(group))
-    if (QAbstractButton* b = g->button(index)) b->setChecked(true);
-}
+void TFileRename::setRadio(QGroupBox* group, int index) { PanelKit::setRadio(group, index); }
 
-TFileRename::TFileRename(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(776, 177);
-  resize(776, 177);
+TFileRename::TFileRename(QWidget* parent)
+    : QWidget(parent), m_kit(m_captions, kContext, [this] { return language(); }) {
   build();
   applyLanguage();
+  modeChanged(mode());
   setRenameLayers(m_layers | 0x100);  // force the first application
+  gui::PanelSignals* out = panelSignals();
+  connect(this, &TFileRename::OnRename, out, [out](bool u) { emit out->runFinished(app::UndoEvent::FileRename, u); });
+  connect(this, &TFileRename::OnSort, out, [out](bool u) { emit out->runFinished(app::UndoEvent::FileRenameSort, u); });
+  connect(this, &TFileRename::OnUndo, out, &gui::PanelSignals::undone);
+  connect(this, &TFileRename::OnPreviewClick, out, &gui::PanelSignals::previewToggled);
+  connect(this, &TFileRename::OnID3TagsClick, out, &gui::PanelSignals::id3TagsToggled);
+  connect(this, &TFileRename::OnUseFileListClick, out, &gui::PanelSignals::fileListToggled);
+  connect(this, &TFileRename::OnPageControlChange, out, &gui::PanelSignals::filterWanted);
 }
 
 TFileRename::~TFileRename() = default;
@@ -108,10 +110,11 @@ void TFileRename::build() {
   auto* left = new QVBoxLayout;
   left->setSpacing(0);
   c.layerTabs = new QTabBar(this);
-  c.layerTabs->setFixedHeight(24);
   c.layerTabs->setExpanding(false);  // tabs as wide as their captions, as the other tool pages
-  for (const char* t : {"&Allgemein", "&Funktionen", "&MP3", "&TTF"}) c.layerTabs->addTab(QString::fromUtf8(t));
+  c.layerTabs->setDrawBase(false);
+  for (int i = 0; i < 4; ++i) c.layerTabs->addTab(QString());
   c.layerPages = new QStackedWidget(this);
+  c.layerPages->setObjectName(QStringLiteral("RenameLayers"));
   c.layerPages->addWidget(buildGeneralLayer());
   for (int i = 1; i < 4; ++i) c.layerPages->addWidget(new QWidget(c.layerPages));
   left->addWidget(c.layerTabs);
@@ -124,71 +127,50 @@ void TFileRename::build() {
 
 QWidget* TFileRename::buildCommonStrip() {
   auto* strip = new QWidget(this);
-  // At least the designed width; wider where the captions need it in this font.
-  strip->setMinimumWidth(kStripWidth);
   strip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* v = new QVBoxLayout(strip);
-  v->setContentsMargins(4, 2, 4, 2);
-  v->setSpacing(2);
+  v->setContentsMargins(pl::kMargin, pl::kMargin, pl::kMargin, pl::kMargin);
+  v->setSpacing(pl::kRadioSpacing);
 
-  c.targetGroup = new QGroupBox(strip);
-  auto* tg = new QVBoxLayout(c.targetGroup);
-  tg->setContentsMargins(4, 2, 4, 2);
-  tg->setSpacing(0);
-  auto* tgButtons = new QButtonGroup(c.targetGroup);
-  const char* targetItems[] = {"", "and move to destination directory", "and copy to destination directory"};
-  for (int i = 0; i < 3; ++i) {
-    auto* r = new QRadioButton(c.targetGroup);
-    tgButtons->addButton(r, i);
-    tg->addWidget(r);
-    c.targetModes << r;
-    const char* src = targetItems[i];
-    m_captions.push_back([this, r, src] { r->setText(*src ? text(kContext, src) : QString()); });
-  }
-  c.targetModes[0]->setChecked(true);
-  m_captions.push_back([this] { c.targetGroup->setTitle(text(kContext, "Rename files")); });
+  c.targetGroup = m_kit.radioGroup(strip, "Rename files",
+                                   {"", "and move to destination directory", "and copy to destination directory"}, 1,
+                                   nullptr, [this](int) { RefreshPreview(); });
+  c.targetModes = c.targetGroup->findChildren<QRadioButton*>();
+  // The first choice has no caption of its own: it renames in place.
+  m_kit.hint(c.targetModes[0], "Rename in the same directory");
   v->addWidget(c.targetGroup);
-  connect(tgButtons, &QButtonGroup::idToggled, this, [this](int, bool on) { if (on) RefreshPreview(); });
 
   auto* dirRow = new QHBoxLayout;
   auto* icon = new QLabel(strip);
   icon->setPixmap(QIcon::fromTheme("folder").pixmap(16, 16));
-  auto* dirLabel = new QLabel(strip);
-  m_captions.push_back([this, dirLabel] { dirLabel->setText(text(kContext, "Destination Directory")); });
   dirRow->addWidget(icon);
-  dirRow->addWidget(dirLabel, 1);
+  dirRow->addWidget(m_kit.label(strip, "Destination Directory"), 1);
   v->addLayout(dirRow);
-  c.targetDir = new QLineEdit(strip);
-  c.targetDir->setReadOnly(true);
+  const PanelKit::TargetFolderField target = m_kit.targetFolderField(strip, [this] { chooseTargetDirectory(); });
+  c.targetDir = target.edit;
+  m_balloon = target.balloon;
   c.targetDir->setObjectName("EditZielverzeichnis");
-  c.targetDir->installEventFilter(new ClickFilter(c.targetDir, [this] { chooseTargetDirectory(); }));
-  m_captions.push_back([this] { c.targetDir->setToolTip(text(kContext, "Set destination directory. Please click !!!")); });
+  m_kit.hint(c.targetDir, "Set destination directory. Please click !!!");
   v->addWidget(c.targetDir);
 
   c.recursive = new QCheckBox(strip);
-  m_captions.push_back([this] {
-    c.recursive->setText(text(kContext, "Search Directories Recursive"));
-    c.recursive->setToolTip(text(kContext, "Here you can choose whether to search the sub-directories as well"));
-  });
+  m_kit.caption(c.recursive, "Search Directories Recursive");
+  m_kit.hint(c.recursive, "Here you can choose whether to search the sub-directories as well");
   c.useFileList = new QCheckBox(strip);
-  m_captions.push_back([this] { c.useFileList->setText(text(kContext, "File List")); });
+  m_kit.caption(c.useFileList, "File List");
   c.logicalSorting = new QCheckBox(strip);
   c.logicalSorting->setVisible(false);
   c.logicalSorting->setEnabled(false);
-  m_captions.push_back([this] {
-    c.logicalSorting->setText(text(kContext, "Logical Sorting"));
-    c.logicalSorting->setToolTip(text(kContext, "Logical sorting after the first number within the file name."));
-  });
+  m_kit.caption(c.logicalSorting, "Logical Sorting");
+  m_kit.hint(c.logicalSorting, "Logical sorting after the first number within the file name.");
   c.preview = new QPushButton(strip);
   c.preview->setCheckable(true);
   // The pressed state must be plain to see: the preview stays on until released.
   c.preview->setStyleSheet(QStringLiteral("QPushButton:checked { background: palette(highlight); "
                                           "color: palette(highlighted-text); border: 1px solid palette(dark); "
                                           "border-radius: 3px; padding: 3px; }"));
-  m_captions.push_back([this] {
-    c.preview->setText(text(kContext, "Preview"));
-    c.preview->setToolTip(text(kContext, "Preview"));
-  });
+  m_kit.caption(c.preview, "Preview");
+  m_kit.hint(c.preview, "Preview");
   for (QWidget* w : std::initializer_list<QWidget*>{c.recursive, c.useFileList, c.logicalSorting, c.preview})
     v->addWidget(w);
   v->addStretch(1);
@@ -196,7 +178,6 @@ QWidget* TFileRename::buildCommonStrip() {
   connect(c.useFileList, &QCheckBox::clicked, this, [this] { useFileListClicked(); });
   connect(c.logicalSorting, &QCheckBox::toggled, this, [this] { RefreshPreview(); });
   connect(c.preview, &QPushButton::clicked, this, [this] { previewClicked(); });
-  m_balloon = new common::TBalloonHint(c.targetDir);
   return strip;
 }
 
@@ -205,175 +186,112 @@ QWidget* TFileRename::buildGeneralLayer() {
   m_generalLayer = layer;
   auto* h = new QHBoxLayout(layer);
   h->setContentsMargins(2, 2, 2, 2);
+  // The mode list scrolls when the tool area is lower than its eleven items.
   m_modeScroll = new QScrollArea(layer);
   m_modeScroll->setWidgetResizable(true);
-  m_modeScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  c.modeGroup = new QGroupBox;
-  auto* mv = new QVBoxLayout(c.modeGroup);
-  mv->setSpacing(0);
-  auto* modeButtons = new QButtonGroup(c.modeGroup);
+  m_modeScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_modeScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   static const char* const modeNames[kGeneralModeCount] = {
       "Number Index", "Character Index", "Complete Existing Filename", "Replace Symbol Series",
       "Insert Symbol Series", "Cut Out Symbol Series", "Upper/Lower Case", "Shorten Existing Filename",
       "Change File Extension", "Date / Time", "External Renaming Function"};
-  for (int i = 0; i < kGeneralModeCount; ++i) {
-    auto* r = new QRadioButton(c.modeGroup);
-    modeButtons->addButton(r, i);
-    mv->addWidget(r);
-    c.modes << r;
-    const char* src = modeNames[i];
-    m_captions.push_back([this, r, src] { r->setText(text(kContext, src)); });
-  }
-  c.modes[0]->setChecked(true);
-  m_captions.push_back([this] {
-    c.modeGroup->setTitle(text(kContext, "Options"));
-    c.modeGroup->setToolTip(text(kContext, "Here you can choose the desired criterion"));
-  });
+  c.modeGroup = m_kit.radioGroup(nullptr, "Options",
+                                 {modeNames[0], modeNames[1], modeNames[2], modeNames[3], modeNames[4], modeNames[5],
+                                  modeNames[6], modeNames[7], modeNames[8], modeNames[9], modeNames[10]},
+                                 1, nullptr, [this](int id) { modeChanged(id); });
+  c.modes = c.modeGroup->findChildren<QRadioButton*>();
+  m_kit.hint(c.modeGroup, "Here you can choose the desired criterion");
   m_modeScroll->setWidget(c.modeGroup);
+  m_modeScroll->setMinimumWidth(c.modeGroup->minimumSizeHint().width() +
+                                m_modeScroll->verticalScrollBar()->sizeHint().width() + 4);
   h->addWidget(m_modeScroll, 1);
   c.options = new QStackedWidget(layer);
-  c.options->setFixedWidth(kNarrowNotebook);
+  c.options->setObjectName(QStringLiteral("OptionPages"));
   h->addWidget(c.options);
   buildOptionPages();
-  connect(modeButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) modeChanged(id); });
   return layer;
 }
 
 void TFileRename::buildOptionPages() {
-  auto refresh = [this] { RefreshPreview(); };
-  auto radio = [this, refresh](QWidget* parent, const char* title, std::vector<const char*> items,
-                               int columns = 1, const char* itemContext = kContext) {
-    auto* g = new QGroupBox(parent);
-    auto* grid = new QGridLayout(g);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setVerticalSpacing(0);
-    auto* buttons = new QButtonGroup(g);
-    const int rows = static_cast<int>((items.size() + columns - 1) / columns);
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-      auto* r = new QRadioButton(g);
-      buttons->addButton(r, i);
-      grid->addWidget(r, i % rows, i / rows);
-      const char* src = items[static_cast<size_t>(i)];
-      m_captions.push_back([this, r, src, itemContext] { r->setText(text(itemContext, src)); });
-    }
-    buttons->button(0)->setChecked(true);
-    m_captions.push_back([this, g, title] { g->setTitle(text(kContext, title)); });
-    connect(buttons, &QButtonGroup::idToggled, this, [refresh](int, bool on) { if (on) refresh(); });
-    return g;
-  };
-  auto label = [this](QWidget* parent, const char* source, const char* hintText = nullptr) {
-    auto* l = new QLabel(parent);
-    m_captions.push_back([this, l, source, hintText] {
-      l->setText(text(kContext, source));
-      if (hintText) l->setToolTip(text(kContext, hintText));
-    });
-    return l;
-  };
-  auto edit = [this](QWidget* parent, const char* hintText, bool refreshes) {
-    auto* e = new QLineEdit(parent);
-    if (hintText) m_captions.push_back([this, e, hintText] { e->setToolTip(text(kContext, hintText)); });
-    if (refreshes) connect(e, &QLineEdit::textChanged, this, [this] { RefreshPreview(); });
-    return e;
-  };
-  // An edit with its up-down, in one row widget.
-  auto numberField = [&](QWidget* parent, int lo, int hi, int def, bool readOnly, const char* hintText,
-                         bool refreshes, common::TUpDownLong** upDown) {
-    auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-    QLineEdit* e = edit(row, hintText, refreshes);
-    e->setReadOnly(readOnly);
-    e->setMaximumWidth(90);
-    if (!readOnly) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-    auto* ud = new common::TUpDownLong(row);
-    ud->setAssociate(e);
-    ud->setMin(lo);
-    ud->setMax(hi);
-    ud->setPosition(def);
-    h->addWidget(e);
-    h->addWidget(ud);
-    h->addStretch(1);
-    if (upDown) *upDown = ud;
-    return std::pair{row, e};
-  };
-  auto tool = [this](QWidget* parent, const char* hintText, Qt::ArrowType arrow) {
-    auto* b = new QToolButton(parent);
-    b->setArrowType(arrow);
-    if (hintText) m_captions.push_back([this, b, hintText] { b->setToolTip(text(kContext, hintText)); });
-    return b;
-  };
+  auto refreshOn = [this](QLineEdit* e) { connect(e, &QLineEdit::textChanged, this, [this] { RefreshPreview(); }); };
+  auto refresh = [this](int) { RefreshPreview(); };
+  // A page whose content sits in a part that may move next to another page.
   auto page = [this](const char* name) {
-    auto* p = new QWidget(c.options);
-    p->setObjectName(QString::fromUtf8(name));
+    QWidget* p = PanelKit::optionPage(c.options, name);
     auto* h = new QHBoxLayout(p);
     h->setContentsMargins(0, 0, 0, 0);
-    c.options->addWidget(p);
+    h->setSpacing(0);
     return p;
   };
-  auto panel = [](QWidget* pageWidget) {
+  auto part = [](QWidget* pageWidget) {
     auto* w = new QWidget(pageWidget);
-    w->setFixedWidth(kNarrowNotebook);
-    pageWidget->layout()->addWidget(w);
+    static_cast<QHBoxLayout*>(pageWidget->layout())->addWidget(w, 1);
     return w;
   };
 
   // Stammname 1
-  QWidget* p = page("Stammname 1");
-  m_panelStamm1 = panel(p);
+  m_panelStamm1 = part(page("Stammname 1"));
   {
-    auto* f = new QGridLayout(m_panelStamm1);
-    f->setContentsMargins(4, 2, 4, 2);
-    f->setVerticalSpacing(1);
-    c.baseName = edit(m_panelStamm1, "Here you can enter the main name of the files to be renamed", true);
-    f->addWidget(label(m_panelStamm1, "Main Name"), 0, 0);
+    QGridLayout* f = pageGrid(m_panelStamm1);
+    c.baseName = m_kit.edit(m_panelStamm1, "Here you can enter the main name of the files to be renamed");
+    refreshOn(c.baseName);
+    f->addWidget(m_kit.label(m_panelStamm1, "Main Name"), 0, 0);
     f->addWidget(c.baseName, 0, 1, 1, 2);
-    auto [dRow, dEdit] = numberField(m_panelStamm1, 1, 9, 1, true, "Number of positions (1-9)", true, &c.digitsUpDown);
-    c.digits = dEdit;
-    f->addWidget(label(m_panelStamm1, "Number Of Positions"), 1, 0);
-    f->addWidget(dRow, 1, 1);
-    auto [sRow, sEdit] = numberField(m_panelStamm1, 0, 999999999, 0, false, "Startvalue", true, &c.startUpDown);
-    c.startValue = sEdit;
-    f->addWidget(label(m_panelStamm1, "Startvalue Decimal"), 2, 0);
-    f->addWidget(sRow, 2, 1);
+    const auto digits = m_kit.numberField(m_panelStamm1, 1, 9, 1, true, "Number of positions (1-9)");
+    c.digits = digits.edit;
+    c.digitsUpDown = digits.upDown;
+    refreshOn(c.digits);
+    f->addWidget(m_kit.label(m_panelStamm1, "Number Of Positions"), 1, 0);
+    f->addWidget(digits.row, 1, 1);
+    const auto start = m_kit.numberField(m_panelStamm1, 0, 999999999, 0, false, "Startvalue");
+    c.startValue = start.edit;
+    c.startUpDown = start.upDown;
+    refreshOn(c.startValue);
+    f->addWidget(m_kit.label(m_panelStamm1, "Startvalue Decimal"), 2, 0);
+    f->addWidget(start.row, 2, 1);
     auto* buttons = new QHBoxLayout;
-    c.presetButton = tool(m_panelStamm1, "Set startvalue to preselected value", Qt::NoArrow);
+    c.presetButton = m_kit.toolButton(m_panelStamm1, "Set startvalue to preselected value");
     c.presetButton->setText("S");
-    c.continueButton = tool(m_panelStamm1, "Set startvalue to last number ending +1", Qt::NoArrow);
+    c.continueButton = m_kit.toolButton(m_panelStamm1, "Set startvalue to last number ending +1");
     c.continueButton->setText("+1");
     buttons->addWidget(c.presetButton);
     buttons->addWidget(c.continueButton);
+    buttons->addStretch(1);
     f->addLayout(buttons, 2, 2);
-    auto [stRow, stEdit] = numberField(m_panelStamm1, 1, 1000, 1, false, nullptr, true, &c.stepUpDown);
-    c.step = stEdit;
-    f->addWidget(label(m_panelStamm1, "Increment"), 3, 0);
-    f->addWidget(stRow, 3, 1);
-    c.startLetters = edit(m_panelStamm1, "Number of characters must match the number of positions", true);
+    const auto step = m_kit.numberField(m_panelStamm1, 1, 1000, 1, false, "Increment");
+    c.step = step.edit;
+    c.stepUpDown = step.upDown;
+    refreshOn(c.step);
+    f->addWidget(m_kit.label(m_panelStamm1, "Increment"), 3, 0);
+    f->addWidget(step.row, 3, 1);
+    c.startLetters = m_kit.edit(m_panelStamm1, "Number of characters must match the number of positions");
     c.startLetters->setText("a");
-    c.startLetters->setMaximumWidth(90);
-    f->addWidget(label(m_panelStamm1, "Startvalue Characters"), 4, 0);
+    fitWidthTo(c.startLetters, QStringLiteral("aaaaaaaaa"));
+    refreshOn(c.startLetters);
+    f->addWidget(m_kit.label(m_panelStamm1, "Startvalue Characters"), 4, 0);
     f->addWidget(c.startLetters, 4, 1);
-    c.moreButton = tool(m_panelStamm1, "Additional options", Qt::RightArrow);
+    c.moreButton = m_kit.toolButton(m_panelStamm1, "Additional options", Qt::RightArrow);
     f->addWidget(c.moreButton, 4, 2, Qt::AlignRight);
     f->setRowStretch(5, 1);
+    f->setColumnStretch(2, 1);
     connect(c.presetButton, &QToolButton::clicked, this, [this] { c.startUpDown->setPosition(m_startConst); });
     connect(c.continueButton, &QToolButton::clicked, this,
             [this] { c.startUpDown->setPosition(static_cast<std::int32_t>(m_ruleState.lastNumber + 1)); });
     connect(c.moreButton, &QToolButton::clicked, this, [this] { c.options->setCurrentIndex(pgStammname2); });
   }
   // Stammname 2
-  p = page("Stammname 2");
-  m_panelStamm2 = panel(p);
+  m_panelStamm2 = part(page("Stammname 2"));
   {
-    auto* v = new QGridLayout(m_panelStamm2);
-    v->setContentsMargins(4, 2, 4, 2);
-    v->setVerticalSpacing(1);
-    c.extCaseGroup = radio(m_panelStamm2, "File Extension:", {"Do Not Change", "Upper Case", "Lower Case"});
-    c.indexPlaceGroup = radio(m_panelStamm2, "Insert Index", {"At The End", "At The Beginning"}, 2);
-    c.completeGroup = radio(m_panelStamm2, "Existing Filenames",
-                            {"Main Name + Existing Filename", "Number Index + Existing Filename"});
+    QGridLayout* v = pageGrid(m_panelStamm2);
+    c.extCaseGroup = m_kit.radioGroup(m_panelStamm2, "File Extension:", {"Do Not Change", "Upper Case", "Lower Case"},
+                                      1, nullptr, refresh);
+    c.indexPlaceGroup = m_kit.radioGroup(m_panelStamm2, "Insert Index", {"At The End", "At The Beginning"}, 2, nullptr,
+                                         refresh);
+    c.completeGroup = m_kit.radioGroup(m_panelStamm2, "Existing Filenames",
+                                       {"Main Name + Existing Filename", "Number Index + Existing Filename"}, 1,
+                                       nullptr, refresh);
     c.completeGroup->setVisible(false);
-    c.backButton = tool(m_panelStamm2, nullptr, Qt::LeftArrow);
+    c.backButton = m_kit.toolButton(m_panelStamm2, "Back", Qt::LeftArrow);
     v->addWidget(c.extCaseGroup, 0, 0);
     v->addWidget(c.backButton, 0, 1, Qt::AlignTop);
     v->addWidget(c.indexPlaceGroup, 1, 0, 1, 2);
@@ -382,89 +300,100 @@ void TFileRename::buildOptionPages() {
     connect(c.backButton, &QToolButton::clicked, this, [this] { c.options->setCurrentIndex(pgStammname1); });
   }
   // Zeichenkette
-  p = page("Zeichenkette");
   {
-    QWidget* w = panel(p);
-    auto* f = new QFormLayout(w);
-    c.searchText = edit(w, "Here you can enter the symbol series to be replaced.", false);
-    c.replaceText = edit(w, "Here you can enter the new symbol series.", true);
-    f->addRow(label(w, "Symbol Series"), c.searchText);
-    f->addRow(label(w, "Replace Through"), c.replaceText);
+    QWidget* w = part(page("Zeichenkette"));
+    QGridLayout* f = pageGrid(w);
+    c.searchText = m_kit.edit(w, "Here you can enter the symbol series to be replaced.");
+    c.replaceText = m_kit.edit(w, "Here you can enter the new symbol series.");
+    refreshOn(c.replaceText);
+    f->addWidget(m_kit.label(w, "Symbol Series"), 0, 0);
+    f->addWidget(c.searchText, 0, 1);
+    f->addWidget(m_kit.label(w, "Replace Through"), 1, 0);
+    f->addWidget(c.replaceText, 1, 1);
+    f->setRowStretch(2, 1);
   }
   // Zeichenkette einsetzen
-  p = page("Zeichenkette einsetzen");
   {
-    QWidget* w = panel(p);
-    auto* f = new QFormLayout(w);
-    c.insertText = edit(w, "Here you can insert the sign series which shall be inserted into the filenames.", false);
-    auto [row, e] = numberField(w, 0, 255, 0, true, "Position where the sign series shall be inserted.", true, nullptr);
-    c.insertPos = e;
-    c.insertSideGroup = radio(w, "Position From The", {"Beginning Of The Filenames", "End Of The Filenames"});
-    m_captions.push_back([this] { c.insertSideGroup->setToolTip(text(kContext, "Position where the sign series shall be inserted.")); });
-    f->addRow(label(w, "Sign Series To Be Inserted"), c.insertText);
-    f->addRow(label(w, "Position"), row);
-    f->addRow(c.insertSideGroup);
+    QWidget* w = part(page("Zeichenkette einsetzen"));
+    QGridLayout* f = pageGrid(w);
+    c.insertText = m_kit.edit(w, "Here you can insert the sign series which shall be inserted into the filenames.");
+    const auto pos = m_kit.numberField(w, 0, 255, 0, true, "Position where the sign series shall be inserted.");
+    c.insertPos = pos.edit;
+    refreshOn(c.insertPos);
+    c.insertSideGroup = m_kit.radioGroup(w, "Position From The", {"Beginning Of The Filenames", "End Of The Filenames"},
+                                         1, nullptr, refresh);
+    m_kit.hint(c.insertSideGroup, "Position where the sign series shall be inserted.");
+    f->addWidget(m_kit.label(w, "Sign Series To Be Inserted"), 0, 0);
+    f->addWidget(c.insertText, 0, 1);
+    f->addWidget(m_kit.label(w, "Position"), 1, 0);
+    f->addWidget(pos.row, 1, 1, Qt::AlignLeft);
+    f->addWidget(c.insertSideGroup, 2, 0, 1, 2);
+    f->setRowStretch(3, 1);
   }
   // Zeichenkette ausschneiden
-  p = page("Zeichenkette ausschneiden");
   {
-    QWidget* w = panel(p);
-    auto* f = new QFormLayout(w);
-    auto [cRow, cEdit] = numberField(w, 0, 255, 0, true, "Number Of Signs To Be Removed", false, nullptr);
-    c.cutCount = cEdit;
-    auto [pRow, pEdit] = numberField(w, 0, 255, 0, true, "Position where the signs shall be removed", true, nullptr);
-    c.cutPos = pEdit;
-    c.cutSideGroup = radio(w, "Position From The", {"Beginning Of The Filenames", "End Of The Filenames"});
-    m_captions.push_back([this] { c.cutSideGroup->setToolTip(text(kContext, "Position where the sign series shall be inserted.")); });
-    f->addRow(label(w, "Number Of Signs To Be Removed", "Number Of Signs To Be Removed"), cRow);
-    f->addRow(label(w, "Position"), pRow);
-    f->addRow(c.cutSideGroup);
+    QWidget* w = part(page("Zeichenkette ausschneiden"));
+    QGridLayout* f = pageGrid(w);
+    const auto count = m_kit.numberField(w, 0, 255, 0, true, "Number Of Signs To Be Removed");
+    c.cutCount = count.edit;
+    const auto pos = m_kit.numberField(w, 0, 255, 0, true, "Position where the signs shall be removed");
+    c.cutPos = pos.edit;
+    refreshOn(c.cutPos);
+    c.cutSideGroup = m_kit.radioGroup(w, "Position From The", {"Beginning Of The Filenames", "End Of The Filenames"},
+                                      1, nullptr, refresh);
+    m_kit.hint(c.cutSideGroup, "Position where the sign series shall be inserted.");
+    f->addWidget(m_kit.label(w, "Number Of Signs To Be Removed", "Number Of Signs To Be Removed"), 0, 0);
+    f->addWidget(count.row, 0, 1, Qt::AlignLeft);
+    f->addWidget(m_kit.label(w, "Position"), 1, 0);
+    f->addWidget(pos.row, 1, 1, Qt::AlignLeft);
+    f->addWidget(c.cutSideGroup, 2, 0, 1, 2);
+    f->setRowStretch(3, 1);
   }
   // Schreibung
-  p = page("Schreibung");
   {
-    QWidget* w = panel(p);
-    auto* h = new QHBoxLayout(w);
-    c.caseKindGroup = radio(w, "Upper/Lower Case",
-                            {"Capitalize", "Upper Word Beginnings", "Upper Case", "Lower Case", "Invert Cases"}, 1,
-                            "TFileRename.CaseKind");
-    m_captions.push_back([this] { c.caseKindGroup->setToolTip(text(kContext, "Here you can choose which modification shall be undertaken")); });
-    c.caseTargetGroup = radio(w, "Employ To", {"Filename", "File Type", "Both"});
-    h->addWidget(c.caseKindGroup);
-    h->addWidget(c.caseTargetGroup, 0, Qt::AlignTop);
+    QWidget* w = part(page("Schreibung"));
+    QGridLayout* g = pageGrid(w);
+    c.caseKindGroup = m_kit.radioGroup(
+        w, "Upper/Lower Case", {"Capitalize", "Upper Word Beginnings", "Upper Case", "Lower Case", "Invert Cases"}, 1,
+        "TFileRename.CaseKind", refresh);
+    m_kit.hint(c.caseKindGroup, "Here you can choose which modification shall be undertaken");
+    c.caseTargetGroup = m_kit.radioGroup(w, "Employ To", {"Filename", "File Type", "Both"}, 1, nullptr, refresh);
+    g->addWidget(c.caseKindGroup, 0, 0);
+    g->addWidget(c.caseTargetGroup, 0, 1, Qt::AlignTop);
+    g->setRowStretch(1, 1);
   }
   // Namenkuerzen
-  p = page("Namenkuerzen");
   {
-    QWidget* w = panel(p);
-    auto* g = new QGridLayout(w);
-    g->setContentsMargins(4, 2, 4, 2);
-    g->setVerticalSpacing(1);
-    auto* l = label(w, "Number of digits which shall be removed from the filenames");
+    QWidget* w = part(page("Namenkuerzen"));
+    QGridLayout* g = pageGrid(w);
+    QLabel* l = m_kit.label(w, "Number of digits which shall be removed from the filenames");
     l->setWordWrap(true);
-    auto [row, e] = numberField(w, 0, 255, 0, true,
-                                "Here you can adjust the number of digits which shall be removed from the filenames",
-                                true, nullptr);
-    c.shortenCount = e;
+    const auto count = m_kit.numberField(
+        w, 0, 255, 0, true, "Here you can adjust the number of digits which shall be removed from the filenames");
+    c.shortenCount = count.edit;
+    refreshOn(c.shortenCount);
     // Same English items as the insert and cut sides, other German ones.
-    c.shortenSideGroup = radio(w, "Remove Digits From The", {"Beginning Of The Filenames", "End Of The Filenames"}, 1,
-                               "TFileRename.ShortenSide");
-    c.shortenKindGroup = radio(w, "Filenames", {"Shorten", "Shorten to x signs", "Convert to 8.3 - Format"});
-    c.shortenTargetGroup = radio(w, "Employ To", {"Name", "Name+Ending"});
+    c.shortenSideGroup = m_kit.radioGroup(w, "Remove Digits From The",
+                                          {"Beginning Of The Filenames", "End Of The Filenames"}, 1,
+                                          "TFileRename.ShortenSide", refresh);
+    c.shortenKindGroup = m_kit.radioGroup(w, "Filenames", {"Shorten", "Shorten to x signs", "Convert to 8.3 - Format"},
+                                          1, nullptr, [this](int id) {
+                                            c.shortenTargetGroup->setVisible(id == 1);
+                                            RefreshPreview();
+                                          });
+    c.shortenTargetGroup = m_kit.radioGroup(w, "Employ To", {"Name", "Name+Ending"}, 1, nullptr, refresh);
     c.shortenTargetGroup->setVisible(false);
     g->addWidget(l, 0, 0);
-    g->addWidget(row, 0, 1);
+    g->addWidget(count.row, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
     g->addWidget(c.shortenSideGroup, 1, 0, 1, 2);
     g->addWidget(c.shortenKindGroup, 2, 0);
-    g->addWidget(c.shortenTargetGroup, 2, 1);
-    connect(buttonsOf(c.shortenKindGroup), &QButtonGroup::idToggled, this,
-            [this](int id, bool on) { if (on) c.shortenTargetGroup->setVisible(id == 1); });
+    g->addWidget(c.shortenTargetGroup, 2, 1, Qt::AlignTop);
+    g->setRowStretch(3, 1);
   }
   // Dateiendung
-  p = page("Dateiendung");
   {
-    QWidget* w = panel(p);
-    auto* f = new QFormLayout(w);
+    QWidget* w = part(page("Dateiendung"));
+    QGridLayout* f = pageGrid(w);
     c.oldExt = new QComboBox(w);
     c.newExt = new QComboBox(w);
     for (QComboBox* box : {c.oldExt, c.newExt}) {
@@ -473,41 +402,58 @@ void TFileRename::buildOptionPages() {
       connect(box, &QComboBox::currentTextChanged, this, [this] { RefreshPreview(); });
     }
     c.allExt = new QCheckBox(w);
-    m_captions.push_back([this] { c.allExt->setText(text(kContext, "Change file extension of all marked files")); });
+    m_kit.caption(c.allExt, "Change file extension of all marked files");
     connect(c.allExt, &QCheckBox::toggled, this, [this] { RefreshPreview(); });
-    f->addRow(label(w, "Old File Extension"), c.oldExt);
-    f->addRow(label(w, "New File Extension"), c.newExt);
-    f->addRow(c.allExt);
+    QLabel* oldLabel = m_kit.label(w, "Old File Extension");
+    QLabel* newLabel = m_kit.label(w, "New File Extension");
+    oldLabel->setBuddy(c.oldExt);
+    newLabel->setBuddy(c.newExt);
+    f->addWidget(oldLabel, 0, 0);
+    f->addWidget(c.oldExt, 0, 1);
+    f->addWidget(newLabel, 1, 0);
+    f->addWidget(c.newExt, 1, 1);
+    f->addWidget(c.allExt, 2, 0, 1, 2);
+    f->setRowStretch(3, 1);
     fillExtensionBoxes();
   }
   // DatumZeit01
-  p = page("DatumZeit01");
-  m_panelDatum1 = panel(p);
+  m_panelDatum1 = part(page("DatumZeit01"));
   {
-    auto* g = new QGridLayout(m_panelDatum1);
-    g->setContentsMargins(4, 2, 4, 2);
-    g->setVerticalSpacing(1);
-    c.dateSourceGroup = radio(m_panelDatum1, "Values To Use", {"Creation Date/Time", "Own Values"});
-    c.dateLabel = label(m_panelDatum1, "Date");
-    c.date = edit(m_panelDatum1, nullptr, true);
-    c.timeLabel = label(m_panelDatum1, "Time");
-    c.time = edit(m_panelDatum1, nullptr, true);
+    QGridLayout* g = pageGrid(m_panelDatum1);
+    c.dateSourceGroup = m_kit.radioGroup(m_panelDatum1, "Values To Use", {"Creation Date/Time", "Own Values"}, 2);
+    c.dateLabel = m_kit.label(m_panelDatum1, "Date");
+    c.date = m_kit.edit(m_panelDatum1);
+    c.timeLabel = m_kit.label(m_panelDatum1, "Time");
+    c.time = m_kit.edit(m_panelDatum1);
+    refreshOn(c.date);
+    refreshOn(c.time);
     c.date->setMaxLength(10);
     c.time->setMaxLength(8);
+    fitWidthTo(c.date, QStringLiteral("00/00/0000"));
+    fitWidthTo(c.time, QStringLiteral("00.00.00"));
+    c.dateLabel->setBuddy(c.date);
+    c.timeLabel->setBuddy(c.time);
     for (QWidget* x : std::initializer_list<QWidget*>{c.dateLabel, c.date, c.timeLabel, c.time}) x->setVisible(false);
-    c.placementGroup = radio(m_panelDatum1, "Date / Time",
-                             {"Insert Before Existing File Names", "Insert Behind Existing File Names"});
-    c.arrangementGroup = radio(m_panelDatum1, "Arrangement", {"Date", "Date + Time", "Time", "Time + Date"}, 2);
-    c.formatButton = tool(m_panelDatum1, nullptr, Qt::RightArrow);
-    g->addWidget(c.dateSourceGroup, 0, 0, 2, 1);
-    g->addWidget(c.dateLabel, 0, 1);
-    g->addWidget(c.date, 0, 2);
-    g->addWidget(c.timeLabel, 1, 1);
-    g->addWidget(c.time, 1, 2);
-    g->addWidget(c.placementGroup, 2, 0, 1, 3);
-    g->addWidget(c.arrangementGroup, 3, 0, 1, 2);
-    g->addWidget(c.formatButton, 3, 2, Qt::AlignRight | Qt::AlignBottom);
-    connect(buttonsOf(c.dateSourceGroup), &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    c.placementGroup = m_kit.radioGroup(m_panelDatum1, "Date / Time",
+                                        {"Insert Before Existing File Names", "Insert Behind Existing File Names"}, 1,
+                                        nullptr, refresh);
+    c.arrangementGroup = m_kit.radioGroup(m_panelDatum1, "Arrangement", {"Date", "Date + Time", "Time", "Time + Date"},
+                                          2, nullptr, refresh);
+    c.formatButton = m_kit.toolButton(m_panelDatum1, "Date Format", Qt::RightArrow);
+    auto* own = new QGridLayout;
+    own->addWidget(c.dateLabel, 0, 0);
+    own->addWidget(c.date, 0, 1);
+    own->addWidget(c.timeLabel, 1, 0);
+    own->addWidget(c.time, 1, 1);
+    own->setRowStretch(2, 1);
+    g->addWidget(c.dateSourceGroup, 0, 0);
+    g->addLayout(own, 0, 1, 1, 2);
+    g->addWidget(c.placementGroup, 1, 0, 1, 3);
+    g->addWidget(c.arrangementGroup, 2, 0, 1, 2);
+    g->addWidget(c.formatButton, 2, 2, Qt::AlignRight | Qt::AlignBottom);
+    g->setRowStretch(3, 1);
+    g->setColumnStretch(2, 1);
+    connect(PanelKit::buttonsOf(c.dateSourceGroup), &QButtonGroup::idToggled, this, [this](int id, bool on) {
       if (!on) return;
       const bool own = id == 1;
       for (QWidget* x : std::initializer_list<QWidget*>{c.dateLabel, c.date, c.timeLabel, c.time}) x->setVisible(own);
@@ -518,27 +464,29 @@ void TFileRename::buildOptionPages() {
         c.date->clear();
         c.time->clear();
       }
+      RefreshPreview();
     });
     connect(c.formatButton, &QToolButton::clicked, this, [this] { c.options->setCurrentIndex(pgDatumZeit02); });
   }
   // DatumZeit02
-  p = page("DatumZeit02");
-  m_panelDatum2 = panel(p);
+  m_panelDatum2 = part(page("DatumZeit02"));
   {
-    auto* g = new QGridLayout(m_panelDatum2);
-    c.dateOrderGroup = radio(m_panelDatum2, "Date Format", {"DD.MM.YYYY", "MM.DD.YYYY", "YYYY.MM.DD"});
-    c.formatBackButton = tool(m_panelDatum2, nullptr, Qt::LeftArrow);
+    QGridLayout* g = pageGrid(m_panelDatum2);
+    c.dateOrderGroup = m_kit.radioGroup(m_panelDatum2, "Date Format", {"DD.MM.YYYY", "MM.DD.YYYY", "YYYY.MM.DD"}, 1,
+                                        nullptr, refresh);
+    c.formatBackButton = m_kit.toolButton(m_panelDatum2, "Back", Qt::LeftArrow);
     g->addWidget(c.dateOrderGroup, 0, 0);
     g->addWidget(c.formatBackButton, 0, 1, Qt::AlignTop);
     g->setRowStretch(1, 1);
     connect(c.formatBackButton, &QToolButton::clicked, this, [this] { c.options->setCurrentIndex(pgDatumZeit01); });
   }
   // ExterneUmbenenung: the library box; its rules come with the library support.
-  p = page("ExterneUmbenenung");
   {
-    QWidget* w = panel(p);
+    QWidget* w = part(page("ExterneUmbenenung"));
     auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(pl::kMargin, pl::kMargin, pl::kMargin, pl::kMargin);
     c.libraryBox = new QComboBox(w);
+    m_kit.hint(c.libraryBox, "External Renaming Function");
     connect(c.libraryBox, &QComboBox::currentIndexChanged, this, [this] { RefreshPreview(); });
     v->addWidget(c.libraryBox);
     v->addStretch(1);
@@ -611,21 +559,12 @@ void TFileRename::setRenameLayers(TSetRenameLayers value) {
 
 // ---------------------------------------------------------------- language
 
+// Captions only: every option, the mode and the page stay as the user left them.
 void TFileRename::applyLanguage() {
   const QSignalBlocker blockTabs(c.layerTabs);
   const char* tabs[4] = {"General", "Functions", "MP3", "TTF"};
   for (int i = 0; i < 4; ++i) c.layerTabs->setTabText(i, text(kContext, tabs[i]));
-  m_refreshing = true;  // one refresh at the end, not one per group
-  for (const auto& f : m_captions) f();
-  for (QGroupBox* g : findChildren<QGroupBox*>())
-    if (g != c.modeGroup) setRadio(g, 0);
-  m_refreshing = false;
-  m_balloon->setContent(1, text(kContext, "Selection of a destination directory"), Qt::black,
-                        QColor(255, 251, 240),
-                        text(kContext, "To call the dialog for the selection of a destination directory\n"
-                                 "please click once with the left mouse button into this field."));
-  if (c.modes[0]->isChecked()) modeChanged(0);
-  else c.modes[0]->setChecked(true);
+  m_captions.apply();
 }
 
 // ---------------------------------------------------------------- reactions
@@ -744,18 +683,19 @@ void TFileRename::SetID3TagsActive(bool value) {
 
 bool TFileRename::RecursiveSearch() const { return c.recursive->isChecked(); }
 
-void TFileRename::setEvents(gui::PanelEvents* events) {
-  if (!events) return;
-  connect(this, &TFileRename::OnRename, this, [this, events](bool u) { events->OnRename(this, u); });
-  connect(this, &TFileRename::OnSort, this, [this, events](bool u) { events->OnSort(this, u); });
-  connect(this, &TFileRename::OnUndo, this, [this, events] { events->OnUndo(this); });
-  connect(this, &TFileRename::OnPreviewClick, this, [this, events](bool a) { events->OnPreviewClick(this, a); });
-  connect(this, &TFileRename::OnID3TagsClick, this, [this, events](bool a) { events->OnID3TagsClick(this, a); });
-  connect(this, &TFileRename::OnUseFileListClick, this,
-          [this, events](bool a) { events->OnUseFileListClick(this, a); });
-  connect(this, &TFileRename::OnPageControlChange, this,
-          [this, events](const QString& f) { events->OnPageControlChange(this, f); });
+void TFileRename::applySettings(const app::Settings& settings) {
+  setProtocolFile(settings.Protokolldatei);
+  setStartConst(settings.Startwert);
+  setWorkingDirectory(workingDirectoryOf(settings));
+  // Only the values 0 and 1 change the format.
+  if (settings.Datum == 0 || settings.Datum == 1) setDateFormat(settings.dateFormat());
 }
+
+QList<app::UndoEvent> TFileRename::undoableRuns() const {
+  return {app::UndoEvent::FileRename, app::UndoEvent::FileRenameSort};
+}
+
+void TFileRename::undoRun(app::UndoEvent) { UndoRename(); }
 
 void TFileRename::linkPanel(gui::PanelId id, gui::ToolPanel* panel) {
   // The file list and the MP3 tag panel are linked once those panels exist.
@@ -942,18 +882,18 @@ void TFileRename::resizeEvent(QResizeEvent* event) {
   applyLayout();
 }
 
+// On a wide panel the second pages of the counter and date modes stand next to
+// their first pages; on a narrow one they sit behind arrow buttons.
 void TFileRename::applyLayout() {
   const bool wide = width() >= kWideFrom;
-  m_modeScroll->setFixedHeight(std::max(0, height() - 2 * 2 - c.layerTabs->height()));
   if (wide == m_wide) return;
   m_wide = wide;
-  c.options->setFixedWidth(wide ? kWideNotebook : kNarrowNotebook);
   QWidget* page1 = c.options->widget(pgStammname1);
   QWidget* page2 = c.options->widget(pgStammname2);
   QWidget* date1 = c.options->widget(pgDatumZeit01);
   QWidget* date2 = c.options->widget(pgDatumZeit02);
-  (wide ? page1 : page2)->layout()->addWidget(m_panelStamm2);
-  (wide ? date1 : date2)->layout()->addWidget(m_panelDatum2);
+  static_cast<QHBoxLayout*>((wide ? page1 : page2)->layout())->addWidget(m_panelStamm2, 1);
+  static_cast<QHBoxLayout*>((wide ? date1 : date2)->layout())->addWidget(m_panelDatum2, 1);
   for (QWidget* b : std::initializer_list<QWidget*>{c.moreButton, c.backButton, c.formatButton, c.formatBackButton})
     b->setVisible(!wide);
   if (wide && c.options->currentIndex() == pgStammname2) c.options->setCurrentIndex(pgStammname1);

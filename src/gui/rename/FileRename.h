@@ -5,8 +5,9 @@
 #include "core/app/Settings.h"
 #include "core/rename/GeneralRules.h"
 #include "core/rename/RenameMessages.h"
-#include "gui/app/ToolPanel.h"
+#include "gui/common/ToolPanel.h"
 #include "gui/common/LangText.h"
+#include "gui/common/PanelKit.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -47,7 +48,15 @@ enum OptionPage {
   pgNamenkuerzen, pgDateiendung, pgDatumZeit01, pgDatumZeit02, pgExtern, kOptionPageCount
 };
 
-class TFileRename : public QWidget, public common::LanguageAware, public gui::ToolPanel {
+class TFileRename : public QWidget,
+                    public common::LanguageAware,
+                    public gui::ToolPanel,
+                    public gui::UsesExplorer,
+                    public gui::RenamesFiles,
+                    public gui::CanUndo,
+                    public gui::HasPreview,
+                    public gui::HasRenameLayers,
+                    public gui::LinksPanels {
   Q_OBJECT
 public:
   explicit TFileRename(QWidget* parent = nullptr);
@@ -55,26 +64,26 @@ public:
 
   // The main window's view of the panel
   QWidget* widget() override { return this; }
-  void setEvents(gui::PanelEvents* events) override;
   void linkPanel(gui::PanelId id, gui::ToolPanel* panel) override;
 
   // Properties
   void setLanguage(app::TLanguage value) override { common::LanguageAware::setLanguage(value); }
+  void applySettings(const app::Settings& settings) override;
   const QString& WorkingDirectory() const { return m_workingDirectory; }
-  void setWorkingDirectory(const QString& value) override;
+  void setWorkingDirectory(const QString& value);
   const QString& ProtocolFile() const { return m_protocolFile; }
-  void setProtocolFile(const QString& value) override { m_protocolFile = value; }
+  void setProtocolFile(const QString& value) { m_protocolFile = value; }
   QString logPath() const { return m_workingDirectory + m_protocolFile; }
   int StartConst() const { return m_startConst; }
-  void setStartConst(int value) override { m_startConst = value; }
+  void setStartConst(int value) { m_startConst = value; }
   DateFormat dateFormat() const { return m_dateFormat; }
   void setDateFormat(DateFormat value) { m_dateFormat = value; }
-  void setDateFormat(app::TDateFormat value) override {
+  void setDateFormat(app::TDateFormat value) {
     m_dateFormat = value == app::dfMMDDYYYY ? DateFormat::MMDDYYYY : DateFormat::DDMMYYYY;
   }
   const QString& FileExtFilter() const { return m_fileExtFilter; }
   void setFileExtFilter(const QString& value) override;
-  QString fileExtFilter() const override { return m_fileExtFilter; }
+  QString fileExtFilter() const { return m_fileExtFilter; }
   const QStringList& filePatterns() const { return m_patterns; }
   void setAdditionalFileExt(const QStringList& value);
   void setDllList(const QStringList& value);
@@ -89,7 +98,9 @@ public:
 
   // Operations
   void RenameFiles() override;
-  void UndoRename() override;
+  void UndoRename();
+  QList<app::UndoEvent> undoableRuns() const override;
+  void undoRun(app::UndoEvent event) override;
   void RefreshPreview() override;
   void SetPreviewActive(bool value) override;
   bool PreviewActive() const override { return m_previewActive; }
@@ -99,7 +110,8 @@ public:
   bool ID3TagsActive() const override { return m_id3Active; }
   void SetSelectedFile(const QString& path) override { m_selectedFile = path; }
   int LayerPageIndex() const override { return m_layer; }
-  bool RecursiveSearch() const override;
+  bool RecursiveSearch() const;
+  bool previewFollowsMarks() const override { return !RecursiveSearch(); }
   const QString& selectedFile() const { return m_selectedFile; }
 
   // State for the main window and tests
@@ -246,7 +258,8 @@ private:
   bool m_busy = false;        // a run or an undo is under way
   RuleState m_ruleState;
   // Re-captions every control from its English source text (run by applyLanguage).
-  std::vector<std::function<void()>> m_captions;
+  common::CaptionTable m_captions;
+  common::PanelKit m_kit;
 };
 
 }  // namespace vantorim::rename

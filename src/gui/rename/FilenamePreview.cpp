@@ -2,6 +2,7 @@
 
 #include "core/rename/NameText.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +21,6 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
     : QWidget(parent), m_strip(new QWidget(this)), m_title(new QLabel(m_strip)), m_width(new QSpinBox(m_strip)),
       m_back(new QToolButton(m_strip)), m_grid(new QTableWidget(10, 2, this)) {
   resize(250, 400);
-  m_strip->setFixedHeight(36);
   m_strip->setAutoFillBackground(true);
   QPalette pal = m_strip->palette();
   QLinearGradient g(0, 0, 1, 0);
@@ -35,10 +35,15 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
   // The number cannot be typed, but the arrows still step it.
   if (auto* edit = m_width->findChild<QLineEdit*>()) edit->setReadOnly(true);
   m_width->setMaximum(2048);
-  m_width->setGeometry(4, 6, 64, 24);
   m_back->setArrowType(Qt::LeftArrow);
-  m_back->resize(30, 30);
+  // Width box, title and back button side by side; the title takes the room between.
+  auto* header = new QHBoxLayout(m_strip);
+  header->setContentsMargins(4, 3, 4, 3);
+  header->addWidget(m_width);
+  header->addWidget(m_title, 1);
+  header->addWidget(m_back);
   connect(m_back, &QToolButton::clicked, this, &TFilenamePreview::OnBackBtnClick);
+  connect(this, &TFilenamePreview::OnBackBtnClick, panelSignals(), &gui::PanelSignals::backClicked);
   connect(m_width, &QSpinBox::valueChanged, this, [this](int w) {
     m_grid->setColumnWidth(0, w);
     m_grid->setColumnWidth(1, w);
@@ -54,9 +59,6 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
   applyLanguage();
 }
 
-void TFilenamePreview::setEvents(gui::PanelEvents* events) {
-  if (events) connect(this, &TFilenamePreview::OnBackBtnClick, this, [this, events] { events->OnBackBtnClick(this); });
-}
 
 void TFilenamePreview::applyLanguage() {
   m_title->setText(text(kContext, "Preview"));
@@ -98,10 +100,6 @@ void TFilenamePreview::resizeEvent(QResizeEvent* event) {
   m_width->blockSignals(false);
   m_grid->setColumnWidth(0, col);
   m_grid->setColumnWidth(1, col);
-  m_title->setGeometry(0, 0, m_strip->width(), m_strip->height());
-  m_back->move(m_strip->width() - 40, 3);
-  m_width->raise();
-  m_back->raise();
 }
 
 }  // namespace vantorim::rename

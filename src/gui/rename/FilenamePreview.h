@@ -2,7 +2,7 @@
 // TFilenamePreview: old and new file names side by side, before anything is renamed.
 
 #include "core/app/Settings.h"
-#include "gui/app/ToolPanel.h"
+#include "gui/common/ToolPanel.h"
 #include "gui/common/LangText.h"
 
 #include <QStringList>
@@ -21,7 +21,6 @@ public:
   explicit TFilenamePreview(QWidget* parent = nullptr);
 
   QWidget* widget() override { return this; }
-  void setEvents(gui::PanelEvents* events) override;
   void setLanguage(app::TLanguage value) override { common::LanguageAware::setLanguage(value); }
 
   const QStringList& FileNamesOld() const { return m_old; }

@@ -2,7 +2,7 @@
 // An explorer list for panel tests: items and marks are set by the test, calls
 // to the pause, rebuild and navigation operations are counted.
 
-#include "gui/app/ExplorerInterface.h"
+#include "gui/common/ExplorerInterface.h"
 
 #include <QStringList>
 

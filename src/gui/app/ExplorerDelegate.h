@@ -1,0 +1,103 @@
+#pragma once
+// The delegate of the thumbnail view.
+
+#include "core/app/ExplorerRules.h"
+#include "gui/app/ExplorerPane.h"
+#include "gui/app/ThumbnailCache.h"
+
+#include <QFileSystemModel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace vantorim::gui {
+
+// Draws thumbnails with the frame, spacing and caption settings.
+class ThumbnailDelegate : public QStyledItemDelegate {
+public:
+  ThumbnailDelegate(QObject* parent, const ThumbnailLook* look) : QStyledItemDelegate(parent), m_look(look) {}
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    const int caption = m_look->hideCaptions ? 0 : 18 + (m_look->details ? 16 : 0);
+    return {m_look->size.width() + 2 * m_look->borderWidth + 4,
+            m_look->size.height() + 2 * m_look->borderWidth + 4 + caption};
+  }
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    p->save();
+    const QRect cell = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    const int caption = m_look->hideCaptions ? 0 : 18 + (m_look->details ? 16 : 0);
+    QRect box(cell.left() + 2, cell.top() + 2, cell.width() - 4, cell.height() - 4 - caption);
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const bool picture = ThumbnailCache::isPicture(name);
+    p->fillRect(box, selected ? option.palette.highlight().color().lighter(170) : QColor(Qt::white));
+    const QVariant deco = index.data(Qt::DecorationRole);
+    QPixmap pix;
+    const bool thumbnail = deco.canConvert<QImage>() && !deco.value<QImage>().isNull();
+    const int iconSize = m_look->extraLargeIcons ? 96 : 48;
+    if (thumbnail) pix = QPixmap::fromImage(deco.value<QImage>());
+    else if (deco.canConvert<QIcon>()) pix = deco.value<QIcon>().pixmap(iconSize, iconSize);
+    if (!pix.isNull()) {
+      const QSize s = pix.size().scaled(box.size() - QSize(2 * m_look->borderWidth, 2 * m_look->borderWidth),
+                                        Qt::KeepAspectRatio).boundedTo(pix.size());
+      const QRect target(box.center().x() - s.width() / 2 + 1, box.center().y() - s.height() / 2 + 1, s.width(), s.height());
+      p->drawPixmap(target, pix);
+      if (thumbnail && m_look->smallIcon) {
+        // The file-type icon of the picture in the lower right corner.
+        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(index.model());
+        const QVariant type = proxy ? proxy->mapToSource(index).data(Qt::DecorationRole) : QVariant();
+        if (type.canConvert<QIcon>())
+          p->drawPixmap(QRect(target.right() - 17, target.bottom() - 17, 16, 16),
+                        type.value<QIcon>().pixmap(16, 16));
+      }
+    }
+    if (m_look->borderType != 5 && (picture || !m_look->borderJustForPictures)) {
+      const QColor light(255, 255, 255), dark(128, 128, 128), mid(200, 200, 200);
+      const bool sunken = m_look->borderType == 2 || m_look->borderType == 7;
+      for (int i = 0; i < qMax(1, m_look->borderWidth); ++i) {
+        const QRect r = box.adjusted(i, i, -i - 1, -i - 1);
+        if (m_look->borderType == 4) {  // framed
+          p->setPen(dark);
+          p->drawRect(r);
+        } else {
+          p->setPen(sunken ? dark : (m_look->borderType == 3 ? mid : light));
+          p->drawLine(r.topLeft(), r.topRight());
+          p->drawLine(r.topLeft(), r.bottomLeft());
+          p->setPen(sunken ? light : dark);
+          p->drawLine(r.bottomLeft(), r.bottomRight());
+          p->drawLine(r.topRight(), r.bottomRight());
+        }
+      }
+    }
+    if (m_look->highlight > 0 && picture) {
+      p->setPen(QPen(m_look->highlight == 1 ? QColor(0, 120, 215) : colorFor(name), 2));
+      p->drawRect(box.adjusted(1, 1, -2, -2));
+    }
+    if (caption > 0) {
+      const QRect text(cell.left(), box.bottom() + 2, cell.width(), 16);
+      p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+      if (selected) p->fillRect(text, option.palette.highlight());
+      p->drawText(text, Qt::AlignHCenter | Qt::AlignVCenter,
+                  option.fontMetrics.elidedText(name, Qt::ElideMiddle, text.width() - 4));
+      if (m_look->details) {
+        const QRect detail(cell.left(), text.bottom() + 1, cell.width(), 15);
+        QFont f = p->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        p->setFont(f);
+        p->setPen(Qt::darkGray);
+        p->drawText(detail, Qt::AlignHCenter | Qt::AlignVCenter,
+                    index.sibling(index.row(), 1).data().toString());
+      }
+    }
+    p->restore();
+  }
+
+private:
+  static QColor colorFor(const QString& name) {
+    // ".gif" is white, every other extension a colour of its own.
+    const QString ext = app::extensionOf(name.toLower());
+    if (ext == QLatin1String(".gif")) return Qt::white;
+    return QColor::fromHsv(int(qHash(ext) % 360), 160, 220);
+  }
+  const ThumbnailLook* m_look;
+};
+
+}  // namespace vantorim::gui

@@ -1,0 +1,183 @@
+#include "gui/app/ExplorerPane.h"
+#include "gui/app/ExplorerPaneSupport.h"
+
+#include "core/app/ExplorerRules.h"
+#include "core/platform/Attributes.h"
+#include "core/platform/FileOps.h"
+#include "core/platform/SpecialFolders.h"
+#include "core/platform/Volumes.h"
+#include "gui/app/ThumbnailCache.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/GuiHelpers.h"
+#include "gui/common/LangText.h"
+
+#include <QAbstractFileIconProvider>
+#include <QMimeDatabase>
+#include <QMutex>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// The pane's file operations: new folders, names checked before use, the
+// clipboard, the trash and in-place renames.
+
+namespace vantorim::gui {
+
+using explorer::paneText;
+using explorer::renameInPlace;
+using explorer::withSlash;
+
+void ExplorerPane::createFolderIn(const QString& folder) {
+  QString name = tr2("New Folder");
+  if (!common::LangInputQuery(tr2("New Folder"), tr2("Name of the new folder:"), name, m_language)) return;
+  if (!checkNewName(name)) return;
+  const QString path = withSlash(folder) + name;
+  if (QFileInfo::exists(path) || !QDir().mkdir(path))
+    common::LangMessageDlg(tr2("The folder could not be created."), common::mtError, {common::mbOK}, m_language);
+}
+
+void ExplorerPane::reportRenameFailure(const QString& why) const {
+  common::LangMessageDlg(tr2("The item could not be renamed:") + QStringLiteral("\n") + why, common::mtError,
+                         {common::mbOK}, m_language);
+}
+
+bool ExplorerPane::checkNewName(const QString& name) const {
+  if (app::isValidItemName(name)) return true;
+  common::LangMessageDlg(tr2("A name must not be empty, \".\" or \"..\" and must not contain \"/\"."),
+                         common::mtInformation, {common::mbOK}, m_language);
+  return false;
+}
+
+QMimeData* makeFileMimeData(const QStringList& paths, bool cut) {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  QByteArray gnome = cut ? "cut" : "copy";
+  for (const QString& p : paths) {
+    urls << QUrl::fromLocalFile(p);
+    gnome += '\n' + QUrl::fromLocalFile(p).toEncoded();
+  }
+  data->setUrls(urls);
+  data->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
+  if (cut) data->setData(QStringLiteral("application/x-kde-cutselection"), "1");
+  return data;
+}
+
+void ExplorerPane::copyToClipboard(bool cut) { copyToClipboard(selectedPaths(), cut); }
+
+void ExplorerPane::copyToClipboard(const QStringList& paths, bool cut) {
+  if (paths.isEmpty()) return;
+  QApplication::clipboard()->setMimeData(makeFileMimeData(paths, cut));
+  m_proxy->setCutPaths(cut ? paths : QStringList());
+}
+
+void ExplorerPane::pasteFromClipboard() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (!data || !data->hasUrls()) return;
+  const bool cut = data->data(QStringLiteral("application/x-kde-cutselection")).startsWith('1') ||
+                   data->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("cut");
+  QStringList failures;
+  for (const QUrl& u : data->urls()) {
+    if (!u.isLocalFile()) continue;
+    const QString from = u.toLocalFile();
+    const QString to = m_folder + QFileInfo(from).fileName();
+    if (from == to) continue;
+    platform::OpResult r = cut ? platform::renameNoReplace(from, to) : platform::OpResult::success();
+    if (cut && !r.ok && QFileInfo(from).isFile()) {
+      // Another volume: copy, then put the original into the trash.
+      r = platform::copyNoOverwrite(from, to);
+      if (r.ok) r = platform::moveToTrash(from);
+    } else if (!cut) {
+      r = QFileInfo(from).isDir() ? platform::OpResult::failure(tr2("Folders can only be moved."))
+                                  : platform::copyNoOverwrite(from, to);
+    }
+    if (!r.ok) failures << QFileInfo(from).fileName() + QStringLiteral(": ") + r.error;
+  }
+  if (cut) {
+    QApplication::clipboard()->clear();
+    m_proxy->setCutPaths({});
+  }
+  if (!failures.isEmpty())
+    common::LangMessageDlg(failures.join('\n'), common::mtError, {common::mbOK}, m_language);
+}
+
+void ExplorerPane::deleteToTrash() { trashPaths(selectedPaths()); }
+
+void ExplorerPane::trashPaths(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  const QString question = paths.size() == 1
+                               ? tr2("Do you want to move \"%1\" to the trash?").arg(QFileInfo(paths[0]).fileName())
+                               : tr2("Do you want to move these %1 items to the trash?").arg(paths.size());
+  if (common::LangMessageDlg(question, common::mtConfirmation, {common::mbYes, common::mbNo}, m_language) !=
+      common::mrYes)
+    return;
+  QStringList failures;
+  for (const QString& p : paths) {
+    const platform::OpResult r = platform::moveToTrash(p);
+    if (!r.ok) failures << QFileInfo(p).fileName() + QStringLiteral(": ") + r.error;
+  }
+  if (!failures.isEmpty())
+    common::LangMessageDlg(failures.join('\n'), common::mtError, {common::mbOK}, m_language);
+}
+
+void ExplorerPane::renameCurrent() {
+  QModelIndex c = m_selection->currentIndex();
+  if (!c.isValid() || !m_selection->isSelected(c.siblingAtColumn(0))) {
+    const QModelIndexList rows = markedRows();
+    if (rows.isEmpty()) return;
+    c = rows.first();
+  }
+  currentView()->edit(c.siblingAtColumn(0));
+}
+
+void ExplorerPane::showProperties() { showItemProperties(focusedPath(), m_language); }
+
+ShortcutResult writeShortcut(const QString& folder, const QString& target, app::TLanguage language) {
+  const QString link = app::MakeShortcutName(folder, QFileInfo(target).fileName(), paneText(language, "Shortcut to"),
+                                             paneText(language, "Shortcut (%d) to"), platform::entryExists);
+  if (link.isEmpty()) return ShortcutResult::NamesTaken;
+  return QFile::link(target, link) ? ShortcutResult::Written : ShortcutResult::Failed;
+}
+
+void showItemProperties(const QString& path, app::TLanguage language) {
+  if (path.isEmpty()) return;
+  const QFileInfo info(path);
+  const std::uint32_t a = platform::readAttributes(path);
+  QStringList attrs;
+  if (a & platform::AttrReadOnly) attrs << paneText(language, "read-only");
+  if (a & platform::AttrHidden) attrs << paneText(language, "hidden");
+  if (a & platform::AttrSystem) attrs << paneText(language, "system");
+  if (a & platform::AttrArchive) attrs << paneText(language, "archive");
+  const auto line = [language](const char* label, const QString& value) {
+    return paneText(language, label) + value + '\n';
+  };
+  const QString text = info.fileName() + QStringLiteral("\n\n") + line("Folder: ", info.absolutePath()) +
+                       (info.isDir() ? QString() : line("Size: ", app::FormatByteSize(info.size()))) +
+                       line("Modified: ", QLocale().toString(info.lastModified(), QLocale::LongFormat)) +
+                       paneText(language, "Attributes: ") + (attrs.isEmpty() ? QStringLiteral("-") : attrs.join(", "));
+  common::LangMessageDlg(text, common::mtInformation, {common::mbOK}, language);
+}
+
+void ExplorerPane::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
+
+}  // namespace vantorim::gui

@@ -1,0 +1,263 @@
+// The main window at 1280 x 800 in DejaVu Sans 10 pt, German and English: every
+// page of every notebook and every option page of every panel is shown in turn
+// (found by walking the tab widgets and stacked widgets, so panels added later
+// are covered too), and no visible control may overlap a visible sibling or be
+// squeezed below its minimum size hint.
+
+#include "core/app/Settings.h"
+#include "gui/app/Application.h"
+#include "gui/app/FormHaupt.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/LangText.h"
+#include "gui/common/UpDownLong.h"
+#include "gui/app/ExplorerPane.h"
+#include "gui/rename/FileRename.h"
+#include "gui/rename/FilenamePreview.h"
+#include "support/GuiTestMain.h"
+#include "support/ScriptedDialogService.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace vantorim;
+using namespace vantorim::gui;
+
+namespace {
+
+// Controls whose text or content must be seen whole.
+bool isControl(const QWidget* w) {
+  if (qobject_cast<const QLabel*>(w)) return !static_cast<const QLabel*>(w)->text().isEmpty();
+  return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+         qobject_cast<const QGroupBox*>(w);
+}
+
+// Widgets that draw their own children (tab bars, tool bars, scroll bars, the
+// editors inside item views): their parts are not laid out by the panel.
+bool insideSelfDrawn(const QWidget* w, const QWidget* root) {
+  for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+    if (qobject_cast<const QTabBar*>(p) || qobject_cast<const QToolBar*>(p) || qobject_cast<const QScrollBar*>(p) ||
+        qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p) ||
+        qobject_cast<const QAbstractSpinBox*>(p))
+      return true;
+  }
+  return false;
+}
+
+QString describe(const QWidget* w) {
+  QString text;
+  if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+  else if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+  else if (auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+  else if (auto* e = qobject_cast<const QLineEdit*>(w)) text = e->text();
+  QString path;
+  for (const QWidget* p = w; p; p = p->parentWidget())
+    if (!p->objectName().isEmpty()) {
+      path = p->objectName();
+      break;
+    }
+  return QStringLiteral("%1 \"%2\" in %3").arg(QString::fromLatin1(w->metaObject()->className()), text, path);
+}
+
+void settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+  }
+}
+
+class LayoutChecker {
+public:
+  explicit LayoutChecker(QWidget* window) : m_window(window) {}
+
+  void visit(QWidget* root, const QString& where) {
+    check(where);
+    QList<QWidget*> containers;
+    collectContainers(root, containers);
+    for (QWidget* c : containers) {
+      if (auto* tabs = qobject_cast<QTabWidget*>(c)) {
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+          if (!tabs->isTabVisible(i)) continue;
+          tabs->setCurrentIndex(i);
+          settle();
+          visit(tabs->widget(i), where + " > " + tabs->tabText(i).remove('&'));
+        }
+        tabs->setCurrentIndex(was);
+      } else if (auto* stack = qobject_cast<QStackedWidget*>(c)) {
+        const int was = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+          stack->setCurrentIndex(i);
+          settle();
+          const QString name = stack->widget(i)->objectName();
+          visit(stack->widget(i), where + " > " + stack->objectName() + "[" + (name.isEmpty() ? QString::number(i) : name) + "]");
+        }
+        stack->setCurrentIndex(was);
+        settle();
+      }
+    }
+  }
+
+  QStringList problems;
+
+private:
+  static bool isContainer(const QWidget* w) {
+    if (qobject_cast<const QTabWidget*>(w)) return true;
+    return qobject_cast<const QStackedWidget*>(w) && !qobject_cast<const QTabWidget*>(w->parentWidget());
+  }
+
+  static void collectContainers(QWidget* w, QList<QWidget*>& out) {
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isWindow()) continue;
+      if (isContainer(child)) out << child;
+      else collectContainers(child, out);
+    }
+  }
+
+  void check(const QString& where) {
+    for (QWidget* w : m_window->findChildren<QWidget*>()) {
+      if (!w->isVisible() || w->isWindow() || insideSelfDrawn(w, m_window)) continue;
+      // Parts a composite control places itself (the up-down pair) are its own business.
+      if (isControl(w) && w->parentWidget() && w->parentWidget()->layout()) {
+        // What the layout honours: an explicit minimum before the hint.
+        QSize hint = w->minimumSizeHint();
+        if (w->minimumWidth() > 0) hint.setWidth(w->minimumWidth());
+        if (w->minimumHeight() > 0) hint.setHeight(w->minimumHeight());
+        if (w->width() < hint.width() || w->height() < hint.height())
+          report(where, QStringLiteral("%1 squeezed to %2x%3 below %4x%5")
+                            .arg(describe(w))
+                            .arg(w->width())
+                            .arg(w->height())
+                            .arg(hint.width())
+                            .arg(hint.height()));
+      }
+      // Visible sibling controls must not overlap.
+      if (qobject_cast<QAbstractScrollArea*>(w)) continue;
+      QList<QWidget*> kids;
+      for (QWidget* k : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (k->isVisible() && !k->isWindow() && (isControl(k) || k->layout())) kids << k;
+      for (int i = 0; i < kids.size(); ++i)
+        for (int j = i + 1; j < kids.size(); ++j)
+          if (kids[i]->geometry().intersects(kids[j]->geometry()))
+            report(where, QStringLiteral("%1 overlaps %2").arg(describe(kids[i]), describe(kids[j])));
+    }
+  }
+
+  void report(const QString& where, const QString& what) {
+    const QString line = where + ": " + what;
+    if (!problems.contains(line)) problems << line;
+  }
+
+  QWidget* m_window;
+};
+
+}  // namespace
+
+class LayoutTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void initTestCase() {
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+      QSKIP("DejaVu Sans is not installed");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    QApplication::setFont(font);
+    common::setDialogService(&m_dialogs);
+  }
+
+  void everyPageFits_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << int(app::lgGerman);
+    QTest::newRow("English") << int(app::lgEnglish);
+  }
+
+  void everyPageFits() {
+    QFETCH(int, language);
+    app::AppSettings = app::Settings();
+    app::AppLanguage = app::TLanguage(language);
+    installTranslations(common::languageCode(app::AppLanguage));
+    auto window = std::make_unique<TFormHaupt>();
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1280, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    settle();
+    if (qEnvironmentVariableIsSet("LAYOUT_DEBUG"))
+      for (QWidget* w : window->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() || qobject_cast<QTabWidget*>(w) || qobject_cast<QStackedWidget*>(w))
+          qDebug() << w->metaObject()->className() << w->objectName() << w->size() << w->minimumSizeHint() << w->minimumSize();
+    LayoutChecker checker(window.get());
+    checker.visit(window.get(), QStringLiteral("window"));
+    for (const QString& p : std::as_const(checker.problems)) qWarning("%s", qPrintable(p));
+    QVERIFY2(checker.problems.isEmpty(), "controls overlap or are squeezed (listed above)");
+  }
+
+  // Pictures of the window for looking at it as a user does; only with
+  // VANTORIM_SHOTS set to a folder (run under xvfb-run for the real look).
+  void screenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (out.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    QTemporaryDir dir;
+    for (int i = 1; i <= 20; ++i) {
+      QFile f(dir.filePath(QStringLiteral("notiz_%1.txt").arg(i)));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(i * 100, 'x'));
+    }
+    app::AppSettings = app::Settings();
+    app::AppLanguage = app::lgGerman;
+    installTranslations(common::languageCode(app::AppLanguage));
+    TFormHaupt window;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ExplorerPane* pane = window.leftPane();
+    QVERIFY(pane->setRoot(dir.path()));
+    QTRY_COMPARE(pane->itemCount(), 20);
+    settle();
+    window.grab().save(out + "/window-explorer-de.png");
+    window.pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
+    auto* rename = dynamic_cast<rename::TFileRename*>(window.panel(PanelId::FileRename01)->widget());
+    QVERIFY(rename);
+    rename->setMode(7);
+    settle();
+    window.grab().save(out + "/rename-shorten-de.png");
+    rename->setMode(9);
+    rename::TFileRename::setRadio(rename->controls().dateSourceGroup, 1);
+    settle();
+    window.grab().save(out + "/rename-date-de.png");
+    rename->setMode(0);
+    rename->controls().baseName->setText("Notiz");
+    rename->controls().digitsUpDown->setPosition(2);
+    window.actionMarkAll()->trigger();
+    rename->controls().preview->click();
+    QTRY_VERIFY(window.notebookExplorer02()->currentIndex() == 1);
+    settle();
+    window.grab().save(out + "/rename-preview-20-de.png");
+  }
+
+private:
+  test::ScriptedDialogService m_dialogs;
+};
+
+VANTORIM_GUI_TEST_MAIN(LayoutTest)
+#include "tst_layout.moc"
