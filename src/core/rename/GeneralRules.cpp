@@ -280,8 +280,13 @@ RuleOutcome RuleRun::extension() {
   if (!m_p.changeAllExtensions && m_p.oldExtension.isEmpty()) return {Message::NoOldExtension, {}};
   if (m_p.newExtension.isEmpty()) return {Message::NoNewExtension, {}};
   const QString newExt = fromCodePoints(toCodePoints(m_p.newExtension).substr(1));
+  // With an old extension chosen only the files that bear it change; the
+  // extension box is a mask, matched without regard to case.
+  const bool onlyOld = !m_p.changeAllExtensions;
+  const QString oldExt = fromCodePoints(toCodePoints(m_p.oldExtension).substr(1));
   for (qsizetype i = 0; i < m_lists.newPaths.size(); ++i) {
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
+    if (onlyOld && parts.extension.compare(oldExt, Qt::CaseInsensitive) != 0) continue;
     m_lists.newPaths[i] = place(i, parts.name + newExt, false);
   }
   return {};
