@@ -4,6 +4,7 @@
 #include "CommandRegistry.h"
 
 #include "core/app/Settings.h"
+#include "core/platform/CancelSignals.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/rename/Gathering.h"
 #include "core/rename/GeneralRules.h"
@@ -21,6 +22,7 @@
 using namespace vantorim::rename;
 using vantorim::cli::err;
 using vantorim::cli::out;
+namespace support = vantorim::cli::support;
 
 namespace {
 
@@ -123,7 +125,9 @@ int runRenameCommand(const QStringList& args) {
                      preview, log, undo, json});
   if (const auto done = vantorim::cli::support::parseArguments(parser, "rename", args)) return *done;
   // The program's own log, so that the program can undo what this command did and back.
-  const QString logPath = parser.isSet(log) ? parser.value(log) : vantorim::cli::support::storedChoices().protocolPath();
+  // Relative paths are made absolute before they can reach the log.
+  const QString logPath = parser.isSet(log) ? support::absolutePath(parser.value(log))
+                                            : support::storedChoices().protocolPath();
 
   if (parser.isSet(undo)) {
     const UndoResult u = undoRename(logPath);
@@ -135,7 +139,7 @@ int runRenameCommand(const QStringList& args) {
       if (!u.logRead) err() << "no log at " << logPath << "; nothing undone\n";
       err() << u.restored << " restored, " << u.failed << " could not be restored\n";
     }
-    return u.logRead ? 0 : 1;
+    return u.logRead && u.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
   }
 
   // Parameters
@@ -191,7 +195,7 @@ int runRenameCommand(const QStringList& args) {
   p.dateArrangement = *ar;
   p.dateOrder = *od;
   p.datePlacement = *pl;
-  const Placement placement{static_cast<TargetMode>(*tg), parser.value(dest)};
+  const Placement placement{static_cast<TargetMode>(*tg), support::absolutePath(parser.value(dest))};
 
   // Files
   const QStringList paths = parser.positionalArguments();
@@ -211,7 +215,7 @@ int runRenameCommand(const QStringList& args) {
   } else if (paths.size() == 1 && QFileInfo(paths.first()).isDir() && !paths.first().endsWith(".zip", Qt::CaseInsensitive)) {
     req.source = GatherSource::FileList;
     req.fileListAttached = true;
-    req.fileList = filesOf(paths.first());
+    req.fileList = filesOf(support::absolutePath(paths.first()));
   } else {
     for (const QString& path : paths) {
       const QFileInfo fi(path);
@@ -235,42 +239,68 @@ int runRenameCommand(const QStringList& args) {
     if (outcome.aborted()) return 2;
   }
 
+  RunRequest run = runRequestFor(lists, placement, logPath);
+  const RenamePlan plan = planRename(run);
+
   if (parser.isSet(preview)) {
     if (parser.isSet(json)) {
       QJsonArray rows;
-      for (qsizetype i = 0; i < lists.oldPaths.size(); ++i)
-        rows.append(QJsonObject{{"old", lists.oldPaths[i]}, {"new", lists.newPaths[i]}});
+      for (const PlannedEntry& e : plan.entries) {
+        QJsonObject row{{"old", e.oldPath}, {"new", e.newPath}};
+        if (e.isConflict()) row["conflict"] = e.reason;
+        rows.append(row);
+      }
       out() << QJsonDocument(rows).toJson();
     } else {
       qsizetype width = 0;
       for (const QString& o : lists.oldPaths) width = std::max(width, characterCount(fileNameOf(o)));
-      for (qsizetype i = 0; i < lists.oldPaths.size(); ++i) {
-        const QString o = fileNameOf(lists.oldPaths[i]);
-        out() << o << QString(width - characterCount(o), ' ') << "  ->  " << fileNameOf(lists.newPaths[i]) << '\n';
+      for (const PlannedEntry& e : plan.entries) {
+        const QString o = fileNameOf(e.oldPath);
+        out() << o << QString(width - characterCount(o), ' ') << "  ->  " << fileNameOf(e.newPath);
+        if (e.isConflict()) out() << "  !! " << e.reason;
+        out() << '\n';
       }
     }
-    return 0;
+    if (plan.hasConflicts())
+      err() << plan.conflicts << " conflicts (marked !!); a run would be refused\n";
+    return support::kExitOk;
   }
 
-  RunRequest run = runRequestFor(lists, placement, logPath);
+  // A run with conflicts is refused before anything changes.
+  if (plan.hasConflicts()) {
+    for (const PlannedEntry& e : plan.entries)
+      if (e.isConflict()) err() << "conflict: " << e.oldPath << " -> " << e.newPath << ": " << e.reason << '\n';
+    err() << "vantorim-cli rename: " << plan.conflicts << " conflicts; nothing was renamed (see --preview)\n";
+    return support::kExitRefused;
+  }
+
+  const vantorim::platform::CancelSignals stopSignals;
+  run.cancel = stopSignals.flag();
   run.onFailure = [](const RunFailure& f) {
     err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
   };
-  const RunResult r = runRename(run);
-  if (!r.logWritten) err() << messageText(Message::LogNotWritten, logPath).replace('\n', ' ') << " (" << r.logError << ")\n";
+  const RunResult r = runPlan(run, plan);
+  if (r.refused) {
+    err() << "vantorim-cli rename: " << r.logError << "; nothing was renamed\n";
+    return support::kExitRefused;
+  }
+  if (!r.logWritten && run.mode != TargetMode::Copy)
+    err() << messageText(Message::LogNotWritten, logPath).replace('\n', ' ') << " (" << r.logError << ")\n";
   if (parser.isSet(json)) {
     QJsonArray failures;
     for (const RunFailure& f : r.failures)
       failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
     out() << QJsonDocument(QJsonObject{{"done", double(r.done)}, {"unchanged", double(r.unchanged)},
                                        {"failures", failures}, {"log", logPath}, {"logWritten", r.logWritten},
-                                       {"undoPossible", r.undoPossible}})
+                                       {"undoPossible", r.undoPossible}, {"cancelled", r.cancelled}})
                  .toJson();
   } else {
     err() << r.done << " done, " << r.unchanged << " unchanged, " << r.failures.size() << " failed"
-          << (r.undoPossible ? "; undo with --undo" : "; cannot be undone") << '\n';
+          << (r.cancelled ? ", cancelled" : "") << (r.undoPossible ? "; undo with --undo" : "; cannot be undone")
+          << '\n';
   }
-  return r.failures.isEmpty() && r.logWritten ? 0 : 2;
+  if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
+  return r.failures.isEmpty() && r.logWritten ? support::kExitOk : support::kExitSomeFailed;
 }
 
 [[maybe_unused]] const bool registered = vantorim::cli::registerCommand(
