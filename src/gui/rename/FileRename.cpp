@@ -1,9 +1,11 @@
 #include "gui/rename/FileRename.h"
 
+#include "core/common/LogCategories.h"
 #include "core/rename/RenameRun.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
+#include "gui/common/WorkerRun.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/app/ExplorerInterface.h"
 
@@ -863,7 +865,8 @@ bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& p
 }
 
 void TFileRename::RefreshPreview() {
-  if (m_refreshing || !m_previewActive || !m_explorer) return;
+  // Never while a run or an undo changes the files the preview would read.
+  if (m_refreshing || m_busy || !m_previewActive || !m_explorer) return;
   m_refreshing = true;  // a message box must not start a second refresh
   const bool nothingMarked = !c.useFileList->isChecked() && !c.recursive->isChecked() && m_explorer->markedItems().isEmpty();
   if (nothingMarked) {
@@ -871,12 +874,21 @@ void TFileRename::RefreshPreview() {
   } else {
     NameLists lists;
     bool cleared = false;
-    if (buildNames(lists, cleared, placement()) && m_preview) {
+    const Placement place = placement();
+    if (buildNames(lists, cleared, place) && m_preview) {
       if (cleared) {
         m_preview->Clear();
       } else {
+        // The rows whose new name cannot be had are marked with the reason.
+        const RenamePlan plan = planRename(runRequestFor(lists, place, logPath()));
+        QStringList conflicts;
+        if (plan.hasConflicts()) {
+          conflicts.reserve(plan.entries.size());
+          for (const PlannedEntry& e : plan.entries) conflicts << (e.isConflict() ? e.reason : QString());
+        }
         m_preview->setFileNamesNew(lists.newPaths);
         m_preview->setFileNamesOld(lists.oldPaths);
+        m_preview->setConflicts(conflicts);
         m_preview->Show();
       }
     }
@@ -899,29 +911,37 @@ void TFileRename::RenameFiles() {
     inform(Message::NoFileMarked);
     return;
   }
+  RunRequest req = runRequestFor(lists, place, logPath());
+  // Planned before the question: a run with conflicts is refused, nothing changes.
+  const RenamePlan plan = planRename(req);
+  if (plan.hasConflicts()) {
+    qCWarning(lcRename) << "run refused:" << plan.conflicts << "conflicts";
+    inform(Message::RunConflicts, QString::number(plan.conflicts));
+    return;
+  }
   const TargetMode mode = place.mode;
   const QString question = msg(mode == TargetMode::Copy ? Message::QuestionNotUndoable : Message::QuestionUndoable);
   if (common::LangMessageDlg(question, common::mtWarning, {common::mbYes, common::mbNo}, language()) != common::mrYes)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The list neither follows the renames nor repaints until the end, then is rebuilt once.
   m_explorer->beginUpdate();
-  RunRequest req = runRequestFor(lists, place, logPath());
-  req.onFailure = [this](const RunFailure& f) {
-    QApplication::restoreOverrideCursor();
-    inform(Message::RenameFailed, f.oldPath);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  };
-  req.onProgress = [](qsizetype done, qsizetype) {
-    if (done % 256 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  };
-  const RunResult r = runRename(req);
+  common::WorkerRun worker(this, text("TFileRename", "Renaming files ..."), text("TFileRename", "Abort"));
+  m_worker = &worker;
+  req.cancel = worker.cancelFlag();
+  req.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
+  RunResult r;
+  worker.run([&] { r = runPlan(req, plan); });
+  m_worker = nullptr;
   m_explorer->endUpdate();  // the outermost end rebuilds the list once
-  if (!r.logWritten) {
-    QApplication::restoreOverrideCursor();
-    inform(Message::LogNotWritten, logPath());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
   QApplication::restoreOverrideCursor();
+  if (r.refused) {
+    inform(Message::LogRefused, r.logError);
+    return;
+  }
+  // Failures are told after the run: the worker cannot show dialogs.
+  for (const RunFailure& f : r.failures) inform(Message::RenameFailed, f.oldPath);
+  if (!r.logWritten && mode != TargetMode::Copy) inform(Message::LogNotWritten, logPath());
   emit OnRename(r.undoPossible);
 }
 
@@ -929,8 +949,11 @@ void TFileRename::UndoRename() {
   if (m_busy || m_refreshing) return;
   const QScopedValueRollback busy(m_busy, true);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  undoRename(logPath());
-  if (m_explorer) m_explorer->rebuild();
+  if (m_explorer) m_explorer->beginUpdate();
+  common::WorkerRun worker(this, text("TFileRename", "Restoring names ..."), text("TFileRename", "Abort"));
+  const QString log = logPath();
+  worker.run([log] { undoRename(log); });
+  if (m_explorer) m_explorer->endUpdate();
   QApplication::restoreOverrideCursor();
   emit OnUndo();
 }

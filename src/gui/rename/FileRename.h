@@ -33,6 +33,10 @@ class TBalloonHint;
 class TUpDownLong;
 }  // namespace vantorim::common
 
+namespace vantorim::common {
+class WorkerRun;
+}
+
 namespace vantorim::rename {
 
 class TFilenamePreview;
@@ -244,6 +248,7 @@ private:
   bool m_wide = false;
   bool m_refreshing = false;  // a preview refresh is under way (or held back)
   bool m_busy = false;        // a run or an undo is under way
+  common::WorkerRun* m_worker = nullptr;  // the run under way, for its progress and cancel
   RuleState m_ruleState;
   // Re-captions every control from its English source text (run by applyLanguage).
   std::vector<std::function<void()>> m_captions;
