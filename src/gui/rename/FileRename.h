@@ -112,6 +112,8 @@ public:
   int currentLayer() const { return m_layer; }
   void setCurrentLayer(int layer);
   bool previewActive() const { return m_previewActive; }
+  // The run or undo under way (null when idle): its progress dialog and cancel.
+  common::WorkerRun* runUnderWay() const { return m_worker; }
   std::int64_t lastNumber() const { return m_ruleState.lastNumber; }
   // The values of the option pages as rule parameters.
   GeneralParams params() const;
