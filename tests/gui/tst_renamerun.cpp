@@ -84,8 +84,8 @@ private slots:
     QTemporaryDir dir;
     const QString folder = dir.filePath("t");
     QList<gui::MarkedItem> marked;
-    for (int k = 0; k < 5000; ++k)
-      marked.append({touch(folder + QStringLiteral("/f%1.txt").arg(k, 4, 10, QLatin1Char('0'))), true});
+    for (int k = 0; k < 20000; ++k)
+      marked.append({touch(folder + QStringLiteral("/f%1.txt").arg(k, 5, 10, QLatin1Char('0'))), true});
     const QStringList before = namesIn(folder);
     test::ScriptedDialogService dialogs;
     gui::test::FakeExplorer list;
@@ -95,7 +95,7 @@ private slots:
     panel.setExplorer(&list);
     panel.setWorkingDirectory(dir.filePath("work"));
     panel.controls().baseName->setText("n");
-    panel.controls().digits->setText("4");
+    panel.controls().digits->setText("5");
     // Stop the run from the UI thread as soon as it shows progress: the event
     // loop runs while the worker renames.
     int ticks = 0;
@@ -104,7 +104,7 @@ private slots:
     connect(&stopper, &QTimer::timeout, this, [&] {
       ++ticks;
       common::WorkerRun* run = panel.runUnderWay();
-      if (run && run->dialog()->value() > 0) run->cancel();
+      if (run && QFileInfo::exists(folder + "/n00000.txt")) run->cancel();  // the first file is renamed
     });
     stopper.start();
     QSignalSpy renamed(&panel, &TFileRename::OnRename);
@@ -117,7 +117,7 @@ private slots:
     QVERIFY(during != before);
     QCOMPARE(list.rebuildCalls, 1);  // once, at the end
     QCOMPARE(renamed[0][0].toBool(), true);  // something was renamed: undo is offered
-    QVERIFY(during.contains("f4999.txt"));   // cancelled before the last file
+    QVERIFY(during.contains("f19999.txt"));  // cancelled before the last file
 
     QSignalSpy undone(&panel, &TFileRename::OnUndo);
     panel.UndoRename();
