@@ -62,7 +62,7 @@ TEST(RenameRun, MoveCreatesMissingSubfolders) {
   NameLists lists{{a}, {a}, dir.path("src/")};
   GeneralParams p;
   p.mode = GeneralMode::Case;
-  p.caseKind = 2;
+  p.caseKind = CaseKind::Upper;
   RuleState state;
   ASSERT_EQ(applyGeneralRule(p, {TargetMode::Move, dir.path("dest")}, lists, state).message, Message::None);
   const RunResult r = runRename(runRequestFor(lists, {TargetMode::Move, dir.path("dest")}, dir.path("Protokoll.txt")));
