@@ -145,7 +145,8 @@ platform::OpResult OperationLog::finish(const QStringList& donePairs) {
     qCWarning(lcCommon) << "operation log" << platform::displayPath(m_path) << "could not be completed:" << error;
     return platform::OpResult::failure(error);
   }
-  return m_error.isEmpty() ? platform::OpResult::success() : platform::OpResult::failure(m_error);
+  m_error.clear();  // whatever failed on the way, the file now holds exactly the done pairs
+  return platform::OpResult::success();
 }
 
 std::optional<QList<LogPair>> readLogPairs(const QString& path, QString* error) {
