@@ -4,6 +4,18 @@
 <context>
     <name>TFileRename</name>
     <message>
+        <source>Renaming files ...</source>
+        <translation>Dateien werden umbenannt ...</translation>
+    </message>
+    <message>
+        <source>Restoring names ...</source>
+        <translation>Alte Namen werden wiederhergestellt ...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
         <source>General</source>
         <translation>Allgemein</translation>
     </message>
@@ -458,9 +470,45 @@ klicken Sie bitte einmal mit der linken Maustaste in dieses Feld.</translation>
         <source>New Filename</source>
         <translation>Neuer Dateiname</translation>
     </message>
+    <message>
+        <source>conflicts</source>
+        <translation>Konflikte</translation>
+    </message>
 </context>
 <context>
     <name>vantorim::rename</name>
+    <message>
+        <source>%1 new names are already taken or given twice (marked in the preview).
+Nothing was renamed.</source>
+        <translation>%1 neue Namen sind schon vergeben oder doppelt (in der Vorschau markiert).
+Es wurde nichts umbenannt.</translation>
+    </message>
+    <message>
+        <source>The log file cannot be used: %1.
+Nothing was renamed.</source>
+        <translation>Die Protokolldatei kann nicht verwendet werden: %1.
+Es wurde nichts umbenannt.</translation>
+    </message>
+    <message>
+        <source>The name stays as it is.</source>
+        <translation>Der Name bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>The new name is not a valid file name here.</source>
+        <translation>Der neue Name ist hier kein gültiger Dateiname.</translation>
+    </message>
+    <message>
+        <source>The new name is taken by a file that is not renamed.</source>
+        <translation>Der neue Name gehört einer Datei, die nicht umbenannt wird.</translation>
+    </message>
+    <message>
+        <source>Another file of this run gets the same new name.</source>
+        <translation>Eine andere Datei dieses Vorgangs erhält denselben neuen Namen.</translation>
+    </message>
+    <message>
+        <source>The file stands twice in this run.</source>
+        <translation>Die Datei steht zweimal in diesem Vorgang.</translation>
+    </message>
     <message>
         <source>No file marked yet !</source>
         <translation>Es wurde noch keine Datei ausgewählt !</translation>

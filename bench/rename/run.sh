@@ -37,3 +37,19 @@ hyperfine --runs 5 --export-markdown "$WORK/preview.md" \
   -n "perl rename -n" \
   "cd $WORK/big && printf '%s\\n' img_*.jpg | $PERL_RENAME -n 's/^img_\\d+/sprintf(\"Urlaub_%06d\", ++\$::n)/e' > /dev/null"
 cat "$WORK/rename.md" "$WORK/preview.md"
+
+echo "== the window's run over 20 000 files beside the command line on the same tree"
+here=$(dirname "$0")
+qt=/usr/include/x86_64-linux-gnu/qt6
+mkdir -p "$BUILD/bench"
+g++ -std=c++20 -O2 -fPIC -I"$here/../../src" -I$qt -I$qt/QtCore -I$qt/QtGui -I$qt/QtWidgets \
+  "$here/window_bench.cpp" -o "$BUILD/bench/rename_window_bench" \
+  "$BUILD/src/gui/libvantorim_gui.a" "$BUILD/src/core/libvantorim_core.a" \
+  -lQt6Widgets -lQt6Gui -lQt6Core -lxxhash
+make_tree "$WORK/w" 20000
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$BUILD/bench/rename_window_bench" "$WORK/w"
+hyperfine --runs 5 -n "vantorim-cli rename (20 000 files)" \
+  --prepare "$CLI rename --undo --log $LOG > /dev/null 2>&1 || true" \
+  "$CLI rename --mode number --base Urlaub_ --digits 5 --start 1 --log $LOG $WORK/w"
+$CLI rename --undo --log "$LOG" > /dev/null 2>&1
+test "$(ls "$WORK/w" | head -1)" = img_000001.jpg

@@ -29,6 +29,11 @@ std::optional<int> parseArguments(QCommandLineParser& parser, const QString& nam
   return std::nullopt;
 }
 
+QString absolutePath(const QString& path) {
+  if (path.isEmpty()) return path;
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 StoredChoices storedChoices() {
   const app::Settings s = app::SettingsStore().readAll();
   QString work = s.Arbeitsverzeichnis.isEmpty() ? platform::defaultWorkingDirectory() : s.Arbeitsverzeichnis;

@@ -14,6 +14,15 @@
 
 namespace vantorim::cli::support {
 
+// Exit statuses of commands that change files; a run stopped by SIGINT or
+// SIGTERM exits with 128 + the signal number (130, 143).
+constexpr int kExitOk = 0;
+constexpr int kExitSomeFailed = 1;  // some items failed, or the run cannot be undone
+constexpr int kExitRefused = 2;     // bad usage, or refused before anything changed
+
+// A path as given on the command line, made absolute and clean; empty stays empty.
+QString absolutePath(const QString& path);
+
 // Parses `args` of subcommand `name`; on --help prints the help and returns 0,
 // on a bad option prints the reason and returns 2; empty when the command
 // should run.

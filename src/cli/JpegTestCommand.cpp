@@ -4,6 +4,7 @@
 #include "CliSupport.h"
 
 #include "core/garbage/JpegTester.h"
+#include "core/platform/CancelSignals.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,16 +60,27 @@ int runJpegTest(const QStringList& args) {
   const bool acting = parser.isSet(copyTo) || parser.isSet(moveTo);
 
   JpegTestResult result;
+  const vantorim::platform::CancelSignals stopSignals;  // Ctrl-C stops between files
+  RunControl control;
+  control.cancel = stopSignals.flag();
   if (acting) {
     JpegTestOptions o;
     o.mode = parser.isSet(moveTo) ? JpegTestOptions::Mode::Move : JpegTestOptions::Mode::Copy;
     o.targetFolder = QDir::cleanPath(QFileInfo(parser.value(parser.isSet(moveTo) ? moveTo : copyTo)).absoluteFilePath());
-    o.workingDirectory = work;
+    o.workingDirectory = support::absolutePath(work);
     o.protocolFile = record;
     o.language = inEnglish ? vantorim::app::lgEnglish : vantorim::app::lgGerman;
-    result = TestJpegFiles(files, o);
+    result = TestJpegFiles(files, o, control);
+    if (result.refused) {
+      vantorim::cli::err() << "vantorim-cli jpegtest: " << result.undoRecordError << "; nothing was moved\n";
+      return support::kExitRefused;
+    }
   } else {
     for (const QString& f : files) {
+      if (control.cancelled()) {
+        result.cancelled = true;
+        break;
+      }
       ++result.tested;
       if (!IsJpegComplete(f)) result.damaged.emplace_back(f, QString());
     }
@@ -95,6 +107,7 @@ int runJpegTest(const QStringList& args) {
       vantorim::cli::err() << "the undo record could not be written (" << result.undoRecordError
                            << "); this move cannot be undone\n";
   }
+  if (result.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
   if (!result.undoRecordError.isEmpty()) return 2;
   return result.damaged.empty() ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "CommandRegistry.h"
 
 #include "core/app/Settings.h"
+#include "core/platform/CancelSignals.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/rename/Gathering.h"
 #include "core/rename/GeneralRules.h"
@@ -21,20 +22,15 @@
 using namespace vantorim::rename;
 using vantorim::cli::err;
 using vantorim::cli::out;
+namespace support = vantorim::cli::support;
 
 namespace {
 
-struct Choice {
-  const char* name;
-  int value;
-};
-
-std::optional<int> pick(const QString& text, std::initializer_list<Choice> choices, const char* what) {
-  for (const Choice& c : choices)
-    if (text == QLatin1String(c.name) || text == QString::number(c.value)) return c.value;
-  QStringList names;
-  for (const Choice& c : choices) names << c.name;
-  err() << "vantorim-cli rename: unknown " << what << " '" << text << "' (one of " << names.join(", ") << ")\n";
+// The value named on the command line; an unknown name is told with the known ones.
+template <typename E>
+std::optional<E> pick(const QString& text, const char* what) {
+  if (const auto v = optionFromName<E>(text)) return v;
+  err() << "vantorim-cli rename: unknown " << what << " '" << text << "' (one of " << optionNames<E>() << ")\n";
   return std::nullopt;
 }
 
@@ -80,7 +76,7 @@ int runRenameCommand(const QStringList& args) {
       "  vantorim-cli rename -r --filter '*.mp3|*.mp+' --mode case --case words Music\n"
       "  vantorim-cli rename --undo");
   parser.addPositionalArgument("PATH", "Files; or one folder (its files; with -r the whole tree).", "PATH...");
-  const QCommandLineOption mode("mode", "Rename mode (name or 0-9).", "MODE", "number");
+  const QCommandLineOption mode("mode", "Rename mode: " + optionNames<GeneralMode>() + " (or 0-9).", "MODE", "number");
   const QCommandLineOption recursive({"r", "recursive"}, "Walk the given folder and its sub-folders.");
   const QCommandLineOption filter("filter", "File patterns for -r, separated by '|'.", "PATTERNS", "*.*");
   const QCommandLineOption logical("logical-sort", "Number and letter modes: order by the first number in the names.");
@@ -89,29 +85,29 @@ int runRenameCommand(const QStringList& args) {
   const QCommandLineOption start("start", "Counter start value.", "N", "0");
   const QCommandLineOption step("step", "Counter step 1-1000.", "N", "1");
   const QCommandLineOption letters("letters", "Letter start value.", "TEXT", "a");
-  const QCommandLineOption extCase("ext-case", "Counter modes: extension keep, upper, lower.", "CASE", "keep");
-  const QCommandLineOption indexAt("index-at", "Counter place: end, start.", "PLACE", "end");
-  const QCommandLineOption complete("complete", "Complete mode: base or number before the name.", "KIND", "base");
+  const QCommandLineOption extCase("ext-case", "Counter modes: extension " + optionNames<ExtensionCase>() + ".", "CASE", "keep");
+  const QCommandLineOption indexAt("index-at", "Counter place: " + optionNames<IndexPlace>() + ".", "PLACE", "end");
+  const QCommandLineOption complete("complete", "Complete mode, before the name: " + optionNames<CompleteVariant>() + ".", "KIND", "base");
   const QCommandLineOption search("search", "Replace: text to look for (exact case).", "TEXT");
   const QCommandLineOption replace("replace", "Replace: new text.", "TEXT");
   const QCommandLineOption text("text", "Insert: text to insert.", "TEXT");
   const QCommandLineOption position("position", "Insert and cut: position 0-255.", "N", "0");
   const QCommandLineOption count("count", "Cut and shorten: number of characters 0-255.", "N", "0");
   const QCommandLineOption fromEnd("from-end", "Insert, cut, shorten: count from the end of the name.");
-  const QCommandLineOption caseKind("case", "Case: capitalize, words, upper, lower, invert.", "KIND", "capitalize");
-  const QCommandLineOption applyTo("apply-to", "Case: name, ext, both; shorten to: name, name+ext.", "PART", "name");
-  const QCommandLineOption shortenKind("shorten", "Shorten: by, to, 8.3.", "KIND", "by");
+  const QCommandLineOption caseKind("case", "Case: " + optionNames<CaseKind>() + ".", "KIND", "capitalize");
+  const QCommandLineOption applyTo("apply-to", "Case: " + optionNames<CasePart>() + "; shorten to: " + optionNames<ShortenPart>() + ".", "PART", "name");
+  const QCommandLineOption shortenKind("shorten", "Shorten: " + optionNames<ShortenKind>() + ".", "KIND", "by");
   const QCommandLineOption oldExt("old-ext", "Extension: old extension as *.ext.", "PATTERN");
   const QCommandLineOption newExt("new-ext", "Extension: new extension as *.ext.", "PATTERN");
   const QCommandLineOption allExt("all-ext", "Extension: change the extension of every file.");
-  const QCommandLineOption dateSource("date-source", "Date: created or own.", "SOURCE", "created");
+  const QCommandLineOption dateSource("date-source", "Date: " + optionNames<DateSource>() + ".", "SOURCE", "created");
   const QCommandLineOption ownDate("date", "Date: own date as DD/MM/YYYY (MM/DD/YYYY with --mdy).", "DATE");
   const QCommandLineOption mdy("mdy", "Date: the own date is month first.");
   const QCommandLineOption ownTime("time", "Date: own time text.", "TIME");
-  const QCommandLineOption arrange("arrange", "Date: date, date+time, time, time+date.", "KIND", "date");
-  const QCommandLineOption order("order", "Date: dmy, mdy, ymd.", "ORDER", "dmy");
-  const QCommandLineOption place("place", "Date: before or behind the name.", "PLACE", "before");
-  const QCommandLineOption target("target", "rename (in place), move or copy.", "KIND", "rename");
+  const QCommandLineOption arrange("arrange", "Date: " + optionNames<DateArrangement>() + ".", "KIND", "date");
+  const QCommandLineOption order("order", "Date: " + optionNames<DateOrder>() + ".", "ORDER", "dmy");
+  const QCommandLineOption place("place", "Date, placed against the name: " + optionNames<DatePlacement>() + ".", "PLACE", "before");
+  const QCommandLineOption target("target", "In place or into --dest: " + optionNames<TargetMode>() + ".", "KIND", "rename");
   const QCommandLineOption dest("dest", "Destination folder for move and copy.", "DIR");
   const QCommandLineOption preview("preview", "Only print old and new names side by side.");
   const QCommandLineOption log("log", "Operation log file (default: the program's log).", "FILE");
@@ -123,7 +119,9 @@ int runRenameCommand(const QStringList& args) {
                      preview, log, undo, json});
   if (const auto done = vantorim::cli::support::parseArguments(parser, "rename", args)) return *done;
   // The program's own log, so that the program can undo what this command did and back.
-  const QString logPath = parser.isSet(log) ? parser.value(log) : vantorim::cli::support::storedChoices().protocolPath();
+  // Relative paths are made absolute before they can reach the log.
+  const QString logPath = parser.isSet(log) ? support::absolutePath(parser.value(log))
+                                            : support::storedChoices().protocolPath();
 
   if (parser.isSet(undo)) {
     const UndoResult u = undoRename(logPath);
@@ -135,32 +133,37 @@ int runRenameCommand(const QStringList& args) {
       if (!u.logRead) err() << "no log at " << logPath << "; nothing undone\n";
       err() << u.restored << " restored, " << u.failed << " could not be restored\n";
     }
-    return u.logRead ? 0 : 1;
+    return u.logRead && u.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
   }
 
   // Parameters
   GeneralParams p;
-  const auto m = pick(parser.value(mode), {{"number", 0}, {"letters", 1}, {"complete", 2}, {"replace", 3},
-                                           {"insert", 4}, {"cut", 5}, {"case", 6}, {"shorten", 7},
-                                           {"extension", 8}, {"date", 9}}, "mode");
+  const auto m = pick<GeneralMode>(parser.value(mode), "mode");
   const auto d = number(parser.value(digits), 1, 9, "--digits");
   const auto st = number(parser.value(step), 1, 1000, "--step");
   const auto pos = number(parser.value(position), 0, 255, "--position");
   const auto cnt = number(parser.value(count), 0, 255, "--count");
-  const auto ec = pick(parser.value(extCase), {{"keep", 0}, {"upper", 1}, {"lower", 2}}, "--ext-case");
-  const auto ia = pick(parser.value(indexAt), {{"end", 0}, {"start", 1}}, "--index-at");
-  const auto cv = pick(parser.value(complete), {{"base", 0}, {"number", 1}}, "--complete");
-  const auto ck = pick(parser.value(caseKind),
-                       {{"capitalize", 0}, {"words", 1}, {"upper", 2}, {"lower", 3}, {"invert", 4}}, "--case");
-  const auto sk = pick(parser.value(shortenKind), {{"by", 0}, {"to", 1}, {"8.3", 2}}, "--shorten");
-  const auto ds = pick(parser.value(dateSource), {{"created", 0}, {"own", 1}}, "--date-source");
-  const auto ar = pick(parser.value(arrange), {{"date", 0}, {"date+time", 1}, {"time", 2}, {"time+date", 3}},
-                       "--arrange");
-  const auto od = pick(parser.value(order), {{"dmy", 0}, {"mdy", 1}, {"ymd", 2}}, "--order");
-  const auto pl = pick(parser.value(place), {{"before", 0}, {"behind", 1}}, "--place");
-  const auto tg = pick(parser.value(target), {{"rename", 0}, {"move", 1}, {"copy", 2}}, "--target");
+  const auto ec = pick<ExtensionCase>(parser.value(extCase), "--ext-case");
+  const auto ia = pick<IndexPlace>(parser.value(indexAt), "--index-at");
+  const auto cv = pick<CompleteVariant>(parser.value(complete), "--complete");
+  const auto ck = pick<CaseKind>(parser.value(caseKind), "--case");
+  const auto sk = pick<ShortenKind>(parser.value(shortenKind), "--shorten");
+  const auto ds = pick<DateSource>(parser.value(dateSource), "--date-source");
+  const auto ar = pick<DateArrangement>(parser.value(arrange), "--arrange");
+  const auto od = pick<DateOrder>(parser.value(order), "--order");
+  const auto pl = pick<DatePlacement>(parser.value(place), "--place");
+  const auto tg = pick<TargetMode>(parser.value(target), "--target");
   if (!m || !d || !st || !pos || !cnt || !ec || !ia || !cv || !ck || !sk || !ds || !ar || !od || !pl || !tg) return 2;
-  p.mode = static_cast<GeneralMode>(*m);
+  // --apply-to serves case (name, ext, both) and shorten to (name, name+ext).
+  const QString part = parser.value(applyTo);
+  const auto casePart = optionFromName<CasePart>(part);
+  const auto shortenPart = optionFromName<ShortenPart>(part);
+  if (!casePart && !shortenPart) {
+    err() << "vantorim-cli rename: unknown --apply-to '" << part << "' (one of " << optionNames<CasePart>() << ", "
+          << optionNames<ShortenPart>() << ")\n";
+    return 2;
+  }
+  p.mode = *m;
   p.logicalSorting = parser.isSet(logical);
   p.baseName = parser.value(base);
   p.digits = *d;
@@ -174,12 +177,11 @@ int runRenameCommand(const QStringList& args) {
   p.replacement = parser.value(replace);
   p.insertText = parser.value(text);
   p.insertPosition = p.cutPosition = *pos;
-  p.insertFromEnd = p.cutFromEnd = p.shortenFromEnd = parser.isSet(fromEnd) ? 1 : 0;
+  p.insertSide = p.cutSide = p.shortenSide = parser.isSet(fromEnd) ? Side::FromEnd : Side::FromStart;
   p.cutCount = p.shortenCount = *cnt;
   p.caseKind = *ck;
-  const QString part = parser.value(applyTo);
-  p.caseTarget = part == "ext" ? 1 : part == "both" ? 2 : 0;
-  p.shortenTarget = part == "name+ext" ? 1 : 0;
+  p.caseTarget = casePart.value_or(CasePart::Name);
+  p.shortenTarget = shortenPart.value_or(ShortenPart::Name);
   p.shortenKind = *sk;
   p.oldExtension = parser.value(oldExt);
   p.newExtension = parser.value(newExt);
@@ -191,7 +193,7 @@ int runRenameCommand(const QStringList& args) {
   p.dateArrangement = *ar;
   p.dateOrder = *od;
   p.datePlacement = *pl;
-  const Placement placement{static_cast<TargetMode>(*tg), parser.value(dest)};
+  const Placement placement{*tg, support::absolutePath(parser.value(dest))};
 
   // Files
   const QStringList paths = parser.positionalArguments();
@@ -211,7 +213,7 @@ int runRenameCommand(const QStringList& args) {
   } else if (paths.size() == 1 && QFileInfo(paths.first()).isDir() && !paths.first().endsWith(".zip", Qt::CaseInsensitive)) {
     req.source = GatherSource::FileList;
     req.fileListAttached = true;
-    req.fileList = filesOf(paths.first());
+    req.fileList = filesOf(support::absolutePath(paths.first()));
   } else {
     for (const QString& path : paths) {
       const QFileInfo fi(path);
@@ -235,42 +237,68 @@ int runRenameCommand(const QStringList& args) {
     if (outcome.aborted()) return 2;
   }
 
+  RunRequest run = runRequestFor(lists, placement, logPath);
+  const RenamePlan plan = planRename(run);
+
   if (parser.isSet(preview)) {
     if (parser.isSet(json)) {
       QJsonArray rows;
-      for (qsizetype i = 0; i < lists.oldPaths.size(); ++i)
-        rows.append(QJsonObject{{"old", lists.oldPaths[i]}, {"new", lists.newPaths[i]}});
+      for (const PlannedEntry& e : plan.entries) {
+        QJsonObject row{{"old", e.oldPath}, {"new", e.newPath}};
+        if (e.isConflict()) row["conflict"] = e.reason;
+        rows.append(row);
+      }
       out() << QJsonDocument(rows).toJson();
     } else {
       qsizetype width = 0;
       for (const QString& o : lists.oldPaths) width = std::max(width, characterCount(fileNameOf(o)));
-      for (qsizetype i = 0; i < lists.oldPaths.size(); ++i) {
-        const QString o = fileNameOf(lists.oldPaths[i]);
-        out() << o << QString(width - characterCount(o), ' ') << "  ->  " << fileNameOf(lists.newPaths[i]) << '\n';
+      for (const PlannedEntry& e : plan.entries) {
+        const QString o = fileNameOf(e.oldPath);
+        out() << o << QString(width - characterCount(o), ' ') << "  ->  " << fileNameOf(e.newPath);
+        if (e.isConflict()) out() << "  !! " << e.reason;
+        out() << '\n';
       }
     }
-    return 0;
+    if (plan.hasConflicts())
+      err() << plan.conflicts << " conflicts (marked !!); a run would be refused\n";
+    return support::kExitOk;
   }
 
-  RunRequest run = runRequestFor(lists, placement, logPath);
+  // A run with conflicts is refused before anything changes.
+  if (plan.hasConflicts()) {
+    for (const PlannedEntry& e : plan.entries)
+      if (e.isConflict()) err() << "conflict: " << e.oldPath << " -> " << e.newPath << ": " << e.reason << '\n';
+    err() << "vantorim-cli rename: " << plan.conflicts << " conflicts; nothing was renamed (see --preview)\n";
+    return support::kExitRefused;
+  }
+
+  const vantorim::platform::CancelSignals stopSignals;
+  run.cancel = stopSignals.flag();
   run.onFailure = [](const RunFailure& f) {
     err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
   };
-  const RunResult r = runRename(run);
-  if (!r.logWritten) err() << messageText(Message::LogNotWritten, logPath).replace('\n', ' ') << " (" << r.logError << ")\n";
+  const RunResult r = runPlan(run, plan);
+  if (r.refused) {
+    err() << "vantorim-cli rename: " << r.logError << "; nothing was renamed\n";
+    return support::kExitRefused;
+  }
+  if (!r.logWritten && run.mode != TargetMode::Copy)
+    err() << messageText(Message::LogNotWritten, logPath).replace('\n', ' ') << " (" << r.logError << ")\n";
   if (parser.isSet(json)) {
     QJsonArray failures;
     for (const RunFailure& f : r.failures)
       failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
     out() << QJsonDocument(QJsonObject{{"done", double(r.done)}, {"unchanged", double(r.unchanged)},
                                        {"failures", failures}, {"log", logPath}, {"logWritten", r.logWritten},
-                                       {"undoPossible", r.undoPossible}})
+                                       {"undoPossible", r.undoPossible}, {"cancelled", r.cancelled}})
                  .toJson();
   } else {
     err() << r.done << " done, " << r.unchanged << " unchanged, " << r.failures.size() << " failed"
-          << (r.undoPossible ? "; undo with --undo" : "; cannot be undone") << '\n';
+          << (r.cancelled ? ", cancelled" : "") << (r.undoPossible ? "; undo with --undo" : "; cannot be undone")
+          << '\n';
   }
-  return r.failures.isEmpty() && r.logWritten ? 0 : 2;
+  if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
+  return r.failures.isEmpty() && r.logWritten ? support::kExitOk : support::kExitSomeFailed;
 }
 
 [[maybe_unused]] const bool registered = vantorim::cli::registerCommand(

@@ -333,13 +333,13 @@ private slots:
     QSignalSpy undone(&panel, &TFileRename::OnUndo);
 
     // No: nothing changes, the log stays as it was.
-    touch(panel.logPath(), "old log\r\n");
+    touch(panel.logPath(), "/earlier/run/a.txt\r\n/earlier/run/b.txt\r\n");
     dialogs.answerMessage(common::mrNo);
     panel.RenameFiles();
     QCOMPARE(dialogs.asked.last().type, common::mtWarning);
     QVERIFY(dialogs.asked.last().text.startsWith(QString::fromUtf8("Möchten Sie die Dateien wirklich umbenennen ?\n")));
     QVERIFY(QFileInfo::exists(a));
-    QCOMPARE(readAll(panel.logPath()), QByteArray("old log\r\n"));
+    QCOMPARE(readAll(panel.logPath()), QByteArray("/earlier/run/a.txt\r\n/earlier/run/b.txt\r\n"));
     QCOMPARE(renamed.size(), 0);
 
     dialogs.answerMessage(common::mrYes);

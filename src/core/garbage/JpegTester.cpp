@@ -2,7 +2,9 @@
 
 #include "core/garbage/FileGathering.h"
 #include "core/garbage/JpegSegments.h"
-#include "core/garbage/UndoRecord.h"
+#include "core/common/LogCategories.h"
+#include "core/common/OperationLog.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileOps.h"
 
@@ -82,7 +84,17 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
   result.damagedFolder =
       damagedFilesFolder(options.targetFolder, options.workingDirectory, options.language);
   const bool move = options.mode == JpegTestOptions::Mode::Move;
-  QStringList undoLines;
+  // The new record replaces the old one before the first file moves; a copy
+  // run leaves it empty. A record path that must not be used stops the run.
+  common::OperationLog record;
+  const platform::OpResult began = record.begin(withSlash(options.workingDirectory) + options.protocolFile);
+  if (record.refused() || (!began && move)) {
+    result.undoRecordError = record.error();
+    result.refused = record.refused();
+    qCWarning(lcGarbage) << "JPEG test: undo record unusable:" << record.error();
+    if (record.refused()) return result;
+  }
+  QStringList donePairs;
   int number = 0;
   for (const QString& path : files) {
     if (control.cancelled()) {
@@ -102,41 +114,55 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
                            damagedFileName(QFileInfo(path).fileName(), ++number, files.size(),
                                            options.language);
     platform::OpResult r = platform::makePath(result.damagedFolder);
-    if (r) r = move ? platform::renameNoReplace(path, target) : platform::copyNoOverwrite(path, target);
+    if (r && move) {
+      // Recorded ahead of the move, so a killed run can still be undone.
+      record.record(path, target);
+      record.flush();
+      r = platform::renameNoReplace(path, target);
+    } else if (r) {
+      r = platform::copyNoOverwrite(path, target);
+    }
     if (!r) {
-      // A move that failed is not written down: undo must never move a file
-      // that only happens to bear the target name.
+      // A move that failed stays out of the finished record: undo must never
+      // move a file that only happens to bear the target name.
+      qCWarning(lcGarbage) << "JPEG test:" << platform::displayPath(path) << "not moved or copied:" << r.error;
       result.problems.push_back({path, r.error});
       result.damaged.emplace_back(path, QString());
       continue;
     }
     result.damaged.emplace_back(path, target);
-    if (move) undoLines << path << target;
+    if (move) donePairs << path << target;
   }
-  const QString record = withSlash(options.workingDirectory) + options.protocolFile;
-  const platform::OpResult written = writeUndoRecord(record, undoLines);
-  if (!written) result.undoRecordError = written.error;
-  result.undoPossible = move && written.ok;
+  const platform::OpResult written = record.finish(donePairs);
+  if (!written && result.undoRecordError.isEmpty()) result.undoRecordError = written.error;
+  result.undoPossible = move && written.ok && result.undoRecordError.isEmpty();
+  qCInfo(lcGarbage) << "JPEG test:" << result.tested << "tested," << result.damaged.size() << "damaged,"
+                    << donePairs.size() / 2 << "moved" << (result.cancelled ? "(cancelled)" : "");
   return result;
 }
 
 UndoMoveResult UndoMove(const QString& workingDirectory, const QString& protocolFile) {
   UndoMoveResult result;
-  const auto lines = readUndoRecord(withSlash(workingDirectory) + protocolFile);
-  if (!lines) {
+  const auto pairs = common::readLogPairs(withSlash(workingDirectory) + protocolFile);
+  if (!pairs) {
     result.recordMissing = true;
     return result;
   }
-  for (qsizetype k = 0; k + 1 < lines->size(); k += 2) {
-    const QString& before = (*lines)[k];
-    const QString& after = (*lines)[k + 1];
-    platform::OpResult r = platform::makePath(QFileInfo(before).absolutePath());
-    if (r) r = platform::renameNoReplace(after, before);
-    if (r)
-      result.restored << before;
-    else
-      result.failed.push_back({after, r.error});
+  // Last move first; folders that were removed meanwhile are made again.
+  const common::UndoOutcome u = common::undoPairs(*pairs);
+  qsizetype f = 0;
+  for (qsizetype k = pairs->size() - 1; k >= 0; --k) {
+    const common::LogPair& p = (*pairs)[k];
+    if (f < u.failedPairs.size() && u.failedPairs[f].before == p.before && u.failedPairs[f].after == p.after) {
+      result.failed.push_back({p.after, u.reasons[f]});
+      ++f;
+    } else {
+      result.restored << p.before;
+    }
   }
+  // Reported in the order of the record.
+  std::reverse(result.restored.begin(), result.restored.end());
+  std::reverse(result.failed.begin(), result.failed.end());
   return result;
 }
 

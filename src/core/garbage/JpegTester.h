@@ -48,14 +48,16 @@ struct JpegTestResult {
   std::vector<std::pair<QString, QString>> damaged;
   std::vector<ItemProblem> problems;
   bool undoPossible = false;  // move mode with the undo record written
-  QString undoRecordError;    // the undo record could not be written
+  QString undoRecordError;    // the undo record could not be written (or was refused)
+  bool refused = false;       // the record path is a link or another kind of file: nothing was done
   bool cancelled = false;
 };
 
 // Tests the files in order; damaged ones are copied (never overwriting) or
-// moved (never replacing) into the damaged-files folder. Moves that succeed
-// are written to the undo record as pairs of lines (old path, new path); a
-// copy run writes the record empty.
+// moved (never replacing) into the damaged-files folder. The undo record is
+// replaced before the first file moves and each move is recorded ahead of it
+// (old path, new path); at the end it holds exactly the moves that succeeded.
+// A copy run writes the record empty.
 JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& options,
                              const RunControl& control = {});
 
@@ -65,8 +67,8 @@ struct UndoMoveResult {
   bool recordMissing = false;
 };
 
-// Moves every file of the undo record back, first pair first; failures are
-// reported and the next pair is taken.
+// Moves every file of the undo record back, last pair first, making removed
+// folders again; failures are reported and the next pair is taken.
 UndoMoveResult UndoMove(const QString& workingDirectory,
                         const QString& protocolFile = QStringLiteral("Protokoll.txt"));
 

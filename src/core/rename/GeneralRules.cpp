@@ -42,9 +42,9 @@ std::optional<std::int32_t> parseInt32(const QString& text) {
   return value;
 }
 
-QString applyExtensionCase(const QString& ext, int mode) {
-  if (mode == 1) return upperAscii(ext);
-  if (mode == 2) return lowerAscii(ext);
+QString applyExtensionCase(const QString& ext, ExtensionCase mode) {
+  if (mode == ExtensionCase::Upper) return upperAscii(ext);
+  if (mode == ExtensionCase::Lower) return lowerAscii(ext);
   return ext;
 }
 
@@ -53,14 +53,14 @@ CodePoints firstUpper(CodePoints text, qsizetype at) {
   return text;
 }
 
-QString changeCase(const QString& part, int kind, bool isExtension) {
+QString changeCase(const QString& part, CaseKind kind, bool isExtension) {
   if (part.isEmpty()) return part;
   CodePoints t = toCodePoints(part);
   switch (kind) {
-    case 0:
+    case CaseKind::Capitalize:
       t = firstUpper(std::move(t), isExtension ? 1 : 0);
       break;
-    case 1:
+    case CaseKind::WordBeginnings:
       if (isExtension) {
         t = firstUpper(std::move(t), 1);
       } else {
@@ -68,13 +68,13 @@ QString changeCase(const QString& part, int kind, bool isExtension) {
           if (t[i] != U' ' && (i == 0 || t[i - 1] == U' ')) t[i] = upperLatin1(t[i]);
       }
       break;
-    case 2:
+    case CaseKind::Upper:
       for (char32_t& c : t) c = upperLatin1(c);
       break;
-    case 3:
+    case CaseKind::Lower:
       for (char32_t& c : t) c = lowerLatin1(c);
       break;
-    case 4:
+    case CaseKind::Invert:
       for (char32_t& c : t) {
         if (isLowerLatin1(c)) c = upperLatin1(c);
         else if (isUpperLatin1(c)) c = lowerLatin1(c);
@@ -141,7 +141,7 @@ private:
 
 RuleOutcome RuleRun::counters(RuleState& state) {
   const auto mode = m_p.mode;
-  const bool numberVariant = mode == GeneralMode::CompleteName && m_p.completeVariant == 1;
+  const bool numberVariant = mode == GeneralMode::CompleteName && m_p.completeVariant == CompleteVariant::Number;
   if (m_p.logicalSorting && (mode == GeneralMode::NumberIndex || mode == GeneralMode::CharacterIndex)) {
     QString bad;
     if (!logicalSort(m_lists.oldPaths, &bad)) return {Message::InvalidInteger, bad};
@@ -175,7 +175,7 @@ RuleOutcome RuleRun::counters(RuleState& state) {
   QString letters;
   if (mode == GeneralMode::CharacterIndex)
     letters = characterCount(m_p.startLetters) == digits ? m_p.startLetters : QString(digits, u'a');
-  const bool atStart = m_p.indexPlace == 1;
+  const bool atStart = m_p.indexPlace == IndexPlace::Start;
   for (qsizetype i = 0; i < count; ++i) {
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
     const QString ext = applyExtensionCase(parts.extension, m_p.extensionCase);
@@ -213,7 +213,7 @@ RuleOutcome RuleRun::insert() {
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
     const CodePoints n = toCodePoints(parts.name);
     if (n.size() < p) continue;  // too short: the entry keeps its path
-    const size_t at = m_p.insertFromEnd ? n.size() - p : p;
+    const size_t at = m_p.insertSide == Side::FromEnd ? n.size() - p : p;
     const CodePoints x = n.substr(0, at) + text + n.substr(at);
     m_lists.newPaths[i] = place(i, fromCodePoints(x) + parts.extension, false);
   }
@@ -227,7 +227,7 @@ RuleOutcome RuleRun::cut() {
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
     CodePoints n = toCodePoints(parts.name);
     const auto len = static_cast<qsizetype>(n.size());
-    if (!m_p.cutFromEnd) {
+    if (m_p.cutSide == Side::FromStart) {
       if (len - p + 1 >= m) n = cutRange(n, p, p + m);
     } else if (p >= m) {
       n = cutRange(n, len - p, len - p + m);
@@ -238,8 +238,8 @@ RuleOutcome RuleRun::cut() {
 }
 
 RuleOutcome RuleRun::caseChange() {
-  const bool onName = m_p.caseTarget == 0 || m_p.caseTarget == 2;
-  const bool onExt = m_p.caseTarget == 1 || m_p.caseTarget == 2;
+  const bool onName = m_p.caseTarget == CasePart::Name || m_p.caseTarget == CasePart::Both;
+  const bool onExt = m_p.caseTarget == CasePart::Extension || m_p.caseTarget == CasePart::Both;
   for (qsizetype i = 0; i < m_lists.newPaths.size(); ++i) {
     NameParts parts = splitPath(m_lists.newPaths.at(i));
     if (onName) parts.name = changeCase(parts.name, m_p.caseKind, false);
@@ -251,17 +251,17 @@ RuleOutcome RuleRun::caseChange() {
 
 RuleOutcome RuleRun::shorten() {
   const qsizetype n = std::max(0, m_p.shortenCount);
-  const bool fromEnd = m_p.shortenFromEnd == 1;
+  const bool fromEnd = m_p.shortenSide == Side::FromEnd;
   for (qsizetype i = 0; i < m_lists.newPaths.size(); ++i) {
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
     CodePoints name = toCodePoints(parts.name);
     CodePoints ext = toCodePoints(parts.extension);
     const auto len = static_cast<qsizetype>(name.size());
-    if (m_p.shortenKind == 0) {
+    if (m_p.shortenKind == ShortenKind::By) {
       if (n < len) name = removeFromSide(name, n, fromEnd);
-    } else if (m_p.shortenKind == 1) {
+    } else if (m_p.shortenKind == ShortenKind::To) {
       qsizetype r = len - n;
-      if (m_p.shortenTarget == 1) {
+      if (m_p.shortenTarget == ShortenPart::NameAndExtension) {
         r = len + static_cast<qsizetype>(ext.size()) - n;
         if (r >= len) r = 0;
       }
@@ -280,8 +280,13 @@ RuleOutcome RuleRun::extension() {
   if (!m_p.changeAllExtensions && m_p.oldExtension.isEmpty()) return {Message::NoOldExtension, {}};
   if (m_p.newExtension.isEmpty()) return {Message::NoNewExtension, {}};
   const QString newExt = fromCodePoints(toCodePoints(m_p.newExtension).substr(1));
+  // With an old extension chosen only the files that bear it change; the
+  // extension box is a mask, matched without regard to case.
+  const bool onlyOld = !m_p.changeAllExtensions;
+  const QString oldExt = fromCodePoints(toCodePoints(m_p.oldExtension).substr(1));
   for (qsizetype i = 0; i < m_lists.newPaths.size(); ++i) {
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
+    if (onlyOld && parts.extension.compare(oldExt, Qt::CaseInsensitive) != 0) continue;
     m_lists.newPaths[i] = place(i, parts.name + newExt, false);
   }
   return {};
@@ -291,7 +296,7 @@ RuleOutcome RuleRun::dateTime(const CreationTimeReader& reader) {
   QDateTime last(QDate(1899, 12, 30), QTime(0, 0));
   for (qsizetype i = 0; i < m_lists.newPaths.size(); ++i) {
     QString day, month, year, time;
-    if (m_p.dateSource == 0) {
+    if (m_p.dateSource == DateSource::Created) {
       if (reader) {
         if (auto t = reader(m_lists.oldPaths.at(i))) last = *t;
       }
@@ -309,19 +314,19 @@ RuleOutcome RuleRun::dateTime(const CreationTimeReader& reader) {
     }
     QString date;
     switch (m_p.dateOrder) {
-      case 1: date = month + u'-' + day + u'-' + year; break;
-      case 2: date = year + u'-' + month + u'-' + day; break;
-      default: date = day + u'-' + month + u'-' + year; break;
+      case DateOrder::MonthDayYear: date = month + u'-' + day + u'-' + year; break;
+      case DateOrder::YearMonthDay: date = year + u'-' + month + u'-' + day; break;
+      case DateOrder::DayMonthYear: date = day + u'-' + month + u'-' + year; break;
     }
     QString d;
     switch (m_p.dateArrangement) {
-      case 1: d = date + u' ' + time; break;
-      case 2: d = time; break;
-      case 3: d = time + u' ' + date; break;
-      default: d = date; break;
+      case DateArrangement::DateTime: d = date + u' ' + time; break;
+      case DateArrangement::Time: d = time; break;
+      case DateArrangement::TimeDate: d = time + u' ' + date; break;
+      case DateArrangement::Date: d = date; break;
     }
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
-    const QString x = m_p.datePlacement == 0 ? d + u' ' + parts.name + parts.extension
+    const QString x = m_p.datePlacement == DatePlacement::Before ? d + u' ' + parts.name + parts.extension
                                              : parts.name + u' ' + d + parts.extension;
     m_lists.newPaths[i] = place(i, x, false);
   }

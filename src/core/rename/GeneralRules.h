@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,77 @@ constexpr int kGeneralModeCount = 11;
 
 enum class DateFormat { DDMMYYYY, MMDDYYYY };
 
+// Options of the rules. The values are in the order of the panel's radio
+// items; optionNames() below gives the names the command line and its help use.
+enum class ExtensionCase { Keep, Upper, Lower };             // modes 0-2: a-z only
+enum class IndexPlace { End, Start };
+enum class CompleteVariant { BaseName, Number };             // mode 2
+enum class Side { FromStart, FromEnd };                      // modes 4, 5, 7
+enum class CaseKind { Capitalize, WordBeginnings, Upper, Lower, Invert };
+enum class CasePart { Name, Extension, Both };
+enum class ShortenKind { By, To, EightDotThree };
+enum class ShortenPart { Name, NameAndExtension };           // "shorten to" only
+enum class DateSource { Created, Own };
+enum class DatePlacement { Before, Behind };
+enum class DateArrangement { Date, DateTime, Time, TimeDate };
+enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+
+// One name of an option value, for the command line and its help.
+template <typename E>
+struct OptionName {
+  const char* name;
+  E value;
+};
+
+template <typename E> struct OptionNames;
+#define VANTORIM_OPTION_NAMES(E, ...) \
+  template <> struct OptionNames<E> { static constexpr OptionName<E> list[] = {__VA_ARGS__}; };
+VANTORIM_OPTION_NAMES(GeneralMode, {"number", GeneralMode::NumberIndex}, {"letters", GeneralMode::CharacterIndex},
+                      {"complete", GeneralMode::CompleteName}, {"replace", GeneralMode::Replace},
+                      {"insert", GeneralMode::Insert}, {"cut", GeneralMode::Cut}, {"case", GeneralMode::Case},
+                      {"shorten", GeneralMode::Shorten}, {"extension", GeneralMode::Extension},
+                      {"date", GeneralMode::DateTime})
+VANTORIM_OPTION_NAMES(ExtensionCase, {"keep", ExtensionCase::Keep}, {"upper", ExtensionCase::Upper},
+                      {"lower", ExtensionCase::Lower})
+VANTORIM_OPTION_NAMES(IndexPlace, {"end", IndexPlace::End}, {"start", IndexPlace::Start})
+VANTORIM_OPTION_NAMES(CompleteVariant, {"base", CompleteVariant::BaseName}, {"number", CompleteVariant::Number})
+VANTORIM_OPTION_NAMES(CaseKind, {"capitalize", CaseKind::Capitalize}, {"words", CaseKind::WordBeginnings},
+                      {"upper", CaseKind::Upper}, {"lower", CaseKind::Lower}, {"invert", CaseKind::Invert})
+VANTORIM_OPTION_NAMES(CasePart, {"name", CasePart::Name}, {"ext", CasePart::Extension}, {"both", CasePart::Both})
+VANTORIM_OPTION_NAMES(ShortenKind, {"by", ShortenKind::By}, {"to", ShortenKind::To},
+                      {"8.3", ShortenKind::EightDotThree})
+VANTORIM_OPTION_NAMES(ShortenPart, {"name", ShortenPart::Name}, {"name+ext", ShortenPart::NameAndExtension})
+VANTORIM_OPTION_NAMES(DateSource, {"created", DateSource::Created}, {"own", DateSource::Own})
+VANTORIM_OPTION_NAMES(DatePlacement, {"before", DatePlacement::Before}, {"behind", DatePlacement::Behind})
+VANTORIM_OPTION_NAMES(DateArrangement, {"date", DateArrangement::Date}, {"date+time", DateArrangement::DateTime},
+                      {"time", DateArrangement::Time}, {"time+date", DateArrangement::TimeDate})
+VANTORIM_OPTION_NAMES(DateOrder, {"dmy", DateOrder::DayMonthYear}, {"mdy", DateOrder::MonthDayYear},
+                      {"ymd", DateOrder::YearMonthDay})
+VANTORIM_OPTION_NAMES(TargetMode, {"rename", TargetMode::Rename}, {"move", TargetMode::Move},
+                      {"copy", TargetMode::Copy})
+#undef VANTORIM_OPTION_NAMES
+
+// The value of a name (or of its number); empty when the name is unknown.
+template <typename E>
+std::optional<E> optionFromName(const QString& text) {
+  for (const OptionName<E>& o : OptionNames<E>::list)
+    if (text == QLatin1String(o.name) || text == QString::number(static_cast<int>(o.value))) return o.value;
+  return std::nullopt;
+}
+
+// The names joined by ", " for help texts and messages.
+template <typename E>
+QString optionNames() {
+  QStringList names;
+  for (const OptionName<E>& o : OptionNames<E>::list) names << QLatin1String(o.name);
+  return names.join(QStringLiteral(", "));
+}
+
+// The value of a panel's radio item index.
+template <typename E>
+E optionFromIndex(int index) { return static_cast<E>(index); }
+
+
 // The values of the option pages; defaults are those of a new panel.
 struct GeneralParams {
   GeneralMode mode = GeneralMode::NumberIndex;
@@ -41,9 +113,9 @@ struct GeneralParams {
   QString startValue = "0";       // decimal text, read as a 32-bit integer
   int step = 1;                   // 1..1000
   QString startLetters = "a";
-  int extensionCase = 0;          // 0 keep, 1 upper, 2 lower (a-z only)
-  int indexPlace = 0;             // 0 at the end, 1 at the beginning
-  int completeVariant = 0;        // mode 2: 0 base + name, 1 number + name
+  ExtensionCase extensionCase = ExtensionCase::Keep;
+  IndexPlace indexPlace = IndexPlace::End;
+  CompleteVariant completeVariant = CompleteVariant::BaseName;
 
   // Mode 3
   QString searchText;
@@ -52,22 +124,22 @@ struct GeneralParams {
   // Mode 4
   QString insertText;
   int insertPosition = 0;         // 0..255
-  int insertFromEnd = 0;          // 0 from the beginning, 1 from the end
+  Side insertSide = Side::FromStart;
 
   // Mode 5
   int cutCount = 0;               // 0..255
   int cutPosition = 0;            // 0..255
-  int cutFromEnd = 0;
+  Side cutSide = Side::FromStart;
 
   // Mode 6
-  int caseKind = 0;               // 0 capitalise, 1 word beginnings, 2 upper, 3 lower, 4 invert
-  int caseTarget = 0;             // 0 name, 1 extension, 2 both
+  CaseKind caseKind = CaseKind::Capitalize;
+  CasePart caseTarget = CasePart::Name;
 
   // Mode 7
   int shortenCount = 0;           // 0..255
-  int shortenFromEnd = 0;         // 0 from the beginning, 1 from the end
-  int shortenKind = 0;            // 0 shorten by, 1 shorten to, 2 8.3
-  int shortenTarget = 0;          // 0 name, 1 name + extension (kind 1 only)
+  Side shortenSide = Side::FromStart;
+  ShortenKind shortenKind = ShortenKind::By;
+  ShortenPart shortenTarget = ShortenPart::Name;
 
   // Mode 8
   QString oldExtension;           // "*.txt"
@@ -75,13 +147,13 @@ struct GeneralParams {
   bool changeAllExtensions = false;
 
   // Mode 9
-  int dateSource = 0;             // 0 creation time, 1 own values
+  DateSource dateSource = DateSource::Created;
   QString ownDate;                // "dd/mm/yyyy" or "mm/dd/yyyy" by dateFormat
   QString ownTime;                // taken as it stands
   DateFormat dateFormat = DateFormat::DDMMYYYY;
-  int datePlacement = 0;          // 0 before the name, 1 behind it
-  int dateArrangement = 0;        // 0 date, 1 date + time, 2 time, 3 time + date
-  int dateOrder = 0;              // 0 day-month-year, 1 month-day-year, 2 year-month-day
+  DatePlacement datePlacement = DatePlacement::Before;
+  DateArrangement dateArrangement = DateArrangement::Date;
+  DateOrder dateOrder = DateOrder::DayMonthYear;
 };
 
 // State the rules keep between runs of one panel.

@@ -25,6 +25,9 @@ const char* messageSourceText(Message message) {
     case Message::QuestionNotUndoable:
       return "Do you really want to rename the files ?\nThis action cannot be canceled !";
     case Message::UnsupportedMode: return "This renaming function is not available.";
+    case Message::RunConflicts:
+      return "%1 new names are already taken or given twice (marked in the preview).\nNothing was renamed.";
+    case Message::LogRefused: return "The log file cannot be used: %1.\nNothing was renamed.";
   }
   return "";
 }

@@ -22,10 +22,12 @@ enum class Message {
   QuestionUndoable,      // question before a rename or move run
   QuestionNotUndoable,   // question before a copy run
   UnsupportedMode,       // a mode this build has no rule for
+  RunConflicts,          // new names taken outside the run or given twice: the run is refused
+  LogRefused,            // the log path is a link or another kind of file: the run is refused
 };
 
 // The English text (translated through the "vantorim::rename" context); `arg`
-// fills the %1 of RenameFailed, InvalidInteger and LogNotWritten.
+// fills the %1 of RenameFailed, InvalidInteger, LogNotWritten, RunConflicts and LogRefused.
 QString messageText(Message message, const QString& arg = {});
 
 // The English source text of the message (context "vantorim::rename"), with

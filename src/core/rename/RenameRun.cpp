@@ -1,23 +1,21 @@
 #include "core/rename/RenameRun.h"
 
-#include "core/common/TextFile.h"
+#include "core/common/LogCategories.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/NativePath.h"
 #include "core/rename/NameText.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+
+#include <vector>
 
 namespace vantorim::rename {
 
 namespace {
 
-QString uniqueName(const QString& path) {
-  if (!QFileInfo::exists(path)) return path;
-  const NameParts parts = splitPath(path);
-  for (qint64 k = 1;; ++k) {
-    const QString tried = parts.folder + parts.name + u'_' + QString::number(k) + parts.extension;
-    if (!QFileInfo::exists(tried)) return tried;
-  }
-}
+QString tr(const char* text) { return QCoreApplication::translate("vantorim::rename", text); }
 
 bool hasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
@@ -44,7 +42,36 @@ QString refusal(const RunRequest& request, const QString& from, const QString& t
   return QStringLiteral("the new name contains a folder separator");
 }
 
+// The MP3 layer's free name: "_1", "_2", ... before the extension while the
+// name is taken on disk or by an earlier file of the run.
+QString uniqueName(const QString& path, const QSet<QString>& claimed) {
+  const auto taken = [&](const QString& p) { return claimed.contains(p) || platform::entryExists(p); };
+  if (!taken(path)) return path;
+  const NameParts parts = splitPath(path);
+  for (qint64 k = 1;; ++k) {
+    const QString tried = parts.folder + parts.name + u'_' + QString::number(k) + parts.extension;
+    if (!taken(tried)) return tried;
+  }
+}
+
+// A change of letter case only: the file itself, on a file system that ignores case.
+bool caseOnly(const QString& from, const QString& to) {
+  return folderOf(from) == folderOf(to) && from.compare(to, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
+
+QString issueText(PlanIssue issue) {
+  switch (issue) {
+    case PlanIssue::None: return {};
+    case PlanIssue::Unchanged: return tr("The name stays as it is.");
+    case PlanIssue::InvalidName: return tr("The new name is not a valid file name here.");
+    case PlanIssue::TakenOutside: return tr("The new name is taken by a file that is not renamed.");
+    case PlanIssue::SameTarget: return tr("Another file of this run gets the same new name.");
+    case PlanIssue::ListedTwice: return tr("The file stands twice in this run.");
+  }
+  return {};
+}
 
 RunRequest runRequestFor(const NameLists& lists, const Placement& placement, const QString& logPath) {
   RunRequest request{lists.oldPaths, lists.newPaths, placement.mode, logPath};
@@ -53,74 +80,204 @@ RunRequest runRequestFor(const NameLists& lists, const Placement& placement, con
   return request;
 }
 
-bool readLog(const QString& logPath, QStringList& lines) {
-  QString text;
-  if (!common::readTextFile(logPath, text)) return false;
-  lines = common::splitLines(text);
-  return true;
-}
+RenamePlan planRename(const RunRequest& request) {
+  RenamePlan plan;
+  const qsizetype n = std::min(request.oldPaths.size(), request.newPaths.size());
+  const bool copy = request.mode == TargetMode::Copy;
+  QList<PlannedEntry>& e = plan.entries;
+  e.reserve(n);
+  const auto runnable = [&](qsizetype i) { return e[i].issue == PlanIssue::None; };
+  const auto stop = [&](qsizetype i, PlanIssue issue, const QString& detail) {
+    e[i].issue = issue;
+    e[i].reason = detail.isEmpty() ? issueText(issue) : issueText(issue) + u' ' + detail;
+  };
 
-bool writeLog(const QString& logPath, const QStringList& lines, QString* error) {
-  if (const auto made = platform::makePath(folderOf(logPath)); !made) {
-    if (error) *error = made.error;
-    return false;
-  }
-  return common::writeFileAtomic(logPath, common::joinLinesCrLf(lines), error);
-}
-
-RunResult runRename(const RunRequest& request) {
-  RunResult result;
-  const qsizetype total = std::min(request.oldPaths.size(), request.newPaths.size());
-  for (qsizetype i = 0; i < total; ++i) {
-    if (request.cancel && request.cancel->load()) {
-      result.cancelled = true;
-      break;
+  // The entries themselves: unchanged names, names that may not be used, files listed twice.
+  QHash<QString, qsizetype> sourceOf;
+  sourceOf.reserve(n);
+  QSet<QString> claimed;
+  for (qsizetype i = 0; i < n; ++i) {
+    e.append({request.oldPaths[i], request.newPaths[i]});
+    PlannedEntry& entry = e.last();
+    if (sourceOf.contains(entry.oldPath)) {
+      stop(i, PlanIssue::ListedTwice, {});
+      continue;
     }
-    const QString& from = request.oldPaths.at(i);
-    QString to = request.newPaths.at(i);
-    if (request.makeNamesUnique) to = uniqueName(to);
-    if (to == from) {
-      ++result.unchanged;  // nothing to do; not a failure
-    } else {
-      const QString refused = refusal(request, from, to);
-      platform::OpResult op = refused.isEmpty() ? platform::OpResult::success() : platform::OpResult::failure(refused);
-      if (op) op = platform::makePath(folderOf(to));
-      if (op) {
-        op = request.mode == TargetMode::Copy ? platform::copyNoOverwrite(from, to)
-                                              : platform::renameNoReplace(from, to);
-      }
-      if (op) {
-        ++result.done;
-        if (request.mode != TargetMode::Copy) {
-          result.log.append(from);
-          result.log.append(to);
-        }
+    sourceOf.insert(entry.oldPath, i);
+    if (request.makeNamesUnique && entry.newPath != entry.oldPath) {
+      entry.newPath = uniqueName(entry.newPath, claimed);
+      claimed.insert(entry.newPath);
+    }
+    if (entry.newPath == entry.oldPath) {
+      entry.issue = PlanIssue::Unchanged;
+    } else if (const QString why = refusal(request, entry.oldPath, entry.newPath); !why.isEmpty()) {
+      stop(i, PlanIssue::InvalidName, QStringLiteral("(%1)").arg(why));
+    }
+  }
+
+  // Against the run: one new name for one file only (the first one gets it).
+  QHash<QString, qsizetype> targetOf;
+  targetOf.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (!runnable(i)) continue;
+    if (targetOf.contains(e[i].newPath)) stop(i, PlanIssue::SameTarget, {});
+    else targetOf.insert(e[i].newPath, i);
+  }
+
+  // Against the file system: a taken new name is free only when the file that
+  // bears it is renamed first by this run. dep[i] is that file's entry.
+  std::vector<qsizetype> dep(size_t(n), -1), dependent(size_t(n), -1);
+  const auto block = [&](qsizetype i, const QString& detail) {
+    stop(i, PlanIssue::TakenOutside, detail);
+    // Whoever waited for this file to leave now finds its name taken.
+    for (qsizetype k = dependent[i]; k >= 0 && runnable(k); k = dependent[k])
+      stop(k, PlanIssue::TakenOutside, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[i].oldPath)));
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    if (!runnable(i)) continue;
+    const qsizetype j = sourceOf.value(e[i].newPath, -1);
+    if (j >= 0 && j != i) {
+      if (!copy && runnable(j)) {
+        dep[i] = j;
+        dependent[j] = i;
       } else {
-        RunFailure failure{from, to, op.error};
-        if (request.onFailure) request.onFailure(failure);
-        result.failures.append(std::move(failure));
+        block(i, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[j].oldPath)));
       }
+    } else if (platform::entryExists(e[i].newPath) && !(!copy && caseOnly(e[i].oldPath, e[i].newPath))) {
+      block(i, {});
     }
-    if (request.onProgress) request.onProgress(i + 1, total);
   }
-  // Written once, at the end; a copy run leaves an empty log.
-  result.logWritten = writeLog(request.logPath, result.log, &result.logError);
-  result.undoPossible = request.mode != TargetMode::Copy && result.logWritten;
+
+  // Order: every file after the one whose name it takes; a cycle through a
+  // temporary name in the folder of its first file.
+  std::vector<char> placed(size_t(n), 0);
+  const auto stepOf = [&](qsizetype i, int group) {
+    return common::RunStep{e[i].oldPath, e[i].newPath, i, group, true, e[i].oldPath, e[i].newPath};
+  };
+  int tempCounter = 0;
+  const auto freeTemporaryName = [&](const QString& folder) {
+    for (;;) {
+      const QString name = folder + QStringLiteral(".vantorim-%1-%2.tmp")
+                                        .arg(QCoreApplication::applicationPid())
+                                        .arg(++tempCounter);
+      if (!sourceOf.contains(name) && !targetOf.contains(name) && !platform::entryExists(name)) return name;
+    }
+  };
+  QList<qsizetype> path;
+  QSet<qsizetype> onPath;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (!runnable(i) || placed[i]) continue;
+    path = {i};
+    onPath = {i};
+    bool cycle = false;
+    for (qsizetype cur = i; dep[cur] >= 0 && !placed[dep[cur]];) {
+      cur = dep[cur];
+      if (onPath.contains(cur)) {
+        cycle = true;  // back at i: every new name has one file only
+        break;
+      }
+      path.append(cur);
+      onPath.insert(cur);
+    }
+    for (const qsizetype k : path) placed[k] = true;
+    if (!cycle) {
+      for (qsizetype k = path.size() - 1; k >= 0; --k) plan.steps.append(stepOf(path[k], -1));
+      continue;
+    }
+    const int group = int(plan.cycles++);
+    const QString temporary = freeTemporaryName(folderOf(e[i].oldPath));
+    common::RunStep first = stepOf(i, group);
+    first.to = temporary;
+    first.lastOfItem = false;
+    plan.steps.append(first);
+    for (qsizetype k = path.size() - 1; k >= 1; --k) plan.steps.append(stepOf(path[k], group));
+    common::RunStep last = stepOf(i, group);
+    last.from = temporary;
+    plan.steps.append(last);
+  }
+
+  for (const PlannedEntry& entry : e) {
+    if (entry.isConflict()) ++plan.conflicts;
+    else if (entry.issue == PlanIssue::Unchanged) ++plan.unchanged;
+  }
+  qCDebug(lcRename) << "plan:" << n << "entries," << plan.steps.size() << "steps," << plan.cycles << "cycles,"
+                    << plan.conflicts << "conflicts," << plan.unchanged << "unchanged";
+  return plan;
+}
+
+RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
+  RunResult result;
+  result.unchanged = plan.unchanged;
+  result.conflicts = plan.conflicts;
+  const bool copy = request.mode == TargetMode::Copy;
+
+  // The new log replaces the old one before the first file is touched, so an
+  // interrupted run never leaves an earlier run's log to be undone.
+  common::OperationLog log;
+  const platform::OpResult began = log.begin(request.logPath);
+  if (log.refused() || (!began && platform::entryExists(request.logPath))) {
+    result.refused = true;
+    result.logError = log.refused() ? log.error()
+                                    : QStringLiteral("the previous log cannot be replaced (%1)").arg(log.error());
+    qCWarning(lcRename) << "run refused:" << result.logError;
+    return result;
+  }
+
+  for (const PlannedEntry& entry : plan.entries) {
+    if (!entry.isConflict()) continue;
+    RunFailure failure{entry.oldPath, entry.newPath, entry.reason};
+    qCWarning(lcRename) << "not renamed:" << platform::displayPath(entry.oldPath) << "->"
+                        << platform::displayPath(entry.newPath) << ":" << entry.reason;
+    if (request.onFailure) request.onFailure(failure);
+    result.failures.append(std::move(failure));
+  }
+
+  common::RunExecution run;
+  run.steps = plan.steps;
+  run.itemsBefore = plan.unchanged + plan.conflicts;
+  run.itemCount = plan.entries.size();
+  run.log = &log;
+  run.logSteps = !copy;
+  QString madeFolder;  // the last folder made: a run into one folder checks it once
+  run.act = [&](const common::RunStep& step) {
+    const QString folder = folderOf(step.to);
+    if (folder != madeFolder) {
+      if (const platform::OpResult made = platform::makePath(folder); !made) return made;
+      madeFolder = folder;
+    }
+    return copy ? platform::copyNoOverwrite(step.from, step.to) : platform::renameNoReplace(step.from, step.to);
+  };
+  run.revert = [](const common::RunStep& step) { return platform::renameNoReplace(step.to, step.from); };
+  common::RunHooks hooks{request.cancel, request.onProgress, request.onFailure};
+  common::RunOutcome out = common::executeRun(run, hooks);
+
+  result.log = std::move(out.log);
+  result.done = out.done;
+  result.cancelled = out.cancelled;
+  for (RunFailure& f : out.failures) result.failures.append(std::move(f));
+  result.logWritten = out.logWritten;
+  result.logError = out.logError;
+  result.undoPossible = !copy && result.logWritten && result.done > 0;
+  qCInfo(lcRename).nospace() << "run: " << result.done << " done, " << result.unchanged << " unchanged, "
+                             << result.failures.size() << " failed" << (result.cancelled ? ", cancelled" : "")
+                             << (result.logWritten ? "" : ", log not written");
   return result;
 }
 
+RunResult runRename(const RunRequest& request) { return runPlan(request, planRename(request)); }
+
 UndoResult undoRename(const QString& logPath) {
   UndoResult result;
-  QStringList lines;
-  if (!readLog(logPath, lines)) return result;
-  result.logRead = true;
-  for (qsizetype k = 0; k + 1 < lines.size(); k += 2) {
-    const QString& oldPath = lines.at(k);
-    const QString& newPath = lines.at(k + 1);
-    if (!oldPath.startsWith(u'/') || !newPath.startsWith(u'/')) ++result.failed;  // not a pair of the run
-    else if (platform::renameNoReplace(newPath, oldPath)) ++result.restored;
-    else ++result.failed;
+  QString error;
+  const auto pairs = common::readLogPairs(logPath, &error);
+  if (!pairs) {
+    qCInfo(lcRename) << "undo: no log at" << platform::displayPath(logPath) << ":" << error;
+    return result;
   }
+  const common::UndoOutcome u = common::undoPairs(*pairs);
+  result.logRead = true;
+  result.restored = u.restored;
+  result.failed = u.failed;
   return result;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The rename run over built name lists, its operation log and the undo that
+// The rename run over built name lists: a plan that checks every new name
+// against the file system and the run itself and orders shifts, swaps and
+// cycles; the run on the run model with its operation log; and the undo that
 // reads the log back.
 
+#include "core/common/RunModel.h"
 #include "core/rename/Gathering.h"
 #include "core/rename/RenameMessages.h"
 
@@ -14,17 +17,13 @@
 
 namespace vantorim::rename {
 
-struct RunFailure {
-  QString oldPath;
-  QString newPath;
-  QString reason;  // system reason, for logs and the command line
-};
+using RunFailure = common::ItemFailure;
 
 struct RunRequest {
   QStringList oldPaths;
   QStringList newPaths;        // same length as oldPaths
   TargetMode mode = TargetMode::Rename;
-  QString logPath;             // replaced whole at the end of the run
+  QString logPath;             // replaced by an empty log before the first file, written as the run goes
   bool makeNamesUnique = false; // MP3 layer: "_1", "_2", ... before the extension when taken
   std::function<void(const RunFailure&)> onFailure;  // each failed file, as it happens
   std::function<void(qsizetype done, qsizetype total)> onProgress;
@@ -43,35 +42,74 @@ struct RunRequest {
 // directory, the recursion root, and the log to write.
 RunRequest runRequestFor(const NameLists& lists, const Placement& placement, const QString& logPath);
 
+// What stops one entry of a plan before anything is renamed.
+enum class PlanIssue {
+  None,          // will be renamed
+  Unchanged,     // the new path is the old one: nothing to do, not a failure
+  InvalidName,   // the new name leads out of its place or cannot be logged
+  TakenOutside,  // a file that is not renamed by this run bears the new name
+  SameTarget,    // an earlier entry of the run gets the same new name
+  ListedTwice,   // the same file stands twice in the run
+};
+
+struct PlannedEntry {
+  QString oldPath;
+  QString newPath;             // for the MP3 layer: the unique name chosen
+  PlanIssue issue = PlanIssue::None;
+  QString reason;              // readable reason when the entry is a conflict
+  bool isConflict() const { return issue != PlanIssue::None && issue != PlanIssue::Unchanged; }
+};
+
+struct RenamePlan {
+  QList<PlannedEntry> entries;     // in the order of the request
+  QList<common::RunStep> steps;    // the order the renames are done in
+  qsizetype conflicts = 0;         // entries that cannot be renamed
+  qsizetype unchanged = 0;
+  qsizetype cycles = 0;            // cycles taken through a temporary name
+  bool hasConflicts() const { return conflicts > 0; }
+};
+
+// Checks every new path against the file system and against the run and
+// orders the renames: a file whose new name is the old name of another file of
+// the run goes after that one; a cycle (swap, rotation) goes through a free
+// temporary name in the folder of its first file. Touches nothing.
+RenamePlan planRename(const RunRequest& request);
+
+// The English reason of an issue (translated through "vantorim::rename").
+QString issueText(PlanIssue issue);
+
 struct RunResult {
-  QStringList log;             // old path, new path, ... of every rename that succeeded
+  QStringList log;             // old path, new path, ... of every rename done (temporary steps included)
   QList<RunFailure> failures;
   qsizetype done = 0;          // files renamed, moved or copied
   qsizetype unchanged = 0;     // entries whose new path equals the old one
+  qsizetype conflicts = 0;     // entries the plan stopped (reported as failures)
   bool cancelled = false;
+  bool refused = false;        // the log path was refused: nothing was changed
   bool logWritten = false;
   QString logError;            // why the log could not be written
-  // OnRename's argument: rename and move runs whose log was written.
+  // OnRename's argument: rename and move runs whose log was written and that renamed something.
   bool undoPossible = false;
 };
 
+// Plans and runs. Entries the plan stops are reported as failures and the
+// others go on; callers that refuse a run with conflicts check planRename()
+// first. A log path that is a link or a file other than an operation log is
+// refused before anything changes.
 RunResult runRename(const RunRequest& request);
+RunResult runPlan(const RunRequest& request, const RenamePlan& plan);
 
 struct UndoResult {
   bool logRead = false;
   qsizetype restored = 0;
-  qsizetype failed = 0;        // silent by design; counted for the command line
+  qsizetype failed = 0;        // silent in the window; counted for the command line
 };
 
-// Renames every logged new path back to its old path, pair by pair from the
-// top; a trailing unpaired line is ignored, and so is a pair that does not
-// hold two absolute paths. Never replaces a file: when a file already bears
-// the old name, both stay as they are.
+// Renames every logged new path back to its old path, last pair first, so that
+// chains and cycles are restored in one go; missing folders of old paths are
+// created again; a trailing unpaired line is ignored, and a pair that does not
+// hold two absolute paths fails. Never replaces a file: when a file already
+// bears the old name, both stay as they are.
 UndoResult undoRename(const QString& logPath);
-
-// Reads the lines of a log (CR LF, LF or CR; non-UTF-8 as Windows-1252).
-bool readLog(const QString& logPath, QStringList& lines);
-// Writes the lines, each ended by CR LF, as UTF-8; an empty list gives an empty file.
-bool writeLog(const QString& logPath, const QStringList& lines, QString* error = nullptr);
 
 }  // namespace vantorim::rename

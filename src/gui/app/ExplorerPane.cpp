@@ -594,10 +594,21 @@ QString ExplorerPane::focusedPath() const {
   return items.isEmpty() ? QString() : items.first().path;
 }
 
-void ExplorerPane::beginUpdate() { ++m_updateDepth; }
+void ExplorerPane::beginUpdate() {
+  // For a run that changes many files: neither follow the changes row by row
+  // nor repaint; endUpdate() reads the folder once.
+  if (m_updateDepth++ == 0) {
+    m_fs->setOption(QFileSystemModel::DontWatchForChanges, true);
+    currentView()->setUpdatesEnabled(false);
+  }
+}
 
 void ExplorerPane::endUpdate() {
-  if (m_updateDepth > 0 && --m_updateDepth == 0) rebuild();
+  if (m_updateDepth > 0 && --m_updateDepth == 0) {
+    m_fs->setOption(QFileSystemModel::DontWatchForChanges, false);
+    currentView()->setUpdatesEnabled(true);
+    rebuild();
+  }
 }
 
 void ExplorerPane::rebuild() {
@@ -640,6 +651,7 @@ void ExplorerPane::focusList() { currentView()->setFocus(); }
 int ExplorerPane::itemCount() const { return m_proxy->rowCount(m_listView->rootIndex()); }
 
 void ExplorerPane::updateStatusBar() {
+  if (m_updateDepth > 0) return;  // paused for a run: shown again when it ends
   const QModelIndexList rows = markedRows();
   qint64 size = 0;
   for (const QModelIndex& i : rows) {

@@ -1,9 +1,11 @@
 #include "gui/rename/FileRename.h"
 
+#include "core/common/LogCategories.h"
 #include "core/rename/RenameRun.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
+#include "gui/common/WorkerRun.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/common/ExplorerInterface.h"
 
@@ -719,33 +721,33 @@ GeneralParams TFileRename::params() const {
   p.startValue = c.startValue->text();
   p.step = c.step->text().toInt();
   p.startLetters = c.startLetters->text();
-  p.extensionCase = radioIndex(c.extCaseGroup);
-  p.indexPlace = radioIndex(c.indexPlaceGroup);
-  p.completeVariant = radioIndex(c.completeGroup);
+  p.extensionCase = optionFromIndex<ExtensionCase>(radioIndex(c.extCaseGroup));
+  p.indexPlace = optionFromIndex<IndexPlace>(radioIndex(c.indexPlaceGroup));
+  p.completeVariant = optionFromIndex<CompleteVariant>(radioIndex(c.completeGroup));
   p.searchText = c.searchText->text();
   p.replacement = c.replaceText->text();
   p.insertText = c.insertText->text();
   p.insertPosition = c.insertPos->text().toInt();
-  p.insertFromEnd = radioIndex(c.insertSideGroup);
+  p.insertSide = optionFromIndex<Side>(radioIndex(c.insertSideGroup));
   p.cutCount = c.cutCount->text().toInt();
   p.cutPosition = c.cutPos->text().toInt();
-  p.cutFromEnd = radioIndex(c.cutSideGroup);
-  p.caseKind = radioIndex(c.caseKindGroup);
-  p.caseTarget = radioIndex(c.caseTargetGroup);
+  p.cutSide = optionFromIndex<Side>(radioIndex(c.cutSideGroup));
+  p.caseKind = optionFromIndex<CaseKind>(radioIndex(c.caseKindGroup));
+  p.caseTarget = optionFromIndex<CasePart>(radioIndex(c.caseTargetGroup));
   p.shortenCount = c.shortenCount->text().toInt();
-  p.shortenFromEnd = radioIndex(c.shortenSideGroup);
-  p.shortenKind = radioIndex(c.shortenKindGroup);
-  p.shortenTarget = radioIndex(c.shortenTargetGroup);
+  p.shortenSide = optionFromIndex<Side>(radioIndex(c.shortenSideGroup));
+  p.shortenKind = optionFromIndex<ShortenKind>(radioIndex(c.shortenKindGroup));
+  p.shortenTarget = optionFromIndex<ShortenPart>(radioIndex(c.shortenTargetGroup));
   p.oldExtension = c.oldExt->currentText();
   p.newExtension = c.newExt->currentText();
   p.changeAllExtensions = c.allExt->isChecked();
-  p.dateSource = radioIndex(c.dateSourceGroup);
+  p.dateSource = optionFromIndex<DateSource>(radioIndex(c.dateSourceGroup));
   p.ownDate = fixedPositionText(c.date);
   p.ownTime = fixedPositionText(c.time);
   p.dateFormat = m_dateFormat;
-  p.datePlacement = radioIndex(c.placementGroup);
-  p.dateArrangement = radioIndex(c.arrangementGroup);
-  p.dateOrder = radioIndex(c.dateOrderGroup);
+  p.datePlacement = optionFromIndex<DatePlacement>(radioIndex(c.placementGroup));
+  p.dateArrangement = optionFromIndex<DateArrangement>(radioIndex(c.arrangementGroup));
+  p.dateOrder = optionFromIndex<DateOrder>(radioIndex(c.dateOrderGroup));
   return p;
 }
 
@@ -803,7 +805,8 @@ bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& p
 }
 
 void TFileRename::RefreshPreview() {
-  if (m_refreshing || !m_previewActive || !m_explorer) return;
+  // Never while a run or an undo changes the files the preview would read.
+  if (m_refreshing || m_busy || !m_previewActive || !m_explorer) return;
   m_refreshing = true;  // a message box must not start a second refresh
   const bool nothingMarked = !c.useFileList->isChecked() && !c.recursive->isChecked() && m_explorer->markedItems().isEmpty();
   if (nothingMarked) {
@@ -811,12 +814,21 @@ void TFileRename::RefreshPreview() {
   } else {
     NameLists lists;
     bool cleared = false;
-    if (buildNames(lists, cleared, placement()) && m_preview) {
+    const Placement place = placement();
+    if (buildNames(lists, cleared, place) && m_preview) {
       if (cleared) {
         m_preview->Clear();
       } else {
+        // The rows whose new name cannot be had are marked with the reason.
+        const RenamePlan plan = planRename(runRequestFor(lists, place, logPath()));
+        QStringList conflicts;
+        if (plan.hasConflicts()) {
+          conflicts.reserve(plan.entries.size());
+          for (const PlannedEntry& e : plan.entries) conflicts << (e.isConflict() ? e.reason : QString());
+        }
         m_preview->setFileNamesNew(lists.newPaths);
         m_preview->setFileNamesOld(lists.oldPaths);
+        m_preview->setConflicts(conflicts);
         m_preview->Show();
       }
     }
@@ -839,29 +851,37 @@ void TFileRename::RenameFiles() {
     inform(Message::NoFileMarked);
     return;
   }
+  RunRequest req = runRequestFor(lists, place, logPath());
+  // Planned before the question: a run with conflicts is refused, nothing changes.
+  const RenamePlan plan = planRename(req);
+  if (plan.hasConflicts()) {
+    qCWarning(lcRename) << "run refused:" << plan.conflicts << "conflicts";
+    inform(Message::RunConflicts, QString::number(plan.conflicts));
+    return;
+  }
   const TargetMode mode = place.mode;
   const QString question = msg(mode == TargetMode::Copy ? Message::QuestionNotUndoable : Message::QuestionUndoable);
   if (common::LangMessageDlg(question, common::mtWarning, {common::mbYes, common::mbNo}, language()) != common::mrYes)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The list neither follows the renames nor repaints until the end, then is rebuilt once.
   m_explorer->beginUpdate();
-  RunRequest req = runRequestFor(lists, place, logPath());
-  req.onFailure = [this](const RunFailure& f) {
-    QApplication::restoreOverrideCursor();
-    inform(Message::RenameFailed, f.oldPath);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  };
-  req.onProgress = [](qsizetype done, qsizetype) {
-    if (done % 256 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  };
-  const RunResult r = runRename(req);
+  common::WorkerRun worker(this, text("TFileRename", "Renaming files ..."), text("TFileRename", "Abort"));
+  m_worker = &worker;
+  req.cancel = worker.cancelFlag();
+  req.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
+  RunResult r;
+  worker.run([&] { r = runPlan(req, plan); });
+  m_worker = nullptr;
   m_explorer->endUpdate();  // the outermost end rebuilds the list once
-  if (!r.logWritten) {
-    QApplication::restoreOverrideCursor();
-    inform(Message::LogNotWritten, logPath());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
   QApplication::restoreOverrideCursor();
+  if (r.refused) {
+    inform(Message::LogRefused, r.logError);
+    return;
+  }
+  // Failures are told after the run: the worker cannot show dialogs.
+  for (const RunFailure& f : r.failures) inform(Message::RenameFailed, f.oldPath);
+  if (!r.logWritten && mode != TargetMode::Copy) inform(Message::LogNotWritten, logPath());
   emit OnRename(r.undoPossible);
 }
 
@@ -869,8 +889,11 @@ void TFileRename::UndoRename() {
   if (m_busy || m_refreshing) return;
   const QScopedValueRollback busy(m_busy, true);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  undoRename(logPath());
-  if (m_explorer) m_explorer->rebuild();
+  if (m_explorer) m_explorer->beginUpdate();
+  common::WorkerRun worker(this, text("TFileRename", "Restoring names ..."), text("TFileRename", "Abort"));
+  const QString log = logPath();
+  worker.run([log] { undoRename(log); });
+  if (m_explorer) m_explorer->endUpdate();
   QApplication::restoreOverrideCursor();
   emit OnUndo();
 }

@@ -34,6 +34,10 @@ class TBalloonHint;
 class TUpDownLong;
 }  // namespace vantorim::common
 
+namespace vantorim::common {
+class WorkerRun;
+}
+
 namespace vantorim::rename {
 
 class TFilenamePreview;
@@ -120,6 +124,8 @@ public:
   int currentLayer() const { return m_layer; }
   void setCurrentLayer(int layer);
   bool previewActive() const { return m_previewActive; }
+  // The run or undo under way (null when idle): its progress dialog and cancel.
+  common::WorkerRun* runUnderWay() const { return m_worker; }
   std::int64_t lastNumber() const { return m_ruleState.lastNumber; }
   // The values of the option pages as rule parameters.
   GeneralParams params() const;
@@ -256,6 +262,7 @@ private:
   bool m_wide = false;
   bool m_refreshing = false;  // a preview refresh is under way (or held back)
   bool m_busy = false;        // a run or an undo is under way
+  common::WorkerRun* m_worker = nullptr;  // the run under way, for its progress and cancel
   RuleState m_ruleState;
   // Re-captions every control from its English source text (run by applyLanguage).
   common::CaptionTable m_captions;

@@ -62,7 +62,14 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
 
 void TFilenamePreview::applyLanguage() {
   m_title->setText(text(kContext, "Preview"));
-  m_grid->setHorizontalHeaderLabels({text(kContext, "Old Filename"), text(kContext, "New Filename")});
+  setHeader();
+}
+
+void TFilenamePreview::setHeader() {
+  QString newHeader = text(kContext, "New Filename");
+  // The header counts the rows a run would refuse.
+  if (m_conflictCount > 0) newHeader += QStringLiteral(" (%1 %2)").arg(m_conflictCount).arg(text(kContext, "conflicts"));
+  m_grid->setHorizontalHeaderLabels({text(kContext, "Old Filename"), newHeader});
 }
 
 void TFilenamePreview::setRows(int rows) {
@@ -78,10 +85,22 @@ void TFilenamePreview::Show() {
   }
   m_grid->setUpdatesEnabled(false);
   setRows(static_cast<int>(m_old.size()));
+  const bool marks = m_conflicts.size() == m_old.size();
+  m_conflictCount = 0;
   for (int i = 0; i < m_old.size(); ++i) {
-    m_grid->setItem(i, 0, new QTableWidgetItem(fileNameOf(m_old.at(i))));
-    m_grid->setItem(i, 1, new QTableWidgetItem(fileNameOf(m_new.at(i))));
+    auto* oldItem = new QTableWidgetItem(fileNameOf(m_old.at(i)));
+    auto* newItem = new QTableWidgetItem(fileNameOf(m_new.at(i)));
+    if (marks && !m_conflicts.at(i).isEmpty()) {
+      ++m_conflictCount;
+      for (QTableWidgetItem* item : {oldItem, newItem}) {
+        item->setBackground(conflictColor());
+        item->setToolTip(m_conflicts.at(i));
+      }
+    }
+    m_grid->setItem(i, 0, oldItem);
+    m_grid->setItem(i, 1, newItem);
   }
+  setHeader();
   m_grid->setUpdatesEnabled(true);
 }
 
@@ -89,6 +108,9 @@ void TFilenamePreview::Clear() {
   setRows(1);
   m_old.clear();
   m_new.clear();
+  m_conflicts.clear();
+  m_conflictCount = 0;
+  setHeader();
 }
 
 void TFilenamePreview::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #include "gui/common/ToolPanel.h"
 #include "gui/common/LangText.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QWidget>
 
@@ -27,6 +28,12 @@ public:
   const QStringList& FileNamesNew() const { return m_new; }
   void setFileNamesOld(const QStringList& list) { m_old = list; }
   void setFileNamesNew(const QStringList& list) { m_new = list; }
+  // Per row, why its new name cannot be had (empty for a good row); an empty
+  // list marks no row. Rows with a reason are coloured and carry it as tooltip.
+  void setConflicts(const QStringList& reasons) { m_conflicts = reasons; }
+  const QStringList& conflicts() const { return m_conflicts; }
+  int conflictCount() const { return m_conflictCount; }
+  static QColor conflictColor() { return QColor(255, 205, 205); }
 
   // Shows both lists when their lengths agree; leaves the grid otherwise.
   void Show();
@@ -46,7 +53,10 @@ protected:
 private:
   void setRows(int rows);
 
-  QStringList m_old, m_new;
+  void setHeader();
+
+  QStringList m_old, m_new, m_conflicts;
+  int m_conflictCount = 0;
   QWidget* m_strip;
   QLabel* m_title;
   QSpinBox* m_width;

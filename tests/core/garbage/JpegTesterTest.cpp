@@ -166,7 +166,7 @@ TEST(JpegTester, MoveThenUndo) {
 
 TEST(JpegTester, CopyModeWritesEmptyRecord) {
   Photos p;
-  p.dir.write("work/Protokoll.txt", "old\r\nlines\r\n");
+  p.dir.write("work/Protokoll.txt", "/old/a.jpg\r\n/old/Defekt1_a.jpg\r\n");
   JpegTestOptions o = p.options(JpegTestOptions::Mode::Copy);
   o.targetFolder = p.dir.mkdir("target");
   o.language = vantorim::app::lgEnglish;
@@ -282,3 +282,43 @@ TEST(JpegReduce, TruncatedSegmentIsKept) {
   tb.open(QIODevice::ReadOnly);
   EXPECT_NE(findSegment(tb, tiny.size(), kApplicationMarkers, &seg), SegmentScan::Found);
 }
+
+namespace {
+
+// A move stopped after the first damaged file leaves a record of exactly that
+// move; undo brings it back, into its folder even when that was removed.
+TEST(JpegTester, CancelledMoveIsUndoneIntoRemovedFolder) {
+  Photos p;
+  const QStringList files = collectJpegFiles({p.dir.path("pics")});
+  std::atomic_bool cancel = false;
+  RunControl control;
+  control.cancel = &cancel;
+  control.progress = [&](const RunProgress& progress) {
+    if (progress.stage == RunStage::TestJpegs && progress.done == 1) cancel = true;
+  };
+  const JpegTestResult r = TestJpegFiles(files, p.options(JpegTestOptions::Mode::Move), control);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.tested, 1);
+  const QString m1 = p.work + "/Defekt/Defekt1_bad.jpg";
+  EXPECT_EQ(readAll(p.work + "/Protokoll.txt"), (p.bad1 + "\r\n" + m1 + "\r\n").toUtf8());
+  const QByteArray content = readAll(m1);
+  ASSERT_TRUE(QDir(QFileInfo(p.bad1).absolutePath()).removeRecursively());
+  const UndoMoveResult u = UndoMove(p.work);
+  EXPECT_EQ(u.restored, QStringList{p.bad1});
+  EXPECT_EQ(readAll(p.bad1), content);
+}
+
+TEST(JpegTester, LinkedRecordIsRefusedAndNothingMoves) {
+  Photos p;
+  const QString notes = p.dir.write("notes.txt", "mine\n");
+  QDir().mkpath(p.work);
+  ASSERT_TRUE(QFile::link(notes, p.work + "/Protokoll.txt"));
+  const JpegTestResult r = TestJpegFiles(collectJpegFiles({p.dir.path("pics")}),
+                                         p.options(JpegTestOptions::Mode::Move));
+  EXPECT_TRUE(r.refused);
+  EXPECT_FALSE(r.undoPossible);
+  EXPECT_TRUE(QFileInfo::exists(p.bad1));
+  EXPECT_EQ(readAll(notes), "mine\n");
+}
+
+}  // namespace

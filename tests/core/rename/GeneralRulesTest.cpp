@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                  with(M0, [](auto& p) { p.baseName = "Bild"; p.digits = 3; p.startValue = "7"; p.step = 5; }),
                  {"a.jpg", "b.JPG", "c"}, {"Bild007.jpg", "Bild012.JPG", "Bild017"}},
         RuleCase{"counter at the beginning, extension upper a-z only",
-                 with(M0, [](auto& p) { p.baseName = "x"; p.digits = 2; p.indexPlace = 1; p.extensionCase = 1; }),
+                 with(M0, [](auto& p) { p.baseName = "x"; p.digits = 2; p.indexPlace = IndexPlace::Start; p.extensionCase = ExtensionCase::Upper; }),
                  {QString::fromUtf8("a.jpgä")}, {QString::fromUtf8("00x.JPGä")}},
         RuleCase{"counter longer than digits is not cut",
                  with(M0, [](auto& p) { p.digits = 1; p.startValue = "9"; p.step = 1; }),
@@ -89,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                  with(M1, [](auto& p) { p.digits = 2; p.startLetters = "zy"; }),
                  QStringList(27, "f"), {}, Message::TooFewDigits},
         RuleCase{"mode 2 base + name, extension lower",
-                 with(M2, [](auto& p) { p.baseName = "Urlaub_"; p.extensionCase = 2; }), {"Foto.JPG"},
+                 with(M2, [](auto& p) { p.baseName = "Urlaub_"; p.extensionCase = ExtensionCase::Lower; }), {"Foto.JPG"},
                  {"Urlaub_Foto.jpg"}},
         RuleCase{"mode 2 number + name ignores the step",
-                 with(M2, [](auto& p) { p.baseName = "b"; p.completeVariant = 1; p.digits = 2; p.startValue = "8"; p.step = 9; }),
+                 with(M2, [](auto& p) { p.baseName = "b"; p.completeVariant = CompleteVariant::Number; p.digits = 2; p.startValue = "8"; p.step = 9; }),
                  {"x.a", "y.a"}, {"08x.a", "09y.a"}},
         RuleCase{"mode 2 refuses an empty base name", with(M2), {"x"}, {}, Message::NoMainName},
         RuleCase{"mode 2 number variant refuses an empty base name too",
-                 with(M2, [](auto& p) { p.completeVariant = 1; }), {"x"}, {}, Message::NoMainName},
+                 with(M2, [](auto& p) { p.completeVariant = CompleteVariant::Number; }), {"x"}, {}, Message::NoMainName},
         RuleCase{"replace-all aaa/aa/b", with(M3, [](auto& p) { p.searchText = "aa"; p.replacement = "b"; }),
                  {"aaa"}, {"ba"}},
         RuleCase{"replace dots including the extension",
@@ -108,52 +108,55 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"insert from the start", with(M4, [](auto& p) { p.insertText = "_"; p.insertPosition = 4; }),
                  {"Bild0815.jpg", "abc.jpg"}, {"Bild_0815.jpg", "abc.jpg"}},
         RuleCase{"insert from the end, position 0 appends",
-                 with(M4, [](auto& p) { p.insertText = "-x"; p.insertFromEnd = 1; }), {"name.txt"}, {"name-x.txt"}},
+                 with(M4, [](auto& p) { p.insertText = "-x"; p.insertSide = Side::FromEnd; }), {"name.txt"}, {"name-x.txt"}},
         RuleCase{"insert at character positions of a multi-byte name",
                  with(M4, [](auto& p) { p.insertText = "|"; p.insertPosition = 2; }),
                  {kEmoji + QString::fromUtf8("ä") + "b.txt"}, {kEmoji + QString::fromUtf8("ä|b.txt")}},
         RuleCase{"cut from the start", with(M5, [](auto& p) { p.cutCount = 2; p.cutPosition = 4; }),
                  {"Bild0815.jpg"}, {"Bild15.jpg"}},
-        RuleCase{"cut from the end", with(M5, [](auto& p) { p.cutCount = 2; p.cutPosition = 4; p.cutFromEnd = 1; }),
+        RuleCase{"cut from the end", with(M5, [](auto& p) { p.cutCount = 2; p.cutPosition = 4; p.cutSide = Side::FromEnd; }),
                  {"Bild0815.jpg"}, {"Bild15.jpg"}},
         RuleCase{"cut one beyond the end is ignored", with(M5, [](auto& p) { p.cutCount = 3; p.cutPosition = 2; }),
                  {"abcd.x"}, {"ab.x"}},
         RuleCase{"cut count above the chars left keeps the name",
                  with(M5, [](auto& p) { p.cutCount = 4; p.cutPosition = 2; }), {"abcd.x"}, {"abcd.x"}},
         RuleCase{"cut from the end with position below count keeps the name",
-                 with(M5, [](auto& p) { p.cutCount = 3; p.cutPosition = 2; p.cutFromEnd = 1; }), {"abcd.x"}, {"abcd.x"}},
+                 with(M5, [](auto& p) { p.cutCount = 3; p.cutPosition = 2; p.cutSide = Side::FromEnd; }), {"abcd.x"}, {"abcd.x"}},
         RuleCase{"cut never splits a character",
                  with(M5, [](auto& p) { p.cutCount = 1; p.cutPosition = 1; }),
                  {"a" + kEmoji + "b"}, {"ab"}},
         RuleCase{"capitalise umlaut and extension",
-                 with(M6, [](auto& p) { p.caseTarget = 2; }), {QString::fromUtf8("äpfel.txt")}, {QString::fromUtf8("Äpfel.Txt")}},
+                 with(M6, [](auto& p) { p.caseTarget = CasePart::Both; }), {QString::fromUtf8("äpfel.txt")}, {QString::fromUtf8("Äpfel.Txt")}},
         RuleCase{"capitalise .htaccess name changes nothing", with(M6), {".htaccess"}, {".htaccess"}},
-        RuleCase{"capitalise .htaccess extension", with(M6, [](auto& p) { p.caseTarget = 1; }), {".htaccess"},
+        RuleCase{"capitalise .htaccess extension", with(M6, [](auto& p) { p.caseTarget = CasePart::Extension; }), {".htaccess"},
                  {".Htaccess"}},
         RuleCase{"word beginnings after spaces only",
-                 with(M6, [](auto& p) { p.caseKind = 1; }), {"der  alte-mann.txt"}, {"Der  Alte-mann.txt"}},
+                 with(M6, [](auto& p) { p.caseKind = CaseKind::WordBeginnings; }), {"der  alte-mann.txt"}, {"Der  Alte-mann.txt"}},
         RuleCase{"upper keeps sharp s and y diaeresis",
-                 with(M6, [](auto& p) { p.caseKind = 2; p.caseTarget = 2; }), {QString::fromUtf8("straße ÿ.txt")},
+                 with(M6, [](auto& p) { p.caseKind = CaseKind::Upper; p.caseTarget = CasePart::Both; }), {QString::fromUtf8("straße ÿ.txt")},
                  {QString::fromUtf8("STRAßE ÿ.TXT")}},
         RuleCase{"lower Latin-1 (thorn stays) and beyond",
-                 with(M6, [](auto& p) { p.caseKind = 3; }), {QString::fromUtf8("ÄÖÜ×ÞΩ.TXT")},
+                 with(M6, [](auto& p) { p.caseKind = CaseKind::Lower; }), {QString::fromUtf8("ÄÖÜ×ÞΩ.TXT")},
                  {QString::fromUtf8("äöü×Þω.TXT")}},
-        RuleCase{"invert", with(M6, [](auto& p) { p.caseKind = 4; p.caseTarget = 2; }), {QString::fromUtf8("aBç.Txt")},
+        RuleCase{"invert", with(M6, [](auto& p) { p.caseKind = CaseKind::Invert; p.caseTarget = CasePart::Both; }), {QString::fromUtf8("aBç.Txt")},
                  {QString::fromUtf8("AbÇ.tXT")}},
         RuleCase{"shorten by from the start", with(M7, [](auto& p) { p.shortenCount = 3; }), {"abcdef.txt", "abc.txt"},
                  {"def.txt", "abc.txt"}},
-        RuleCase{"shorten to x from the end", with(M7, [](auto& p) { p.shortenCount = 4; p.shortenKind = 1; p.shortenFromEnd = 1; }),
+        RuleCase{"shorten to x from the end", with(M7, [](auto& p) { p.shortenCount = 4; p.shortenKind = ShortenKind::To; p.shortenSide = Side::FromEnd; }),
                  {"abcdef.txt", "ab.txt"}, {"abcd.txt", "ab.txt"}},
         RuleCase{"shorten to x counting the extension",
-                 with(M7, [](auto& p) { p.shortenCount = 7; p.shortenKind = 1; p.shortenTarget = 1; p.shortenFromEnd = 1; }),
+                 with(M7, [](auto& p) { p.shortenCount = 7; p.shortenKind = ShortenKind::To; p.shortenTarget = ShortenPart::NameAndExtension; p.shortenSide = Side::FromEnd; }),
                  {"abcdef.txt", "abc.longext"}, {"abc.txt", "abc.longext"}},
-        RuleCase{"8.3 from the end", with(M7, [](auto& p) { p.shortenKind = 2; p.shortenFromEnd = 1; }),
+        RuleCase{"8.3 from the end", with(M7, [](auto& p) { p.shortenKind = ShortenKind::EightDotThree; p.shortenSide = Side::FromEnd; }),
                  {"Urlaubsbild.jpeg"}, {"Urlaubsb.jpe"}},
         RuleCase{"8.3 from the start counts characters",
-                 with(M7, [](auto& p) { p.shortenKind = 2; }),
+                 with(M7, [](auto& p) { p.shortenKind = ShortenKind::EightDotThree; }),
                  {kEmoji + kEmoji + "abcdefgh.c"}, {"abcdefgh.c"}},
-        RuleCase{"extension changes every file",
+        RuleCase{"extension changes only files with the old one",
                  with(M8, [](auto& p) { p.oldExtension = "*.txt"; p.newExtension = "*.md"; }),
+                 {"a.txt", "b.doc", "c", "D.TXT"}, {"a.md", "b.doc", "c", "D.md"}},
+        RuleCase{"extension of all marked files changes every file",
+                 with(M8, [](auto& p) { p.changeAllExtensions = true; p.oldExtension = "*.txt"; p.newExtension = "*.md"; }),
                  {"a.txt", "b.doc", "c"}, {"a.md", "b.md", "c.md"}},
         RuleCase{"extension without old one", with(M8, [](auto& p) { p.newExtension = "*.md"; }), {"a"}, {},
                  Message::NoOldExtension},
@@ -161,18 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
                  Message::NoNewExtension},
         RuleCase{"own date and time behind the name",
                  with(M9, [](auto& p) {
-                   p.dateSource = 1; p.ownDate = "07/03/2004"; p.ownTime = "14.05.09"; p.dateArrangement = 3;
-                   p.datePlacement = 1; p.dateOrder = 2; }),
+                   p.dateSource = DateSource::Own; p.ownDate = "07/03/2004"; p.ownTime = "14.05.09"; p.dateArrangement = DateArrangement::TimeDate;
+                   p.datePlacement = DatePlacement::Behind; p.dateOrder = DateOrder::YearMonthDay; }),
                  {"Urlaub.jpg"}, {"Urlaub 14.05.09 2004-03-07.jpg"}},
         RuleCase{"own date month first",
-                 with(M9, [](auto& p) { p.dateSource = 1; p.ownDate = "03/07/2004"; p.dateFormat = DateFormat::MMDDYYYY; }),
+                 with(M9, [](auto& p) { p.dateSource = DateSource::Own; p.ownDate = "03/07/2004"; p.dateFormat = DateFormat::MMDDYYYY; }),
                  {"x.jpg"}, {"07-03-2004 x.jpg"}}));
 
 TEST(RenameRules, DateFromCreationTime) {
   GeneralParams p;
   p.mode = GeneralMode::DateTime;
-  p.dateOrder = 2;
-  p.dateArrangement = 1;
+  p.dateOrder = DateOrder::YearMonthDay;
+  p.dateArrangement = DateArrangement::DateTime;
   NameLists lists = listsOf({"/d/Urlaub.jpg", "/d/gone.jpg"});
   RuleState state;
   const CreationTimeReader reader = [](const QString& path) -> std::optional<QDateTime> {
@@ -269,7 +272,7 @@ TEST(RenameRules, PlacementIntoDestination) {
   RuleState state;
   GeneralParams p;
   p.mode = GeneralMode::Case;
-  p.caseKind = 2;
+  p.caseKind = CaseKind::Upper;
   EXPECT_EQ(applyGeneralRule(p, {TargetMode::Move, ""}, lists, state).message, Message::NoTargetDirectory);
   applyGeneralRule(p, {TargetMode::Move, "/dest"}, lists, state);
   EXPECT_EQ(lists.newPaths, QStringList({"/dest/a/b/X.txt", "/dest/Y.txt"}));

@@ -44,7 +44,7 @@ TEST(RenameRun, CopyWritesEmptyLogAndNoUndo) {
   TempDir dir;
   const QString a = dir.write("a.txt", "A");
   dir.write("dest/taken.txt", "old");
-  const QString log = dir.write("Protokoll.txt", "previous\r\n");
+  const QString log = dir.write("Protokoll.txt", "/previous/run/a\r\n/previous/run/b\r\n");
   RunRequest req{{a, a}, {dir.path("dest/new.txt"), dir.path("dest/taken.txt")}, TargetMode::Copy, log};
   req.targetDirectory = dir.path("dest/");
   const RunResult r = runRename(req);
@@ -62,7 +62,7 @@ TEST(RenameRun, MoveCreatesMissingSubfolders) {
   NameLists lists{{a}, {a}, dir.path("src/")};
   GeneralParams p;
   p.mode = GeneralMode::Case;
-  p.caseKind = 2;
+  p.caseKind = CaseKind::Upper;
   RuleState state;
   ASSERT_EQ(applyGeneralRule(p, {TargetMode::Move, dir.path("dest")}, lists, state).message, Message::None);
   const RunResult r = runRename(runRequestFor(lists, {TargetMode::Move, dir.path("dest")}, dir.path("Protokoll.txt")));

@@ -1,0 +1,75 @@
+#pragma once
+// The run model of every run that changes files. A run is planned first: its
+// items (one file each), what stops an item before anything happens, and the
+// ordered steps that carry the items out (an item may need two steps, through a
+// temporary name). Then the steps are executed: progress per item, a cancel
+// flag honoured between items, the operation log recorded ahead of every step,
+// and one outcome type for every item.
+
+#include "core/common/OperationLog.h"
+#include "core/platform/FileOps.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+namespace vantorim::common {
+
+// One item that could not be carried out, with a readable reason.
+struct ItemFailure {
+  QString oldPath;
+  QString newPath;
+  QString reason;
+};
+
+// One operation of a run: `from` becomes `to` for item `item`. Steps of the
+// same `group` (>= 0) stand or fall together: when one fails, the steps of the
+// group already done are reverted, so no file stays under a temporary name.
+struct RunStep {
+  QString from;
+  QString to;
+  qsizetype item = 0;
+  int group = -1;
+  bool lastOfItem = true;  // the item is complete once this step is done
+  QString itemFrom;        // the item's own old and new path, for its failure
+  QString itemTo;
+};
+
+struct RunHooks {
+  const std::atomic_bool* cancel = nullptr;                      // polled between items
+  std::function<void(qsizetype done, qsizetype total)> onProgress;  // after every item
+  std::function<void(const ItemFailure&)> onFailure;              // each failed item, as it happens
+  bool cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
+};
+
+// What a run did.
+struct RunOutcome {
+  QStringList log;                // pairs carried out (before, after, ...) in run order
+  QList<ItemFailure> failures;
+  qsizetype done = 0;             // items carried out
+  bool cancelled = false;
+  bool logRefused = false;        // the log path was refused: nothing was changed
+  bool logWritten = false;        // the log holds exactly `log`
+  QString logError;               // why the log could not be used
+};
+
+using StepAction = std::function<platform::OpResult(const RunStep&)>;
+
+struct RunExecution {
+  QList<RunStep> steps;
+  qsizetype itemsBefore = 0;      // items already settled by the plan (counted as progress)
+  qsizetype itemCount = 0;        // all items of the run, for progress
+  StepAction act;                 // carries a step out
+  StepAction revert;              // undoes a done step of a failed group
+  OperationLog* log = nullptr;    // begun by the caller; pairs recorded when logSteps
+  bool logSteps = true;           // false for runs that cannot be undone (copies)
+};
+
+// Executes the steps in order. Pairs are recorded in the log before their
+// steps, in batches; at the end the log holds exactly the pairs done.
+RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks);
+
+}  // namespace vantorim::common

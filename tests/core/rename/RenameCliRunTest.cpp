@@ -1,0 +1,139 @@
+// vantorim-cli rename as a run that changes files: conflicts, exit statuses,
+// relative paths in the log, and a command line stopped part-way by SIGINT or
+// killed outright, each followed by an undo that restores every file.
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+
+using vantorim::test::readAll;
+using vantorim::test::TempDir;
+
+namespace {
+
+vantorim::test::CliRun cli(const QStringList& args) { return vantorim::test::runCli(QStringList{"rename"} + args); }
+
+QMap<QString, QByteArray> snapshot(const QString& root) {
+  QMap<QString, QByteArray> files;
+  for (const QString& name : QDir(root).entryList(QDir::Files | QDir::Hidden)) files.insert(name, readAll(root + '/' + name));
+  return files;
+}
+
+TEST(RenameCliRun, PreviewMarksConflictsAndTheRunIsRefused) {
+  TempDir dir;
+  dir.write("t/notiz_1.txt", "1");
+  dir.write("t/notiz_2.txt", "2");
+  dir.write("notiz_3.txt", "outside");  // what a shift by one would need in t/ ...
+  dir.write("t/x_3.txt", "outside");
+  const QString log = dir.path("Protokoll.txt");
+  const QStringList args{"--mode", "number", "--base", "x_", "--start", "2", "--log", log,
+                         dir.path("t/notiz_1.txt"), dir.path("t/notiz_2.txt")};
+  const auto before = snapshot(dir.path("t"));
+  const auto preview = cli(QStringList{"--preview"} + args);
+  EXPECT_EQ(preview.rc, 0);
+  const QList<QByteArray> rows = preview.out.split('\n');
+  ASSERT_GE(rows.size(), 2);
+  EXPECT_FALSE(rows[0].contains("!!")) << preview.out.toStdString();
+  EXPECT_TRUE(rows[1].contains("!!")) << preview.out.toStdString();  // notiz_2 -> x_3 is taken
+  EXPECT_TRUE(preview.err.contains("1 conflicts"));
+
+  const auto run = cli(args);
+  EXPECT_EQ(run.rc, 2);
+  EXPECT_EQ(snapshot(dir.path("t")), before);
+  EXPECT_FALSE(QFileInfo::exists(log));  // refused before the log was touched
+}
+
+TEST(RenameCliRun, UndoExitsNonZeroWhenAPairFails) {
+  TempDir dir;
+  const QString a = dir.write("a.txt", "a");
+  const QString log = dir.path("Protokoll.txt");
+  ASSERT_EQ(cli({"--mode", "number", "--base", "N", "--log", log, a}).rc, 0);
+  dir.write("a.txt", "someone else");  // the old name is taken again
+  EXPECT_EQ(cli({"--undo", "--log", log}).rc, 1);
+  EXPECT_EQ(readAll(dir.path("N0.txt")), "a");
+}
+
+TEST(RenameCliRun, RelativePathsAreLoggedAbsolute) {
+  TempDir dir;
+  dir.write("t/a.txt", "a");
+  QProcess p;
+  p.setWorkingDirectory(dir.path());
+  p.start(vantorim::test::cliPath(), {"rename", "--mode", "case", "--case", "upper", "--target", "move",
+                                      "--dest", "d", "--log", "Protokoll.txt", "t/a.txt"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(readAll(dir.path("Protokoll.txt")),
+            (dir.path("t/a.txt") + "\r\n" + dir.path("d/A.txt") + "\r\n").toUtf8());
+  EXPECT_EQ(cli({"--undo", "--log", dir.path("Protokoll.txt")}).rc, 0);
+  EXPECT_EQ(readAll(dir.path("t/a.txt")), "a");
+}
+
+TEST(RenameCliRun, SymlinkedLogIsRefused) {
+  TempDir dir;
+  const QString a = dir.write("a.txt", "a");
+  const QString target = dir.write("notes.txt", "keep me\n");
+  ASSERT_TRUE(QFile::link(target, dir.path("Protokoll.txt")));
+  const auto r = cli({"--mode", "number", "--base", "N", "--log", dir.path("Protokoll.txt"), a});
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(QFileInfo::exists(a));
+  EXPECT_EQ(readAll(target), "keep me\n");
+}
+
+// A shift by one over many files (n00001 -> n00002, ...), stopped part-way.
+void interruptAndUndo(int signal) {
+  TempDir dir;
+  constexpr int kFiles = 20000;
+  const QString folder = dir.mkdir("t");
+  for (int k = 1; k <= kFiles; ++k) {
+    QFile f(folder + QStringLiteral("/n%1.txt").arg(k, 5, 10, QLatin1Char('0')));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(k));
+  }
+  const QString outside = dir.write("outside.txt", "untouched");
+  const QString log = dir.path("Protokoll.txt");
+  const auto before = snapshot(folder);
+
+  QProcess p;
+  p.start(vantorim::test::cliPath(),
+          {"rename", "--mode", "number", "--base", "n", "--digits", "5", "--start", "2", "--log", log, folder});
+  ASSERT_TRUE(p.waitForStarted());
+  // The last file goes first, to a name no file had; stop the run as soon as it is there.
+  const QString firstDone = folder + QStringLiteral("/n%1.txt").arg(kFiles + 1);
+  QElapsedTimer t;
+  t.start();
+  while (!QFileInfo::exists(firstDone) && t.elapsed() < 20000 && !p.waitForFinished(0)) QThread::usleep(100);
+  if (signal == SIGKILL) p.kill();
+  else ::kill(pid_t(p.processId()), signal);
+  ASSERT_TRUE(p.waitForFinished(30000));
+  if (signal == SIGKILL) {
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+  } else if (p.exitCode() != 0) {  // 0 only when the run was done before the signal came
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 128 + signal);
+  }
+  const QMap<QString, QByteArray> during = snapshot(folder);
+  EXPECT_NE(during, before);  // something was renamed
+
+  const auto undo = cli({"--undo", "--log", log});
+  if (signal != SIGKILL) {
+    EXPECT_EQ(undo.rc, 0) << undo.err.toStdString();
+  }
+  EXPECT_EQ(snapshot(folder), before);
+  EXPECT_EQ(readAll(outside), "untouched");
+}
+
+TEST(RenameCliRun, StoppedBySigintThenUndone) { interruptAndUndo(SIGINT); }
+TEST(RenameCliRun, StoppedBySigtermThenUndone) { interruptAndUndo(SIGTERM); }
+TEST(RenameCliRun, KilledThenUndone) { interruptAndUndo(SIGKILL); }
+
+}  // namespace

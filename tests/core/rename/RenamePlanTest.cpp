@@ -1,0 +1,284 @@
+// Rename runs that never strand a file: shifts, swaps, cycles, conflicts,
+// interrupted runs and their undo, on real temporary folders.
+
+#include "core/platform/NativePath.h"
+#include "core/rename/GeneralRules.h"
+#include "core/rename/RenameRun.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace vantorim::rename;
+using vantorim::test::readAll;
+using vantorim::test::TempDir;
+
+namespace {
+
+// Every file below `root` with its content, by relative path (log files excluded).
+QMap<QString, QByteArray> snapshot(const QString& root) {
+  QMap<QString, QByteArray> files;
+  QDir dir(root);
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : names) files.insert(name, readAll(root + '/' + name));
+  return files;
+}
+
+struct Series {
+  TempDir dir;
+  QString folder;
+  QString log;
+  QStringList oldPaths, newPaths;
+  Series() : folder(dir.mkdir("f")), log(dir.path("Protokoll.txt")) {}
+  QString file(int k) const { return folder + QStringLiteral("/f%1.txt").arg(k); }
+  void addFile(int k) { dir.write(QStringLiteral("f/f%1.txt").arg(k), QByteArray::number(k)); }
+  void rename(int from, int to) {
+    oldPaths << file(from);
+    newPaths << file(to);
+  }
+  RunRequest request() const { return {oldPaths, newPaths, TargetMode::Rename, log}; }
+};
+
+TEST(RenamePlan, ShiftByOneInBothDirectionsAndUndo) {
+  for (const bool up : {true, false}) {
+    SCOPED_TRACE(up ? "up" : "down");
+    Series s;
+    constexpr int kFiles = 1000;
+    for (int k = 1; k <= kFiles; ++k) s.addFile(k);
+    for (int k = 1; k <= kFiles; ++k) s.rename(k, up ? k + 1 : k - 1);  // f1 -> f2 ... or f1 -> f0 ...
+    const auto before = snapshot(s.folder);
+    const RenamePlan plan = planRename(s.request());
+    EXPECT_FALSE(plan.hasConflicts());
+    EXPECT_EQ(plan.cycles, 0);
+    const RunResult r = runPlan(s.request(), plan);
+    EXPECT_EQ(r.done, kFiles);
+    EXPECT_TRUE(r.failures.isEmpty());
+    EXPECT_TRUE(r.undoPossible);
+    for (int k = 1; k <= kFiles; ++k) ASSERT_EQ(readAll(s.file(up ? k + 1 : k - 1)), QByteArray::number(k));
+    EXPECT_FALSE(QFileInfo::exists(s.file(up ? 1 : kFiles)));
+
+    const UndoResult u = undoRename(s.log);
+    EXPECT_EQ(u.restored, kFiles);
+    EXPECT_EQ(u.failed, 0);
+    EXPECT_EQ(snapshot(s.folder), before);
+  }
+}
+
+TEST(RenamePlan, SwapAndThreeCycleThroughTemporaryNameAndUndo) {
+  struct Case {
+    const char* what;
+    QList<std::pair<int, int>> renames;
+  };
+  const Case cases[] = {
+      {"swap", {{1, 2}, {2, 1}}},
+      {"3-cycle", {{1, 2}, {2, 3}, {3, 1}}},
+      {"cycle with a chain into it", {{4, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Series s;
+    for (const auto& [from, to] : c.renames) {
+      s.addFile(from);
+      s.rename(from, to);
+    }
+    const auto before = snapshot(s.folder);
+    const RenamePlan plan = planRename(s.request());
+    EXPECT_FALSE(plan.hasConflicts());
+    EXPECT_EQ(plan.cycles, 1);
+    const RunResult r = runPlan(s.request(), plan);
+    EXPECT_EQ(r.done, c.renames.size());
+    EXPECT_TRUE(r.failures.isEmpty());
+    for (const auto& [from, to] : c.renames) EXPECT_EQ(readAll(s.file(to)), QByteArray::number(from));
+    EXPECT_EQ(snapshot(s.folder).size(), before.size());  // no temporary name left behind
+    // The temporary steps are in the log too.
+    EXPECT_EQ(r.log.size(), 2 * (c.renames.size() + 1));
+
+    const UndoResult u = undoRename(s.log);
+    EXPECT_EQ(u.failed, 0);
+    EXPECT_EQ(snapshot(s.folder), before);
+  }
+}
+
+TEST(RenamePlan, TargetTakenOutsideIsFlaggedAndTheRunChangesNothing) {
+  Series s;
+  for (int k = 1; k <= 3; ++k) s.addFile(k);
+  s.addFile(5);  // not part of the run
+  s.rename(1, 2);
+  s.rename(2, 3);
+  s.rename(3, 5);  // taken from outside: then f2 -> f3 and f1 -> f2 cannot go either
+  const auto before = snapshot(s.folder);
+  const RenamePlan plan = planRename(s.request());
+  ASSERT_EQ(plan.entries.size(), 3);
+  EXPECT_EQ(plan.entries[2].issue, PlanIssue::TakenOutside);
+  EXPECT_FALSE(plan.entries[2].reason.isEmpty());
+  EXPECT_EQ(plan.conflicts, 3);
+  EXPECT_TRUE(plan.hasConflicts());
+  // The engine run reports every stopped entry and changes nothing.
+  const RunResult r = runPlan(s.request(), plan);
+  EXPECT_EQ(r.done, 0);
+  EXPECT_EQ(r.failures.size(), 3);
+  EXPECT_FALSE(r.undoPossible);  // nothing was renamed
+  EXPECT_EQ(snapshot(s.folder), before);
+}
+
+TEST(RenamePlan, SameTargetTwiceAndFileListedTwice) {
+  Series s;
+  s.addFile(1);
+  s.addFile(2);
+  s.rename(1, 7);
+  s.rename(2, 7);
+  s.rename(1, 8);
+  const RenamePlan plan = planRename(s.request());
+  EXPECT_EQ(plan.entries[0].issue, PlanIssue::None);
+  EXPECT_EQ(plan.entries[1].issue, PlanIssue::SameTarget);
+  EXPECT_EQ(plan.entries[2].issue, PlanIssue::ListedTwice);
+  EXPECT_EQ(plan.conflicts, 2);
+}
+
+TEST(RenameUndo, ChainIsUndoneInOneStep) {
+  TempDir dir;
+  const QString one = dir.write("1.txt", "one"), x = dir.write("x.txt", "x");
+  const QString log = dir.path("Protokoll.txt");
+  // 1.txt -> 0.txt, then x.txt -> 1.txt: a chain in one run.
+  const RunResult r = runRename({{x, one}, {one, dir.path("0.txt")}, TargetMode::Rename, log});
+  ASSERT_EQ(r.done, 2);
+  EXPECT_EQ(readAll(dir.path("0.txt")), "one");
+  EXPECT_EQ(readAll(one), "x");
+  const UndoResult u = undoRename(log);
+  EXPECT_EQ(u.restored, 2);
+  EXPECT_EQ(readAll(one), "one");
+  EXPECT_EQ(readAll(x), "x");
+  EXPECT_FALSE(QFileInfo::exists(dir.path("0.txt")));
+}
+
+TEST(RenameUndo, RecreatesRemovedSourceFolders) {
+  TempDir dir;
+  const QString a = dir.write("src/deep/a.txt", "A");
+  const QString log = dir.path("Protokoll.txt");
+  RunRequest req{{a}, {dir.path("dest/a.txt")}, TargetMode::Move, log};
+  req.targetDirectory = dir.path("dest/");
+  ASSERT_EQ(runRename(req).done, 1);
+  ASSERT_TRUE(QDir(dir.path("src")).removeRecursively());
+  const UndoResult u = undoRename(log);
+  EXPECT_EQ(u.restored, 1);
+  EXPECT_EQ(readAll(a), "A");
+}
+
+TEST(RenameRun, CancelledAfterKFilesUndoRestoresExactlyThose) {
+  Series s;
+  constexpr int kFiles = 300, kStop = 117;
+  for (int k = 1; k <= kFiles; ++k) s.addFile(k);
+  s.dir.write("outside.txt", "untouched");
+  for (int k = 1; k <= kFiles; ++k) s.rename(k, k + 1);
+  const auto before = snapshot(s.folder);
+  std::atomic_bool cancel = false;
+  RunRequest req = s.request();
+  req.cancel = &cancel;
+  req.onProgress = [&](qsizetype done, qsizetype) {
+    if (done == kStop) cancel = true;
+  };
+  const RunResult r = runRename(req);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.done, kStop);
+  EXPECT_EQ(r.log.size(), 2 * kStop);
+  // The log holds exactly the pairs done, though more were recorded ahead.
+  const QStringList lines = QString::fromUtf8(readAll(s.log)).split("\r\n", Qt::SkipEmptyParts);
+  EXPECT_EQ(lines, r.log);
+  const UndoResult u = undoRename(s.log);
+  EXPECT_EQ(u.restored, kStop);
+  EXPECT_EQ(u.failed, 0);
+  EXPECT_EQ(snapshot(s.folder), before);
+  EXPECT_EQ(readAll(s.dir.path("outside.txt")), "untouched");
+}
+
+// A second run stopped right after a first one completed must never leave the
+// first run's log for undo to replay onto other files.
+TEST(RenameRun, SecondRunInterruptedNeverUndoesTheFirst) {
+  Series s;
+  for (int k = 1; k <= 5; ++k) s.addFile(k);
+  QStringList olds, firsts, seconds;
+  for (int k = 1; k <= 5; ++k) {
+    olds << s.file(k);
+    firsts << s.folder + QStringLiteral("/A%1.txt").arg(k);
+    seconds << s.folder + QStringLiteral("/B%1.txt").arg(k);
+  }
+  ASSERT_EQ(runRename({olds, firsts, TargetMode::Rename, s.log}).done, 5);
+  const auto afterFirst = snapshot(s.folder);
+  std::atomic_bool cancel = true;  // stopped before its first file
+  RunRequest second{firsts, seconds, TargetMode::Rename, s.log};
+  second.cancel = &cancel;
+  const RunResult r = runRename(second);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.done, 0);
+  EXPECT_EQ(QFileInfo(s.log).size(), 0);  // the first run's log is gone
+  undoRename(s.log);
+  EXPECT_EQ(snapshot(s.folder), afterFirst);
+}
+
+TEST(RenameRun, LinkedOrForeignLogIsRefusedBeforeAnythingChanges) {
+  TempDir dir;
+  const QString a = dir.write("a.txt", "A");
+  const QString precious = dir.write("precious.txt", "my notes\nnot a log\n");
+  const QString link = dir.path("Protokoll.txt");
+  ASSERT_EQ(::symlink(precious.toUtf8().constData(), link.toUtf8().constData()), 0);
+  for (const QString& log : {link, precious}) {
+    SCOPED_TRACE(log.toStdString());
+    const RunResult r = runRename({{a}, {dir.path("b.txt")}, TargetMode::Rename, log});
+    EXPECT_TRUE(r.refused);
+    EXPECT_FALSE(r.logError.isEmpty());
+    EXPECT_EQ(r.done, 0);
+    EXPECT_EQ(readAll(a), "A");
+    EXPECT_EQ(readAll(precious), "my notes\nnot a log\n");
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST(RenameRun, NonUtf8NameRenamedAndUndone) {
+  TempDir dir;
+  const QByteArray rawOld = QFile::encodeName(dir.path("")) + "caf\xe9.txt";  // Latin-1 byte, not UTF-8
+  const int fd = ::open(rawOld.constData(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "C", 1), 1);
+  ::close(fd);
+  const QString oldPath = vantorim::platform::pathFromNative(rawOld);
+  ASSERT_TRUE(vantorim::platform::holdsRawBytes(oldPath));
+  const QString newPath = dir.path("cafe.txt");
+  const QString log = dir.path("Protokoll.txt");
+  const RunResult r = runRename({{oldPath}, {newPath}, TargetMode::Rename, log});
+  ASSERT_EQ(r.done, 1);
+  EXPECT_EQ(readAll(newPath), "C");
+  EXPECT_TRUE(readAll(log).startsWith(rawOld + "\r\n"));  // the real bytes are logged
+  EXPECT_EQ(undoRename(log).restored, 1);
+  EXPECT_EQ(::access(rawOld.constData(), F_OK), 0);
+  EXPECT_FALSE(QFileInfo::exists(newPath));
+}
+
+TEST(RenameRun, Mode8WithAndWithoutOldExtension) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "all files" : "old extension only");
+    TempDir dir;
+    const QString a = dir.write("a.txt", "a"), b = dir.write("b.doc", "b");
+    NameLists lists{{a, b}, {a, b}, {}};
+    GeneralParams p;
+    p.mode = GeneralMode::Extension;
+    p.oldExtension = "*.txt";
+    p.newExtension = "*.md";
+    p.changeAllExtensions = all;
+    RuleState state;
+    ASSERT_EQ(applyGeneralRule(p, {}, lists, state).message, Message::None);
+    const RunResult r = runRename(runRequestFor(lists, {}, dir.path("Protokoll.txt")));
+    EXPECT_EQ(r.done, all ? 2 : 1);
+    EXPECT_TRUE(QFileInfo::exists(dir.path("a.md")));
+    EXPECT_EQ(QFileInfo::exists(dir.path("b.md")), all);
+    EXPECT_EQ(QFileInfo::exists(b), !all);
+  }
+}
+
+}  // namespace
