@@ -33,8 +33,6 @@ bool visitable(const WalkEntry& entry, AttributeReader& attributes) {
           (platform::AttrHidden | platform::AttrSystem)) == 0;
 }
 
-bool isLatin1Upper(char32_t c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 214) || (c >= 216 && c <= 221); }
-bool isLatin1Lower(char32_t c) { return (c >= 97 && c <= 122) || (c >= 224 && c <= 246) || (c >= 248 && c <= 253); }
 
 template <typename Map>
 QString mapCodePoints(const QString& text, Map map) {
@@ -46,15 +44,18 @@ QString mapCodePoints(const QString& text, Map map) {
 }  // namespace
 
 QString UniqueFileName(const QString& path) {
+  return UniqueFileName(path, [](const QString& p) {
+    const QFileInfo info(p);
+    return (info.exists() || info.isSymLink()) && !(info.isDir() && !info.isSymLink());
+  });
+}
+
+QString UniqueFileName(const QString& path, const std::function<bool(const QString&)>& taken) {
   const QString folder = folderPart(path);
   const QString name = path.mid(folder.size());
   const qsizetype dot = name.lastIndexOf('.');
   const QString base = dot < 0 ? name : name.left(dot);
   const QString ext = dot < 0 ? QString() : name.mid(dot);
-  const auto taken = [](const QString& p) {
-    const QFileInfo info(p);
-    return (info.exists() || info.isSymLink()) && !(info.isDir() && !info.isSymLink());
-  };
   if (!taken(path)) return path;
   for (qint64 n = 1;; ++n) {
     const QString candidate = folder + base + '_' + QString::number(n) + ext;
@@ -146,18 +147,32 @@ QString RemoveInvalidChars(const QString& path) {
   return cleanFolder + cleanName;
 }
 
+bool isLowerLatin1(char32_t c) {
+  if (c <= 0xFF) return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xF6) || (c >= 0xF8 && c <= 0xFD);
+  return QChar::isLower(c);
+}
+
+bool isUpperLatin1(char32_t c) {
+  if (c <= 0xFF) return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xDD);
+  return QChar::isUpper(c);
+}
+
+char32_t upperLatin1(char32_t c) {
+  if (c <= 0xFF) return isLowerLatin1(c) ? c - 32 : c;
+  return QChar::toUpper(c);
+}
+
+char32_t lowerLatin1(char32_t c) {
+  if (c <= 0xFF) return isUpperLatin1(c) ? c + 32 : c;
+  return QChar::toLower(c);
+}
+
 QString LowerCaseLatin1(const QString& text) {
-  return mapCodePoints(text, [](uint c) -> uint {
-    if (c <= 0xFF) return isLatin1Upper(c) ? c + 32 : c;
-    return QChar::toLower(static_cast<char32_t>(c));
-  });
+  return mapCodePoints(text, [](uint c) -> uint { return lowerLatin1(static_cast<char32_t>(c)); });
 }
 
 QString UpperCaseLatin1(const QString& text) {
-  return mapCodePoints(text, [](uint c) -> uint {
-    if (c <= 0xFF) return isLatin1Lower(c) ? c - 32 : c;
-    return QChar::toUpper(static_cast<char32_t>(c));
-  });
+  return mapCodePoints(text, [](uint c) -> uint { return upperLatin1(static_cast<char32_t>(c)); });
 }
 
 }  // namespace vantorim::common

@@ -13,6 +13,9 @@ namespace vantorim::common {
 // The path itself when no file of that name exists, else folder + base + "_" + n
 // + extension for the first free n = 1, 2, ... Only non-folder entries count.
 QString UniqueFileName(const QString& path);
+// The same numbering with the caller's notion of a taken name (a run also
+// counts the names it has already handed out).
+QString UniqueFileName(const QString& path, const std::function<bool(const QString&)>& taken);
 
 // Moves the item to the trash; false when that fails.
 bool RecycleFile(const QString& path);
@@ -50,7 +53,12 @@ QString RemoveInvalidChars(const QString& path);
 
 // Latin-1 case rule for code points up to U+00FF (A..Z, À..Ö, Ø..Ý and back;
 // ß, ÿ, ×, ÷ unchanged), Unicode simple case mapping above.
+// The only case rule of the program: names, masks and rename rules all use it.
 QString LowerCaseLatin1(const QString& text);
 QString UpperCaseLatin1(const QString& text);
+char32_t upperLatin1(char32_t c);
+char32_t lowerLatin1(char32_t c);
+bool isUpperLatin1(char32_t c);
+bool isLowerLatin1(char32_t c);
 
 }  // namespace vantorim::common

@@ -62,26 +62,6 @@ NameParts splitPath(const QString& path) {
 QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 QString folderOf(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
 
-bool isLowerLatin1(char32_t c) {
-  if (c <= 0xFF) return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xF6) || (c >= 0xF8 && c <= 0xFD);
-  return QChar::isLower(c);
-}
-
-bool isUpperLatin1(char32_t c) {
-  if (c <= 0xFF) return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xDD);
-  return QChar::isUpper(c);
-}
-
-char32_t upperLatin1(char32_t c) {
-  if (c <= 0xFF) return isLowerLatin1(c) ? c - 32 : c;
-  return QChar::toUpper(c);
-}
-
-char32_t lowerLatin1(char32_t c) {
-  if (c <= 0xFF) return isUpperLatin1(c) ? c + 32 : c;
-  return QChar::toLower(c);
-}
-
 QString upperAscii(const QString& text) {
   QString out = text;
   for (QChar& ch : out)

@@ -3,6 +3,7 @@
 // Unicode code points, so positions, lengths and cuts never split a character
 // (a QString counts UTF-16 units, which differ for characters beyond U+FFFF).
 
+#include "core/common/FileHelpers.h"
 #include <QString>
 
 #include <cstdint>
@@ -31,14 +32,11 @@ NameParts splitPath(const QString& path);
 QString fileNameOf(const QString& path);
 QString folderOf(const QString& path);  // with trailing '/'
 
-// Latin-1 case rule for one code point: a..z, U+00E0..U+00F6 and U+00F8..U+00FD
-// are lower-case, A..Z, U+00C0..U+00D6 and U+00D8..U+00DD upper-case; U+00D7,
-// U+00DF, U+00F7, U+00FE and U+00FF never change. Above U+00FF Unicode simple
-// case mapping applies.
-char32_t upperLatin1(char32_t c);
-char32_t lowerLatin1(char32_t c);
-bool isUpperLatin1(char32_t c);
-bool isLowerLatin1(char32_t c);
+// The Latin-1 case rule of one code point (common/FileHelpers.h).
+using common::upperLatin1;
+using common::lowerLatin1;
+using common::isUpperLatin1;
+using common::isLowerLatin1;
 
 // Case change of ASCII letters only (the extension option of the counters).
 QString upperAscii(const QString& text);

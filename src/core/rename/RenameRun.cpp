@@ -1,3 +1,4 @@
+#include "core/common/FileHelpers.h"
 #include "core/rename/RenameRun.h"
 
 #include "core/common/LogCategories.h"
@@ -45,13 +46,8 @@ QString refusal(const RunRequest& request, const QString& from, const QString& t
 // The MP3 layer's free name: "_1", "_2", ... before the extension while the
 // name is taken on disk or by an earlier file of the run.
 QString uniqueName(const QString& path, const QSet<QString>& claimed) {
-  const auto taken = [&](const QString& p) { return claimed.contains(p) || platform::entryExists(p); };
-  if (!taken(path)) return path;
-  const NameParts parts = splitPath(path);
-  for (qint64 k = 1;; ++k) {
-    const QString tried = parts.folder + parts.name + u'_' + QString::number(k) + parts.extension;
-    if (!taken(tried)) return tried;
-  }
+  return common::UniqueFileName(
+      path, [&](const QString& p) { return claimed.contains(p) || platform::entryExists(p); });
 }
 
 // A change of letter case only: the file itself, on a file system that ignores case.
