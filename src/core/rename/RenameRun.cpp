@@ -1,6 +1,6 @@
-#include "core/common/FileHelpers.h"
 #include "core/rename/RenameRun.h"
 
+#include "core/common/FileHelpers.h"
 #include "core/common/LogCategories.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
