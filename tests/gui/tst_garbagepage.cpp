@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -325,6 +326,71 @@ private slots:
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), image);
+  }
+
+  // Pictures of the page for looking at it as a user does; only with
+  // VANTORIM_SHOTS set to a folder (run under xvfb-run for the real look).
+  void screenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (out.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    for (app::TLanguage lang : {app::lgGerman, app::lgEnglish}) {
+      const QString code = lang == app::lgGerman ? "de" : "en";
+      QTemporaryDir dir;
+      const QString root = dir.filePath("Bilder");
+      const QStringList names = {"Strand", "Berge", "Hafen"};
+      for (int i = 0; i < names.size(); ++i) {
+        QImage img(640, 420 + 40 * i, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+          for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb((x * (i + 1)) % 256, (y * 255) / img.height(), 120 + 40 * i));
+        QDir().mkpath(root + "/2023");
+        QDir().mkpath(root + "/Kopien");
+        img.save(root + "/2023/" + names[i] + ".png");
+        img.save(root + "/Kopien/" + names[i] + " (Kopie).png");
+        if (i == 0) img.save(root + "/Kopien/" + names[i] + " (2).png");
+      }
+      test::ScriptedDialogService dialogs;
+      FakeExplorer list;
+      TFileDuplicates panel;
+      panel.setLanguage(lang);
+      panel.setExplorer(&list);
+      panel.addPath(root);
+      panel.resize(1000, 240);
+      panel.show();
+      panel.SearchDuplicates();
+      TShowFoundDuplicatesDlg* dlg = panel.resultDialog();
+      QVERIFY(dlg);
+      dlg->markDuplicates();
+      dlg->selectGroup(0);
+      QVERIFY(QTest::qWaitForWindowExposed(dlg));
+      QTest::qWait(100);
+      dlg->grab().save(out + "/garbage-duplicates-result-" + code + ".png");
+      dlg->close();
+      QTest::qWait(50);
+      panel.grab().save(out + "/garbage-duplicates-panel-" + code + ".png");
+
+      const QString pics = dir.filePath("Fotos");
+      QByteArray good("\xFF\xD8", 2);
+      good.append(QByteArray(200, 'x'));
+      good.append("\xFF\xD9", 2);
+      QStringList files;
+      for (int i = 1; i <= 12; ++i)
+        files << write(pics + QString("/IMG_%1.jpg").arg(i, 4, 10, QChar('0')), i % 4 == 0 ? QByteArray(200, 'y') : good);
+      for (const QString& f : files) list.marked.append({f, true});
+      TFileJpegTester jpeg;
+      jpeg.setLanguage(lang);
+      jpeg.setExplorer(&list);
+      QDir().mkpath(dir.filePath("work"));
+      jpeg.setWorkingDirectory(dir.filePath("work"));
+      jpeg.controls().targetDir->setText(dir.filePath("Defekte Bilder"));
+      common::PanelKit::setRadio(jpeg.controls().testMode, 1);
+      jpeg.resize(1000, 240);
+      jpeg.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&jpeg));
+      jpeg.TestJpegFiles();
+      QTest::qWait(100);
+      jpeg.grab().save(out + "/garbage-jpeg-tester-" + code + ".png");
+    }
   }
 };
 
