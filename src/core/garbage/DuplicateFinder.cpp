@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace vantorim::garbage {
 
 DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& masks,
@@ -45,6 +47,21 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
 void markDuplicatesForDeletion(std::vector<DuplicateGroup>& groups) {
   for (DuplicateGroup& g : groups)
     for (std::size_t i = 0; i < g.size(); ++i) g[i].marked = i != 0;
+}
+
+MarkSummary summarizeMarks(const std::vector<DuplicateGroup>& groups) {
+  MarkSummary s;
+  for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+    std::size_t marked = 0;
+    for (const DuplicateEntry& e : groups[gi]) {
+      if (!e.marked) continue;
+      ++marked;
+      ++s.files;
+      s.bytes += std::max<qint64>(e.file.size, 0);
+    }
+    if (marked != 0 && marked == groups[gi].size()) s.groupsWithoutKeeper.push_back(gi);
+  }
+  return s;
 }
 
 namespace {

@@ -38,6 +38,15 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
 // Marks every file of every group except the reference file.
 void markDuplicatesForDeletion(std::vector<DuplicateGroup>& groups);
 
+// What the marks would do: how many files go, the space they free, and the
+// groups in which every file is marked (deleting would leave no copy).
+struct MarkSummary {
+  qint64 files = 0;
+  qint64 bytes = 0;
+  std::vector<std::size_t> groupsWithoutKeeper;
+};
+MarkSummary summarizeMarks(const std::vector<DuplicateGroup>& groups);
+
 struct TrashOutcome {
   QStringList trashed;
   std::vector<ItemProblem> skipped;  // changed, protected or failed

@@ -3,6 +3,8 @@
 // with the panel's header included above.
 
 #include "gui/app/ToolPanelRegistry.h"
+#include "gui/garbage/FileDuplicates.h"
+#include "gui/garbage/FileJpegTester.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 
@@ -10,6 +12,8 @@ namespace vantorim::gui {
 
 void registerToolPanels(ToolPanelRegistry& registry) {
   registry.add(PanelId::FileRename01, [](QWidget* p) { return new rename::TFileRename(p); });
+  registry.add(PanelId::FileDuplicates01, [](QWidget* p) { return new garbage::gui::TFileDuplicates(p); });
+  registry.add(PanelId::FileJpegTester01, [](QWidget* p) { return new garbage::gui::TFileJpegTester(p); });
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
 }
 

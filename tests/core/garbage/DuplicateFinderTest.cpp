@@ -156,3 +156,31 @@ TEST(DuplicateFinder, ProgressAndCancel) {
   EXPECT_EQ(stages.front(), RunStage::GatherFiles);
   EXPECT_EQ(stages.back(), RunStage::CompareFiles);
 }
+
+// The summary counts the marked files and the bytes they free, and names the
+// groups whose every file is marked, so the user can be asked before the last
+// copy goes.
+TEST(DuplicateMarks, SummaryCountsBytesAndGroupsLeftWithoutCopy) {
+  auto entry = [](const char* path, qint64 size, bool marked) {
+    DuplicateEntry e;
+    e.file.path = path;
+    e.file.size = size;
+    e.marked = marked;
+    return e;
+  };
+  std::vector<DuplicateGroup> groups = {
+      {entry("/a/1", 100, false), entry("/a/2", 100, true), entry("/a/3", 100, true)},
+      {entry("/b/1", 7, true), entry("/b/2", 7, true)},
+      {entry("/c/1", 5, false), entry("/c/2", 5, false)},
+  };
+  MarkSummary s = summarizeMarks(groups);
+  EXPECT_EQ(s.files, 4);
+  EXPECT_EQ(s.bytes, 214);
+  EXPECT_EQ(s.groupsWithoutKeeper, (std::vector<std::size_t>{1}));
+
+  markDuplicatesForDeletion(groups);
+  s = summarizeMarks(groups);
+  EXPECT_EQ(s.files, 4);
+  EXPECT_EQ(s.bytes, 200 + 7 + 5);
+  EXPECT_TRUE(s.groupsWithoutKeeper.empty());
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A garbage panel's run off the UI thread. The panel shows its own counters,
+// progress bar and abort button, so unlike WorkerRun there is no dialog: the
+// worker reports through atomics and a timer hands them to the panel, which
+// keeps the event loop free while thousands of files are walked.
+
+#include "core/garbage/RunControl.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+
+class QTimer;
+
+namespace vantorim::garbage::gui {
+
+class PanelRun : public QObject {
+  Q_OBJECT
+public:
+  explicit PanelRun(QObject* parent = nullptr);
+
+  // Runs `work` on a worker thread and returns when it has ended; `onTick`
+  // runs on the UI thread every 50 ms meanwhile and once at the end.
+  void run(const std::function<void()>& work, const std::function<void()>& onTick);
+  bool busy() const { return m_busy; }
+
+  // Thread-safe.
+  void cancel() { m_cancel = true; }
+  bool cancelRequested() const { return m_cancel.load(); }
+  // The control the engines get: polls the flag, stores the progress.
+  RunControl control();
+
+  RunStage stage() const { return RunStage(m_stage.load(std::memory_order_relaxed)); }
+  qint64 done() const { return m_done.load(std::memory_order_relaxed); }
+  qint64 total() const { return m_total.load(std::memory_order_relaxed); }
+
+private:
+  QTimer* m_timer;
+  bool m_busy = false;
+  std::atomic_bool m_cancel{false};
+  std::atomic_int m_stage{0};
+  std::atomic<qint64> m_done{0};
+  std::atomic<qint64> m_total{0};
+};
+
+}  // namespace vantorim::garbage::gui
