@@ -5,12 +5,16 @@
 #include "gui/app/ToolPanelRegistry.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/search/FileSearch.h"
+#include "gui/search/IconExtraction.h"
 
 namespace vantorim::gui {
 
 void registerToolPanels(ToolPanelRegistry& registry) {
   registry.add(PanelId::FileRename01, [](QWidget* p) { return new rename::TFileRename(p); });
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
+  registry.add(PanelId::FileSearch01, [](QWidget* p) { return new search::TFileSearch(p); });
+  registry.add(PanelId::IconExtraction01, [](QWidget* p) { return new search::TIconExtraction(p); });
 }
 
 }  // namespace vantorim::gui
