@@ -73,6 +73,20 @@ class TestSearchPanels : public QObject {
   Q_OBJECT
 
 private slots:
+  // Both panels fit the tool area of the smallest main window in both languages.
+  void panelsFitTheSmallestWindow() {
+    for (app::TLanguage lang : {app::lgGerman, app::lgEnglish}) {
+      TFileSearch search;
+      search.setLanguage(lang);
+      TIconExtraction icons;
+      icons.setLanguage(lang);
+      qInfo("search %dx%d icons %dx%d", search.minimumSizeHint().width(), search.minimumSizeHint().height(),
+            icons.minimumSizeHint().width(), icons.minimumSizeHint().height());
+      QVERIFY(search.minimumSizeHint().width() <= 772);
+      QVERIFY(icons.minimumSizeHint().width() <= 772);
+    }
+  }
+
   void controlsMapToCriteria() {
     TFileSearch panel;
     QCOMPARE(panel.c.location->text(), QStringLiteral("/"));

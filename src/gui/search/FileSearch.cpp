@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,13 +41,22 @@ QGridLayout* columnGrid(QWidget* w) {
 
 TFileSearch::TFileSearch(QWidget* parent) : QWidget(parent), m_kit(m_captions, kContext, [this] { return language(); }) {
   setObjectName(QStringLiteral("FileSearch01"));
-  auto* outer = new QHBoxLayout(this);
+  // The columns scroll when the window is smaller than they need in a wide font.
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* inner = new QWidget(scroll);
+  scroll->setWidget(inner);
+  frame->addWidget(scroll);
+  m_inner = inner;
+  auto* outer = new QHBoxLayout(inner);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(pl::kSpacing);
   outer->addWidget(buildNameColumn(), 1);
   outer->addWidget(buildDateColumn(), 1);
   outer->addWidget(buildMiscColumn(), 1);
-  outer->addWidget(buildButtons());
 
   m_engine.Threaded = true;
   m_engine.ThreadPriority = QThread::NormalPriority;
@@ -70,7 +80,7 @@ TFileSearch::~TFileSearch() { m_engine.Abort(); }
 // ---------------------------------------------------------------- building
 
 QWidget* TFileSearch::buildNameColumn() {
-  auto* box = new QGroupBox(this);
+  auto* box = new QGroupBox(m_inner);
   m_kit.caption(box, "Name And Location");
   auto* g = columnGrid(box);
   g->addWidget(m_kit.label(box, "Filename"), 0, 0, 1, 2);
@@ -99,12 +109,13 @@ QWidget* TFileSearch::buildNameColumn() {
   m_kit.caption(c.recursive, "Search Directories Recursive");
   g->addWidget(c.recursive, 6, 0, 1, 3);
   g->setRowStretch(7, 1);
+  g->addWidget(buildButtons(), 8, 0, 1, 3);
   g->setColumnStretch(0, 1);
   return box;
 }
 
 QWidget* TFileSearch::buildDateColumn() {
-  auto* box = new QGroupBox(this);
+  auto* box = new QGroupBox(m_inner);
   m_kit.caption(box, "Date");
   auto* g = columnGrid(box);
   c.timeKind = m_kit.radioGroup(box, "Find Files", {"Created", "Modified", "Accessed"}, 3);
@@ -136,7 +147,7 @@ QWidget* TFileSearch::buildDateColumn() {
 }
 
 QWidget* TFileSearch::buildMiscColumn() {
-  auto* box = new QGroupBox(this);
+  auto* box = new QGroupBox(m_inner);
   m_kit.caption(box, "Miscellaneous");
   auto* v = new QVBoxLayout(box);
   v->setContentsMargins(pl::kMargin, pl::kMargin, pl::kMargin, pl::kMargin);
@@ -157,10 +168,10 @@ QWidget* TFileSearch::buildMiscColumn() {
   attr(c.system, "System", 1, 1);
   attr(c.directory, "Directory", 2, 0);
   c.directory->setChecked(true);
-  v->addWidget(attrs);
-  c.exactMatch = new QCheckBox(box);
+  c.exactMatch = new QCheckBox(attrs);
   m_kit.caption(c.exactMatch, "Attributes Must Exactly Match");
-  v->addWidget(c.exactMatch);
+  ag->addWidget(c.exactMatch, 3, 0, 1, 2);
+  v->addWidget(attrs);
   auto* size = new QGroupBox(box);
   m_kit.caption(size, "Size");
   auto* sg = new QGridLayout(size);
@@ -171,6 +182,8 @@ QWidget* TFileSearch::buildMiscColumn() {
     const PanelKit::NumberField f = m_kit.numberField(size, 0, 2147483647, 0, false);
     edit = f.edit;
     ud = f.upDown;
+    const QFontMetrics fm(edit->font());
+    edit->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("0000000")));
     sg->addWidget(f.row, row, 1);
     auto* kb = new QLabel(QStringLiteral("KB"), size);
     sg->addWidget(kb, row, 2);
@@ -184,9 +197,9 @@ QWidget* TFileSearch::buildMiscColumn() {
 }
 
 QWidget* TFileSearch::buildButtons() {
-  auto* w = new QWidget(this);
-  auto* v = new QVBoxLayout(w);
-  v->setContentsMargins(pl::kMargin, pl::kMargin + 6, pl::kMargin, pl::kMargin);
+  auto* w = new QWidget(m_inner);
+  auto* v = new QHBoxLayout(w);
+  v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(pl::kSpacing);
   c.find = new QPushButton(w);
   c.find->setObjectName(QStringLiteral("ButtonFind"));
@@ -202,8 +215,7 @@ QWidget* TFileSearch::buildButtons() {
   c.marquee->setFixedHeight(12);
   v->addWidget(c.find);
   v->addWidget(c.stop);
-  v->addWidget(c.marquee);
-  v->addStretch(1);
+  v->addWidget(c.marquee, 1);
   connect(c.find, &QPushButton::clicked, this, &TFileSearch::StartSearch);
   connect(c.stop, &QPushButton::clicked, this, &TFileSearch::StopSearch);
   return w;

@@ -102,6 +102,7 @@ private:
   void showProgress();
   QString tr2(const char* source) const { return text("TFileSearch", source); }
 
+  QWidget* m_inner = nullptr;
   common::CaptionTable m_captions;
   common::PanelKit m_kit;
   TFindFile m_engine;
