@@ -7,6 +7,12 @@
 #include "core/app/Settings.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormHaupt.h"
+#include "core/formats/IconWriter.h"
+#include "gui/search/FileSearch.h"
+#include "gui/search/IconExtraction.h"
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QThread>
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
 #include "gui/common/UpDownLong.h"
@@ -253,6 +259,51 @@ private Q_SLOTS:
     QTRY_VERIFY(window.notebookExplorer02()->currentIndex() == 1);
     settle();
     window.grab().save(out + "/rename-preview-20-de.png");
+
+    // The search page while a search runs and when it has finished.
+    window.pageControlHaupt()->setCurrentIndex(TFormHaupt::pgSearch);
+    auto* search = dynamic_cast<search::TFileSearch*>(window.panel(PanelId::FileSearch01)->widget());
+    QVERIFY(search);
+    for (int i = 0; i < 40; ++i) QDir().mkpath(dir.filePath(QStringLiteral("ordner%1/unter").arg(i)));
+    auto walk = search->engine().OnFolderChange;
+    search->engine().OnFolderChange = [walk](search::TFindFile& e, const QString& f, search::TFolderIgnore& i) {
+      QThread::msleep(40);
+      walk(e, f, i);
+    };
+    search->c.fileName->setText(QStringLiteral("*.txt"));
+    search->c.location->setText(dir.path() + QLatin1Char('/'));
+    search->c.recursive->setChecked(true);
+    QSignalSpy finished(search, &search::TFileSearch::OnSearchFinished);
+    search->StartSearch();
+    QTest::qWait(600);
+    window.grab().save(out + "/search-running-de.png");
+    QVERIFY(finished.wait(20000));
+    settle();
+    window.grab().save(out + "/search-finished-de.png");
+
+    // Icon tiles of icon files.
+    window.pageControlHaupt()->setCurrentIndex(TFormHaupt::pgMisc);
+    auto* icons = dynamic_cast<search::TIconExtraction*>(window.panel(PanelId::IconExtraction01)->widget());
+    QVERIFY(icons);
+    QString error;
+    for (int i = 0; i < 24; ++i) {
+      formats::IconImage img;
+      img.width = img.height = 32;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          img.color.push_back(((x * 8 + i * 10) & 0xFF) << 16 | ((y * 8) & 0xFF) << 8 | ((i * 37) & 0xFF));
+          img.mask.push_back((x - 16) * (x - 16) + (y - 16) * (y - 16) > 225 ? 1 : 0);
+        }
+      img.sourceBitsPerPixel = 24;
+      QVERIFY(formats::writeIconFile(dir.filePath(QStringLiteral("icon%1.ico").arg(i)), img, error));
+    }
+    icons->c.recursive->setChecked(true);
+    icons->setExplorer(pane);
+    QVERIFY(pane->setRoot(dir.path()));
+    icons->SearchIcons();
+    icons->waitForRun();
+    settle();
+    window.grab().save(out + "/icons-de.png");
   }
 
 private:

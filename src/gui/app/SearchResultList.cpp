@@ -16,56 +16,42 @@
 #include <QUrl>
 #include <QDrag>
 #include <QFile>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
-#include <QMimeDatabase>
-#include <QStandardItemModel>
 #include <QTimer>
 
 namespace vantorim::gui {
 
 namespace {
 constexpr char kContext[] = "SearchResultList";
-enum Column { ColName, ColFolder, ColSize, ColType, ColModified, ColCount };
-constexpr int kPathRole = Qt::UserRole + 1;
-constexpr int kSortRole = Qt::UserRole + 2;
-
-class SortItem : public QStandardItem {
-public:
-  using QStandardItem::QStandardItem;
-  bool operator<(const QStandardItem& other) const override {
-    const QVariant a = data(kSortRole), b = other.data(kSortRole);
-    if (a.isValid() && b.isValid()) return a.toLongLong() < b.toLongLong();
-    return QString::compare(text(), other.text(), Qt::CaseInsensitive) < 0;
-  }
-};
+using Col = SearchResultModel::Column;
 }  // namespace
 
-SearchResultList::SearchResultList(QWidget* parent) : QTreeView(parent), m_model(new QStandardItemModel(0, ColCount, this)) {
+SearchResultList::SearchResultList(QWidget* parent) : QTreeView(parent), m_model(new SearchResultModel(this)) {
   setObjectName(QStringLiteral("VirtualExplorerListviewEx03"));
   setModel(m_model);
   setRootIsDecorated(false);
   setUniformRowHeights(true);
   setSortingEnabled(true);
+  sortByColumn(-1, Qt::AscendingOrder);  // found order until the user sorts
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
   setAllColumnsShowFocus(true);
-  header()->resizeSection(ColName, 220);
-  header()->resizeSection(ColFolder, 200);
-  header()->resizeSection(ColSize, 80);
-  header()->resizeSection(ColType, 120);
+  header()->resizeSection(Col::ColName, 220);
+  header()->resizeSection(Col::ColFolder, 200);
+  header()->resizeSection(Col::ColSize, 80);
+  header()->resizeSection(Col::ColType, 120);
   setEnabled(false);  // inactive until a search fills it
   // Double click (or Enter) opens an item with the program the desktop gives it.
   connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-    const QString path = m_model->index(index.row(), ColName).data(kPathRole).toString();
+    const QString path = m_model->pathAt(index.row());
     if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   });
   retranslate();
@@ -74,8 +60,7 @@ SearchResultList::SearchResultList(QWidget* parent) : QTreeView(parent), m_model
 QString SearchResultList::tr2(const char* source) const { return common::langText(m_language, kContext, source); }
 
 void SearchResultList::retranslate() {
-  m_model->setHorizontalHeaderLabels({tr2("Name"), tr2("In Folder"), tr2("Size"), tr2("Type"), tr2("Modified")});
-  m_model->setHeaderData(ColSize, Qt::Horizontal, QVariant(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+  m_model->setHeaders({tr2("Name"), tr2("In Folder"), tr2("Size"), tr2("Type"), tr2("Modified")}, tr2("Folder"));
 }
 
 void SearchResultList::setLanguage(app::TLanguage language) {
@@ -85,48 +70,43 @@ void SearchResultList::setLanguage(app::TLanguage language) {
 }
 
 void SearchResultList::clearResults() {
-  m_model->removeRows(0, m_model->rowCount());
+  m_model->clear();
   m_cut.clear();
 }
 
 void SearchResultList::addResults(const QStringList& paths) {
-  static QFileIconProvider icons;
-  static QMimeDatabase mimes;
   setEnabled(true);
-  setUpdatesEnabled(false);
-  setSortingEnabled(false);
-  for (const QString& path : paths) {
-    const QFileInfo info(path);
-    QList<QStandardItem*> row;
-    auto* name = new SortItem(icons.icon(info), info.fileName());
-    name->setData(path, kPathRole);
-    row << name << new SortItem(info.absolutePath());
-    auto* size = new SortItem(info.isDir() ? QString() : app::FormatByteSize(info.size()));
-    if (info.isFile() && info.size() == 0) size->setText(QStringLiteral("0 Bytes"));
-    size->setData(info.isDir() ? -1 : info.size(), kSortRole);
-    size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row << size;
-    row << new SortItem(info.isDir() ? tr2("Folder") : mimes.mimeTypeForFile(info).comment());
-    auto* modified = new SortItem(QLocale().toString(info.lastModified(), QLocale::ShortFormat));
-    modified->setData(info.lastModified().toMSecsSinceEpoch(), kSortRole);
-    row << modified;
-    m_model->appendRow(row);
-  }
-  setSortingEnabled(true);
-  setUpdatesEnabled(true);
+  m_model->addPaths(paths);
 }
 
-int SearchResultList::resultCount() const { return m_model->rowCount(); }
+void SearchResultList::addFound(const QList<search::TFileInfo>& batch) {
+  if (batch.isEmpty()) return;
+  setEnabled(true);
+  m_model->add(batch);
+}
+
+void SearchResultList::commitResults() { m_model->commit(); }
+
+int SearchResultList::resultCount() const { return m_model->count(); }
+
+void SearchResultList::focusFirstResult() {
+  m_model->commit();
+  if (m_model->rowCount() == 0 || hasFocus()) return;
+  setFocus(Qt::OtherFocusReason);
+  const QModelIndex first = m_model->index(0, 0);
+  setCurrentIndex(first);
+  selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
 
 void SearchResultList::setStatusText(const QString& text) {
   if (m_status) m_status->setText(text);
 }
 
 QStringList SearchResultList::selectedPaths() const {
-  QModelIndexList rows = selectionModel()->selectedRows(ColName);
+  QModelIndexList rows = selectionModel()->selectedRows(Col::ColName);
   std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   QStringList paths;
-  for (const QModelIndex& i : rows) paths << i.data(kPathRole).toString();
+  for (const QModelIndex& i : rows) paths << m_model->pathAt(i.row());
   return paths;
 }
 
@@ -142,27 +122,23 @@ QList<MarkedItem> SearchResultList::markedItems() const {
 QString SearchResultList::focusedPath() const {
   const QModelIndex c = currentIndex();
   if (c.isValid() && selectionModel()->isRowSelected(c.row(), {}))
-    return m_model->index(c.row(), ColName).data(kPathRole).toString();
+    return m_model->pathAt(c.row());
   const QStringList paths = selectedPaths();
   return paths.isEmpty() ? QString() : paths.first();
 }
 
 void SearchResultList::setMarkedPaths(const QStringList& paths) {
   const QSet<QString> wanted(paths.begin(), paths.end());
+  m_model->commit();
   QItemSelection sel;
   for (int r = 0; r < m_model->rowCount(); ++r)
-    if (wanted.contains(m_model->index(r, ColName).data(kPathRole).toString()))
-      sel.select(m_model->index(r, 0), m_model->index(r, ColCount - 1));
+    if (wanted.contains(m_model->pathAt(r))) sel.select(m_model->index(r, 0), m_model->index(r, Col::ColCount - 1));
   selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
 }
 
 void SearchResultList::markCut(const QStringList& paths) {
   m_cut = QSet<QString>(paths.begin(), paths.end());
-  for (int r = 0; r < m_model->rowCount(); ++r) {
-    const bool cut = m_cut.contains(m_model->index(r, ColName).data(kPathRole).toString());
-    for (int c = 0; c < ColCount; ++c)
-      m_model->item(r, c)->setForeground(cut ? QBrush(Qt::gray) : QBrush());
-  }
+  m_model->setCut(m_cut);
 }
 
 void SearchResultList::copySelection(bool cut) {
@@ -187,10 +163,10 @@ void SearchResultList::deleteSelection() {
     if (!r.ok) failures << QFileInfo(p).fileName() + QStringLiteral(": ") + r.error;
   }
   // The list shows what the search found; trashed items leave it.
-  for (int r = m_model->rowCount() - 1; r >= 0; --r) {
-    const QString p = m_model->index(r, ColName).data(kPathRole).toString();
-    if (gone.contains(p) && !QFileInfo::exists(p)) m_model->removeRow(r);
-  }
+  QSet<QString> removed;
+  for (const QString& p : gone)
+    if (!QFileInfo::exists(p)) removed.insert(p);
+  m_model->removePaths(removed);
   if (!failures.isEmpty())
     common::LangMessageDlg(failures.join('\n'), common::mtError, {common::mbOK}, m_language);
 }

@@ -4,15 +4,17 @@
 // delete to trash and "link" (symbolic links on the desktop).
 
 #include "core/app/Settings.h"
+#include "gui/app/SearchResultModel.h"
 #include "gui/common/ExplorerInterface.h"
 
 #include <QSet>
 #include <QTreeView>
 
 class QLabel;
-class QStandardItemModel;
 
 namespace vantorim::gui {
+
+class SearchResultModel;
 
 class SearchResultList : public QTreeView, public SearchResultsInterface, public ExplorerInterface {
   Q_OBJECT
@@ -22,7 +24,10 @@ public:
   // SearchResultsInterface
   void clearResults() override;
   void addResults(const QStringList& paths) override;
+  void addFound(const QList<search::TFileInfo>& batch) override;
+  void commitResults() override;
   int resultCount() const override;
+  void focusFirstResult() override;
   void setStatusText(const QString& text) override;
   void setStatusLabel(QLabel* label) { m_status = label; }
 
@@ -57,7 +62,7 @@ private:
   void retranslate();
   void markCut(const QStringList& paths);
   QString tr2(const char* source) const;
-  QStandardItemModel* m_model;
+  SearchResultModel* m_model;
   QLabel* m_status = nullptr;
   QSet<QString> m_cut;
   app::TLanguage m_language = app::lgGerman;

@@ -7,6 +7,8 @@
 #include "gui/garbage/FileJpegTester.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/search/FileSearch.h"
+#include "gui/search/IconExtraction.h"
 
 namespace vantorim::gui {
 
@@ -15,6 +17,8 @@ void registerToolPanels(ToolPanelRegistry& registry) {
   registry.add(PanelId::FileDuplicates01, [](QWidget* p) { return new garbage::gui::TFileDuplicates(p); });
   registry.add(PanelId::FileJpegTester01, [](QWidget* p) { return new garbage::gui::TFileJpegTester(p); });
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
+  registry.add(PanelId::FileSearch01, [](QWidget* p) { return new search::TFileSearch(p); });
+  registry.add(PanelId::IconExtraction01, [](QWidget* p) { return new search::TIconExtraction(p); });
 }
 
 }  // namespace vantorim::gui

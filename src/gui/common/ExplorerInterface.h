@@ -4,6 +4,8 @@
 // view state, and navigation. The main window points each panel at the list the
 // user last worked in; tests use a fake (tests/gui/support/FakeExplorer.h).
 
+#include "core/search/FindFile.h"
+
 #include <QList>
 #include <QString>
 
@@ -49,8 +51,16 @@ class SearchResultsInterface {
 public:
   virtual ~SearchResultsInterface() = default;
   virtual void clearResults() = 0;
+  // Paths read from the disk and shown at once.
   virtual void addResults(const QStringList& paths) = 0;
+  // Results as the search engine reports them; shown within a short interval.
+  virtual void addFound(const QList<search::TFileInfo>& batch) = 0;
+  // Shows every result added so far now.
+  virtual void commitResults() = 0;
   virtual int resultCount() const = 0;
+  // Gives the list the focus with its first result focused and selected, when
+  // it holds results and does not have the focus yet.
+  virtual void focusFirstResult() = 0;
   // Text of the list's status bar.
   virtual void setStatusText(const QString& text) = 0;
 };

@@ -1,0 +1,204 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>TFileSearch</name>
+    <message>
+        <source>Name And Location</source>
+        <translation>Name und Ort</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Containing Text</source>
+        <translation>Enthaltener Text</translation>
+    </message>
+    <message>
+        <source>Case Sensitive</source>
+        <translation>Schreibung beachten</translation>
+    </message>
+    <message>
+        <source>Location To Search</source>
+        <translation>Suchort</translation>
+    </message>
+    <message>
+        <source>Search Directories Recursive</source>
+        <translation>Verzeichnisse rekursiv durchsuchen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Find Files</source>
+        <translation>Dateien suchen</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Accessed</source>
+        <translation>Zugriff</translation>
+    </message>
+    <message>
+        <source>After Date</source>
+        <translation>Nach Datum</translation>
+    </message>
+    <message>
+        <source>After Time</source>
+        <translation>Nach Zeit</translation>
+    </message>
+    <message>
+        <source>Before Date</source>
+        <translation>Vor Datum</translation>
+    </message>
+    <message>
+        <source>Before Time</source>
+        <translation>Vor Zeit</translation>
+    </message>
+    <message>
+        <source>Miscellaneous</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>Readonly</source>
+        <translation>Schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Versteckt</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Attributes Must Exactly Match</source>
+        <translation>Attribute müssen exakt übereinstimmen</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>At Least</source>
+        <translation>Mindestgrösse</translation>
+    </message>
+    <message>
+        <source>At Most</source>
+        <translation>Maximalgrösse</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Select Directory</source>
+        <translation>Verzeichnis auswählen</translation>
+    </message>
+    <message>
+        <source>Please select the directory to be scanned:</source>
+        <translation>Bitte wählen Sie das zu durchsuchende Verzeichnis aus:</translation>
+    </message>
+    <message>
+        <source>%1 folder(s) searched and %2 file(s) found - %3 second(s)</source>
+        <translation>%1 Verzeichnis(se) durchsucht und %2 Datei(en) gefunden - %3 Sekunde(n)</translation>
+    </message>
+    <message>
+        <source>Search aborted - </source>
+        <translation>Suche wurde unterbrochen - </translation>
+    </message>
+    <message>
+        <source>Names to look for, several separated by &quot;;&quot; (for example *.txt;*.doc)</source>
+        <translation>Gesuchte Namen, mehrere durch &quot;;&quot; getrennt (zum Beispiel *.txt;*.doc)</translation>
+    </message>
+    <message>
+        <source>Text the files must contain</source>
+        <translation>Text, den die Dateien enthalten müssen</translation>
+    </message>
+    <message>
+        <source>Folder to search</source>
+        <translation>Zu durchsuchendes Verzeichnis</translation>
+    </message>
+</context>
+<context>
+    <name>TIconExtraction</name>
+    <message>
+        <source>Search Icons</source>
+        <translation>Icons suchen</translation>
+    </message>
+    <message>
+        <source>Save Icons</source>
+        <translation>Icons speichern</translation>
+    </message>
+    <message>
+        <source>Save Icons as BMP</source>
+        <translation>Icons als BMP speichern</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Search Directories Recursive</source>
+        <translation>Verzeichnisse rekursiv durchsuchen</translation>
+    </message>
+    <message>
+        <source>Destination Directory</source>
+        <translation>Zielverzeichnis</translation>
+    </message>
+    <message>
+        <source>Set destination directory. Please click !!!</source>
+        <translation>Zielverzeichnis festlegen. Bitte klicken !!!</translation>
+    </message>
+    <message>
+        <source>No file marked yet !</source>
+        <translation>Es wurde noch keine Datei ausgewählt !</translation>
+    </message>
+    <message>
+        <source>No file found !</source>
+        <translation>Keine Datei gefunden !</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be created.</source>
+        <translation>Das Verzeichnis %1 konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 icons could not be saved into %3.</source>
+        <translation>%1 von %2 Icons konnten nicht in %3 gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Selection of a destination directory</source>
+        <translation>Auswahl eines Zielverzeichnisses</translation>
+    </message>
+    <message>
+        <source>To call the dialog for the selection of a destination directory
+please click once with the left mouse button into this field.</source>
+        <translation>Um den Dialog für die Auswahl eines Zielverzeichnisses aufzurufen
+klicken Sie bitte einmal mit der linken Maustaste in dieses Feld.</translation>
+    </message>
+</context>
+</TS>
