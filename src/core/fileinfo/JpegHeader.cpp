@@ -1,4 +1,5 @@
 #include "core/fileinfo/JpegHeader.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 
@@ -47,8 +48,8 @@ TJPEGHeader::Marker TJPEGHeader::marker(int code) const {
 
 void TJPEGHeader::setFilename(const QString& name) {
   m_filename = name;
-  QFile file(name);
-  if (file.exists() && file.open(QIODevice::ReadOnly)) read(file);
+  QFile file;
+  if (platform::openForReading(file, name)) read(file);
   else clear();
 }
 

@@ -1,6 +1,7 @@
 #include "core/formats/BitmapInfo.h"
 
 #include "core/formats/ByteSource.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 
@@ -79,9 +80,10 @@ BitmapInfoResult readBitmapInfo(QIODevice& file) {
 }
 
 bool readBitmapInfoFile(const QString& path, BitmapInfoResult& result, QString& error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+  QFile f;
+  QString why;
+  if (!platform::openForReading(f, path, &why)) {
+    error = QStringLiteral("cannot open %1: %2").arg(path, why);
     return false;
   }
   result = readBitmapInfo(f);

@@ -1,6 +1,7 @@
 #include "core/formats/IconReader.h"
 
 #include "core/formats/ByteSource.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 
@@ -384,10 +385,11 @@ IconReadResult readIcoFile(QIODevice& file) {
 }
 
 IconReadResult readIconsFromFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QFile f;
+  QString why;
+  if (!platform::openForReading(f, path, &why)) {
     IconReadResult r;
-    r.error = QStringLiteral("cannot open: %1").arg(f.errorString());
+    r.error = QStringLiteral("cannot open: %1").arg(why);
     return r;
   }
   const QByteArray magic = f.peek(2);

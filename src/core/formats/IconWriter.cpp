@@ -1,9 +1,9 @@
 #include "core/formats/IconWriter.h"
 
 #include "core/formats/ByteSource.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <unordered_map>
@@ -23,12 +23,9 @@ bool saveBytes(const QString& path, const QByteArray& bytes, QString& error) {
     error = QStringLiteral("file name too short: %1").arg(path);
     return false;
   }
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
-    return false;
-  }
-  return true;
+  const platform::OpResult written = platform::writeFileSafely(path, bytes);
+  if (!written) error = platform::writeFailureText(path, written.error);
+  return written.ok;
 }
 
 }  // namespace

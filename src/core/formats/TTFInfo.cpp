@@ -2,6 +2,7 @@
 
 #include "core/formats/ByteSource.h"
 #include "core/formats/TextCodecs.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,9 +78,10 @@ bool TTTFInfo::setFilename(const QString& path) {
     clear();
     return true;
   }
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    m_error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+  QFile f;
+  QString why;
+  if (!platform::openForReading(f, path, &why)) {
+    m_error = QStringLiteral("cannot open %1: %2").arg(path, why);
     return false;
   }
   readFrom(f);
