@@ -1,5 +1,8 @@
 #include "PictureFixtures.h"
 #include "support/TestEnvironment.h"
+#include "support/WriteFault.h"
+
+#include <cerrno>
 
 #include "core/fileinfo/ImgData.h"
 #include "core/fileinfo/IptcData.h"
@@ -189,4 +192,154 @@ TEST(IptcData, AddsSectionWhenPictureHadNone) {
   d->setTag("City", "Bonn");
   ASSERT_TRUE(d->writeCopy(dir.path("q.jpg"), src));
   EXPECT_EQ(vantorim::test::readAll(dir.path("q.jpg")), jpeg(app0 + app2 + segment(0xED, d->buildBlock()) + scan));
+}
+
+namespace {
+
+// The IPTC datasets in the first IPTC resource of the picture's APP13 section.
+QByteArray iptcDatasetsOfFile(const QString& path) {
+  const QByteArray bytes = vantorim::test::readAll(path);
+  const int ps = bytes.indexOf(QByteArray("Photoshop 3.0\0" "8BIM\x04\x04", 20));
+  if (ps < 0) return {};
+  const int len = uchar(bytes[ps + 24]) << 8 | uchar(bytes[ps + 25]);
+  return bytes.mid(ps + 26, len);
+}
+
+const QByteArray kVersion("\x1C\x02\x00\x00\x02\x00\x02", 7);
+const QByteArray kUtf8Marker("\x1C\x01\x5A\x00\x03\x1B%G", 8);
+
+struct IptcCopy {
+  TempDir dir;
+  QString source;
+  QString copy;
+  explicit IptcCopy(const QByteArray& datasets) {
+    source = dir.write("src.jpg", jpeg(segment(0xED, photoshop(datasets)) + frameAndScan()));
+    copy = dir.path("copy.jpg");
+  }
+};
+
+}  // namespace
+
+TEST(IptcEncoding, ClassicTextIsReadAsWindows1252AndWrittenBackSo) {
+  IptcCopy f(dataset(2, 80, "M\xFCller") + dataset(2, 90, "Bonn"));
+  TImgData img;
+  ASSERT_TRUE(img.readFile(f.source));
+  TIPTCdata* d = img.iptcData();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->value("ByLine"), QString::fromUtf8("Müller"));
+  EXPECT_EQ(d->sourceEncoding(), TIPTCdata::TextEncoding::Windows1252);
+  d->setTag("City", QString::fromUtf8("Köln"));
+  ASSERT_TRUE(d->writeCopy(f.copy, f.source));
+  // The unchanged dataset byte for byte, the changed one in the same encoding, no 1:90.
+  EXPECT_EQ(iptcDatasetsOfFile(f.copy),
+            kVersion + dataset(2, 80, "M\xFCller") + dataset(2, 90, "K\xF6ln") + QByteArray(1, '\0'));
+  TImgData back;
+  ASSERT_TRUE(back.readFile(f.copy));
+  EXPECT_EQ(back.iptcData()->value("City"), QString::fromUtf8("Köln"));
+  EXPECT_EQ(back.iptcData()->value("ByLine"), QString::fromUtf8("Müller"));
+}
+
+TEST(IptcEncoding, TextBeyondWindows1252TurnsTheBlockIntoDeclaredUtf8) {
+  IptcCopy f(dataset(2, 80, "M\xFCller"));
+  TImgData img;
+  ASSERT_TRUE(img.readFile(f.source));
+  img.iptcData()->setTag("City", QString::fromUtf8("Łódź"));
+  ASSERT_TRUE(img.iptcData()->writeCopy(f.copy, f.source));
+  EXPECT_EQ(iptcDatasetsOfFile(f.copy), kUtf8Marker + kVersion + dataset(2, 80, "M\xC3\xBCller") +
+                                            dataset(2, 90, QString::fromUtf8("Łódź").toUtf8()) +
+                                            QByteArray(1, '\0'));
+  TImgData back;
+  ASSERT_TRUE(back.readFile(f.copy));
+  EXPECT_EQ(back.iptcData()->value("ByLine"), QString::fromUtf8("Müller"));
+  EXPECT_EQ(back.iptcData()->value("City"), QString::fromUtf8("Łódź"));
+}
+
+TEST(IptcEncoding, NonAsciiTextIntoAPlainBlockAddsTheUtf8Marker) {
+  IptcCopy f(dataset(2, 5, "Title"));
+  TImgData img;
+  ASSERT_TRUE(img.readFile(f.source));
+  img.iptcData()->setTag("City", QString::fromUtf8("Köln"));
+  ASSERT_TRUE(img.iptcData()->writeCopy(f.copy, f.source));
+  EXPECT_EQ(iptcDatasetsOfFile(f.copy),
+            kUtf8Marker + kVersion + dataset(2, 5, "Title") + dataset(2, 90, "K\xC3\xB6ln") +
+                QByteArray(1, '\0'));
+}
+
+TEST(IptcEncoding, DeclaredUtf8IsKeptWithItsMarker) {
+  // Valid UTF-8 and Windows-1252 look alike for "Ã¼": 1:90 decides.
+  const QByteArray envelope = dataset(1, 0, QByteArray("\x00\x04", 2)) + dataset(1, 90, "\x1B%G");
+  IptcCopy f(envelope + dataset(2, 80, "M\xC3\xBCller") + dataset(2, 25, "a,b") + dataset(2, 25, "c"));
+  TImgData img;
+  ASSERT_TRUE(img.readFile(f.source));
+  TIPTCdata* d = img.iptcData();
+  EXPECT_EQ(d->sourceEncoding(), TIPTCdata::TextEncoding::Utf8Declared);
+  EXPECT_EQ(d->value("ByLine"), QString::fromUtf8("Müller"));
+  d->setTag("ObjectName", QString::fromUtf8("Straße"));
+  ASSERT_TRUE(d->writeCopy(f.copy, f.source));
+  // The keyword holding a comma survives: unchanged datasets are copied as they were.
+  EXPECT_EQ(iptcDatasetsOfFile(f.copy), envelope + kVersion + dataset(2, 80, "M\xC3\xBCller") +
+                                            dataset(2, 25, "a,b") + dataset(2, 25, "c") +
+                                            dataset(2, 5, "Stra\xC3\x9F" "e"));
+}
+
+TEST(IptcEncoding, ValuesLongerThanTheirDatasetAreRefused) {
+  IptcCopy f(dataset(2, 5, "Title"));
+  TImgData img;
+  ASSERT_TRUE(img.readFile(f.source));
+  img.iptcData()->setTag("City", QString(33, 'x'));  // at most 32
+  const auto r = img.iptcData()->writeCopy(f.copy, f.source);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.contains("City")) << r.error.toStdString();
+  EXPECT_TRUE(r.error.contains("32")) << r.error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(f.copy));
+  // 32 characters that take two bytes each in UTF-8 are too long as well.
+  img.iptcData()->setTag("City", QString(32, QChar(0x0141)));
+  EXPECT_FALSE(img.iptcData()->writeCopy(f.copy, f.source));
+  img.iptcData()->setTag("City", QString(32, 'x'));
+  EXPECT_TRUE(img.iptcData()->writeCopy(f.copy, f.source));
+  // A caption of 40 000 bytes would not even fit the 15-bit length field.
+  img.iptcData()->setTag("ImageCaption", QString(40000, 'c'));
+  EXPECT_FALSE(img.iptcData()->writeCopy(f.dir.path("long.jpg"), f.source));
+}
+
+TEST(IptcEncoding, DatasetsAreReadFromTheIptcResourceOnly) {
+  // A thumbnail resource before the IPTC one whose bytes look like datasets.
+  const QByteArray fake = dataset(2, 5, "fake") + dataset(2, 90, "Nowhere");
+  QByteArray thumb("8BIM\x04\x0C\0\0", 8);
+  thumb.append("\0\0", 2).append(char(0)).append(char(fake.size())).append(fake);
+  if (fake.size() % 2) thumb.append('\0');
+  const QByteArray real = dataset(2, 90, "Bonn");
+  QByteArray block("Photoshop 3.0\0", 14);
+  block += thumb;
+  block += QByteArray("8BIM\x04\x04\0\0\0\0\0", 11) + char(real.size()) + real;
+  TempDir dir;
+  const QString src = dir.write("src.jpg", jpeg(segment(0xED, block) + frameAndScan()));
+  TImgData img;
+  ASSERT_TRUE(img.readFile(src));
+  ASSERT_TRUE(img.iptcData());
+  EXPECT_EQ(img.iptcData()->count(), 1);
+  EXPECT_EQ(img.iptcData()->value("City"), "Bonn");
+  EXPECT_EQ(img.iptcData()->value("ObjectName", "-"), "-");
+  img.iptcData()->setTag("ObjectName", "Title");
+  ASSERT_TRUE(img.iptcData()->writeCopy(dir.path("copy.jpg"), src));
+  const QByteArray out = vantorim::test::readAll(dir.path("copy.jpg"));
+  EXPECT_TRUE(out.contains(thumb));  // the thumbnail resource stays as it was
+  TImgData back;
+  ASSERT_TRUE(back.readFile(dir.path("copy.jpg")));
+  EXPECT_EQ(back.iptcData()->value("City"), "Bonn");
+  EXPECT_EQ(back.iptcData()->value("ObjectName"), "Title");
+}
+
+TEST(IptcEncoding, AFullDiskWritesNoCopy) {
+  IptcCopy f(dataset(2, 5, "Title"));
+  TImgData img;
+  ASSERT_TRUE(img.readFile(f.source));
+  img.iptcData()->setTag("City", "Bonn");
+  for (const int err : {ENOSPC, EIO}) {
+    vantorim::test::WriteFault fault(err);
+    const auto r = img.iptcData()->writeCopy(f.copy, f.source);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(vantorim::platform::systemErrorText(err)));
+    EXPECT_FALSE(QFileInfo::exists(f.copy));
+  }
 }
