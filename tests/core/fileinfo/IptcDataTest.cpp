@@ -8,6 +8,8 @@
 #include "core/fileinfo/IptcData.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -342,4 +344,13 @@ TEST(IptcEncoding, AFullDiskWritesNoCopy) {
     EXPECT_TRUE(r.error.contains(vantorim::platform::systemErrorText(err)));
     EXPECT_FALSE(QFileInfo::exists(f.copy));
   }
+}
+
+TEST(IptcEncoding, JsonKeepsRepeatedTagsAsArrays) {
+  IptcCopy f(dataset(2, 80, "Anna") + dataset(2, 80, "Bert") + dataset(2, 90, "Bonn"));
+  const vantorim::test::CliRun r = vantorim::test::runCli({"iptc", "--json", f.source});
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  const QJsonObject tags = r.json()["tags"].toObject();
+  EXPECT_EQ(tags["ByLine"].toArray(), (QJsonArray{"Anna", "Bert"}));
+  EXPECT_EQ(tags["City"].toString(), "Bonn");
 }
