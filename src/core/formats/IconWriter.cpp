@@ -84,6 +84,19 @@ IconDepth classifyIconDepth(const IconImage& image) {
 
 QByteArray encodeIconFile(const IconImage& image) {
   if (!image.isValid()) return {};
+  if (image.isPng()) {
+    // The PNG image stored unchanged, as icon files have allowed since Vista.
+    QByteArray out(22, '\0');
+    putLe16(out, 2, 1);
+    putLe16(out, 4, 1);
+    out[6] = char(image.width >= 256 ? 0 : image.width);
+    out[7] = char(image.height >= 256 ? 0 : image.height);
+    putLe16(out, 10, 1);
+    putLe16(out, 12, 32);
+    putLe32(out, 14, uint32_t(image.png.size()));
+    putLe32(out, 18, 22);
+    return out + image.png;
+  }
   const IconDepth depth = classifyIconDepth(image);
   const int w = image.width;
   const int h = image.height;
@@ -224,6 +237,10 @@ bool writeIconFile(const QString& path, const IconImage& image, QString& error) 
 bool writeBitmapFile(const QString& path, const IconImage& image, QString& error) {
   if (!image.isValid()) {
     error = QStringLiteral("the icon has no image");
+    return false;
+  }
+  if (image.isPng()) {
+    error = QStringLiteral("the icon's image is PNG-compressed; it can be saved as an icon file (.ico) only");
     return false;
   }
   return saveBytes(path, encodeBitmapFile(image), error);
