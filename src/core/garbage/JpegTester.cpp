@@ -29,11 +29,8 @@ QString withSlash(const QString& folder) {
 
 // Intact, damaged, or (empty) not readable.
 std::optional<bool> jpegComplete(const QString& path, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = f.errorString();
-    return std::nullopt;
-  }
+  QFile f;
+  if (!platform::openForReading(f, path, error)) return std::nullopt;
   return findImageEnd(f, f.size()).has_value();
 }
 
@@ -54,14 +51,29 @@ QString damagedFileName(const QString& fileName, int number, qint64 totalFiles,
          QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0')) + '_' + fileName;
 }
 
-QStringList collectJpegFiles(const QStringList& paths, const RunControl& control) {
+QStringList damagedFilesFolders(const QString& targetFolder, const QString& workingDirectory) {
+  return {damagedFilesFolder(targetFolder, workingDirectory, app::lgGerman),
+          damagedFilesFolder(targetFolder, workingDirectory, app::lgEnglish)};
+}
+
+QStringList collectJpegFiles(const QStringList& paths, const RunControl& control,
+                             const QStringList& skipFolders) {
   QStringList files;
   for (const QString& p : paths) {
     if (platform::statPath(p).kind == platform::EntryKind::Folder) {
+      QStringList skipped;
+      const QString root = withSlash(QDir::cleanPath(QFileInfo(p).absoluteFilePath()));
+      for (const QString& folder : skipFolders) {
+        const QString clean = withSlash(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+        if (!root.startsWith(clean)) skipped << clean;
+      }
       QStringList found;
       const bool finished = gatherBelow(p, kJpegMasks, GatherWhat::Files, control,
                                         [&](const FoundEntry& e) {
                                           if (e.kind != FoundEntry::Kind::File) return;
+                                          const QString abs = QFileInfo(e.path).absoluteFilePath();
+                                          for (const QString& s : skipped)
+                                            if (abs.startsWith(s)) return;
                                           found << e.path;
                                           if (found.size() % 250 == 0)
                                             control.report(RunStage::GatherFiles,

@@ -31,7 +31,14 @@ QString damagedFileName(const QString& fileName, int number, qint64 totalFiles,
 inline const QString kJpegMasks = QStringLiteral("*.jpg;*.jpeg");
 
 // Files to work on: given files as they are, folders walked for kJpegMasks.
-QStringList collectJpegFiles(const QStringList& paths, const RunControl& control = {});
+// Files below one of `skipFolders` (the damaged-files folders, with a
+// trailing "/") are not collected by a walk, unless the walk starts inside it.
+QStringList collectJpegFiles(const QStringList& paths, const RunControl& control = {},
+                             const QStringList& skipFolders = {});
+
+// The damaged-files folders of both languages for a target folder (or the
+// working directory), which a walk for damaged files never enters.
+QStringList damagedFilesFolders(const QString& targetFolder, const QString& workingDirectory);
 
 struct JpegTestOptions {
   enum class Mode { Copy, Move };
