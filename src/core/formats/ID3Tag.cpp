@@ -56,6 +56,22 @@ void putField(QByteArray& tag, int offset, int length, const QString& value) {
 
 }  // namespace
 
+bool looksLikeMpegAudio(const QString& path) {
+  QFile f;
+  if (!platform::openForReading(f, path)) return false;
+  const QByteArray head = f.read(4);
+  if (head.startsWith("ID3")) return true;
+  if (head.size() == 4) {
+    const auto b = [&](int i) { return uchar(head[i]); };
+    const bool sync = b(0) == 0xFF && (b(1) & 0xE0) == 0xE0;
+    const int version = (b(1) >> 3) & 3, layer = (b(1) >> 1) & 3;
+    const int bitrate = b(2) >> 4, rate = (b(2) >> 2) & 3;
+    if (sync && version != 1 && layer != 0 && bitrate != 15 && rate != 3) return true;
+  }
+  const qint64 size = f.size();
+  return size >= TID3Tag::kTagSize && f.seek(size - TID3Tag::kTagSize) && f.read(3) == "TAG";
+}
+
 const QStringList& TID3Tag::genres() {
   static const QStringList list = [] {
     QStringList l;
