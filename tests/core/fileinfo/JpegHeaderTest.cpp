@@ -59,3 +59,28 @@ TEST(JpegHeader, UnitZeroAndFilesWithoutApp0) {
   h.setFilename(dir.path("missing.jpg"));
   EXPECT_EQ(h.fileSize, 0);
 }
+
+// Progressive and other frame kinds give the picture size; a JFXX thumbnail
+// segment after the JFIF one does not replace the JFIF values.
+TEST(JpegHeader, SizeFromEveryFrameKindAndJfifBeforeJfxx) {
+  TempDir dir;
+  for (const int kind : {0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7, 0xC9, 0xCA, 0xCB, 0xCD, 0xCE, 0xCF}) {
+    QByteArray frame = frameAndScan(1234, 567);
+    frame[frame.indexOf("\xFF\xC0") + 1] = char(kind);
+    TJPEGHeader h;
+    h.setFilename(dir.write("p.jpg", jpeg(jfifSegment() + frame)));
+    EXPECT_EQ(h.imageWidth, 1234) << std::hex << kind;
+    EXPECT_EQ(h.imageHeight, 567) << std::hex << kind;
+    EXPECT_EQ(h.components, 1) << std::hex << kind;
+  }
+  // JFXX: "JFXX\0", extension code 0x13 (RGB thumbnail), width 2, height 1, pixels.
+  const QByteArray jfxx = segment(0xE0, QByteArray("JFXX\0\x13\x02\x01", 8) + QByteArray(6, '\x20'));
+  TJPEGHeader h;
+  h.setFilename(dir.write("x.jpg", jpeg(jfifSegment(1, 2, 1, 300, 150) + jfxx + frameAndScan(640, 480))));
+  EXPECT_EQ(h.jfifVersion, "1.2");
+  EXPECT_EQ(h.densityUnit, "dpi");
+  EXPECT_EQ(h.densityX, 300);
+  EXPECT_EQ(h.densityY, 150);
+  EXPECT_EQ(h.thumbnailWidth, 0);
+  EXPECT_EQ(h.imageWidth, 640);
+}
