@@ -6,6 +6,7 @@
 #include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QStringDecoder>
 #include <QFile>
@@ -428,6 +429,24 @@ bool splitResources(const QByteArray& block, std::vector<Resource>& out) {
   return true;
 }
 
+// Where a resource's data start: after signature, id, padded name and size.
+qsizetype resourceDataStart(const QByteArray& res) {
+  const int nameLen = res.size() > 6 ? uchar(res[6]) : 0;
+  return 6 + 1 + nameLen + ((1 + nameLen) % 2) + 4;
+}
+
+// The IPTC digest resource (0x0425) with the MD5 of the new IPTC data, so
+// readers that compare it do not take the new datasets for stale ones.
+QByteArray digestResource(const QByteArray& oldDigest, const QByteArray& iptcResource) {
+  const qsizetype head = resourceDataStart(oldDigest);
+  const qsizetype at = resourceDataStart(iptcResource);
+  if (head > oldDigest.size() || at > iptcResource.size()) return oldDigest;
+  const qsizetype len = qsizetype(uchar(iptcResource[at - 4])) << 24 | qsizetype(uchar(iptcResource[at - 3])) << 16 |
+                        qsizetype(uchar(iptcResource[at - 2])) << 8 | uchar(iptcResource[at - 1]);
+  const QByteArray md5 = QCryptographicHash::hash(iptcResource.mid(at, len), QCryptographicHash::Md5);
+  return oldDigest.left(head - 4) + QByteArray("\0\0\0\x10", 4) + md5;
+}
+
 // The new block's IPTC resource put into the picture's old Photoshop block in place of
 // the old one, so its other resources (resolution, thumbnail, paths...) stay.
 QByteArray mergeIntoOldBlock(const QByteArray& oldBlock, const QByteArray& newBlock) {
@@ -442,6 +461,8 @@ QByteArray mergeIntoOldBlock(const QByteArray& oldBlock, const QByteArray& newBl
     if (r.id == 0x0404) {
       if (!placed) out += iptc;
       placed = true;
+    } else if (r.id == 0x0425 && !iptc.isEmpty()) {
+      out += digestResource(r.bytes, iptc);
     } else {
       out += r.bytes;
     }

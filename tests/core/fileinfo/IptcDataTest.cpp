@@ -7,9 +7,13 @@
 #include "core/fileinfo/ImgData.h"
 #include "core/fileinfo/IptcData.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -353,4 +357,53 @@ TEST(IptcEncoding, JsonKeepsRepeatedTagsAsArrays) {
   const QJsonObject tags = r.json()["tags"].toObject();
   EXPECT_EQ(tags["ByLine"].toArray(), (QJsonArray{"Anna", "Bert"}));
   EXPECT_EQ(tags["City"].toString(), "Bonn");
+}
+
+// Copies written in both encodings read back the same text in exiftool.
+TEST(IptcEncoding, ExiftoolReadsTheCopiesBack) {
+  const QString exiftool = QStandardPaths::findExecutable("exiftool");
+  if (exiftool.isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  struct Case {
+    QByteArray datasets;
+    QString city;
+  };
+  const Case cases[] = {{dataset(2, 80, "M\xFCller"), QString::fromUtf8("Köln")},
+                        {dataset(2, 80, "M\xFCller"), QString::fromUtf8("Łódź")},
+                        {dataset(2, 5, "Title"), QString::fromUtf8("Köln")}};
+  for (const Case& c : cases) {
+    IptcCopy f(c.datasets);
+    TImgData img;
+    ASSERT_TRUE(img.readFile(f.source));
+    img.iptcData()->setTag("City", c.city);
+    img.iptcData()->setTag("Keywords", "a,b");
+    ASSERT_TRUE(img.iptcData()->writeCopy(f.copy, f.source));
+    QProcess p;
+    p.start(exiftool, {"-j", "-IPTC:City", "-IPTC:By-line", "-IPTC:Keywords", f.copy});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).array().at(0).toObject();
+    EXPECT_EQ(o["City"].toString(), c.city) << c.city.toStdString();
+    if (c.datasets.contains("M\xFC")) {
+      EXPECT_EQ(o["By-line"].toString(), QString::fromUtf8("Müller"));
+    }
+    EXPECT_EQ(o["Keywords"].toArray(), (QJsonArray{"a", "b"}));
+  }
+}
+
+// The IPTC digest resource is brought up to date with the new datasets.
+TEST(IptcEncoding, DigestFollowsTheNewDatasets) {
+  const QByteArray sets = dataset(2, 90, "Bonn");
+  QByteArray block = photoshop(sets) + QByteArray(sets.size() % 2, '\0');  // data padded to even
+  block += QByteArray("8BIM\x04\x25\0\0\0\0\0\x10", 12) +
+           QCryptographicHash::hash(sets, QCryptographicHash::Md5);
+  TempDir dir;
+  const QString src = dir.write("src.jpg", jpeg(segment(0xED, block) + frameAndScan()));
+  TImgData img;
+  ASSERT_TRUE(img.readFile(src));
+  img.iptcData()->setTag("City", "Köln");
+  ASSERT_TRUE(img.iptcData()->writeCopy(dir.path("copy.jpg"), src));
+  const QByteArray written = iptcDatasetsOfFile(dir.path("copy.jpg"));
+  const QByteArray out = vantorim::test::readAll(dir.path("copy.jpg"));
+  const qsizetype digest = out.indexOf(QByteArray("8BIM\x04\x25\0\0\0\0\0\x10", 12));
+  ASSERT_GT(digest, 0);
+  EXPECT_EQ(out.mid(digest + 12, 16), QCryptographicHash::hash(written, QCryptographicHash::Md5));
 }
