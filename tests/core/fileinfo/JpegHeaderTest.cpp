@@ -3,6 +3,14 @@
 
 #include "core/fileinfo/JpegHeader.h"
 
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+
 #include <gtest/gtest.h>
 
 using namespace vantorim::fileinfo;
@@ -83,4 +91,28 @@ TEST(JpegHeader, SizeFromEveryFrameKindAndJfifBeforeJfxx) {
   EXPECT_EQ(h.densityY, 150);
   EXPECT_EQ(h.thumbnailWidth, 0);
   EXPECT_EQ(h.imageWidth, 640);
+}
+
+// The picture sizes of the real JPEG files with a JFIF start (progressive ones
+// among them) agree with exiftool.
+TEST(JpegHeader, SizesAgreeWithExiftool) {
+  VANTORIM_SKIP_WITHOUT_CORPUS("exif-samples/jpg");
+  const QString exiftool = QStandardPaths::findExecutable("exiftool");
+  if (exiftool.isEmpty()) GTEST_SKIP() << "exiftool is not installed";
+  QProcess p;
+  p.start(exiftool, {"-j", "-r", "-n", "-ext", "jpg", "-ext", "jpeg", "-ImageWidth", "-ImageHeight",
+                     vantorim::test::corpusDir() + "/exif-samples/jpg"});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  int compared = 0;
+  for (const QJsonValue& v : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+    const QJsonObject o = v.toObject();
+    const QString path = o["SourceFile"].toString();
+    if (!vantorim::test::readAll(path).startsWith(QByteArray("\xFF\xD8\xFF\xE0", 4))) continue;
+    TJPEGHeader h;
+    h.setFilename(path);
+    EXPECT_EQ(h.imageWidth, o["ImageWidth"].toInt()) << path.toStdString();
+    EXPECT_EQ(h.imageHeight, o["ImageHeight"].toInt()) << path.toStdString();
+    ++compared;
+  }
+  EXPECT_GT(compared, 5);
 }

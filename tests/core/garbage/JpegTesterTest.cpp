@@ -420,3 +420,46 @@ TEST(JpegReduce, AFullDiskLeavesTheFileAndIsNoSuccess) {
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.jpg"});
 }
+
+// On every real JPEG the slimmer cuts whole header segments only: the copy's
+// marker chain parses, keeps the frame and table segments, and its image data
+// from the start of scan on are the original's.
+TEST(JpegReduce, RealFilesKeepTheirImageData) {
+  VANTORIM_SKIP_WITHOUT_CORPUS("exif-samples/jpg");
+  TempDir dir;
+  JpegReduceOptions o;
+  o.applicationSegments = true;
+  o.comments = true;
+  o.reduceCopies = true;
+  o.workingDirectory = dir.mkdir("work");
+  int files = 0;
+  QDirIterator it(vantorim::test::corpusDir() + "/exif-samples/jpg", {"*.jpg", "*.jpeg"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    o.targetFolder = dir.mkdir(QString("copies%1").arg(files++));
+    const JpegReduceResult r = ReduceJpegFiles({path}, o);
+    ASSERT_TRUE(r.problems.empty()) << path.toStdString() << ": " << r.problems[0].reason.toStdString();
+    const QByteArray before = readAll(path);
+    const QByteArray after = readAll(o.targetFolder + '/' + QFileInfo(path).fileName());
+    QBuffer a, b;
+    a.setData(before);
+    b.setData(after);
+    a.open(QIODevice::ReadOnly);
+    b.open(QIODevice::ReadOnly);
+    const auto chainBefore = readMarkerChain(a, before.size());
+    const auto chainAfter = readMarkerChain(b, after.size());
+    ASSERT_TRUE(chainBefore && chainAfter) << path.toStdString();
+    EXPECT_EQ(before.mid(chainBefore->scanStart), after.mid(chainAfter->scanStart)) << path.toStdString();
+    EXPECT_EQ(before.size() - after.size(), r.savings) << path.toStdString();
+    // Every frame, table and scan header stays, in order: only APPn and comments go.
+    const auto coreMarkers = [](const MarkerChain& chain) {
+      std::vector<quint8> m;
+      for (const JpegSegment& seg : chain.segments)
+        if ((seg.marker < 0xE0 || seg.marker > 0xEF) && seg.marker != kCommentMarker) m.push_back(seg.marker);
+      return m;
+    };
+    EXPECT_EQ(coreMarkers(*chainAfter), coreMarkers(*chainBefore)) << path.toStdString();
+  }
+  EXPECT_GT(files, 20);
+}
