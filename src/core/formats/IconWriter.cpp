@@ -181,7 +181,8 @@ QByteArray encodeIconFile(const IconImage& image) {
 }
 
 QByteArray encodeBitmapFile(const IconImage& image) {
-  if (!image.isValid()) return {};
+  // A PNG image has no decoded pixels here to draw.
+  if (!image.isValid() || image.isPng()) return {};
   const int w = image.width;
   const int h = image.height;
   const int stride = rowBytes(w, 24);

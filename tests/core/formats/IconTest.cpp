@@ -281,6 +281,7 @@ TEST(IconReaderTest, PngImagesAreReadAndSavedUnchanged) {
   EXPECT_FALSE(writeBitmapFile(dir.path("out.bmp"), img, error));
   EXPECT_TRUE(error.contains("PNG"));
   EXPECT_FALSE(QFileInfo::exists(dir.path("out.bmp")));
+  EXPECT_TRUE(encodeBitmapFile(img).isEmpty());
   // A program with a PNG image beside a bitmap one takes the better fitting bitmap.
   const QByteArray bmp = iconBitmap(patternImage(32, 32, {0xFF0000}));
   QByteArray pe = makePeWithIcons({{{bmp}}});
