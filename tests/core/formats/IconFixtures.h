@@ -159,7 +159,8 @@ inline QByteArray pngImage(uint32_t width, uint32_t height) {
     be[4 + i] = char(height >> (24 - 8 * i));
   }
   png += be;
-  png += QByteArray("\x08\x06\0\0\0" "CRC!" "\0\0\0\x05IDATxyzzy" "CRC!" "\0\0\0\0IEND" "CRC!", 42);
+  static const char rest[] = "\x08\x06\0\0\0" "CRC!" "\0\0\0\x05IDATxyzzy" "CRC!" "\0\0\0\0IEND" "CRC!";
+  png += QByteArray(rest, sizeof rest - 1);
   return png;
 }
 
