@@ -68,7 +68,9 @@ int runId3(const QStringList& args) {
                                "(keys: title, artist, album, year, comment, track, genre).",
                                "FIELDS");
   const QCommandLineOption json("json", "Print the result as JSON.");
-  parser.addOptions({set, json});
+  const QCommandLineOption force("force",
+                                 "With --set, also write to files that do not look like MPEG audio.");
+  parser.addOptions({set, json, force});
   if (auto rc = support::parseArguments(parser, "id3", args)) return *rc;
   if (!support::existingPaths(parser.positionalArguments(), "id3")) return 2;
   std::vector<std::pair<QString, QString>> assignments;
@@ -81,6 +83,16 @@ int runId3(const QStringList& args) {
   QJsonArray results;
   for (const QString& path : parser.positionalArguments()) {
     TID3Tag tag;
+    if (!assignments.empty() && !parser.isSet(force) && !vantorim::formats::looksLikeMpegAudio(path)) {
+      const QString why = QStringLiteral("%1 does not look like MPEG audio (no MPEG frame or ID3v2 header at "
+                                         "its start, no ID3v1 tag at its end); nothing written, use --force "
+                                         "to write the tag anyway")
+                              .arg(path);
+      vantorim::cli::err() << "vantorim-cli id3: " << why << '\n';
+      rc = 2;
+      if (parser.isSet(json)) results.append(QJsonObject{{"file", path}, {"error", why}});
+      continue;
+    }
     bool ok = tag.setFileName(path);
     if (ok && !assignments.empty()) {
       for (const auto& [k, v] : assignments) apply(tag, k, v);

@@ -2,6 +2,7 @@
 
 #include "CommandRegistry.h"
 
+#include "core/fileinfo/ExifReport.h"
 #include "core/fileinfo/ImgData.h"
 #include "core/fileinfo/IptcData.h"
 
@@ -76,7 +77,7 @@ int runIptc(const QStringList& args) {
   if (json) {
     QJsonObject tags;
     if (iptc)
-      for (const auto& e : iptc->tags()) tags[e.name] = e.data;
+      for (const auto& e : iptc->tags()) fileinfo::insertKeepingRepeats(tags, e.name, e.data);
     out() << QJsonDocument(QJsonObject{{"file", file}, {"tags", tags}}).toJson(QJsonDocument::Indented);
     return iptc && iptc->count() ? 0 : 1;
   }

@@ -56,8 +56,13 @@ int runJpegTest(const QStringList& args) {
     return 2;
   }
   if (!support::existingPaths(parser.positionalArguments(), "jpegtest")) return 2;
-  const QStringList files = collectJpegFiles(parser.positionalArguments());
   const bool acting = parser.isSet(copyTo) || parser.isSet(moveTo);
+  // The folders damaged files go to are never searched again.
+  const QString target =
+      acting ? QDir::cleanPath(QFileInfo(parser.value(parser.isSet(moveTo) ? moveTo : copyTo)).absoluteFilePath())
+             : QString();
+  const QStringList files =
+      collectJpegFiles(parser.positionalArguments(), {}, damagedFilesFolders(target, work));
 
   JpegTestResult result;
   const vantorim::platform::CancelSignals stopSignals;  // Ctrl-C stops between files
@@ -66,7 +71,7 @@ int runJpegTest(const QStringList& args) {
   if (acting) {
     JpegTestOptions o;
     o.mode = parser.isSet(moveTo) ? JpegTestOptions::Mode::Move : JpegTestOptions::Mode::Copy;
-    o.targetFolder = QDir::cleanPath(QFileInfo(parser.value(parser.isSet(moveTo) ? moveTo : copyTo)).absoluteFilePath());
+    o.targetFolder = target;
     o.workingDirectory = support::absolutePath(work);
     o.protocolFile = record;
     o.language = inEnglish ? vantorim::app::lgEnglish : vantorim::app::lgGerman;

@@ -18,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& icon : r.icons) {
     if (!icon.image.isValid()) std::abort();
     const QByteArray ico = vantorim::formats::encodeIconFile(icon.image);
+    if (icon.image.isPng()) {
+      const auto png = vantorim::formats::pngIconImage(ico.mid(22));
+      if (!png || png->png != icon.image.png) std::abort();
+      continue;
+    }
     const auto back = vantorim::formats::decodeIconBitmap(ico.mid(22));
     if (!back || back->width != icon.image.width || back->mask != icon.image.mask) std::abort();
   }

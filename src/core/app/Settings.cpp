@@ -1,12 +1,13 @@
 #include "core/app/Settings.h"
 
 #include "core/platform/SpecialFolders.h"
+#include "core/platform/FileAccess.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -169,24 +170,42 @@ struct SettingsStore::Document {
     return v->dword;
   }
 
-  // Parses the text; false when it is not a registry export we understand.
-  bool parse(const QString& text) {
+  // Parses the text value by value: a line that cannot be read is skipped (its
+  // value takes its default), the others are kept. False when anything was
+  // skipped or the header is missing. With `badBytes`, lines holding
+  // undecodable bytes (U+FFFD) count as unreadable.
+  bool parse(const QString& text, bool badBytes = false) {
     QStringList lines = text.split('\n');
     for (QString& l : lines)
       if (l.endsWith('\r')) l.chop(1);
     qsizetype i = 0;
     while (i < lines.size() && lines[i].trimmed().isEmpty()) ++i;
-    if (i >= lines.size() || lines[i].trimmed() != QLatin1String(kHeader)) return false;
+    bool clean = true;
+    if (i < lines.size() && lines[i].trimmed() == QLatin1String(kHeader)) ++i;
+    else clean = false;
     Section* current = nullptr;
-    for (++i; i < lines.size(); ++i) {
+    for (; i < lines.size(); ++i) {
       QString line = lines[i].trimmed();
       if (line.isEmpty() || line.startsWith(';')) continue;
+      if (badBytes && line.contains(QChar::ReplacementCharacter)) {
+        clean = false;
+        // A damaged section name: its values cannot be placed.
+        if (line.startsWith('[')) current = nullptr;
+        continue;
+      }
       if (line.startsWith('[')) {
-        if (!line.endsWith(']') || line.size() < 3) return false;
+        if (!line.endsWith(']') || line.size() < 3) {
+          clean = false;
+          current = nullptr;
+          continue;
+        }
         current = &ensure(line.mid(1, line.size() - 2));
         continue;
       }
-      if (!current) return false;
+      if (!current) {
+        clean = false;
+        continue;
+      }
       // Binary values continue on following lines ending in '\'.
       while (line.endsWith('\\') && !line.endsWith('"') && line.contains(QLatin1String("=hex")) &&
              i + 1 < lines.size()) {
@@ -199,10 +218,13 @@ struct SettingsStore::Document {
         line = line.trimmed();
       }
       Value v;
-      if (!parseValueLine(line, v)) return false;
+      if (!parseValueLine(line, v)) {
+        clean = false;
+        continue;
+      }
       current->set(v);
     }
-    return true;
+    return clean;
   }
 
   QByteArray serialize() const {
@@ -245,33 +267,37 @@ QString SettingsStore::defaultFilePath() {
 
 bool SettingsStore::load(Document& doc) {
   doc.sections.clear();
-  QFile file(m_filePath);
   bool damaged = false;
-  bool existed = file.exists();
+  const bool existed = platform::entryExists(m_filePath);
   if (existed) {
-    if (!file.open(QIODevice::ReadOnly)) {
-      m_lastError = file.errorString();
+    QFile file;
+    QString why;
+    // A FIFO or device in place of the file is never read (it would hang the start).
+    if (!platform::openForReading(file, m_filePath, &why)) {
+      m_lastError = QStringLiteral("cannot read %1: %2").arg(m_filePath, why);
       return false;  // unreadable: defaults, and never overwrite what we cannot read
     }
     bool ok = false;
     const QString text = decodeStoreBytes(file.readAll(), ok);
     file.close();
-    damaged = !ok || !doc.parse(text);
+    damaged = !doc.parse(text, !ok) || !ok;
   }
   if (damaged) {
-    // Keep the damaged file beside the new one; never lose it silently.
+    // The readable values stay; the file as it was is kept beside the new one
+    // before the unreadable lines are dropped, so nothing is lost silently.
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
     QString backup = m_filePath + ".damaged-" + stamp;
-    for (int n = 1; QFileInfo::exists(backup); ++n)
+    for (int n = 1; platform::entryExists(backup); ++n)
       backup = m_filePath + ".damaged-" + stamp + '-' + QString::number(n);
-    if (!QFile::rename(m_filePath, backup)) {
-      m_lastError = QStringLiteral("cannot keep the damaged settings file %1").arg(m_filePath);
-      doc.sections.clear();
-      return false;
+    const platform::OpResult kept = platform::copyNoOverwrite(m_filePath, backup);
+    if (!kept) {
+      m_lastError = QStringLiteral("cannot keep the damaged settings file %1: %2").arg(m_filePath, kept.error);
+      return false;  // the good values are read, but the file is not rewritten
     }
     m_backupPath = backup;
-    doc.sections.clear();
-    existed = false;
+    doc.ensure(keyPath({}));
+    save(doc);
+    return true;
   }
   if (!existed || !doc.find(keyPath({}))) {
     doc.ensure(keyPath({}));
@@ -286,14 +312,9 @@ bool SettingsStore::save(const Document& doc) {
     m_lastError = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
     return false;
   }
-  QSaveFile file(m_filePath);
-  if (!file.open(QIODevice::WriteOnly)) {
-    m_lastError = file.errorString();
-    return false;
-  }
-  const QByteArray bytes = doc.serialize();
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    m_lastError = file.errorString();
+  const platform::OpResult written = platform::writeFileSafely(m_filePath, doc.serialize());
+  if (!written) {
+    m_lastError = platform::writeFailureText(m_filePath, written.error);
     return false;
   }
   m_lastError.clear();

@@ -116,8 +116,10 @@ inline Settings AppSettings;
 using MediaTypeFlags = std::array<bool, 7>;
 
 // Access to the store file. Every call opens the file afresh (creating the key
-// when missing); every write rewrites the whole file atomically. A file that
-// cannot be parsed is moved aside as a backup and replaced by an empty key.
+// when missing); every write rewrites the whole file atomically. The file is
+// read value by value: a line that cannot be read gives that value its
+// default, the others keep theirs; such a file is first copied aside as a
+// backup, then written back without the unreadable lines.
 class SettingsStore {
 public:
   // The store of the current user: $XDG_CONFIG_HOME/Belvantic/Vantorim.reg.
@@ -155,7 +157,7 @@ public:
 
   // Why the last write failed.
   const QString& lastError() const { return m_lastError; }
-  // Where a damaged store file was moved; empty when none was found.
+  // Where a copy of a damaged store file was kept; empty when none was found.
   const QString& backupPath() const { return m_backupPath; }
 
 private:

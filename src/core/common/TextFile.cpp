@@ -1,7 +1,8 @@
 #include "core/common/TextFile.h"
+#include "core/platform/SafeWrite.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace vantorim::common {
@@ -57,22 +58,16 @@ QByteArray joinLinesCrLf(const QStringList& lines) {
 }
 
 bool readTextFile(const QString& path, QString& text, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = f.errorString();
-    return false;
-  }
+  QFile f;
+  if (!platform::openForReading(f, path, error)) return false;
   text = decodeText(f.readAll());
   return true;
 }
 
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  const platform::OpResult r = platform::writeFileSafely(path, bytes);
+  if (!r && error) *error = r.error;
+  return r.ok;
 }
 
 }  // namespace vantorim::common

@@ -75,6 +75,19 @@ QStringList exifReportLines(TImgData& img, const QString& path, bool verbose) {
   return lines;
 }
 
+void insertKeepingRepeats(QJsonObject& object, const QString& name, const QString& value) {
+  const auto it = object.find(name);
+  if (it == object.end()) {
+    object.insert(name, value);
+  } else if (it->isArray()) {
+    QJsonArray values = it->toArray();
+    values.append(value);
+    *it = values;
+  } else {
+    *it = QJsonArray{it->toString(), value};
+  }
+}
+
 QJsonObject exifReportJson(TImgData& img) {
   QJsonObject o;
   o["file"] = img.filePath();
@@ -83,17 +96,17 @@ QJsonObject exifReportJson(TImgData& img) {
   if (!info) return o;
   QJsonObject tags;
   for (const TTagEntry& e : info->tags())
-    if (!tags.contains(e.name)) tags[e.name] = e.data;
+    insertKeepingRepeats(tags, e.name, e.data);
   o["tags"] = tags;
   QJsonObject maker;
   for (const TTagEntry& e : info->makerTags())
-    if (!maker.contains(e.name)) maker[e.name] = e.data;
+    insertKeepingRepeats(maker, e.name, e.data);
   if (!maker.isEmpty()) o["makerNotes"] = maker;
   if (img.hasThumbnail()) {
     img.readThumbnail();
     QJsonObject thumb;
     for (const TTagEntry& e : info->thumbnailTags())
-      if (!thumb.contains(e.name)) thumb[e.name] = e.data;
+      insertKeepingRepeats(thumb, e.name, e.data);
     o["thumbnail"] = thumb;
   }
   QJsonObject cap;

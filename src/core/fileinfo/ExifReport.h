@@ -14,4 +14,8 @@ QStringList exifReportLines(TImgData& img, const QString& path, bool verbose);
 // Every tag as name -> value text, plus the captured values (after a read).
 QJsonObject exifReportJson(TImgData& img);
 
+// Puts a tag's value into a JSON object; a name met again turns into an array
+// of all its values in order, so repeated tags are never lost.
+void insertKeepingRepeats(QJsonObject& object, const QString& name, const QString& value);
+
 }  // namespace vantorim::fileinfo

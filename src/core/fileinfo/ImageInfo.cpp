@@ -11,11 +11,13 @@ namespace vantorim::fileinfo {
 
 namespace {
 
-constexpr int kBytesPerFormat[13] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+// Format 13 is an IFD offset (4 bytes), which some writers use for the
+// pointers to sub-directories.
+constexpr int kBytesPerFormat[14] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
 constexpr int kMaxDepth = 8;        // sub-directories nested deeper are not followed
 constexpr int kMaxValues = 8;       // value texts show at most this many values
 
-int bytesPerValue(int format) { return format >= 1 && format <= 12 ? kBytesPerFormat[format] : 0; }
+int bytesPerValue(int format) { return format >= 1 && format <= 13 ? kBytesPerFormat[format] : 0; }
 
 QString hex4(quint16 v) { return QStringLiteral("%1").arg(v, 4, 16, QChar('0')).toUpper(); }
 
@@ -248,6 +250,7 @@ QString TImageInfo::formatValues(int format, quint32 count, const QByteArray& ra
       case 1: case 6: v = QString::number(uchar(raw.at(at))); break;
       case 3: case 8: v = QString::number(get16(raw, at)); break;
       case 4: case 9: v = QString::number(qint32(get32(raw, at))); break;
+      case 13: v = QString::number(get32(raw, at)); break;
       case 5: case 10:
         v = QString::asprintf("%d/%d", qint32(get32(raw, at)), qint32(get32(raw, at + 4)));
         integer = false;

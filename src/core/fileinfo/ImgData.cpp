@@ -1,6 +1,7 @@
 #include "core/fileinfo/ImgData.h"
 
 #include "core/fileinfo/IptcData.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +35,8 @@ bool TImgData::readFile(const QString& path) {
   const bool jpeg = ext == "jpg" || ext == "jpeg" || ext == "jpe";
   const bool tiff = ext == "tif" || ext == "tiff" || ext == "nef";
   if (!jpeg && !tiff) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!platform::openForReading(file, path)) return false;
   return jpeg ? readJpeg(file) : readTiff(file);
 }
 

@@ -1,10 +1,16 @@
 #include "core/fileinfo/IptcData.h"
 
+#include "core/common/TextFile.h"
+#include "core/formats/TextCodecs.h"
+#include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
+#include "core/platform/SafeWrite.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QStringDecoder>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace vantorim::fileinfo {
 
@@ -89,27 +95,97 @@ bool isListTag(const QString& name) {
 struct Dataset {
   int record, dataset;
   QByteArray value;
+  QByteArray raw;  // the whole dataset: tag marker, numbers, length and value
 };
 
-// The datasets of a section, in file order.
+// The data of the IPTC resource (0x0404) of a Photoshop 3.0 block, found by
+// walking the resources, so a thumbnail's bytes are never taken for datasets.
+// Without the Photoshop identifier the bytes are taken as datasets themselves.
+QByteArray iptcResourceData(const QByteArray& section) {
+  const int ps = section.indexOf(QByteArray("Photoshop 3.0\0", 14));
+  if (ps < 0) return section.startsWith('\x1C') ? section : QByteArray();
+  const auto* d = reinterpret_cast<const uchar*>(section.constData());
+  const qint64 size = section.size();
+  qint64 pos = ps + 14;
+  while (pos + 12 <= size && section.mid(pos, 4) == "8BIM") {
+    const int id = d[pos + 4] << 8 | d[pos + 5];
+    qint64 p = pos + 6;
+    const int nameLen = d[p];
+    p += 1 + nameLen;
+    if ((1 + nameLen) % 2) ++p;  // the name is padded to an even length
+    if (p + 4 > size) break;
+    const qint64 len = qint64(d[p]) << 24 | d[p + 1] << 16 | d[p + 2] << 8 | d[p + 3];
+    p += 4;
+    if (id == 0x0404) return section.mid(p, std::min(len, size - p));
+    if (len > size - p) break;
+    pos = p + len + (len % 2);
+  }
+  return {};
+}
+
+// The datasets of a section's IPTC resource, in file order.
 std::vector<Dataset> readDatasets(const QByteArray& section) {
   std::vector<Dataset> out;
-  const int ps = section.indexOf("Photoshop 3.0");
-  if (ps < 0) return out;
-  qint64 pos = ps + 13;
-  const qint64 size = section.size();
-  const auto* d = reinterpret_cast<const uchar*>(section.constData());
-  while (pos + 1 < size && !(d[pos] == 0x1C && (d[pos + 1] == 2 || d[pos + 1] == 8))) ++pos;
-  while (pos + 5 <= size && size - pos >= 3) {
-    if (d[pos] != 0x1C) break;
+  const QByteArray data = iptcResourceData(section);
+  const qint64 size = data.size();
+  const auto* d = reinterpret_cast<const uchar*>(data.constData());
+  qint64 pos = 0;
+  while (pos + 5 <= size && d[pos] == 0x1C) {
     const int record = d[pos + 1], dataset = d[pos + 2];
-    const int length = d[pos + 3] << 8 | d[pos + 4];
-    if (length & 0x8000) break;  // extended lengths are not read
-    if (pos + 5 + length > size) break;
-    out.push_back({record, dataset, section.mid(pos + 5, length)});
-    pos += 5 + length;
+    qint64 length = d[pos + 3] << 8 | d[pos + 4];
+    qint64 header = 5;
+    if (length & 0x8000) {
+      // Extended dataset: the next (length & 0x7FFF) bytes hold the length.
+      const int n = int(length & 0x7FFF);
+      if (n < 1 || n > 4 || pos + 5 + n > size) break;
+      length = 0;
+      for (int k = 0; k < n; ++k) length = length << 8 | d[pos + 5 + k];
+      header += n;
+    }
+    if (length > size - pos - header) break;
+    out.push_back({record, dataset, data.mid(pos + header, length), data.mid(pos, header + length)});
+    pos += header + length;
   }
   return out;
+}
+
+bool isAscii(const QByteArray& b) {
+  for (const char c : b)
+    if (uchar(c) >= 0x80) return false;
+  return true;
+}
+
+bool isValidUtf8(const QByteArray& b) {
+  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = dec.decode(b);  // the decoding happens here
+  return !dec.hasError();
+}
+
+// The escape sequence of dataset 1:90 that names UTF-8.
+const QByteArray kUtf8Escape("\x1B%G", 3);
+
+TIPTCdata::TextEncoding encodingOf(const std::vector<Dataset>& sets) {
+  bool eightBit = false, allUtf8 = true;
+  for (const Dataset& ds : sets) {
+    if (ds.record == 1 && ds.dataset == 90 && ds.value == kUtf8Escape)
+      return TIPTCdata::TextEncoding::Utf8Declared;
+    if (ds.record == 2 && !isAscii(ds.value)) {
+      eightBit = true;
+      allUtf8 = allUtf8 && isValidUtf8(ds.value);
+    }
+  }
+  if (!eightBit) return TIPTCdata::TextEncoding::Ascii;
+  return allUtf8 ? TIPTCdata::TextEncoding::Utf8 : TIPTCdata::TextEncoding::Windows1252;
+}
+
+QString decodeValue(const QByteArray& v, TIPTCdata::TextEncoding encoding) {
+  if (encoding == TIPTCdata::TextEncoding::Windows1252 && !isValidUtf8(v))
+    return common::decodeWindows1252(v);
+  return QString::fromUtf8(v);
+}
+
+bool fitsWindows1252(const QString& text) {
+  return common::decodeWindows1252(formats::encodeCp1252(text)) == text;
 }
 
 TTagEntry entryFor(int record, int dataset) {
@@ -126,22 +202,36 @@ TTagEntry entryFor(int record, int dataset) {
   return e;
 }
 
-QString valueText(const QByteArray& v) { return QString::fromUtf8(v); }
+// The text of an entry as read: its datasets' values, joined by commas.
+QString textOfRaw(const QByteArray& raw, TIPTCdata::TextEncoding encoding) {
+  QStringList parts;
+  for (const Dataset& ds : readDatasets(raw)) parts << decodeValue(ds.value, encoding);
+  return parts.join(',');
+}
 
 }  // namespace
 
 void TIPTCdata::parse(const QByteArray& section) {
   m_tags.clear();
+  m_envelope.clear();
   m_tags.reserve(25);
-  for (const Dataset& ds : readDatasets(section)) {
+  const std::vector<Dataset> sets = readDatasets(section);
+  m_encoding = encodingOf(sets);
+  for (const Dataset& ds : sets) {
+    if (ds.record == 1) {
+      m_envelope << ds.raw;
+      continue;
+    }
     if (ds.record != 2 && ds.record != 8) continue;
     if (ds.record == 2 && ds.dataset == 0) continue;
     TTagEntry e = entryFor(ds.record, ds.dataset);
-    e.data = valueText(ds.value);
+    e.data = decodeValue(ds.value, m_encoding);
+    e.raw = ds.raw;
     if (isListTag(e.name)) {
       const int i = indexOf(e.name);
       if (i >= 0) {
         m_tags[size_t(i)].data += ',' + e.data;
+        m_tags[size_t(i)].raw += ds.raw;
         continue;
       }
     }
@@ -152,10 +242,12 @@ void TIPTCdata::parse(const QByteArray& section) {
 
 QStringList TIPTCdata::textLines(const QByteArray& section) {
   QStringList lines;
-  for (const Dataset& ds : readDatasets(section)) {
+  const std::vector<Dataset> sets = readDatasets(section);
+  const TextEncoding encoding = encodingOf(sets);
+  for (const Dataset& ds : sets) {
     if (ds.record != 2 && ds.record != 8) continue;
     if (ds.record == 2 && ds.dataset == 0) continue;
-    lines << entryFor(ds.record, ds.dataset).desc + " = " + valueText(ds.value);
+    lines << entryFor(ds.record, ds.dataset).desc + " = " + decodeValue(ds.value, encoding);
   }
   return lines;
 }
@@ -222,28 +314,81 @@ QDateTime TIPTCdata::creationDate() const {
   return dt.isValid() ? dt : QDateTime();
 }
 
+namespace {
+
+// The values a changed entry is written as: list tags split at commas.
+QStringList valuesOf(const TTagEntry& e) {
+  const int record = e.tag >> 8;
+  if (!(record == 2 && isListTag(e.name))) return {e.data};
+  QStringList parts;
+  QString rest = e.data;
+  while (!rest.trimmed().isEmpty()) {
+    const int comma = rest.indexOf(',');
+    parts << (comma < 0 ? rest : rest.left(comma)).trimmed();
+    rest = comma < 0 ? QString() : rest.mid(comma + 1);
+  }
+  return parts;
+}
+
+}  // namespace
+
+QString TIPTCdata::lengthProblem() const {
+  const bool utf8 = m_encoding != TextEncoding::Windows1252;
+  for (const auto& e : m_tags) {
+    if (!e.raw.isEmpty() && textOfRaw(e.raw, m_encoding) == e.data) continue;  // written as read
+    for (const QString& v : valuesOf(e)) {
+      const qsizetype bytes = utf8 || !fitsWindows1252(v) ? v.toUtf8().size() : v.size();
+      if (e.maxLength > 0 && bytes > e.maxLength)
+        return QStringLiteral("The value of %1 is %2 bytes long; at most %3 bytes are allowed.")
+            .arg(e.name)
+            .arg(bytes)
+            .arg(e.maxLength);
+    }
+  }
+  return {};
+}
+
 QByteArray TIPTCdata::buildBlock() const {
+  // Which entries keep their bytes, and the encoding of the changed ones.
+  std::vector<bool> unchanged(m_tags.size());
+  bool newEightBit = false, keptEightBit = false, fits1252 = true;
+  for (size_t i = 0; i < m_tags.size(); ++i) {
+    const TTagEntry& e = m_tags[i];
+    unchanged[i] = !e.raw.isEmpty() && textOfRaw(e.raw, m_encoding) == e.data;
+    bool ascii = true;
+    for (const QChar c : e.data) ascii = ascii && c.unicode() < 0x80;
+    if (ascii) continue;
+    (unchanged[i] ? keptEightBit : newEightBit) = true;
+    if (!unchanged[i]) fits1252 = fits1252 && fitsWindows1252(e.data);
+  }
+  // Windows-1252 stays Windows-1252 as long as the new text fits; otherwise
+  // everything becomes UTF-8, announced by 1:90.
+  bool windows1252 = m_encoding == TextEncoding::Windows1252 && fits1252;
+  const bool reencodeKept = m_encoding == TextEncoding::Windows1252 && !windows1252 && keptEightBit;
+  const bool declareUtf8 = m_encoding != TextEncoding::Utf8Declared && !windows1252 &&
+                           (newEightBit || (keptEightBit && (reencodeKept || m_encoding == TextEncoding::Utf8)));
+
   QByteArray sets;
   auto add = [&](int record, int dataset, const QByteArray& v) {
     sets.append(char(0x1C)).append(char(record)).append(char(dataset));
     sets.append(char(v.size() >> 8 & 0xFF)).append(char(v.size() & 0xFF)).append(v);
   };
-  for (const auto& e : m_tags) {
+  for (const QByteArray& ds : m_envelope) sets += ds;
+  if (declareUtf8) add(1, 90, kUtf8Escape);
+  for (size_t i = 0; i < m_tags.size(); ++i) {
+    const TTagEntry& e = m_tags[i];
     const int record = e.tag >> 8, dataset = e.tag & 0xFF;
-    if (record == 2 && isListTag(e.name)) {
-      QString rest = e.data;
-      while (!rest.trimmed().isEmpty()) {
-        const int comma = rest.indexOf(',');
-        const QString part = comma < 0 ? rest : rest.left(comma);
-        rest = comma < 0 ? QString() : rest.mid(comma + 1);
-        add(record, dataset, part.trimmed().toUtf8());
-      }
-    } else {
-      add(record, dataset, e.data.toUtf8());
+    if (unchanged[i] && !(reencodeKept && !isAscii(e.raw))) {
+      sets += e.raw;
+      continue;
     }
+    for (const QString& v : valuesOf(e)) add(record, dataset, windows1252 ? formats::encodeCp1252(v) : v.toUtf8());
   }
-  if (sets.size() % 2 == 0) sets.append('\0');
-  sets.prepend(QByteArray("\x1C\x02\x00\x00\x02\x00\x02", 7));
+  // The record version leads record 2; record 1 comes before it.
+  qsizetype version = declareUtf8 ? 8 : 0;
+  for (const QByteArray& ds : m_envelope) version += ds.size();
+  sets.insert(version, QByteArray("\x1C\x02\x00\x00\x02\x00\x02", 7));
+  if (sets.size() % 2 != 0) sets.append('\0');
   QByteArray block("Photoshop 3.0", 13);
   block.append('\0').append("8BIM").append("\x04\x04\x00\x00", 4);
   block.append("\x00\x00", 2).append(char(sets.size() >> 8 & 0xFF)).append(char(sets.size() & 0xFF));
@@ -284,6 +429,24 @@ bool splitResources(const QByteArray& block, std::vector<Resource>& out) {
   return true;
 }
 
+// Where a resource's data start: after signature, id, padded name and size.
+qsizetype resourceDataStart(const QByteArray& res) {
+  const int nameLen = res.size() > 6 ? uchar(res[6]) : 0;
+  return 6 + 1 + nameLen + ((1 + nameLen) % 2) + 4;
+}
+
+// The IPTC digest resource (0x0425) with the MD5 of the new IPTC data, so
+// readers that compare it do not take the new datasets for stale ones.
+QByteArray digestResource(const QByteArray& oldDigest, const QByteArray& iptcResource) {
+  const qsizetype head = resourceDataStart(oldDigest);
+  const qsizetype at = resourceDataStart(iptcResource);
+  if (head > oldDigest.size() || at > iptcResource.size()) return oldDigest;
+  const qsizetype len = qsizetype(uchar(iptcResource[at - 4])) << 24 | qsizetype(uchar(iptcResource[at - 3])) << 16 |
+                        qsizetype(uchar(iptcResource[at - 2])) << 8 | uchar(iptcResource[at - 1]);
+  const QByteArray md5 = QCryptographicHash::hash(iptcResource.mid(at, len), QCryptographicHash::Md5);
+  return oldDigest.left(head - 4) + QByteArray("\0\0\0\x10", 4) + md5;
+}
+
 // The new block's IPTC resource put into the picture's old Photoshop block in place of
 // the old one, so its other resources (resolution, thumbnail, paths...) stay.
 QByteArray mergeIntoOldBlock(const QByteArray& oldBlock, const QByteArray& newBlock) {
@@ -298,6 +461,8 @@ QByteArray mergeIntoOldBlock(const QByteArray& oldBlock, const QByteArray& newBl
     if (r.id == 0x0404) {
       if (!placed) out += iptc;
       placed = true;
+    } else if (r.id == 0x0425 && !iptc.isEmpty()) {
+      out += digestResource(r.bytes, iptc);
     } else {
       out += r.bytes;
     }
@@ -310,16 +475,18 @@ QByteArray mergeIntoOldBlock(const QByteArray& oldBlock, const QByteArray& newBl
 
 platform::OpResult TIPTCdata::writeCopy(const QString& target, const QString& source,
                                         bool replaceExisting) const {
+  if (const QString problem = lengthProblem(); !problem.isEmpty()) return platform::OpResult::failure(problem);
   return writeJpegWithIptc(source, target, buildBlock(), replaceExisting);
 }
 
 platform::OpResult writeJpegWithIptc(const QString& source, const QString& target,
                                      const QByteArray& newBlock, bool replaceExisting) {
   using platform::OpResult;
-  if (!replaceExisting && QFileInfo::exists(target))
-    return OpResult::failure("A file with this name already exists: " + target);
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return OpResult::failure(in.errorString());
+  if (!replaceExisting && platform::entryExists(target))
+    return OpResult::failure("A file with this name already exists: " + platform::displayPath(target));
+  QFile in;
+  QString why;
+  if (!platform::openForReading(in, source, &why)) return OpResult::failure(why);
   if (in.read(2) != QByteArray("\xFF\xD8", 2)) return OpResult::failure("Not a JPEG picture: " + source);
 
   // The segments before the scan; everything from the scan on is copied unchanged.
@@ -365,44 +532,33 @@ platform::OpResult writeJpegWithIptc(const QString& source, const QString& targe
       ++insertAt;
   }
 
-  auto writeAll = [&](QIODevice& out) {
-    bool ok = out.write("\xFF\xD8", 2) == 2;
-    for (int i = 0; ok && i <= int(head.size()); ++i) {
-      if (replace < 0 && i == insertAt) ok = out.write(section) == section.size();
-      if (i == int(head.size())) break;
-      const QByteArray& bytes = i == replace ? section : head[i].bytes;
-      ok = ok && out.write(bytes) == bytes.size();
-    }
-    in.seek(scanStart);
-    while (ok && !in.atEnd()) {
-      const QByteArray block = in.read(1 << 20);
-      if (block.isEmpty()) break;
-      ok = out.write(block) == block.size();
-    }
-    return ok;
-  };
-
-  if (replaceExisting) {
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return OpResult::failure(out.errorString());
-    if (!writeAll(out)) {
-      out.cancelWriting();
-      return OpResult::failure("Writing failed: " + out.errorString());
-    }
-    if (!out.commit()) return OpResult::failure("Writing failed: " + out.errorString());
-    return OpResult::success();
+  platform::SafeWriteOptions options;
+  options.replaceExisting = replaceExisting;
+  platform::SafeFileWriter out(target, options);
+  if (const OpResult r = out.open(); !r) {
+    if (!replaceExisting && platform::entryExists(target))
+      return OpResult::failure("A file with this name already exists: " + platform::displayPath(target));
+    return OpResult::failure(platform::writeFailureText(target, r.error));
   }
-  QTemporaryFile tmp(QFileInfo(target).absolutePath() + "/.vantorim-XXXXXX.tmp");
-  if (!tmp.open()) return OpResult::failure(tmp.errorString());
-  if (!writeAll(tmp) || !tmp.flush()) return OpResult::failure("Writing failed: " + tmp.errorString());
-  tmp.setPermissions(in.permissions());
-  const QString tmpName = tmp.fileName();
-  tmp.setAutoRemove(false);
-  tmp.close();
-  const OpResult result = platform::renameNoReplace(tmpName, target);
-  if (!result) QFile::remove(tmpName);
-  return result;
+  bool ok = out.write("\xFF\xD8", 2);
+  for (int i = 0; ok && i <= int(head.size()); ++i) {
+    if (replace < 0 && i == insertAt) ok = out.write(section);
+    if (i == int(head.size())) break;
+    ok = ok && out.write(i == replace ? section : head[i].bytes);
+  }
+  // Everything from the scan on is copied unchanged.
+  if (ok && !in.seek(scanStart)) return OpResult::failure(in.errorString());
+  while (ok && !in.atEnd()) {
+    const QByteArray block = in.read(1 << 20);
+    if (block.isEmpty()) {
+      if (!in.atEnd()) return OpResult::failure(in.errorString());
+      break;
+    }
+    ok = out.write(block);
+  }
+  if (!ok) return OpResult::failure(platform::writeFailureText(target, out.error()));
+  if (const OpResult r = out.commit(); !r) return OpResult::failure(platform::writeFailureText(target, r.error));
+  return OpResult::success();
 }
 
 }  // namespace vantorim::fileinfo

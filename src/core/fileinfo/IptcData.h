@@ -27,7 +27,9 @@ public:
   static constexpr int kGerman = 3;
   static constexpr int kEnglish = 1;
 
-  // Clears the list and reads the datasets of an IPTC section (length field included or not).
+  // Clears the list and reads the datasets of an IPTC section (length field
+  // included or not) from its IPTC resource (0x0404). Text is UTF-8 when 1:90
+  // says so or the bytes are valid UTF-8, else Windows-1252.
   void parse(const QByteArray& section);
   // Table description + " = " + value per recognised dataset, in file order.
   static QStringList textLines(const QByteArray& section);
@@ -46,14 +48,31 @@ public:
   int language() const { return m_language; }
   QDateTime creationDate() const;
 
-  // The Photoshop 3.0 block with the datasets of the list.
+  // How the text of the block read last is encoded.
+  enum class TextEncoding {
+    Ascii,          // no 8-bit text, no coded character set
+    Utf8Declared,   // dataset 1:90 names UTF-8
+    Utf8,           // 8-bit text that is valid UTF-8, no 1:90
+    Windows1252,    // 8-bit text that is not UTF-8: the classic encoding
+  };
+  TextEncoding sourceEncoding() const { return m_encoding; }
+
+  // The Photoshop 3.0 block with the datasets of the list. Datasets the user
+  // did not change are copied byte for byte; changed text is written in the
+  // encoding of the source block (UTF-8, with 1:90 added, when 8-bit text goes
+  // into a block that has no 8-bit text yet or cannot hold it in Windows-1252).
   QByteArray buildBlock() const;
+  // Why the list cannot be written: a changed value longer than its dataset's
+  // maximum; empty when it can.
+  QString lengthProblem() const;
   // Writes a copy of the JPEG file `source` to `target` with this block as its IPTC section.
   platform::OpResult writeCopy(const QString& target, const QString& source,
                                bool replaceExisting = false) const;
 
 private:
-  std::vector<TTagEntry> m_tags;
+  std::vector<TTagEntry> m_tags;  // `raw` holds each entry's datasets as read
+  QList<QByteArray> m_envelope;    // record 1 datasets as read (1:90 among them)
+  TextEncoding m_encoding = TextEncoding::Ascii;
   int m_language = kGerman;
 };
 

@@ -1,4 +1,5 @@
 #include "core/fileinfo/JpegHeader.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 
@@ -47,8 +48,8 @@ TJPEGHeader::Marker TJPEGHeader::marker(int code) const {
 
 void TJPEGHeader::setFilename(const QString& name) {
   m_filename = name;
-  QFile file(name);
-  if (file.exists() && file.open(QIODevice::ReadOnly)) read(file);
+  QFile file;
+  if (platform::openForReading(file, name)) read(file);
   else clear();
 }
 
@@ -62,6 +63,11 @@ void TJPEGHeader::read(QIODevice& dev) {
       if (k == m) return true;
     return false;
   };
+  // Frame headers of every kind (progressive, lossless, arithmetic) give the
+  // size when there is no baseline one, and the JFIF values come from the
+  // segment that says "JFIF", not from a JFXX thumbnail segment after it.
+  Marker anyFrame, jfif;
+  const auto isFrame = [](int m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; };
   qint64 offset = 0;
   while (offset < size) {
     const QByteArray b = readAt(dev, offset, 4);
@@ -76,10 +82,13 @@ void TJPEGHeader::read(QIODevice& dev) {
     if (b.size() < 4) break;
     const int length = be16(b, 2);
     if (recorded(m)) markers[m] = {true, offset - 2, length};
+    if (isFrame(m) && !anyFrame.found) anyFrame = {true, offset - 2, length};
+    if (m == 0xE0 && !jfif.found && readAt(dev, offset, 5) == QByteArray("JFIF\0", 5))
+      jfif = {true, offset - 2, length};
     if (length < 2) break;  // a length that does not move forward ends the walk
     offset += length - 2;
   }
-  if (const Marker sof = marker(0xC0); sof.found) {
+  if (const Marker sof = marker(0xC0).found ? marker(0xC0) : anyFrame; sof.found) {
     const QByteArray d = readAt(dev, sof.position + 2, 6);
     if (d.size() == 6) {
       imageHeight = be16(d, 1);
@@ -87,7 +96,7 @@ void TJPEGHeader::read(QIODevice& dev) {
       components = uchar(d[5]);
     }
   }
-  if (const Marker app0 = marker(0xE0); app0.found) {
+  if (const Marker app0 = jfif.found ? jfif : marker(0xE0); app0.found) {
     // length, "JFIF\0", major, minor, units, Xdensity, Ydensity, Xthumb, Ythumb
     const QByteArray d = readAt(dev, app0.position + 2, 12);
     if (d.size() == 12) {

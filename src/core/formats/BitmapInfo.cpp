@@ -1,6 +1,7 @@
 #include "core/formats/BitmapInfo.h"
 
 #include "core/formats/ByteSource.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 
@@ -16,20 +17,10 @@ QString BitmapHeader::headerVersionText() const {
 }
 
 QString BitmapHeader::maxColorsText() const {
-  // Decimal digits of 2^bitsPerPixel, least significant first.
-  std::vector<uint8_t> digits{1};
-  for (int i = 0; i < bitsPerPixel; ++i) {
-    int carry = 0;
-    for (auto& d : digits) {
-      const int v = d * 2 + carry;
-      d = uint8_t(v % 10);
-      carry = v / 10;
-    }
-    if (carry) digits.push_back(uint8_t(carry));
-  }
-  QString s;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) s.append(QChar(u'0' + *it));
-  return s;
+  // Real depths go up to 32 bits; a larger value in a damaged header is not
+  // worth seconds of big-number arithmetic.
+  if (bitsPerPixel > 32) return QStringLiteral("more than 2^32");
+  return QString::number(quint64(1) << bitsPerPixel);
 }
 
 int BitmapHeader::paletteEntryCount() const { return bitsPerPixel >= 8 ? 256 : 1 << bitsPerPixel; }
@@ -50,6 +41,22 @@ BitmapInfoResult readBitmapInfo(QIODevice& file) {
   h.reserved2 = le16(b, 8);
   h.pixelDataOffset = le32(b, 10);
   h.headerSize = le32(b, 14);
+  if (h.headerSize == 12) {
+    // The OS/2 core header: 16-bit sizes, no compression or resolution, and
+    // palette entries of three bytes.
+    h.width = le16(b, 18);
+    h.height = le16(b, 20);
+    h.planes = le16(b, 22);
+    h.bitsPerPixel = le16(b, 24);
+    const int count = h.paletteEntryCount();
+    r.palette.resize(size_t(count));
+    if (file.seek(14 + 12)) {
+      const QByteArray p = file.read(qint64(count) * 3);
+      for (qsizetype i = 0; i + 2 < p.size(); i += 3)
+        r.palette[size_t(i / 3)] = {uint8_t(p[i]), uint8_t(p[i + 1]), uint8_t(p[i + 2]), 0};
+    }
+    return r;
+  }
   h.width = int32_t(le32(b, 18));
   h.height = int32_t(le32(b, 22));
   h.planes = le16(b, 26);
@@ -79,9 +86,10 @@ BitmapInfoResult readBitmapInfo(QIODevice& file) {
 }
 
 bool readBitmapInfoFile(const QString& path, BitmapInfoResult& result, QString& error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+  QFile f;
+  QString why;
+  if (!platform::openForReading(f, path, &why)) {
+    error = QStringLiteral("cannot open %1: %2").arg(path, why);
     return false;
   }
   result = readBitmapInfo(f);

@@ -32,7 +32,8 @@ struct BitmapHeader {
 
   // "3 ", "4 " or "5 " for header sizes 40, 108 and 124; empty otherwise.
   QString headerVersionText() const;
-  // 2 raised to the bits per pixel, as decimal text (not limited).
+  // 2 raised to the bits per pixel, as decimal text; "more than 2^32" for
+  // depths beyond 32 bits, which no real bitmap has.
   QString maxColorsText() const;
   // 2 raised to the bits per pixel, at most 256.
   int paletteEntryCount() const;

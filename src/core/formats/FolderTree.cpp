@@ -1,11 +1,12 @@
 #include "core/formats/FolderTree.h"
 
 #include "core/common/TextFile.h"
+#include "core/platform/SafeWrite.h"
+#include "core/platform/FileAccess.h"
 
 #include <QCollator>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -121,22 +122,19 @@ FolderTreeReadResult readFolderTree(const QByteArray& bytes, FolderTree& tree) {
 }
 
 bool saveFolderTreeFile(const QString& path, const FolderTree& tree, QString& error) {
-  QSaveFile f(path);
-  const QByteArray bytes = writeFolderTree(tree);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
-    return false;
-  }
-  return true;
+  const platform::OpResult written = platform::writeFileSafely(path, writeFolderTree(tree));
+  if (!written) error = platform::writeFailureText(path, written.error);
+  return written.ok;
 }
 
 FolderTreeReadResult loadFolderTreeFile(const QString& path, FolderTree& tree) {
   tree.clear();
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QFile f;
+  QString error;
+  if (!platform::openForReading(f, path, &error)) {
     FolderTreeReadResult r;
     r.ok = false;
-    r.error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+    r.error = QStringLiteral("cannot open %1: %2").arg(path, error);
     return r;
   }
   return readFolderTree(f.readAll(), tree);

@@ -2,6 +2,9 @@
 
 #include "core/common/TextFile.h"
 #include "core/formats/TextCodecs.h"
+#include "core/platform/FileAccess.h"
+#include "core/platform/FileOps.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +55,22 @@ void putField(QByteArray& tag, int offset, int length, const QString& value) {
 }
 
 }  // namespace
+
+bool looksLikeMpegAudio(const QString& path) {
+  QFile f;
+  if (!platform::openForReading(f, path)) return false;
+  const QByteArray head = f.read(4);
+  if (head.startsWith("ID3")) return true;
+  if (head.size() == 4) {
+    const auto b = [&](int i) { return uchar(head[i]); };
+    const bool sync = b(0) == 0xFF && (b(1) & 0xE0) == 0xE0;
+    const int version = (b(1) >> 3) & 3, layer = (b(1) >> 1) & 3;
+    const int bitrate = b(2) >> 4, rate = (b(2) >> 2) & 3;
+    if (sync && version != 1 && layer != 0 && bitrate != 15 && rate != 3) return true;
+  }
+  const qint64 size = f.size();
+  return size >= TID3Tag::kTagSize && f.seek(size - TID3Tag::kTagSize) && f.read(3) == "TAG";
+}
 
 const QStringList& TID3Tag::genres() {
   static const QStringList list = [] {
@@ -125,9 +144,10 @@ void TID3Tag::parse(const QByteArray& tag) {
 
 bool TID3Tag::read() {
   m_error.clear();
-  QFile f(m_fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
-    m_error = QStringLiteral("cannot open %1: %2").arg(m_fileName, f.errorString());
+  QFile f;
+  QString why;
+  if (!platform::openForReading(f, m_fileName, &why)) {
+    m_error = QStringLiteral("cannot open %1: %2").arg(m_fileName, why);
     return false;
   }
   const qint64 size = f.size();
@@ -173,31 +193,36 @@ bool TID3Tag::write() {
   if (!m_modified) return true;
   const QByteArray tag = build();
   if (tag.isEmpty()) return false;
-  QFile f(m_fileName);
-  if (!f.exists()) {
+  if (!platform::entryExists(m_fileName)) {
     m_error = QStringLiteral("%1 does not exist").arg(m_fileName);
     return false;
   }
-  if (!f.open(QIODevice::ReadWrite)) {
-    m_error = QStringLiteral("cannot open %1 for writing: %2").arg(m_fileName, f.errorString());
+  QFile f;
+  QString why;
+  if (!platform::openForReading(f, m_fileName, &why)) {
+    m_error = QStringLiteral("cannot open %1 for writing: %2").arg(m_fileName, why);
     return false;
   }
+  const qint64 size = f.size();
+  f.close();
   // The tag position was taken when the tag was read; a file that has shrunk
   // below it since must not get a hole.
-  if (f.size() < kTagSize) {
+  if (size < kTagSize) {
     m_error = QStringLiteral("%1 is shorter than 128 bytes, too short for an MP3 file; no tag written")
                   .arg(m_fileName);
     return false;
   }
-  if (m_tagPosition > f.size()) {
+  if (m_tagPosition > size) {
     m_error = QStringLiteral("%1 has changed on disk; read its tag again").arg(m_fileName);
     return false;
   }
-  if (!f.seek(m_tagPosition) || f.write(tag) != kTagSize || !f.flush()) {
-    m_error = QStringLiteral("cannot write the tag of %1: %2").arg(m_fileName, f.errorString());
+  // Only the tag's own bytes change; on failure they are put back, so the
+  // audio data are never at risk.
+  const platform::OpResult written = platform::patchFileInPlace(m_fileName, m_tagPosition, tag);
+  if (!written) {
+    m_error = QStringLiteral("cannot write the tag of %1: %2").arg(m_fileName, written.error);
     return false;
   }
-  f.close();
   m_tagPresent = true;
   m_modified = false;
   return true;

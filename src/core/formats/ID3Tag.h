@@ -7,6 +7,11 @@
 
 namespace vantorim::formats {
 
+// Whether a file looks like MPEG audio: an ID3v2 header or a valid MPEG
+// frame header at its start, or an ID3v1 tag at its end. Tags are written
+// only to such files unless the user insists.
+bool looksLikeMpegAudio(const QString& path);
+
 class TID3Tag {
 public:
   static constexpr int kTagSize = 128;

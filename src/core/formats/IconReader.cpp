@@ -1,6 +1,7 @@
 #include "core/formats/IconReader.h"
 
 #include "core/formats/ByteSource.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 
@@ -38,15 +39,20 @@ IconDirEntry entryFrom(uint8_t w, uint8_t h, uint8_t colors, uint16_t planes, ui
   return {w == 0 ? 256 : w, h == 0 ? 256 : h, colors, planes, bits, bytes};
 }
 
+// An icon image of either kind: a bitmap decoded, a PNG kept as its bytes.
+std::optional<IconImage> decodeIconData(const QByteArray& data) {
+  if (isPng(data)) return pngIconImage(data);
+  return decodeIconBitmap(data);
+}
+
 // Chooses, decodes and on a failed decode falls back to the next best entry.
-template <typename LoadData>
+template <typename Decode>
 std::optional<IconImage> decodeBest(const std::vector<IconDirEntry>& entries, std::vector<bool> usable,
-                                    LoadData load) {
+                                    Decode decode) {
   for (size_t tries = 0; tries < entries.size(); ++tries) {
     const int i = chooseLargeIconEntry(entries, usable);
     if (i < 0) return std::nullopt;
-    if (auto data = load(i); data && !isPng(*data))
-      if (auto img = decodeIconBitmap(*data)) return img;
+    if (auto img = decode(i)) return img;
     usable[size_t(i)] = false;
   }
   return std::nullopt;
@@ -205,6 +211,29 @@ int chooseLargeIconEntry(const std::vector<IconDirEntry>& entries, const std::ve
   return best;
 }
 
+std::optional<IconImage> pngIconImage(const QByteArray& data) {
+  // Signature, then the IHDR chunk: length 13, "IHDR", width, height, depth, colour type.
+  if (data.size() < 33 || !isPng(data) || data.mid(12, 4) != "IHDR") return std::nullopt;
+  const uint32_t w = be32(data, 16), h = be32(data, 20);
+  if (w == 0 || h == 0 || w > uint32_t(kMaxIconSide) || h > uint32_t(kMaxIconSide)) return std::nullopt;
+  const int depth = uint8_t(data[24]);
+  int channels = 0;
+  switch (uint8_t(data[25])) {
+    case 0: channels = 1; break;  // grey
+    case 2: channels = 3; break;  // RGB
+    case 3: channels = 1; break;  // palette
+    case 4: channels = 2; break;  // grey and alpha
+    case 6: channels = 4; break;  // RGBA
+    default: return std::nullopt;
+  }
+  IconImage img;
+  img.width = int(w);
+  img.height = int(h);
+  img.sourceBitsPerPixel = depth * channels;
+  img.png = data;
+  return img;
+}
+
 std::optional<IconImage> decodeIconBitmap(const QByteArray& data) {
   if (data.size() < 40 || isPng(data)) return std::nullopt;
   const uint32_t headerSize = le32(data, 0);
@@ -246,8 +275,8 @@ std::optional<IconImage> decodeIconBitmap(const QByteArray& data) {
   img.width = width;
   img.height = height;
   img.sourceBitsPerPixel = bits;
-  img.color.resize(size_t(width) * size_t(height));
-  img.mask.assign(img.color.size(), 0);
+  img.color.resize(qsizetype(width) * height);
+  img.mask.fill(0, img.color.size());
   const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
   for (int row = 0; row < height; ++row) {
     const int y = topDown ? row : height - 1 - row;
@@ -276,10 +305,10 @@ std::optional<IconImage> decodeIconBitmap(const QByteArray& data) {
               (uint32_t(line[4 * x + 1]) << 8) | line[4 * x];
           break;
       }
-      img.color[size_t(y) * size_t(width) + size_t(x)] = c;
+      img.color[qsizetype(y) * width + x] = c;
       if (hasMask) {
         const uint8_t* mline = d + maskAt + maskStride * row;
-        img.mask[size_t(y) * size_t(width) + size_t(x)] = (mline[x / 8] >> (7 - x % 8)) & 1;
+        img.mask[qsizetype(y) * width + x] = (mline[x / 8] >> (7 - x % 8)) & 1;
       }
     }
   }
@@ -307,6 +336,8 @@ IconReadResult readPeIcons(QIODevice& file) {
   }
   int index = 0;
   qint64 pixels = 0;
+  // Images shared by several groups are decoded once and held once.
+  std::map<uint16_t, std::optional<IconImage>> decoded;
   for (const Entry& g : groups) {
     if (pixels > kMaxPixelsPerFile) {
       ++result.skipped;
@@ -328,12 +359,20 @@ IconReadResult readPeIcons(QIODevice& file) {
       ids.push_back(le16(*data, p + 12));
       usable.push_back(images.count(ids.back()) != 0);
     }
-    auto img = decodeBest(entries, usable, [&](int i) { return res.firstLeaf(images.at(ids[size_t(i)])); });
+    auto img = decodeBest(entries, usable, [&](int i) -> std::optional<IconImage> {
+      const uint16_t id = ids[size_t(i)];
+      if (const auto it = decoded.find(id); it != decoded.end()) return it->second;
+      const auto data = res.firstLeaf(images.at(id));
+      std::optional<IconImage> image = data ? decodeIconData(*data) : std::nullopt;
+      // Only pixels decoded anew count against the limit.
+      if (image && !image->isPng()) pixels += qint64(image->width) * image->height;
+      decoded.emplace(id, image);
+      return image;
+    });
     if (!img) {
       ++result.skipped;
       continue;
     }
-    pixels += qint64(img->width) * img->height;
     ExtractedIcon icon;
     icon.index = index++;
     icon.resourceName = g.named ? g.name : QStringLiteral("#%1").arg(g.id);
@@ -369,8 +408,9 @@ IconReadResult readIcoFile(QIODevice& file) {
   std::vector<bool> usable(entries.size(), true);
   for (size_t i = 0; i < entries.size(); ++i)
     usable[i] = entries[i].bytes > 0 && entries[i].bytes <= kMaxImageBytes;
-  auto img = decodeBest(entries, usable, [&](int i) {
-    return src.read(offsets[size_t(i)], entries[size_t(i)].bytes);
+  auto img = decodeBest(entries, usable, [&](int i) -> std::optional<IconImage> {
+    const auto data = src.read(offsets[size_t(i)], entries[size_t(i)].bytes);
+    return data ? decodeIconData(*data) : std::nullopt;
   });
   if (!img) {
     result.skipped = 1;
@@ -384,10 +424,11 @@ IconReadResult readIcoFile(QIODevice& file) {
 }
 
 IconReadResult readIconsFromFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QFile f;
+  QString why;
+  if (!platform::openForReading(f, path, &why)) {
     IconReadResult r;
-    r.error = QStringLiteral("cannot open: %1").arg(f.errorString());
+    r.error = QStringLiteral("cannot open: %1").arg(why);
     return r;
   }
   const QByteArray magic = f.peek(2);

@@ -15,8 +15,8 @@ namespace vantorim::formats {
 
 struct IconReadResult {
   std::vector<ExtractedIcon> icons;
-  // Icons listed in the file whose image could not be decoded (for example
-  // PNG-compressed images, or damaged data); they are skipped.
+  // Icons listed in the file whose image could not be decoded (damaged
+  // data); they are skipped.
   int skipped = 0;
   QString error;  // set when the file is no program, library or icon file
 };
@@ -39,6 +39,10 @@ int chooseLargeIconEntry(const std::vector<IconDirEntry>& entries, const std::ve
 // Decodes one icon image (a device-independent bitmap of double height
 // holding colour bits and mask); nothing for PNG or damaged data.
 std::optional<IconImage> decodeIconBitmap(const QByteArray& data);
+
+// A PNG-compressed icon image, kept as its bytes with the size and depth of
+// its header; nothing when the header is damaged or the image too large.
+std::optional<IconImage> pngIconImage(const QByteArray& data);
 
 IconReadResult readPeIcons(QIODevice& file);
 IconReadResult readIcoFile(QIODevice& file);

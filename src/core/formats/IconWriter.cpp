@@ -1,9 +1,9 @@
 #include "core/formats/IconWriter.h"
 
 #include "core/formats/ByteSource.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <unordered_map>
@@ -23,12 +23,9 @@ bool saveBytes(const QString& path, const QByteArray& bytes, QString& error) {
     error = QStringLiteral("file name too short: %1").arg(path);
     return false;
   }
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
-    return false;
-  }
-  return true;
+  const platform::OpResult written = platform::writeFileSafely(path, bytes);
+  if (!written) error = platform::writeFailureText(path, written.error);
+  return written.ok;
 }
 
 }  // namespace
@@ -87,6 +84,19 @@ IconDepth classifyIconDepth(const IconImage& image) {
 
 QByteArray encodeIconFile(const IconImage& image) {
   if (!image.isValid()) return {};
+  if (image.isPng()) {
+    // The PNG image stored unchanged, as icon files have allowed since Vista.
+    QByteArray out(22, '\0');
+    putLe16(out, 2, 1);
+    putLe16(out, 4, 1);
+    out[6] = char(image.width >= 256 ? 0 : image.width);
+    out[7] = char(image.height >= 256 ? 0 : image.height);
+    putLe16(out, 10, 1);
+    putLe16(out, 12, 32);
+    putLe32(out, 14, uint32_t(image.png.size()));
+    putLe32(out, 18, 22);
+    return out + image.png;
+  }
   const IconDepth depth = classifyIconDepth(image);
   const int w = image.width;
   const int h = image.height;
@@ -171,7 +181,8 @@ QByteArray encodeIconFile(const IconImage& image) {
 }
 
 QByteArray encodeBitmapFile(const IconImage& image) {
-  if (!image.isValid()) return {};
+  // A PNG image has no decoded pixels here to draw.
+  if (!image.isValid() || image.isPng()) return {};
   const int w = image.width;
   const int h = image.height;
   const int stride = rowBytes(w, 24);
@@ -227,6 +238,10 @@ bool writeIconFile(const QString& path, const IconImage& image, QString& error) 
 bool writeBitmapFile(const QString& path, const IconImage& image, QString& error) {
   if (!image.isValid()) {
     error = QStringLiteral("the icon has no image");
+    return false;
+  }
+  if (image.isPng()) {
+    error = QStringLiteral("the icon's image is PNG-compressed; it can be saved as an icon file (.ico) only");
     return false;
   }
   return saveBytes(path, encodeBitmapFile(image), error);

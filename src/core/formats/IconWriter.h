@@ -29,7 +29,8 @@ IconDepth classifyIconDepth(const IconImage& image);
 
 // The complete icon file of one image.
 QByteArray encodeIconFile(const IconImage& image);
-// The icon drawn at (0, 0) on a white bitmap of its size, as a 24-bit bitmap file.
+// The icon drawn at (0, 0) on a white bitmap of its size, as a 24-bit bitmap
+// file; empty for a PNG-compressed image, whose pixels core does not decode.
 QByteArray encodeBitmapFile(const IconImage& image);
 
 // Writes the bytes to a new or replaced file; on failure nothing is left behind.

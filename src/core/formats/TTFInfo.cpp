@@ -2,6 +2,7 @@
 
 #include "core/formats/ByteSource.h"
 #include "core/formats/TextCodecs.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,13 +74,15 @@ bool TTTFInfo::setFilename(const QString& path) {
   if (path == m_filename) return true;
   m_filename = path;
   m_error.clear();
-  if (QFileInfo(path).suffix().toUpper() != QLatin1String("TTF")) {
+  const QString suffix = QFileInfo(path).suffix().toUpper();
+  if (suffix != QLatin1String("TTF") && suffix != QLatin1String("TTC")) {
     clear();
     return true;
   }
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    m_error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+  QFile f;
+  QString why;
+  if (!platform::openForReading(f, path, &why)) {
+    m_error = QStringLiteral("cannot open %1: %2").arg(path, why);
     return false;
   }
   readFrom(f);
@@ -89,13 +92,22 @@ bool TTTFInfo::setFilename(const QString& path) {
 bool TTTFInfo::readFrom(QIODevice& font) {
   clear();
   const ByteSource src(font);
+  // A collection ("ttcf") lists the offset tables of its fonts; its first
+  // font is read. Table offsets count from the start of the file either way.
+  qint64 base = 0;
+  if (const auto tag = src.read(0, 4); tag && *tag == "ttcf") {
+    const auto first = src.u32be(12);
+    const auto fonts = src.u32be(8);
+    if (!first || !fonts || *fonts == 0) return false;
+    base = *first;
+  }
   // Offset table: version, table count; then 16-byte directory entries.
-  const auto numTables = src.u16be(4);
+  const auto numTables = src.u16be(base + 4);
   if (!numTables) return false;
   qint64 tableOffset = -1;
   qint64 tableLength = 0;
   for (int i = 0; i < *numTables; ++i) {
-    const auto entry = src.read(12 + 16 * qint64(i), 16);
+    const auto entry = src.read(base + 12 + 16 * qint64(i), 16);
     if (!entry) return false;
     if (entry->startsWith("name")) {
       tableOffset = be32(*entry, 8);

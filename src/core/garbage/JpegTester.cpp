@@ -6,13 +6,15 @@
 #include "core/common/OperationLog.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -29,11 +31,8 @@ QString withSlash(const QString& folder) {
 
 // Intact, damaged, or (empty) not readable.
 std::optional<bool> jpegComplete(const QString& path, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = f.errorString();
-    return std::nullopt;
-  }
+  QFile f;
+  if (!platform::openForReading(f, path, error)) return std::nullopt;
   return findImageEnd(f, f.size()).has_value();
 }
 
@@ -54,14 +53,29 @@ QString damagedFileName(const QString& fileName, int number, qint64 totalFiles,
          QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0')) + '_' + fileName;
 }
 
-QStringList collectJpegFiles(const QStringList& paths, const RunControl& control) {
+QStringList damagedFilesFolders(const QString& targetFolder, const QString& workingDirectory) {
+  return {damagedFilesFolder(targetFolder, workingDirectory, app::lgGerman),
+          damagedFilesFolder(targetFolder, workingDirectory, app::lgEnglish)};
+}
+
+QStringList collectJpegFiles(const QStringList& paths, const RunControl& control,
+                             const QStringList& skipFolders) {
   QStringList files;
   for (const QString& p : paths) {
     if (platform::statPath(p).kind == platform::EntryKind::Folder) {
+      QStringList skipped;
+      const QString root = withSlash(QDir::cleanPath(QFileInfo(p).absoluteFilePath()));
+      for (const QString& folder : skipFolders) {
+        const QString clean = withSlash(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+        if (!root.startsWith(clean)) skipped << clean;
+      }
       QStringList found;
       const bool finished = gatherBelow(p, kJpegMasks, GatherWhat::Files, control,
                                         [&](const FoundEntry& e) {
                                           if (e.kind != FoundEntry::Kind::File) return;
+                                          const QString abs = QFileInfo(e.path).absoluteFilePath();
+                                          for (const QString& s : skipped)
+                                            if (abs.startsWith(s)) return;
                                           found << e.path;
                                           if (found.size() % 250 == 0)
                                             control.report(RunStage::GatherFiles,
@@ -166,91 +180,57 @@ UndoMoveResult UndoMove(const QString& workingDirectory, const QString& protocol
   return result;
 }
 
-namespace {
+qint64 reduceJpegFile(const QString& source, const QString& copy,
+                      const JpegReductionChoice& choice, QString* error) {
+  const bool asCopy = !copy.isEmpty();
+  const QString& target = asCopy ? copy : source;
+  QFile in;
+  QString why;
+  if (!platform::openForReading(in, source, &why)) return *error = why, -1;
+  const qint64 size = in.size();
+  const std::optional<MarkerChain> chain = readMarkerChain(in, size, &why);
+  if (!chain)
+    return *error = tr("not a JPEG file whose header can be read (%1); left unchanged").arg(why), -1;
+  const JpegReductionPlan plan = planJpegReduction(in, size, *chain, choice);
+  const qint64 saved = plan.saved(size);
+  if (saved == 0 && !asCopy) return 0;
 
-bool copyRange(QIODevice& from, qint64 offset, qint64 len, QIODevice& to) {
-  if (!from.seek(offset)) return false;
-  QByteArray buf(64 * 1024, Qt::Uninitialized);
-  while (len > 0) {
-    const qint64 n = from.read(buf.data(), std::min<qint64>(len, buf.size()));
-    if (n <= 0 || to.write(buf.constData(), n) != n) return false;
-    len -= n;
+  platform::SafeWriteOptions options;
+  options.replaceExisting = !asCopy;
+  platform::SafeFileWriter out(target, options);
+  if (const platform::OpResult r = out.open(); !r) {
+    if (asCopy && platform::entryExists(target))
+      return *error = tr("a file of this name is already in the target folder: %1")
+                          .arg(platform::displayPath(target)), -1;
+    return *error = platform::writeFailureText(target, r.error), -1;
   }
-  return true;
-}
-
-// Writes the file without the segment into the scratch file, then puts the
-// scratch content in place through a temporary file in the JPEG's own folder.
-bool removeSegment(const QString& path, const QString& scratchPath, const JpegSegment& seg,
-                   qint64 size, QString* error) {
-  {
-    QFile in(path);
-    QFile scratch(scratchPath);
-    if (!in.open(QIODevice::ReadOnly)) return *error = in.errorString(), false;
-    if (!scratch.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      return *error = scratch.errorString(), false;
-    if (!copyRange(in, 0, seg.offset, scratch) ||
-        !copyRange(in, seg.offset + seg.total(), size - seg.offset - seg.total(), scratch) ||
-        !scratch.flush())
-      return *error = tr("the scratch file could not be written"), false;
-  }
-  QFile scratch(scratchPath);
-  QSaveFile out(path);
-  if (!scratch.open(QIODevice::ReadOnly)) return *error = scratch.errorString(), false;
-  if (!out.open(QIODevice::WriteOnly)) return *error = out.errorString(), false;
-  if (!copyRange(scratch, 0, scratch.size(), out)) {
-    out.cancelWriting();
-    return *error = tr("the reduced file could not be written"), false;
-  }
-  if (!out.commit()) return *error = out.errorString(), false;
-  return true;
-}
-
-qint64 removeSegments(const QString& path, const QString& scratchPath,
-                      std::initializer_list<quint8> markers, bool repeat, QString* error) {
-  qint64 saved = 0;
-  for (;;) {
-    JpegSegment seg;
-    qint64 size = 0;
-    {
-      QFile f(path);
-      if (!f.open(QIODevice::ReadOnly)) return *error = f.errorString(), -1;
-      size = f.size();
-      if (findSegment(f, size, markers, &seg) != SegmentScan::Found) return saved;
+  // The kept ranges between the removed segments, up to the new end.
+  QByteArray buf(256 * 1024, Qt::Uninitialized);
+  const auto copyRange = [&](qint64 from, qint64 to) {
+    if (!in.seek(from)) return false;
+    while (from < to) {
+      const qint64 n = in.read(buf.data(), std::min<qint64>(to - from, buf.size()));
+      if (n <= 0) {
+        why = n < 0 ? in.errorString() : tr("the file became shorter while it was read");
+        return false;
+      }
+      if (!out.write(buf.constData(), n)) {
+        why = out.error();
+        return false;
+      }
+      from += n;
     }
-    if (!removeSegment(path, scratchPath, seg, size, error)) return -1;
-    saved += seg.total();
-    if (!repeat) return saved;
+    return true;
+  };
+  qint64 pos = 0;
+  for (const JpegSegment& seg : plan.removed) {
+    if (!copyRange(pos, seg.offset)) return *error = platform::writeFailureText(target, why), -1;
+    pos = seg.end();
   }
-}
-
-}  // namespace
-
-qint64 removeApplicationSegments(const QString& path, const QString& scratchPath, QString* error) {
-  QString e;
-  return removeSegments(path, scratchPath, kApplicationMarkers, true, error ? error : &e);
-}
-
-qint64 removeCommentSegment(const QString& path, const QString& scratchPath, QString* error) {
-  QString e;
-  return removeSegments(path, scratchPath, {kCommentMarker}, false, error ? error : &e);
-}
-
-qint64 cutTrailingData(const QString& path, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadWrite)) {
-    if (error) *error = f.errorString();
-    return -1;
-  }
-  const qint64 size = f.size();
-  const std::optional<qint64> end = findImageEnd(f, size);
-  if (!end || *end >= size) return 0;
-  // Cutting the length is one step: the file is whole before and after it.
-  if (!f.resize(*end)) {
-    if (error) *error = f.errorString();
-    return -1;
-  }
-  return size - *end;
+  if (!copyRange(pos, plan.keepUpTo)) return *error = platform::writeFailureText(target, why), -1;
+  if (const platform::OpResult r = out.commit(); !r)
+    return *error = platform::writeFailureText(target, r.error), -1;
+  return saved;
 }
 
 JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptions& options,
@@ -266,47 +246,40 @@ JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptio
     return result;
   }
   const QString scratch = withSlash(options.workingDirectory) + kScratchFileName;
-  {
-    QDir().mkpath(options.workingDirectory);
-    QFile f(scratch);
-    if (!f.exists() && !f.open(QIODevice::WriteOnly)) {
+  if (!platform::entryExists(scratch)) {
+    platform::makePath(options.workingDirectory);
+    platform::SafeWriteOptions fresh;
+    fresh.replaceExisting = false;
+    if (const platform::OpResult r = platform::writeFileSafely(scratch, {}, fresh); !r) {
       result.refusal = R::NoScratchFile;
-      result.problems.push_back({scratch, f.errorString()});
+      result.problems.push_back({scratch, r.error});
       return result;
     }
   }
+  const JpegReductionChoice choice{options.applicationSegments, options.comments, options.trailingData};
   for (const QString& source : files) {
     if (control.cancelled()) {
       result.cancelled = true;
       break;
     }
-    QString path = source;
-    if (options.reduceCopies) {
-      path = withSlash(options.targetFolder) + QFileInfo(source).fileName();
-      platform::OpResult r = platform::makePath(options.targetFolder);
-      if (r) r = platform::copyNoOverwrite(source, path);
-      // A copy refused because the name is taken leaves that file, which is
-      // then the one reduced.
-      if (!r && !QFileInfo(path).isFile()) {
-        result.problems.push_back({source, r.error});
-        continue;
-      }
-    }
-    qint64 saved = 0;
+    QString target = source;
     QString error;
-    bool failed = false;
-    const auto step = [&](qint64 n) {
-      if (n < 0) failed = true;
-      else saved += n;
-    };
-    if (options.applicationSegments) step(removeApplicationSegments(path, scratch, &error));
-    if (!failed && options.comments) step(removeCommentSegment(path, scratch, &error));
-    if (!failed && options.trailingData) step(cutTrailingData(path, &error));
-    if (failed) result.problems.push_back({path, error});
-    result.savings += saved;
-    result.reduced.emplace_back(path, saved);
+    qint64 saved = -1;
+    if (options.reduceCopies) {
+      target = withSlash(options.targetFolder) + QFileInfo(source).fileName();
+      if (const platform::OpResult r = platform::makePath(options.targetFolder); !r) error = r.error;
+      else saved = reduceJpegFile(source, target, choice, &error);
+    } else {
+      saved = reduceJpegFile(source, {}, choice, &error);
+    }
+    if (saved < 0) {
+      result.problems.push_back({source, error});
+    } else {
+      result.savings += saved;
+      result.reduced.emplace_back(target, saved);
+    }
     ++result.done;
-    control.report(RunStage::ReduceJpegs, result.done, files.size(), path);
+    control.report(RunStage::ReduceJpegs, result.done, files.size(), target);
   }
   return result;
 }

@@ -5,6 +5,7 @@
 // application segments, a comment and data after the end of the image.
 
 #include "core/app/Settings.h"
+#include "core/garbage/JpegSegments.h"
 #include "core/garbage/RunControl.h"
 
 #include <QString>
@@ -30,7 +31,14 @@ QString damagedFileName(const QString& fileName, int number, qint64 totalFiles,
 inline const QString kJpegMasks = QStringLiteral("*.jpg;*.jpeg");
 
 // Files to work on: given files as they are, folders walked for kJpegMasks.
-QStringList collectJpegFiles(const QStringList& paths, const RunControl& control = {});
+// Files below one of `skipFolders` (the damaged-files folders, with a
+// trailing "/") are not collected by a walk, unless the walk starts inside it.
+QStringList collectJpegFiles(const QStringList& paths, const RunControl& control = {},
+                             const QStringList& skipFolders = {});
+
+// The damaged-files folders of both languages for a target folder (or the
+// working directory), which a walk for damaged files never enters.
+QStringList damagedFilesFolders(const QString& targetFolder, const QString& workingDirectory);
 
 struct JpegTestOptions {
   enum class Mode { Copy, Move };
@@ -93,17 +101,19 @@ struct JpegReduceResult {
   bool cancelled = false;
 };
 
-// Checks the options, then reduces each file (or its copy in the target
-// folder). Every removal writes the remaining bytes to the scratch file and
-// puts them in place by a rename within the file's folder, so an interruption
-// leaves either the old or the new file.
+// Checks the options, then reduces each file (or writes its reduced copy
+// into the target folder). Each file is written once, beside itself, and
+// renamed into place, so an interruption or a full disk leaves the old file.
 JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptions& options,
                                  const RunControl& control = {});
 
-// The single steps on one file, each returning the bytes saved (0 for no
-// change, −1 on failure with `error` set).
-qint64 removeApplicationSegments(const QString& path, const QString& scratchPath, QString* error);
-qint64 removeCommentSegment(const QString& path, const QString& scratchPath, QString* error);
-qint64 cutTrailingData(const QString& path, QString* error);
+// Reduces one file: the source's bytes without the planned segments (whole
+// segments of the marker chain only) are written through a safe write over
+// the source itself, or, when `copy` is given, to that new file, which never
+// replaces an existing one. Returns the bytes saved (a copy is written even when
+// nothing is saved), or −1 with `error` set and nothing changed: a file whose
+// marker chain does not parse is left alone.
+qint64 reduceJpegFile(const QString& source, const QString& copy,
+                      const JpegReductionChoice& choice, QString* error);
 
 }  // namespace vantorim::garbage

@@ -1,9 +1,10 @@
 #include "core/platform/Attributes.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/SafeWrite.h"
+#include "core/platform/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -76,9 +77,10 @@ OpResult editHiddenList(const QString& path, bool hide) {
   }
   const QString listPath = info.absolutePath() + '/' + kHiddenFile;
   QByteArray old;
-  QFile in(listPath);
-  if (in.exists()) {
-    if (!in.open(QIODevice::ReadOnly)) return OpResult::failure(listPath + ": " + in.errorString());
+  if (entryExists(listPath)) {
+    QFile in;
+    QString error;
+    if (!openForReading(in, listPath, &error)) return OpResult::failure(listPath + ": " + error);
     old = in.readAll();
   }
   QStringList lines;
@@ -99,10 +101,8 @@ OpResult editHiddenList(const QString& path, bool hide) {
     if (!QFile::remove(listPath)) return OpResult::failure(listPath + ": cannot remove the file");
     return OpResult::success();
   }
-  QSaveFile out(listPath);
-  if (!out.open(QIODevice::WriteOnly)) return OpResult::failure(listPath + ": " + out.errorString());
-  out.write(lines.join('\n').toUtf8() + '\n');
-  if (!out.commit()) return OpResult::failure(listPath + ": " + out.errorString());
+  const OpResult written = writeFileSafely(listPath, lines.join('\n').toUtf8() + '\n');
+  if (!written) return OpResult::failure(writeFailureText(listPath, written.error));
   return OpResult::success();
 }
 
@@ -134,8 +134,8 @@ OpResult setDosBits(const QByteArray& path, std::uint32_t bits, std::uint32_t wh
 }  // namespace
 
 QSet<QString> readHiddenList(const QString& folder) {
-  QFile f(folder + (folder.endsWith('/') ? "" : "/") + kHiddenFile);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  QFile f;
+  if (!openForReading(f, folder + (folder.endsWith('/') ? "" : "/") + kHiddenFile)) return {};
   return parseHiddenList(f.readAll());
 }
 

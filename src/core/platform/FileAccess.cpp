@@ -43,11 +43,39 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
   return *this;
 }
 
+namespace {
+// A descriptor of the regular file at `path`, or -1 with `error` set.
+int openRegularFile(const QString& path, QString* error) {
+  const int fd = ::open(nativePath(path).constData(), kReadFlags);
+  if (fd < 0) {
+    if (error) *error = systemErrorText(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error)
+      *error = S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : QStringLiteral("not a regular file");
+    ::close(fd);
+    return -1;
+  }
+  // Plain blocking reads from here on: a regular file never waits.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+}  // namespace
+
 bool ReadOnlyFile::open(const QString& path, QString* error) {
   close();
-  m_fd = ::open(nativePath(path).constData(), kReadFlags);
-  if (m_fd < 0) {
-    if (error) *error = systemErrorText(errno);
+  m_fd = openRegularFile(path, error);
+  return m_fd >= 0;
+}
+
+bool openForReading(QFile& file, const QString& path, QString* error) {
+  const int fd = openRegularFile(path, error);
+  if (fd < 0) return false;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (error) *error = file.errorString();
+    ::close(fd);
     return false;
   }
   return true;

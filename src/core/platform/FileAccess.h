@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QFile;
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,7 +47,8 @@ public:
   ReadOnlyFile(ReadOnlyFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
   ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
 
-  // Opens `path`; false with `error` set when it cannot be opened.
+  // Opens `path`; false with `error` set when it cannot be opened or is not
+  // a regular file (a FIFO, device or socket is never read).
   bool open(const QString& path, QString* error);
   // Opens `name` in the folder `folderFd` without following a final link.
   bool openAt(int folderFd, const char* name);
@@ -60,5 +63,10 @@ public:
 private:
   int m_fd = -1;
 };
+
+// Opens a regular file for reading into `file` (a QFile without a name). A
+// FIFO, socket, device or folder put where a file is expected is refused
+// without blocking and without reading from it.
+bool openForReading(QFile& file, const QString& path, QString* error = nullptr);
 
 }  // namespace vantorim::platform

@@ -1,10 +1,12 @@
 #include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/SafeWrite.h"
+#include "core/platform/Volumes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -249,16 +251,88 @@ OpResult makePath(const QString& dir) {
   return OpResult::failure(QStringLiteral("cannot create folder %1").arg(dir));
 }
 
+namespace {
+
+// Creates a folder of the trash (mode 0700) unless it is there; false when the
+// path exists but is no folder of ours.
+bool ensureTrashFolder(const QByteArray& path) {
+  if (::mkdir(path.constData(), 0700) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat st;
+  return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The trash for an item on device `device`: the home trash when the item is on
+// the home trash's volume, else the volume's own ($topdir/.Trash/$uid when
+// the administrator set one up, else $topdir/.Trash-$uid). `topdir` is set for
+// the volume trash, whose info files hold paths relative to it.
+QByteArray trashFolderFor(const QString& path, dev_t device, QByteArray* topdir) {
+  QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  if (data.isEmpty() || !QDir::isAbsolutePath(data)) data = QDir::homePath() + "/.local/share";
+  // A missing data folder would otherwise send the item elsewhere.
+  QDir().mkpath(data);
+  const QByteArray home = nativePath(data) + "/Trash";
+  struct stat st;
+  if (::stat(nativePath(data).constData(), &st) == 0 && st.st_dev == device) {
+    topdir->clear();
+    return home;
+  }
+  const QByteArray root = nativePath(volumeRoot(path));
+  if (root.isEmpty()) return {};
+  const QByteArray base = root.endsWith('/') ? root : root + '/';
+  const QByteArray uid = QByteArray::number(::getuid());
+  const QByteArray shared = base + ".Trash";
+  if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) &&
+      ensureTrashFolder(shared + '/' + uid)) {
+    *topdir = base;
+    return shared + '/' + uid;
+  }
+  const QByteArray own = base + ".Trash-" + uid;
+  if (!ensureTrashFolder(own)) return {};
+  *topdir = base;
+  return own;
+}
+
+}  // namespace
+
 OpResult moveToTrash(const QString& path) {
-  // QFile::moveToTrash writes into the current folder when the data folder is
-  // missing; make sure it exists first.
-  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-  QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink()) return OpResult::failure(systemErrorText(ENOENT));
-  QFile file(path);
-  if (file.moveToTrash()) return OpResult::success();
-  return OpResult::failure(file.errorString().isEmpty() ? QStringLiteral("cannot move to trash")
-                                                        : file.errorString());
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const QByteArray source = nativePath(absolute);
+  struct stat st;
+  if (::lstat(source.constData(), &st) != 0) return OpResult::failure(systemErrorText(errno));
+  QByteArray topdir;
+  const QByteArray trash = trashFolderFor(absolute, st.st_dev, &topdir);
+  if (trash.isEmpty() || !ensureTrashFolder(trash) || !ensureTrashFolder(trash + "/files") ||
+      !ensureTrashFolder(trash + "/info"))
+    return OpResult::failure(QStringLiteral("cannot set up the trash for %1").arg(displayPath(path)));
+  // The info file names the item's old place; paths on a volume trash are
+  // relative to the volume.
+  QByteArray original = source;
+  if (!topdir.isEmpty() && original.startsWith(topdir)) original = original.mid(topdir.size());
+  const QByteArray info = "[Trash Info]\nPath=" + original.toPercentEncoding("/") + "\nDeletionDate=" +
+                          QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + '\n';
+  const QByteArray name = source.mid(source.lastIndexOf('/') + 1);
+  const qsizetype dot = name.lastIndexOf('.');
+  const QByteArray stem = dot > 0 ? name.left(dot) : name;
+  const QByteArray ext = dot > 0 ? name.mid(dot) : QByteArray();
+  SafeWriteOptions exclusive;
+  exclusive.replaceExisting = false;
+  exclusive.newFileMode = 0600;
+  for (int n = 1; n < 10000; ++n) {
+    const QByteArray entry = n == 1 ? name : stem + '.' + QByteArray::number(n) + ext;
+    const QString infoPath = pathFromNative(trash + "/info/" + entry + ".trashinfo");
+    // The complete info file reserves the name before the item moves.
+    const OpResult written = writeFileSafely(infoPath, info, exclusive);
+    if (!written) {
+      if (entryExists(infoPath)) continue;  // name taken by an earlier item
+      return OpResult::failure(writeFailureText(infoPath, written.error));
+    }
+    const int err = renameExclusive(source, trash + "/files/" + entry);
+    if (err == 0) return OpResult::success();
+    ::unlink(nativePath(infoPath).constData());
+    if (err != EEXIST) return OpResult::failure(systemErrorText(err));
+  }
+  return OpResult::failure(systemErrorText(EEXIST));
 }
 
 }  // namespace vantorim::platform

@@ -4,6 +4,7 @@
 
 #include "core/app/ChangeNotifier.h"
 #include "core/platform/DataFolder.h"
+#include "core/platform/SafeWrite.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormInfo.h"
@@ -147,8 +148,9 @@ void TFormHaupt::buildMenusAndToolbar() {
     QString name = T("New Text Document.txt");
     if (!common::LangInputQuery(T("New File"), T("Name of the new file:"), name, app::AppLanguage)) return;
     if (!pane->checkNewName(name)) return;
-    QFile f(pane->currentFolder() + name);
-    if (f.exists() || !f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+    platform::SafeWriteOptions fresh;
+    fresh.replaceExisting = false;
+    if (!platform::writeFileSafely(pane->currentFolder() + name, {}, fresh))
       common::LangMessageDlg(T("The file could not be created."), common::mtError, {common::mbOK}, app::AppLanguage);
   });
   m_actNew = m_toolBar->addAction(QIcon::fromTheme("document-new"), QString());

@@ -1,5 +1,6 @@
 #include "gui/app/ThumbnailCache.h"
 
+#include "core/platform/SafeWrite.h"
 #include "core/platform/SpecialFolders.h"
 
 #include <QCryptographicHash>
@@ -10,7 +11,6 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QRunnable>
-#include <QSaveFile>
 #include <QThread>
 
 namespace vantorim::gui {
@@ -112,13 +112,18 @@ void ThumbnailCache::saveFolderCaches() {
     QList<QPair<QString, QImage>> entries;
     for (const QString& path : m_images.keys())
       if (QFileInfo(path).absolutePath() == folder) entries.append({path, *m_images.object(path)});
-    QSaveFile f(folder + '/' + kFolderCacheName);
-    if (!f.open(QIODevice::WriteOnly)) continue;  // read-only folder: keep in memory only
-    QDataStream out(&f);
-    out << m_size << qint32(entries.size());
-    for (const auto& [path, image] : entries)
-      out << QFileInfo(path).fileName() << QFileInfo(path).lastModified().toMSecsSinceEpoch() << image;
-    f.commit();
+    QByteArray bytes;
+    {
+      QDataStream out(&bytes, QIODevice::WriteOnly);
+      out << m_size << qint32(entries.size());
+      for (const auto& [path, image] : entries)
+        out << QFileInfo(path).fileName() << QFileInfo(path).lastModified().toMSecsSinceEpoch() << image;
+    }
+    // A cache need not reach the disk before the rename; a read-only folder
+    // keeps its thumbnails in memory only.
+    platform::SafeWriteOptions cache;
+    cache.sync = false;
+    platform::writeFileSafely(folder + '/' + kFolderCacheName, bytes, cache);
   }
   m_dirtyFolders.clear();
 }

@@ -2,6 +2,11 @@
 #include "core/app/Settings.h"
 #include "core/platform/SpecialFolders.h"
 #include "support/TestEnvironment.h"
+#include "support/WriteFault.h"
+
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -215,4 +220,53 @@ TEST(SettingsStore, NormalizedTextIsStable) {
   EXPECT_EQ(SettingsStore::normalizedText(*once), once);
   EXPECT_FALSE(SettingsStore::normalizedText("REGEDIT?").has_value());
   EXPECT_FALSE(SettingsStore::normalizedText(storeText("\"x\"=\"unterminated\r\n")).has_value());
+}
+
+TEST(SettingsStore, OneUnreadableLineGivesOnlyThatValueItsDefault) {
+  TempDir dir;
+  const QByteArray text = storeText(
+      "\"ThumbHintSize\"=dword:00000064\r\n"
+      "\"Sprache\"=dword:1\r\n"  // too few digits: unreadable
+      "\"Protokolldatei\"=\"Log.txt\"\r\n"
+      "\"Zeit\"=dword:00000001\r\n");
+  const QString path = dir.write("Vantorim.reg", text);
+  SettingsStore store(path);
+  const Settings s = store.readAll();
+  EXPECT_EQ(s.ThumbHintSize, 100);
+  EXPECT_EQ(s.Protokolldatei, "Log.txt");
+  EXPECT_EQ(s.Zeit, 1);
+  EXPECT_EQ(s.Sprache, 0);
+  // The file as it was is kept; the store goes on with the readable values.
+  ASSERT_FALSE(store.backupPath().isEmpty());
+  EXPECT_EQ(readAll(store.backupPath()), text);
+  SettingsStore again(path);
+  EXPECT_EQ(again.readAll().ThumbHintSize, 100);
+  EXPECT_TRUE(again.backupPath().isEmpty());  // clean now: no second backup
+}
+
+TEST(SettingsStore, AFifoInPlaceOfTheFileIsNeverRead) {
+  TempDir dir;
+  const QString path = dir.path("Vantorim.reg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  SettingsStore store(path);
+  const Settings s = store.readAll();  // would block forever on open or read
+  EXPECT_EQ(s.ThumbHintSize, 350);
+  EXPECT_FALSE(store.writeDword(keys::Sprache, 1));
+  EXPECT_FALSE(store.lastError().isEmpty());
+  EXPECT_TRUE(QFileInfo(path).isFile() == false);
+}
+
+TEST(SettingsStore, AFailedWriteKeepsTheFileAndSaysSo) {
+  TempDir dir;
+  SettingsStore store(dir.path("Vantorim.reg"));
+  ASSERT_TRUE(store.writeDword(keys::ThumbHintSize, 200));
+  const QByteArray before = readAll(store.filePath());
+  for (const int err : {ENOSPC, EIO}) {
+    vantorim::test::WriteFault fault(err);
+    EXPECT_FALSE(store.writeDword(keys::ThumbHintSize, 300));
+    EXPECT_TRUE(store.lastError().contains(vantorim::platform::systemErrorText(err))) << store.lastError().toStdString();
+    EXPECT_EQ(readAll(store.filePath()), before);
+  }
+  EXPECT_EQ(SettingsStore(store.filePath()).readAll().ThumbHintSize, 200);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vantorim.reg"});
 }

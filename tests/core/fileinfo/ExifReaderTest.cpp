@@ -312,3 +312,22 @@ TEST(ExifReader, ExifBlockAfterAnXmpBlockIsRead) {
   auto only = readJpegBytes(jpeg(xmp + segment(0xFE, "c") + frameAndScan()));
   EXPECT_EQ(only->img.errorText(), "Incorrect Exif header");
 }
+
+// Some writers store the pointer to the EXIF directory with the type IFD (13)
+// instead of LONG (4); the directory is followed all the same.
+TEST(ExifReader, DirectoryPointerOfTypeIfdIsFollowed) {
+  for (const bool mm : {false, true}) {
+    QByteArray tiff = basicTiff(mm);
+    const QByteArray longPointer = mm ? QByteArray("\x87\x69\x00\x04", 4) : QByteArray("\x69\x87\x04\x00", 4);
+    const QByteArray ifdPointer = mm ? QByteArray("\x87\x69\x00\x0D", 4) : QByteArray("\x69\x87\x0D\x00", 4);
+    const qsizetype at = tiff.indexOf(longPointer);
+    ASSERT_GT(at, 0);
+    tiff.replace(at, 4, ifdPointer);
+    auto r = readJpegBytes(jpeg(exifSegment(tiff) + frameAndScan()));
+    ASSERT_TRUE(r->ok);
+    const TImageInfo* i = r->img.exifInfo();
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->width, 640) << "motorola " << mm;
+    EXPECT_EQ(i->value("ISOSpeedRatings"), "200");
+  }
+}

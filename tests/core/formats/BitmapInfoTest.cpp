@@ -97,3 +97,45 @@ TEST(BitmapInfoTest, PaletteCellUnderPointer) {
   EXPECT_EQ(paletteCellAt(256, 2, 2), -1);
   EXPECT_EQ(paletteCellAt(4, 10, 10), -1);
 }
+
+TEST(BitmapInfoTest, ColourCountOfAnyDepthAtOnce) {
+  BitmapHeader h;
+  const std::pair<int, const char*> cases[] = {{0, "1"}, {1, "2"}, {16, "65536"}, {32, "4294967296"},
+                                               {33, "more than 2^32"}, {65535, "more than 2^32"}};
+  for (const auto& [bits, text] : cases) {
+    h.bitsPerPixel = uint16_t(bits);
+    EXPECT_EQ(h.maxColorsText(), text) << bits;
+  }
+}
+
+// OS/2 bitmaps have a 12-byte core header: 16-bit width and height, and
+// palette entries of three bytes.
+TEST(BitmapInfoTest, CoreHeaderOfOs2Bitmaps) {
+  QByteArray b(14 + 12 + 3 * 16 + 32, '\0');
+  b[0] = 'B';
+  b[1] = 'M';
+  putLe32(b, 2, uint32_t(b.size()));
+  putLe32(b, 10, 14 + 12 + 3 * 16);
+  putLe32(b, 14, 12);
+  putLe16(b, 18, 300);
+  putLe16(b, 20, 200);
+  putLe16(b, 22, 1);
+  putLe16(b, 24, 4);
+  for (int i = 0; i < 16; ++i) {
+    b[26 + 3 * i] = char(i);
+    b[26 + 3 * i + 1] = char(i + 1);
+    b[26 + 3 * i + 2] = char(i + 2);
+  }
+  const BitmapInfoResult r = read(b);
+  EXPECT_EQ(r.header.width, 300);
+  EXPECT_EQ(r.header.height, 200);
+  EXPECT_EQ(r.header.planes, 1);
+  EXPECT_EQ(r.header.bitsPerPixel, 4);
+  EXPECT_EQ(r.header.maxColorsText(), "16");
+  EXPECT_EQ(r.header.compression, 0u);
+  ASSERT_EQ(r.palette.size(), 16u);
+  EXPECT_EQ(r.palette[5].blue, 5);
+  EXPECT_EQ(r.palette[5].green, 6);
+  EXPECT_EQ(r.palette[5].red, 7);
+  EXPECT_EQ(r.palette[15].red, 17);
+}

@@ -34,6 +34,7 @@ inline QByteArray iconBitmap(const formats::IconImage& img) { return formats::en
 
 struct PeIconGroup {
   std::vector<QByteArray> images;  // bitmaps of the group's images
+  int sharesImagesOf = -1;         // an earlier group whose image ids this one lists instead
 };
 
 // A PE32 (or PE32+) file with one resource section holding the groups' icon
@@ -45,7 +46,11 @@ inline QByteArray makePeWithIcons(const std::vector<PeIconGroup>& groups, bool p
   };
   std::vector<Leaf> icons, groupLeaves;
   uint32_t nextIcon = 1;
+  std::vector<uint32_t> firstIcon;
   for (size_t g = 0; g < groups.size(); ++g) {
+    firstIcon.push_back(nextIcon);
+    const bool shared = groups[g].sharesImagesOf >= 0;
+    uint32_t sharedId = shared ? firstIcon[size_t(groups[g].sharesImagesOf)] : 0;
     QByteArray dir(6 + 14 * qsizetype(groups[g].images.size()), '\0');
     putLe16(dir, 2, 1);
     putLe16(dir, 4, uint32_t(groups[g].images.size()));
@@ -61,6 +66,10 @@ inline QByteArray makePeWithIcons(const std::vector<PeIconGroup>& groups, bool p
       putLe16(dir, e + 4, 1);
       putLe16(dir, e + 6, bits);
       putLe32(dir, e + 8, uint32_t(bmp.size()));
+      if (shared) {
+        putLe16(dir, e + 12, sharedId++);
+        continue;
+      }
       putLe16(dir, e + 12, nextIcon);
       icons.push_back({3, nextIcon++, bmp});
     }
@@ -138,6 +147,21 @@ inline QByteArray makePeWithIcons(const std::vector<PeIconGroup>& groups, bool p
   putLe32(pe, sec + 20, headersSize);
   putLe32(pe, sec + 36, 0x40000040u);
   return pe + rsrc;
+}
+
+// The smallest PNG header the icon reader looks at: signature, IHDR of
+// width x height, 8-bit RGBA, then some compressed-looking bytes and IEND.
+inline QByteArray pngImage(uint32_t width, uint32_t height) {
+  QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+  QByteArray be(8, '\0');
+  for (int i = 0; i < 4; ++i) {
+    be[i] = char(width >> (24 - 8 * i));
+    be[4 + i] = char(height >> (24 - 8 * i));
+  }
+  png += be;
+  static const char rest[] = "\x08\x06\0\0\0" "CRC!" "\0\0\0\x05IDATxyzzy" "CRC!" "\0\0\0\0IEND" "CRC!";
+  png += QByteArray(rest, sizeof rest - 1);
+  return png;
 }
 
 // An icon file with several images.

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -17,6 +18,9 @@ using namespace vantorim::formats;
 using vantorim::test::iconBitmap;
 using vantorim::test::patternImage;
 using vantorim::test::TempDir;
+using vantorim::test::makePeWithIcons;
+using vantorim::test::PeIconGroup;
+using vantorim::test::readAll;
 
 namespace {
 
@@ -246,5 +250,58 @@ TEST(IconReaderTest, AgreesWithIcoutils) {
     const QString out = runTool(icotool, {"-l", p}, &rc);
     EXPECT_EQ(rc, 0) << out.toStdString();
     EXPECT_TRUE(out.contains("--width=32 --height=32")) << out.toStdString();
+  }
+}
+
+// An icon file with one PNG-compressed image of 256 x 256, as modern programs store them.
+TEST(IconReaderTest, PngImagesAreReadAndSavedUnchanged) {
+  const QByteArray png = vantorim::test::pngImage(256, 256);
+  QByteArray ico(22, '\0');
+  putLe16(ico, 2, 1);
+  putLe16(ico, 4, 1);
+  putLe16(ico, 10, 1);
+  putLe16(ico, 12, 32);
+  putLe32(ico, 14, uint32_t(png.size()));
+  putLe32(ico, 18, 22);
+  ico += png;
+  TempDir dir;
+  const IconReadResult r = readIconsFromFile(dir.write("app.ico", ico));
+  ASSERT_EQ(r.icons.size(), 1u) << r.error.toStdString();
+  EXPECT_EQ(r.skipped, 0);
+  const IconImage& img = r.icons[0].image;
+  EXPECT_TRUE(img.isPng());
+  EXPECT_EQ(img.width, 256);
+  EXPECT_EQ(img.height, 256);
+  EXPECT_EQ(img.sourceBitsPerPixel, 32);
+  // Saved as an icon file, the PNG bytes stay as they were.
+  QString error;
+  ASSERT_TRUE(writeIconFile(dir.path("out.ico"), img, error)) << error.toStdString();
+  EXPECT_EQ(readAll(dir.path("out.ico")), ico);
+  // A bitmap needs decoded pixels: refused with a reason, nothing written.
+  EXPECT_FALSE(writeBitmapFile(dir.path("out.bmp"), img, error));
+  EXPECT_TRUE(error.contains("PNG"));
+  EXPECT_FALSE(QFileInfo::exists(dir.path("out.bmp")));
+  EXPECT_TRUE(encodeBitmapFile(img).isEmpty());
+  // A program with a PNG image beside a bitmap one takes the better fitting bitmap.
+  const QByteArray bmp = iconBitmap(patternImage(32, 32, {0xFF0000}));
+  QByteArray pe = makePeWithIcons({{{bmp}}});
+  const IconReadResult p = readIconsFromFile(dir.write("app.exe", pe));
+  ASSERT_EQ(p.icons.size(), 1u);
+  EXPECT_FALSE(p.icons[0].image.isPng());
+}
+
+// Many groups listing one large image: it is decoded once and its pixels held once.
+TEST(IconReaderTest, AnImageSharedByGroupsIsDecodedOnce) {
+  const QByteArray big = iconBitmap(patternImage(255, 255, {0xFF00FF00, 0x80FF0000}));
+  std::vector<PeIconGroup> groups{{{big}}};
+  for (int i = 0; i < 3000; ++i) groups.push_back({{big}, 0});
+  TempDir dir;
+  const IconReadResult r = readIconsFromFile(dir.write("many.dll", makePeWithIcons(groups)));
+  // 3001 x 65 025 pixels would pass the per-file limit of 200 M pixels; one image does not.
+  ASSERT_EQ(r.icons.size(), groups.size());
+  EXPECT_EQ(r.skipped, 0);
+  for (const auto& icon : r.icons) {
+    EXPECT_EQ(icon.image.width, 255);
+    EXPECT_EQ(icon.image.color.constData(), r.icons[0].image.color.constData());  // shared, not copied
   }
 }

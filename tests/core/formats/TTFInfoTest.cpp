@@ -213,3 +213,42 @@ print(json.dumps(out))
     EXPECT_FALSE(info.familyName().isEmpty()) << f.toStdString();
   }
 }
+
+namespace {
+
+// A font of makeFont() moved to `at` in a file: its table offsets count from
+// the start of that file.
+QByteArray movedFont(QByteArray font, quint32 at) {
+  const int tables = (uchar(font[4]) << 8) | uchar(font[5]);
+  for (int i = 0; i < tables; ++i) {
+    const int p = 12 + 16 * i + 8;
+    const quint32 old = quint32(uchar(font[p])) << 24 | quint32(uchar(font[p + 1])) << 16 |
+                        quint32(uchar(font[p + 2])) << 8 | uchar(font[p + 3]);
+    QByteArray v;
+    be32(v, old + at);
+    font.replace(p, 4, v);
+  }
+  return font;
+}
+
+}  // namespace
+
+// A TrueType collection shows the names of its first font.
+TEST(TTFInfoTest, CollectionsReadTheirFirstFont) {
+  const QByteArray first = makeFont({{3, 1, 0x409, 1, utf16be("Collected Sans")}, {3, 1, 0x409, 4, utf16be("Collected Sans Regular")}});
+  const QByteArray second = makeFont({{3, 1, 0x409, 4, utf16be("Other Font")}});
+  QByteArray ttc("ttcf");
+  be32(ttc, 0x00010000);
+  be32(ttc, 2);
+  const quint32 firstAt = 20, secondAt = firstAt + quint32(first.size());
+  be32(ttc, firstAt);
+  be32(ttc, secondAt);
+  ttc += movedFont(first, firstAt) + movedFont(second, secondAt);
+  const TTTFInfo info = readFont(ttc);
+  EXPECT_EQ(info.familyName(), "Collected Sans");
+  EXPECT_EQ(info.fullName(), "Collected Sans Regular");
+  TempDir dir;
+  TTTFInfo byName;
+  ASSERT_TRUE(byName.setFilename(dir.write("fonts.ttc", ttc)));
+  EXPECT_EQ(byName.fullName(), "Collected Sans Regular");
+}

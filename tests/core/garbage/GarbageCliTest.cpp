@@ -69,7 +69,9 @@ TEST(GarbageCli, JpegTestMoveAndUndo) {
 
 TEST(GarbageCli, JpegSlimNeedsAChoiceAndCutsTrailingData) {
   TempDir dir;
+  // Start of image, a start-of-scan segment, image data, end of image, 100 bytes more.
   QByteArray bytes(1000, 'g');
+  bytes.replace(0, 16, QByteArray("\xFF\xD8\xFF\xDA\x00\x0C", 6) + QByteArray(10, '\x01'));
   bytes[898] = '\xFF';
   bytes[899] = '\xD9';
   const QString path = dir.write("p.jpg", bytes);
@@ -80,4 +82,14 @@ TEST(GarbageCli, JpegSlimNeedsAChoiceAndCutsTrailingData) {
   EXPECT_EQ(r.rc, 0);
   EXPECT_EQ(r.json()["savings"].toInt(), 100);
   EXPECT_EQ(readAll(path), bytes.left(900));
+  // The same bytes without a JPEG header: left alone, reported, no success.
+  QByteArray notJpeg(1000, 'g');
+  notJpeg[898] = '\xFF';
+  notJpeg[899] = '\xD9';
+  const QString other = dir.write("q.jpg", notJpeg);
+  const CliRun q = cli({"jpegslim", other, "--trailing", "--work-dir", work});
+  EXPECT_EQ(q.rc, 2);
+  EXPECT_TRUE(q.err.contains("left unchanged")) << q.err.toStdString();
+  EXPECT_TRUE(q.err.contains("0 bytes saved")) << q.err.toStdString();
+  EXPECT_EQ(readAll(other), notJpeg);
 }

@@ -2,6 +2,9 @@
 #include "core/garbage/JpegTester.h"
 
 #include "support/TestEnvironment.h"
+#include "support/WriteFault.h"
+
+#include <cerrno>
 
 #include <QBuffer>
 #include <QDir>
@@ -39,12 +42,13 @@ QByteArray segment(quint8 code, int length, char fill) {
   return s;
 }
 
-// SOI, APP0, two APP1 of length 0x1234, a comment, image data, EOI, 100 trailing bytes.
+// SOI, APP0, two APP1 of length 0x1234, two comments, start of scan, image data, EOI,
+// 100 trailing bytes.
 struct SampleJpeg {
   QByteArray app0 = segment(0xE0, 16, 'J');
   QByteArray app1 = segment(0xE1, 0x1234, 'E');
   QByteArray comment = segment(0xFE, 20, 'C');
-  QByteArray image = QByteArray(120000, '\x22') + "\xFF\xD9";
+  QByteArray image = segment(0xDA, 12, '\x01') + QByteArray(120000, '\x22') + "\xFF\xD9";
   QByteArray trailing = QByteArray(100, 'T');
   QByteArray bytes() const {
     return QByteArray("\xFF\xD8") + app0 + app1 + app1 + comment + comment + image + trailing;
@@ -270,17 +274,194 @@ TEST(JpegReduce, CopiesAreReducedOriginalsKept) {
   EXPECT_EQ(readAll(o.targetFolder + "/p.jpg").size(), s.bytes().size() - 100);
 }
 
-// A segment whose length reaches past the end is left alone.
+// A segment whose length reaches past the end is left alone, so is a file
+// without a start-of-image marker.
 TEST(JpegReduce, TruncatedSegmentIsKept) {
-  QByteArray b = QByteArray("\xFF\xD8\xFF\xE1\xFF\xF0") + QByteArray(200, 'a');
-  QBuffer buf(&b);
-  buf.open(QIODevice::ReadOnly);
-  JpegSegment seg;
-  EXPECT_EQ(findSegment(buf, b.size(), kApplicationMarkers, &seg), SegmentScan::Truncated);
-  QByteArray tiny("\xFF\xE1");
-  QBuffer tb(&tiny);
-  tb.open(QIODevice::ReadOnly);
-  EXPECT_NE(findSegment(tb, tiny.size(), kApplicationMarkers, &seg), SegmentScan::Found);
+  const QByteArray cases[] = {QByteArray("\xFF\xD8\xFF\xE1\xFF\xF0") + QByteArray(200, 'a'),
+                              QByteArray("\xFF\xE1"), QByteArray("\xFF\xD8\xFF\xE1\x00")};
+  TempDir dir;
+  for (const QByteArray& bytes : cases) {
+    QByteArray b = bytes;
+    QBuffer buf(&b);
+    buf.open(QIODevice::ReadOnly);
+    QString why;
+    EXPECT_FALSE(readMarkerChain(buf, b.size(), &why).has_value());
+    EXPECT_FALSE(why.isEmpty());
+    const QString path = dir.write("t.jpg", bytes);
+    QString error;
+    EXPECT_EQ(reduceJpegFile(path, {}, {true, true, true}, &error), -1);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(path), bytes);
+  }
+}
+
+namespace {
+
+// A JPEG whose tables, thumbnail and pixel data hold the byte pairs FF FE and
+// FF E1 that a raw scan would take for comment and EXIF markers.
+struct TrickyJpeg {
+  QByteArray app0 = segment(0xE0, 16, 'J');
+  // A JFXX thumbnail whose pixels hold FF E1 and FF FE.
+  QByteArray jfxx = [] {
+    QByteArray s = segment(0xE0, 300, '\x10');
+    s.replace(20, 4, QByteArray("\xFF\xE1\x01\x00", 4));
+    s.replace(60, 4, QByteArray("\xFF\xFE\x02\x00", 4));
+    return s;
+  }();
+  // A quantisation table with FF FE and FF E1 among its values.
+  QByteArray dqt = [] {
+    QByteArray s = segment(0xDB, 67, '\x05');
+    s.replace(10, 2, "\xFF\xFE");
+    s.replace(30, 2, "\xFF\xE1");
+    return s;
+  }();
+  QByteArray sos = segment(0xDA, 12, '\x01');
+  QByteArray pixels = [] {
+    QByteArray p(20000, '\x33');
+    p.replace(100, 2, "\xFF\xFE");
+    return p;
+  }();
+  QByteArray bytes(const QByteArray& extra = {}) const {
+    return QByteArray("\xFF\xD8") + app0 + jfxx + extra + dqt + sos + pixels + "\xFF\xD9";
+  }
+};
+
+}  // namespace
+
+TEST(JpegReduce, MarkerBytesInsideSegmentsAreNeverCut) {
+  TempDir dir;
+  const TrickyJpeg t;
+  JpegReduceOptions o;
+  o.applicationSegments = true;
+  o.comments = true;
+  o.workingDirectory = dir.mkdir("work");
+  // Nothing to remove: the file stays byte for byte.
+  const QString plain = dir.write("plain.jpg", t.bytes());
+  JpegReduceResult r = ReduceJpegFiles({plain}, o);
+  EXPECT_TRUE(r.problems.empty()) << r.problems[0].reason.toStdString();
+  EXPECT_EQ(r.savings, 0);
+  EXPECT_EQ(readAll(plain), t.bytes());
+  // A real EXIF segment and a real comment after the thumbnail go, whole.
+  const QByteArray exif = segment(0xE1, 40, 'E');
+  const QByteArray comment = segment(0xFE, 10, 'C');
+  const QString real = dir.write("real.jpg", t.bytes(exif + comment));
+  r = ReduceJpegFiles({real}, o);
+  EXPECT_TRUE(r.problems.empty());
+  EXPECT_EQ(r.savings, exif.size() + comment.size());
+  EXPECT_EQ(readAll(real), t.bytes());
+}
+
+TEST(JpegReduce, FilesThatAreNoJpegAreLeftAloneAndReported) {
+  TempDir dir;
+  const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n") + QByteArray(4000, 'p') + "\xFF\xD9" + QByteArray(50, 'q');
+  const QByteArray webp = QByteArray("RIFF\x10\x27\x00\x00WEBPVP8 ") + QByteArray(4000, 'w') + "\xFF\xD9" + "xyz";
+  // Starts like a JPEG but its header does not parse.
+  const QByteArray broken = QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF") + QByteArray(4000, 'b') + "\xFF\xD9" + "tail";
+  JpegReduceOptions o;
+  o.trailingData = true;
+  o.applicationSegments = true;
+  o.workingDirectory = dir.mkdir("work");
+  QStringList paths;
+  for (const QByteArray& bytes : {png, webp, broken})
+    paths << dir.write(QString("f%1.jpg").arg(paths.size()), bytes);
+  const JpegReduceResult r = ReduceJpegFiles(paths, o);
+  EXPECT_EQ(r.savings, 0);
+  ASSERT_EQ(r.problems.size(), 3u);
+  for (const ItemProblem& p : r.problems) EXPECT_TRUE(p.reason.contains("left unchanged")) << p.reason.toStdString();
+  EXPECT_TRUE(r.reduced.empty());
+  EXPECT_EQ(readAll(paths[0]), png);
+  EXPECT_EQ(readAll(paths[1]), webp);
+  EXPECT_EQ(readAll(paths[2]), broken);
+}
+
+TEST(JpegReduce, CopiesNeverChangeAnExistingFile) {
+  TempDir dir;
+  const SampleJpeg s;
+  const QString path = dir.write("p.jpg", s.bytes());
+  const QString other = dir.write("copies/p.jpg", "an unrelated photo");
+  JpegReduceOptions o;
+  o.trailingData = true;
+  o.applicationSegments = true;
+  o.reduceCopies = true;
+  o.targetFolder = dir.path("copies");
+  o.workingDirectory = dir.mkdir("work");
+  JpegReduceResult r = ReduceJpegFiles({path}, o);
+  EXPECT_EQ(r.savings, 0);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_TRUE(r.problems[0].reason.contains("already")) << r.problems[0].reason.toStdString();
+  EXPECT_EQ(readAll(other), "an unrelated photo");
+  EXPECT_EQ(readAll(path), s.bytes());
+  // The file's own folder as the target: the original is that taken name.
+  o.targetFolder = dir.path();
+  r = ReduceJpegFiles({path}, o);
+  EXPECT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(readAll(path), s.bytes());
+}
+
+TEST(JpegReduce, AFullDiskLeavesTheFileAndIsNoSuccess) {
+  TempDir dir;
+  const SampleJpeg s;
+  const QString path = dir.write("p.jpg", s.bytes());
+  JpegReduceOptions o;
+  o.applicationSegments = true;
+  o.comments = true;
+  o.trailingData = true;
+  o.workingDirectory = dir.mkdir("work");
+  for (const int err : {ENOSPC, EIO}) {
+    for (const auto where : {vantorim::platform::testseam::FailAt::Write, vantorim::platform::testseam::FailAt::Flush}) {
+      vantorim::test::WriteFault fault(err, where);
+      const JpegReduceResult r = ReduceJpegFiles({path}, o);
+      EXPECT_EQ(r.savings, 0);
+      EXPECT_TRUE(r.reduced.empty());
+      ASSERT_EQ(r.problems.size(), 1u);
+      EXPECT_TRUE(r.problems[0].reason.contains(vantorim::platform::systemErrorText(err)));
+      EXPECT_EQ(readAll(path), s.bytes());
+    }
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.jpg"});
+}
+
+// On every real JPEG the slimmer cuts whole header segments only: the copy's
+// marker chain parses, keeps the frame and table segments, and its image data
+// from the start of scan on are the original's.
+TEST(JpegReduce, RealFilesKeepTheirImageData) {
+  VANTORIM_SKIP_WITHOUT_CORPUS("exif-samples/jpg");
+  TempDir dir;
+  JpegReduceOptions o;
+  o.applicationSegments = true;
+  o.comments = true;
+  o.reduceCopies = true;
+  o.workingDirectory = dir.mkdir("work");
+  int files = 0;
+  QDirIterator it(vantorim::test::corpusDir() + "/exif-samples/jpg", {"*.jpg", "*.jpeg"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    o.targetFolder = dir.mkdir(QString("copies%1").arg(files++));
+    const JpegReduceResult r = ReduceJpegFiles({path}, o);
+    ASSERT_TRUE(r.problems.empty()) << path.toStdString() << ": " << r.problems[0].reason.toStdString();
+    const QByteArray before = readAll(path);
+    const QByteArray after = readAll(o.targetFolder + '/' + QFileInfo(path).fileName());
+    QBuffer a, b;
+    a.setData(before);
+    b.setData(after);
+    a.open(QIODevice::ReadOnly);
+    b.open(QIODevice::ReadOnly);
+    const auto chainBefore = readMarkerChain(a, before.size());
+    const auto chainAfter = readMarkerChain(b, after.size());
+    ASSERT_TRUE(chainBefore && chainAfter) << path.toStdString();
+    EXPECT_EQ(before.mid(chainBefore->scanStart), after.mid(chainAfter->scanStart)) << path.toStdString();
+    EXPECT_EQ(before.size() - after.size(), r.savings) << path.toStdString();
+    // Every frame, table and scan header stays, in order: only APPn and comments go.
+    const auto coreMarkers = [](const MarkerChain& chain) {
+      std::vector<quint8> m;
+      for (const JpegSegment& seg : chain.segments)
+        if ((seg.marker < 0xE0 || seg.marker > 0xEF) && seg.marker != kCommentMarker) m.push_back(seg.marker);
+      return m;
+    };
+    EXPECT_EQ(coreMarkers(*chainAfter), coreMarkers(*chainBefore)) << path.toStdString();
+  }
+  EXPECT_GT(files, 20);
 }
 
 namespace {

@@ -1,5 +1,8 @@
 #include "core/platform/FileOps.h"
+#include "core/platform/NativePath.h"
 #include "support/TestEnvironment.h"
+#include "support/WriteFault.h"
+#include <cerrno>
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,6 +107,38 @@ TEST(FileOps, TrashGoesToTheIsolatedDataFolder) {
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
   EXPECT_TRUE(QDir(trash).entryList(QDir::Files).contains("gone.txt"));
   EXPECT_FALSE(moveToTrash(a));
+}
+
+// The trash keeps an info file with the old place for every item; an item of
+// the same name gets a numbered name; a failed info write leaves the item
+// where it was.
+TEST(FileOps, TrashInfoIsCompleteOrTheItemStays) {
+  TempDir dir;
+  const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+  const QString name = "trash me " + QString::number(::getpid()) + ".txt";
+  const QString a = dir.write(name, "first");
+  ASSERT_TRUE(moveToTrash(a));
+  const QByteArray info = readAll(trash + "/info/" + name + ".trashinfo");
+  EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=" + nativePath(a).toPercentEncoding("/") + "\nDeletionDate="))
+      << info.toStdString();
+  EXPECT_EQ(readAll(trash + "/files/" + name), "first");
+
+  const QString b = dir.write(name, "second");
+  ASSERT_TRUE(moveToTrash(b));
+  const QString numbered = name.left(name.size() - 4) + ".2.txt";
+  EXPECT_EQ(readAll(trash + "/files/" + numbered), "second");
+  EXPECT_TRUE(QFileInfo::exists(trash + "/info/" + numbered + ".trashinfo"));
+
+  const QString c = dir.write(name, "third");
+  for (const int err : {ENOSPC, EIO}) {
+    vantorim::test::WriteFault fault(err);
+    const OpResult r = moveToTrash(c);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(systemErrorText(err))) << r.error.toStdString();
+    EXPECT_EQ(readAll(c), "third");
+  }
+  EXPECT_EQ(QDir(trash + "/info").entryList(QDir::Files | QDir::Hidden).filter(name.left(10)).size(), 2);
+  EXPECT_EQ(QDir(trash + "/files").entryList(QDir::Files | QDir::Hidden).filter(name.left(10)).size(), 2);
 }
 
 // A copy keeps the file's user extended attributes (system and archive bits).

@@ -1,0 +1,260 @@
+#include "core/platform/SafeWrite.h"
+#include "core/platform/NativePath.h"
+
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace vantorim::platform {
+
+namespace {
+
+std::atomic<int> g_failError{0};
+std::atomic<int> g_failAt{0};
+
+// The error the test seam injects at this stage, or 0.
+int injectedError(testseam::FailAt stage) {
+  const int err = g_failError.load(std::memory_order_relaxed);
+  if (err == 0 || g_failAt.load(std::memory_order_relaxed) != int(stage)) return 0;
+  return err;
+}
+
+// Writes all of `len` bytes at the current position (or at `offset` when it
+// is not negative); 0 or the errno of the failure.
+int writeAll(int fd, const char* data, qint64 len, qint64 offset = -1) {
+  if (const int err = injectedError(testseam::FailAt::Write)) return err;
+  qint64 done = 0;
+  while (done < len) {
+    const ssize_t n = offset < 0 ? ::write(fd, data + done, size_t(len - done))
+                                 : ::pwrite(fd, data + done, size_t(len - done), offset + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += n;
+  }
+  return 0;
+}
+
+int syncFile(int fd) {
+  if (const int err = injectedError(testseam::FailAt::Flush)) return err;
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Renames without replacing anything; 0 or the errno of the failure.
+int renameNoReplaceRaw(const QByteArray& from, const QByteArray& to) {
+#ifdef SYS_renameat2
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+  // A hard link refuses a taken name atomically.
+  if (::link(from.constData(), to.constData()) == 0) {
+    ::unlink(from.constData());
+    return 0;
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+  struct stat st;
+  if (::lstat(to.constData(), &st) == 0) return EEXIST;
+  return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+QByteArray folderOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return QByteArrayLiteral(".");
+  if (slash == 0) return QByteArrayLiteral("/");
+  return path.left(slash);
+}
+
+void syncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: some file systems refuse it on folders
+  ::close(fd);
+}
+
+}  // namespace
+
+namespace testseam {
+void failWrites(int error, FailAt where) {
+  g_failAt.store(int(where));
+  g_failError.store(error);
+}
+void clearWriteFailure() { g_failError.store(0); }
+}  // namespace testseam
+
+QString writeFailureText(const QString& path, const QString& reason) {
+  return QStringLiteral("cannot write %1: %2").arg(displayPath(path), reason);
+}
+
+SafeFileWriter::SafeFileWriter(QString target, SafeWriteOptions options)
+    : m_target(std::move(target)), m_options(options) {}
+
+SafeFileWriter::~SafeFileWriter() { discard(); }
+
+OpResult SafeFileWriter::fail(int err) {
+  m_error = systemErrorText(err);
+  discard();
+  return OpResult::failure(m_error);
+}
+
+OpResult SafeFileWriter::open() {
+  discard();
+  m_error.clear();
+  m_keepMode.reset();
+  m_final = nativePath(m_target);
+  struct stat st;
+  if (::lstat(m_final.constData(), &st) == 0) {
+    if (!m_options.replaceExisting) return fail(EEXIST);
+    if (S_ISLNK(st.st_mode)) {
+      // A link (a settings file kept elsewhere) keeps pointing at its file:
+      // the file it names is replaced, not the link.
+      if (char* real = ::realpath(m_final.constData(), nullptr)) {
+        m_final = real;
+        std::free(real);
+      }
+    }
+    if (::stat(m_final.constData(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) {
+        m_error = S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : QStringLiteral("not a regular file");
+        return OpResult::failure(m_error);
+      }
+      m_keepMode = unsigned(st.st_mode & 07777);
+    }
+  }
+  const QByteArray folder = folderOf(m_final);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    m_temp = folder + "/.vantorim-" +
+             QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+    m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  m_keepMode ? 0600 : m_options.newFileMode);
+    if (m_fd >= 0) break;
+    if (errno != EEXIST) {
+      const int err = errno;
+      m_temp.clear();
+      return fail(err);
+    }
+  }
+  if (m_fd < 0) {
+    m_temp.clear();
+    return fail(EEXIST);
+  }
+  if (m_keepMode && ::fchmod(m_fd, *m_keepMode) != 0) return fail(errno);
+  return OpResult::success();
+}
+
+bool SafeFileWriter::write(const char* data, qint64 len) {
+  if (m_fd < 0) {
+    if (m_error.isEmpty()) m_error = systemErrorText(EBADF);
+    return false;
+  }
+  if (len <= 0) return true;
+  if (const int err = writeAll(m_fd, data, len)) {
+    fail(err);
+    return false;
+  }
+  return true;
+}
+
+OpResult SafeFileWriter::commit() {
+  if (m_fd < 0) return OpResult::failure(m_error.isEmpty() ? systemErrorText(EBADF) : m_error);
+  if (m_options.sync) {
+    if (const int err = syncFile(m_fd)) return fail(err);
+  } else if (const int err = injectedError(testseam::FailAt::Flush)) {
+    return fail(err);
+  }
+  const int fd = m_fd;
+  m_fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) return fail(errno);
+  const int err = m_options.replaceExisting
+                      ? (::rename(m_temp.constData(), m_final.constData()) == 0 ? 0 : errno)
+                      : renameNoReplaceRaw(m_temp, m_final);
+  if (err != 0) return fail(err);
+  m_temp.clear();
+  if (m_options.sync) syncFolder(folderOf(m_final));
+  return OpResult::success();
+}
+
+void SafeFileWriter::discard() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  if (!m_temp.isEmpty()) ::unlink(m_temp.constData());
+  m_temp.clear();
+}
+
+OpResult writeFileSafely(const QString& path, const QByteArray& bytes,
+                         const SafeWriteOptions& options) {
+  SafeFileWriter writer(path, options);
+  if (OpResult r = writer.open(); !r) return r;
+  if (!writer.write(bytes)) return OpResult::failure(writer.error());
+  return writer.commit();
+}
+
+OpResult patchFileInPlace(const QString& path, qint64 offset, const QByteArray& bytes) {
+  const QByteArray p = nativePath(path);
+  const int fd = ::open(p.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return OpResult::failure(systemErrorText(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    ::close(fd);
+    return OpResult::failure(S_ISREG(st.st_mode) ? systemErrorText(err)
+                                                 : QStringLiteral("not a regular file"));
+  }
+  const qint64 oldSize = st.st_size;
+  if (offset < 0 || offset > oldSize) {
+    ::close(fd);
+    return OpResult::failure(systemErrorText(EINVAL));
+  }
+  // The bytes that are overwritten, to put back on failure.
+  QByteArray old(std::min<qint64>(bytes.size(), oldSize - offset), Qt::Uninitialized);
+  qint64 got = 0;
+  while (got < old.size()) {
+    const ssize_t n = ::pread(fd, old.data() + got, size_t(old.size() - got), offset + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      ::close(fd);
+      return OpResult::failure(systemErrorText(err));
+    }
+    got += n;
+  }
+  int err = writeAll(fd, bytes.constData(), bytes.size(), offset);
+  if (err == 0) err = syncFile(fd);
+  if (err == 0) {
+    if (::close(fd) != 0 && errno != EINTR) return OpResult::failure(systemErrorText(errno));
+    return OpResult::success();
+  }
+  // Put the old bytes and length back (plain writes: the seam only breaks the new ones).
+  bool restored = true;
+  for (qint64 done = 0; done < old.size();) {
+    const ssize_t n = ::pwrite(fd, old.constData() + done, size_t(old.size() - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      restored = false;
+      break;
+    }
+    done += n;
+  }
+  if (::ftruncate(fd, oldSize) != 0) restored = false;
+  if (::fsync(fd) != 0) restored = false;
+  ::close(fd);
+  QString why = systemErrorText(err);
+  if (!restored) why += QStringLiteral("; the file could not be restored");
+  return OpResult::failure(why);
+}
+
+}  // namespace vantorim::platform
