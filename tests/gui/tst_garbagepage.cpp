@@ -302,7 +302,11 @@ private slots:
   // The reduction cuts the data after the end of the image, after the warning.
   void jpegReductionCutsTrailingData() {
     QTemporaryDir dir;
-    QByteArray bytes("\xFF\xD8", 2);
+    // A marker chain the reduction can walk: SOI, DQT, SOF0, SOS, scan data, EOI.
+    QByteArray bytes("\xFF\xD8\xFF\xDB\x00\x43", 6);
+    bytes.append(QByteArray(65, '\0'));
+    bytes.append("\xFF\xC0\x00\x0B\x08\x00\x10\x00\x10\x01\x01\x11\x00", 13);
+    bytes.append("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
     bytes.append(QByteArray(400, 'p'));
     bytes.append("\xFF\xD9", 2);
     const QByteArray image = bytes;

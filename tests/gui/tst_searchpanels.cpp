@@ -40,8 +40,8 @@ void writeFile(const QString& path, qint64 size) {
 formats::IconImage solidIcon(int size, std::uint32_t rgb) {
   formats::IconImage icon;
   icon.width = icon.height = size;
-  icon.color.assign(size_t(size * size), rgb);
-  icon.mask.assign(size_t(size * size), 0);
+  icon.color.fill(rgb, size * size);
+  icon.mask.fill(0, size * size);
   icon.sourceBitsPerPixel = 24;
   return icon;
 }

@@ -2,11 +2,11 @@
 // would replace keeps its content, the caller gets a clear error, and nothing
 // is reported as success.
 
+#include "core/common/TextFile.h"
 #include "core/app/DllList.h"
 #include "core/formats/FolderTree.h"
 #include "core/formats/ID3Tag.h"
 #include "core/formats/IconWriter.h"
-#include "core/garbage/UndoRecord.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/FileOps.h"
 #include "formats/IconFixtures.h"
@@ -58,11 +58,9 @@ std::vector<Writer> writers() {
        [](const QString& folder, QString& error) {
          return app::writeDllList(folder, {"b.so", "c.so"}, &error);
        }},
-      {"undo record", "Protokoll.txt", "old\r\nnew\r\n",
+      {"operation log put in place whole", "Protokoll.txt", "old\r\nnew\r\n",
        [](const QString& folder, QString& error) {
-         const platform::OpResult r = garbage::writeUndoRecord(folder + "/Protokoll.txt", {"x", "y"});
-         error = r.error;
-         return r.ok;
+         return common::writeFileAtomic(folder + "/Protokoll.txt", "x\r\ny\r\n", &error);
        }},
       {"hidden list", ".hidden", "keep\n",
        [](const QString& folder, QString& error) {
