@@ -31,5 +31,21 @@
         <source>The last function is not closed with &quot;&gt;&quot; !</source>
         <translation>Die letzte Funktion ist nicht mit &quot;&gt;&quot; abgeschlossen !</translation>
     </message>
+    <message>
+        <source>Function or DLL not found !</source>
+        <translation>Funktion oder DLL nicht gefunden !</translation>
+    </message>
+    <message>
+        <source>The library %1 is not used:
+it or its folder can be changed by other users.</source>
+        <translation>Die Bibliothek %1 wird nicht verwendet:
+sie oder ihr Ordner kann von anderen Benutzern geändert werden.</translation>
+    </message>
+    <message>
+        <source>The library %1 is not used:
+libraries are loaded from the program folder and the plugin folder only.</source>
+        <translation>Die Bibliothek %1 wird nicht verwendet:
+Bibliotheken werden nur aus dem Programmordner und dem Plugin-Ordner geladen.</translation>
+    </message>
 </context>
 </TS>
