@@ -36,6 +36,8 @@ class TUpDownLong;
 namespace vantorim::rename {
 
 class TFilenamePreview;
+class TFunctionsLayer;
+class TLibraryPage;
 
 enum TRenameLayer { rlGeneral = 0x1, rlFunctions = 0x2, rlTTF = 0x4, rlMP3 = 0x8 };
 using TSetRenameLayers = unsigned;
@@ -172,6 +174,8 @@ public:
     QComboBox* libraryBox;
   };
   const Controls& controls() const { return c; }
+  TFunctionsLayer* functionsLayer() const { return m_functionsLayer; }
+  TLibraryPage* libraryPage() const { return m_libraryPage; }
   bool wideLayout() const { return m_wide; }
   common::TBalloonHint* balloonTip() const { return m_balloon; }
 
@@ -208,10 +212,15 @@ private:
   // Gathers the files and builds the new names for `place`; false when a
   // message or abort ended it.
   bool buildNames(NameLists& lists, bool& cleared, const Placement& place);
+  // The functions layer and mode 10; false when a message ended the operation.
+  bool applyFunctions(NameLists& lists, const Placement& place);
+  bool applyLibrary(NameLists& lists, const Placement& place);
   void inform(Message message, const QString& arg = {});
   QString msg(Message message, const QString& arg = {}) const;
 
   Controls c{};
+  TFunctionsLayer* m_functionsLayer = nullptr;
+  TLibraryPage* m_libraryPage = nullptr;
   QWidget* m_strip = nullptr;
   QWidget* m_generalLayer = nullptr;
   QScrollArea* m_modeScroll = nullptr;
@@ -234,7 +243,7 @@ private:
   QStringList m_dllList;
   bool m_logicalSortingOffered = false;
   // Layers whose rules are not built yet stay hidden.
-  TSetRenameLayers m_layers = rlGeneral;
+  TSetRenameLayers m_layers = rlGeneral | rlFunctions;
   QString m_selectedFile;
   int m_layer = 0;
   bool m_previewActive = false;
