@@ -5,7 +5,10 @@
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormInfo.h"
+#include "gui/app/FormOptionen.h"
 #include "gui/app/FormSprache.h"
+#include "gui/rename/FileRename.h"
+#include "gui/rename/FilenamePreview.h"
 #include "gui/app/SearchResultList.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
@@ -122,7 +125,9 @@ void TFormHaupt::buildMenusAndToolbar() {
   m_actUndo->setObjectName(QStringLiteral("HMenuDateiUndo"));
   m_actUndo->setEnabled(false);
   m_menuDatei->addSeparator();
-  m_actOptions = m_menuDatei->addAction(QIcon::fromTheme("preferences-system"), QString(), this, [this] { notAvailable(); });
+  m_actOptions = m_menuDatei->addAction(QIcon::fromTheme("preferences-system"), QString(), this, [this] {
+    if (auto* options = findChild<app::TFormOptionen*>()) options->showOptions();
+  });
   m_actOptions->setObjectName(QStringLiteral("HMenuDateiOptionen"));
   m_actLanguage = m_menuDatei->addAction(QIcon::fromTheme("preferences-desktop-locale"), QString(), this,
                                          [this] { showLanguageDialog(); });
@@ -393,6 +398,7 @@ void TFormHaupt::FormCreate() {
                  (app::AppLanguage == app::lgEnglish ? QStringLiteral(" (Release: ") : QStringLiteral(" (Stand: ")) +
                  QStringLiteral("09.10.2005)"));
   ApplySettings();
+  createOptionsDialog();
   for (ExplorerPane* pane : m_panes) pane->setShowHidden(s.ShowHidden);
   VirtualExplorerListViewExThumbnailAdjustments();
   const QString desktop = platform::specialFolderPath(platform::SpecialFolder::Desktop);
@@ -406,6 +412,23 @@ void TFormHaupt::FormCreate() {
   pointPanelsAt(m_panes[0], true);
   ApplyLanguage();
   SetDualPane(true);
+}
+
+void TFormHaupt::createOptionsDialog() {
+  // Created once; its list of linked libraries goes to the rename panel now and
+  // after every change, its settings to the panels and lists after OK.
+  auto* options = new app::TFormOptionen(app::SettingsStore(), this);
+  connect(options, &app::TFormOptionen::libraryListChanged, this, [this](const QStringList& names) {
+    if (ToolPanel* p = panel(PanelId::FileRename01))
+      if (auto* r = dynamic_cast<rename::TFileRename*>(p->widget())) r->setDllList(names);
+  });
+  connect(options, &app::TFormOptionen::settingsApplied, this, [this] {
+    ApplySettings();
+    for (ExplorerPane* pane : m_panes) pane->setShowHidden(app::AppSettings.ShowHidden);
+    VirtualExplorerListViewExThumbnailAdjustments();
+  });
+  const app::Settings& s = app::AppSettings;
+  options->loadLibraryList(s.Arbeitsverzeichnis.isEmpty() ? platform::defaultWorkingDirectory() : s.Arbeitsverzeichnis);
 }
 
 void TFormHaupt::ApplySettings() {

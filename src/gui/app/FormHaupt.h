@@ -122,6 +122,7 @@ private:
   void setCombosEnabled(bool on);
   bool combosEnabled() const;
   void applyShownKinds(bool foldersOnly);
+  void createOptionsDialog();
   void undoRun(app::UndoEvent event, bool undoPossible);
   void updateUndoTexts();
   void undoClick();
