@@ -193,6 +193,11 @@ private slots:
   void screenshots() {
     const QString dir = qEnvironmentVariable("VANTORIM_SHOT_DIR");
     if (dir.isEmpty()) QSKIP("VANTORIM_SHOT_DIR not set");
+    const QString plugins = qEnvironmentVariable("XDG_DATA_HOME") + "/Belvantic/Vantorim/plugins";
+    QDir().mkpath(plugins);
+    QFile::copy(VANTORIM_SAMPLE_LIBRARY, plugins + "/libvantorim_umlauts.so");
+    QDir().mkpath(AppSettings.Arbeitsverzeichnis);
+    writeDllList(AppSettings.Arbeitsverzeichnis, {"libvantorim_umlauts.so"});
     for (TLanguage lang : {lgGerman, lgEnglish}) {
       AppLanguage = lang;
       TFormOptionen dlg{SettingsStore()};
