@@ -3,12 +3,14 @@
 // with the panel's header included above.
 
 #include "gui/app/ToolPanel.h"
+#include "gui/computer/ComputerInfo.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 
 namespace vantorim::gui {
 
 void registerToolPanels(ToolPanelRegistry& registry) {
+  registry.add(PanelId::ComputerInfo01, [](QWidget* p) { return new computer_gui::TComputerInfo(p); });
   registry.add(PanelId::FileRename01, [](QWidget* p) { return new rename::TFileRename(p); });
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
 }
