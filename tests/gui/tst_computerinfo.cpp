@@ -221,6 +221,39 @@ private Q_SLOTS:
     TComputerInfo again;
     QCOMPARE(again.mediaTypes(), none);
   }
+
+  // Pictures of the page with the real drives and a finished statistic, when
+  // VANTORIM_SCREENSHOT_DIR names a folder (run by hand under xvfb-run).
+  void screenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SCREENSHOT_DIR");
+    if (out.isEmpty()) QSKIP("VANTORIM_SCREENSHOT_DIR not set");
+    QLocale::setDefault(QLocale::system());
+    computer::MediaTypeSet shown = computer::defaultMediaTypes();
+    for (const app::TLanguage lang : {app::lgGerman, app::lgEnglish}) {
+      TComputerInfo panel;
+      panel.setMediaTypes(shown);
+      panel.setLanguage(lang);
+      panel.resize(760, 420);
+      panel.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&panel));
+      const QString code = lang == app::lgGerman ? QStringLiteral("de") : QStringLiteral("en");
+      if (!panel.statistics().isEmpty()) {
+        panel.notebook()->setCurrentIndex(3);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.statistics().front()->completed(), 300000);
+        QTest::qWait(300);
+        panel.grab().save(out + QStringLiteral("/computer_files_table_%1.png").arg(code));
+        panel.filesNotebook()->setCurrentIndex(1);
+        QTest::qWait(300);
+        panel.grab().save(out + QStringLiteral("/computer_files_chart_%1.png").arg(code));
+      }
+      const char* names[] = {"drives", "capacity", "system"};
+      for (int tab = 0; tab < 3; ++tab) {
+        panel.notebook()->setCurrentIndex(tab);
+        QTest::qWait(tab == 2 ? 2500 : 300);  // the sampler needs two samples for the usage
+        panel.grab().save(out + QStringLiteral("/computer_%1_%2.png").arg(QLatin1String(names[tab]), code));
+      }
+    }
+  }
 };
 
 VANTORIM_GUI_TEST_MAIN(TestComputerInfo)
