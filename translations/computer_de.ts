@@ -262,14 +262,6 @@ welche Dateitypen Ihren Festplattenspeicher belegen.</translation>
         <translation>Belegte Festplattenkapazität: </translation>
     </message>
     <message>
-        <source>Minimum threshold value may not be larger than the maximum threshold value!</source>
-        <translation>Minimaler Schwellenwert darf nicht größer sein als der maximale Schwellenwert!</translation>
-    </message>
-    <message>
-        <source>Maximum threshold value may not be smaller than the minimum threshold value!</source>
-        <translation>Maximaler Schwellenwert darf nicht kleiner sein als der minimale Schwellenwert!</translation>
-    </message>
-    <message>
         <source>No information available yet!
 Please be patient.</source>
         <translation>Es sind noch keine Informationen verfügbar.

@@ -285,28 +285,14 @@ void TComputerInfo::setGraphicAlignment(TGraphicAlignment value) {
 }
 
 bool TComputerInfo::setTresholdMin(double value) {
-  value = computer::toThreshold(value);
-  if (value == m_min) return true;
-  if (value > m_max) {
-    common::LangMessageDlg(text(kContext, "Minimum threshold value may not be larger than the maximum threshold value!"),
-                           common::mtWarning, {common::mbOK}, language());
-    return false;
-  }
-  m_min = value;
-  for (TDriveInfo* g : m_gauges) g->setSchwellenwertMin(value);
+  if (!m_thresholds.setMinimum(value, language())) return false;
+  for (TDriveInfo* g : m_gauges) g->setSchwellenwertMin(m_thresholds.minimum());
   return true;
 }
 
 bool TComputerInfo::setTresholdMax(double value) {
-  value = computer::toThreshold(value);
-  if (value == m_max) return true;
-  if (value < m_min) {
-    common::LangMessageDlg(text(kContext, "Maximum threshold value may not be smaller than the minimum threshold value!"),
-                           common::mtWarning, {common::mbOK}, language());
-    return false;
-  }
-  m_max = value;
-  for (TDriveInfo* g : m_gauges) g->setSchwellenwertMax(value);
+  if (!m_thresholds.setMaximum(value, language())) return false;
+  for (TDriveInfo* g : m_gauges) g->setSchwellenwertMax(m_thresholds.maximum());
   return true;
 }
 
@@ -326,8 +312,8 @@ void TComputerInfo::rebuildDrives() {
     card->setLanguage(language());
     auto* gauge = new TDriveInfo;
     gauge->setLanguage(language());
-    gauge->setSchwellenwertMax(m_max);
-    gauge->setSchwellenwertMin(m_min);
+    gauge->setSchwellenwertMax(m_thresholds.maximum());
+    gauge->setSchwellenwertMin(m_thresholds.minimum());
     gauge->setDriveDetail(card);
     gauge->setShellImages(m_images);
     gauge->showDisk(computer::diskInfoFrom(v));
@@ -383,8 +369,7 @@ void TComputerInfo::updateStripWidth() {
   const int visible = static_cast<int>(visibleGauges().size());
   int shown = visible;
   if (visible > 5) shown = std::min(visible, 5 + std::max(0, width() - 450) / kGaugeWidth);
-  const int scrollBar = shown < visible ? 0 : 0;
-  m_strip->setFixedWidth(shown * kGaugeWidth + 4 + scrollBar);
+  m_strip->setFixedWidth(shown * kGaugeWidth + 4);
 }
 
 void TComputerInfo::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,7 @@
 #include "core/computer/DriveList.h"
 #include "gui/app/ToolPanel.h"
 #include "gui/common/LangText.h"
+#include "gui/computer/Thresholds.h"
 
 #include <QHash>
 #include <QList>
@@ -58,8 +59,8 @@ public:
 
   TGraphicAlignment graphicAlignment() const { return m_alignment; }
   void setGraphicAlignment(TGraphicAlignment value);
-  double tresholdMin() const { return m_min; }
-  double tresholdMax() const { return m_max; }
+  double tresholdMin() const { return m_thresholds.minimum(); }
+  double tresholdMax() const { return m_thresholds.maximum(); }
   bool setTresholdMin(double value);
   bool setTresholdMax(double value);
 
@@ -114,8 +115,7 @@ private:
 
   computer::MediaTypeSet m_mediaTypes;
   TGraphicAlignment m_alignment = gaLeft;
-  double m_min = 75;
-  double m_max = 95;
+  Thresholds m_thresholds;
   bool m_constructing = true;
   QString m_systemRoot;
 

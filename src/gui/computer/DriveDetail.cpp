@@ -47,8 +47,8 @@ TDriveDetail::TDriveDetail(QWidget* parent) : QWidget(parent) {
   strip1->addWidget(driveBox);
   auto* idGrid = new QGridLayout;
   idGrid->setSpacing(1);
-  m_name = addRow(idGrid, 0);
-  m_serial = addRow(idGrid, 1);
+  m_name = addCaptionRow(idGrid, 0, this);
+  m_serial = addCaptionRow(idGrid, 1, this);
   strip1->addLayout(idGrid, 1);
   top->addLayout(strip1);
 
@@ -74,23 +74,14 @@ TDriveDetail::TDriveDetail(QWidget* parent) : QWidget(parent) {
   auto* list = new QGridLayout(listFrame);
   list->setContentsMargins(3, 3, 3, 3);
   list->setSpacing(1);
-  m_fileSystem = addRow(list, 0);
-  m_clusters = addRow(list, 1);
-  m_freeClusters = addRow(list, 2);
-  m_sectors = addRow(list, 3);
-  m_bytes = addRow(list, 4);
+  m_fileSystem = addCaptionRow(list, 0, this);
+  m_clusters = addCaptionRow(list, 1, this);
+  m_freeClusters = addCaptionRow(list, 2, this);
+  m_sectors = addCaptionRow(list, 3, this);
+  m_bytes = addCaptionRow(list, 4, this);
   list->setRowStretch(5, 1);
   top->addWidget(listFrame, 1);
   applyLanguage();
-}
-
-TDriveDetail::Row TDriveDetail::addRow(QGridLayout* grid, int row) {
-  Row r{new QLabel(this), new QLabel(this)};
-  r.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  grid->addWidget(r.caption, row, 0);
-  grid->addWidget(r.value, row, 1);
-  grid->setColumnStretch(1, 1);
-  return r;
 }
 
 void TDriveDetail::applyLanguage() {

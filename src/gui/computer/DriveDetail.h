@@ -3,6 +3,7 @@
 // system and block geometry, over a silver-to-white gradient.
 
 #include "gui/common/LangText.h"
+#include "gui/computer/CaptionRow.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -43,11 +44,7 @@ protected:
   void applyLanguage() override;
 
 private:
-  struct Row {
-    QLabel* caption;
-    QLabel* value;
-  };
-  Row addRow(QGridLayout* grid, int row);
+  using Row = CaptionRow;
   void setNumber(QLabel* label, std::uint64_t& last, std::uint64_t value, bool& known);
 
   QLabel* m_icon;

@@ -1,6 +1,5 @@
 #include "gui/computer/DriveInfo.h"
 
-#include "gui/common/DialogService.h"
 #include "gui/common/ProgressBars.h"
 #include "gui/common/ShellImages.h"
 #include "gui/computer/DriveDetail.h"
@@ -98,38 +97,24 @@ void TDriveInfo::setShellImages(common::TShellImages* images) {
 }
 
 bool TDriveInfo::setSchwellenwertMin(double value) {
-  value = computer::toThreshold(value);
-  if (value == m_min) return true;
-  if (value > m_max) {
-    common::LangMessageDlg(text(kContext, "Minimum threshold value may not be larger than the maximum threshold value!"),
-                           common::mtWarning, {common::mbOK}, language());
-    return false;
-  }
-  m_min = value;
+  if (!m_thresholds.setMinimum(value, language())) return false;
   showLevelColour();
   return true;
 }
 
 bool TDriveInfo::setSchwellenwertMax(double value) {
-  value = computer::toThreshold(value);
-  if (value == m_max) return true;
-  if (value < m_min) {
-    common::LangMessageDlg(text(kContext, "Maximum threshold value may not be smaller than the minimum threshold value!"),
-                           common::mtWarning, {common::mbOK}, language());
-    return false;
-  }
-  m_max = value;
+  if (!m_thresholds.setMaximum(value, language())) return false;
   showLevelColour();
   return true;
 }
 
 void TDriveInfo::refresh() {
   if (m_root.isEmpty()) return;
+  // A root that is no longer a mount point belongs to another volume: shown as not ready.
   const auto volume = platform::volumeOf(m_root);
   computer::DiskInfo info;
   if (volume && volume->root == m_root) info = computer::diskInfoFrom(*volume);
   info.root = m_root;
-  if (volume && volume->root == m_root) info.mediaType = volume->mediaType;
   showDisk(info);
 }
 
@@ -155,7 +140,7 @@ void TDriveInfo::showDisk(const computer::DiskInfo& info) {
 
 QString TDriveInfo::levelText() const { return computer::fixedText(m_level, 1) + QLatin1String(" %"); }
 
-computer::LevelColor TDriveInfo::levelColor() const { return computer::levelColor(m_level, m_min, m_max); }
+computer::LevelColor TDriveInfo::levelColor() const { return computer::levelColor(m_level, m_thresholds.minimum(), m_thresholds.maximum()); }
 
 QColor TDriveInfo::levelBackground() const {
   switch (levelColor()) {

@@ -5,6 +5,7 @@
 
 #include "core/computer/DriveFigures.h"
 #include "gui/common/LangText.h"
+#include "gui/computer/Thresholds.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,8 +33,8 @@ public:
   void setDriveDetail(TDriveDetail* detail);
   void setShellImages(common::TShellImages* images);
 
-  double schwellenwertMin() const { return m_min; }
-  double schwellenwertMax() const { return m_max; }
+  double schwellenwertMin() const { return m_thresholds.minimum(); }
+  double schwellenwertMax() const { return m_thresholds.maximum(); }
   // A value that would cross the other threshold is refused with a message; true when taken.
   bool setSchwellenwertMin(double value);
   bool setSchwellenwertMax(double value);
@@ -72,8 +73,7 @@ private:
   QString m_root;
   computer::DiskInfo m_info;
   double m_level = 0;
-  double m_min = 75;
-  double m_max = 95;
+  Thresholds m_thresholds;
 };
 
 }  // namespace vantorim::computer_gui

@@ -51,8 +51,8 @@ TSystemInfos::TSystemInfos(QWidget* parent, const QString& systemRoot, int inter
   auto* sysLayout = new QVBoxLayout(system);
   m_usageGroup = new QGroupBox(system);
   auto* usageGrid = new QGridLayout(m_usageGroup);
-  m_cpuUsage = addRow(usageGrid, 0, true);
-  m_memoryUsage = addRow(usageGrid, 1, true);
+  m_cpuUsage = addCaptionRow(usageGrid, 0, this, true);
+  m_memoryUsage = addCaptionRow(usageGrid, 1, this, true);
   m_cpuBar = new common::TSimpleProgressBar(m_usageGroup);
   m_memoryBar = new common::TSimpleProgressBar(m_usageGroup);
   for (auto* bar : {m_cpuBar, m_memoryBar}) {
@@ -66,12 +66,12 @@ TSystemInfos::TSystemInfos(QWidget* parent, const QString& systemRoot, int inter
   usageGrid->setColumnStretch(2, 1);
   m_physicalGroup = new QGroupBox(system);
   auto* physGrid = new QGridLayout(m_physicalGroup);
-  m_physTotal = addRow(physGrid, 0);
-  m_physAvail = addRow(physGrid, 1);
+  m_physTotal = addCaptionRow(physGrid, 0, this);
+  m_physAvail = addCaptionRow(physGrid, 1, this);
   m_virtualGroup = new QGroupBox(system);
   auto* virtGrid = new QGridLayout(m_virtualGroup);
-  m_virtTotal = addRow(virtGrid, 0);
-  m_virtAvail = addRow(virtGrid, 1);
+  m_virtTotal = addCaptionRow(virtGrid, 0, this);
+  m_virtAvail = addCaptionRow(virtGrid, 1, this);
   sysLayout->addWidget(m_usageGroup);
   sysLayout->addWidget(m_physicalGroup);
   sysLayout->addWidget(m_virtualGroup);
@@ -83,13 +83,13 @@ TSystemInfos::TSystemInfos(QWidget* parent, const QString& systemRoot, int inter
   auto* osLayout = new QVBoxLayout(osPage);
   m_osGroup = new QGroupBox(osPage);
   auto* osGrid = new QGridLayout(m_osGroup);
-  m_osName = addRow(osGrid, 0);
-  m_osOwner = addRow(osGrid, 1);
-  m_osId = addRow(osGrid, 2);
+  m_osName = addCaptionRow(osGrid, 0, this);
+  m_osOwner = addCaptionRow(osGrid, 1, this);
+  m_osId = addCaptionRow(osGrid, 2, this);
   osGrid->setRowMinimumHeight(3, 8);
-  m_osVersion = addRow(osGrid, 4);
-  m_osServicePack = addRow(osGrid, 5);
-  m_osBuild = addRow(osGrid, 6);
+  m_osVersion = addCaptionRow(osGrid, 4, this);
+  m_osServicePack = addCaptionRow(osGrid, 5, this);
+  m_osBuild = addCaptionRow(osGrid, 6, this);
   m_osOwner.value->setWordWrap(true);
   m_osName.value->setWordWrap(true);
   m_osBuild.value->setWordWrap(true);
@@ -111,8 +111,8 @@ TSystemInfos::TSystemInfos(QWidget* parent, const QString& systemRoot, int inter
     l->setWordWrap(true);
     cpuGrid->addWidget(l, row++, 0, 1, 2);
   }
-  m_speed = addRow(cpuGrid, row++);
-  m_mmxRow = addRow(cpuGrid, row++);
+  m_speed = addCaptionRow(cpuGrid, row++, this);
+  m_mmxRow = addCaptionRow(cpuGrid, row++, this);
   cpuLayout->addWidget(m_cpuGroup);
   cpuLayout->addStretch(1);
   m_tabs->addTab(cpuPage, QString());
@@ -146,21 +146,6 @@ void TSystemInfos::stopSampler() {
   m_sampler->wait();
   delete m_sampler;
   m_sampler = nullptr;
-}
-
-TSystemInfos::Row TSystemInfos::addRow(QGridLayout* grid, int row, bool lowered) {
-  Row r{new QLabel(this), new QLabel(this)};
-  if (lowered) {
-    r.value->setFrameShape(QFrame::StyledPanel);
-    r.value->setFrameShadow(QFrame::Sunken);
-    r.value->setMinimumWidth(70);
-  }
-  r.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  r.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  grid->addWidget(r.caption, row, 0);
-  grid->addWidget(r.value, row, 1);
-  if (!lowered) grid->setColumnStretch(1, 1);
-  return r;
 }
 
 void TSystemInfos::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 
 #include "core/platform/SystemData.h"
 #include "gui/common/LangText.h"
+#include "gui/computer/CaptionRow.h"
 
 #include <QThread>
 #include <QWidget>
@@ -70,11 +71,7 @@ protected:
   void applyLanguage() override;
 
 private:
-  struct Row {
-    QLabel* caption;
-    QLabel* value;
-  };
-  Row addRow(QGridLayout* grid, int row, bool lowered = false);
+  using Row = CaptionRow;
   void showProcessor(double megahertz, bool mmx);
 
   QString m_root;
