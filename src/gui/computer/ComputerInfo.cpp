@@ -139,6 +139,8 @@ TComputerInfo::TComputerInfo(QWidget* parent, const QString& systemRoot)
 
 TComputerInfo::~TComputerInfo() {
   StopStatistics();
+  // Gone before the first statistic was ready: give the cursor back.
+  if (!m_tabs->tabBar()->isEnabled()) QApplication::restoreOverrideCursor();
   app::SettingsStore store(app::SettingsStore::defaultFilePath());
   app::MediaTypeFlags flags{};
   std::copy(m_mediaTypes.begin(), m_mediaTypes.end(), flags.begin());
