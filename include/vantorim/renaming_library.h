@@ -7,7 +7,8 @@
  *   cc -shared -fPIC -o libmyrename.so myrename.c
  * ) and put it into the program folder or into
  *   $XDG_DATA_HOME/Belvantic/Vantorim/plugins   (~/.local/share/... by default).
- * The program loads libraries from these two folders only, and refuses a
+ * The program loads libraries from these two folders and from its own data
+ * folder (share/vantorim, where the shipped ones lie) only, and refuses a
  * library when the file or its folder can be written by group or others.
  *
  * All strings are zero-terminated UTF-8. The program loads the library once per

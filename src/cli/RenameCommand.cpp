@@ -106,8 +106,8 @@ int runRenameCommand(const QStringList& args) {
       "Functions (--functions, applied to the name without extension, in order):\n"
       "  :ZSAx pad numbers to x digits, :ZEDa;b replace a by b, :SZE remove special characters,\n"
       "  :SZU replace umlauts, :LFA trim spaces, :LVG space before capitals, :LVZc space before c.\n"
-      "Libraries (--library) are loaded from the program folder and\n"
-      "$XDG_DATA_HOME/Belvantic/Vantorim/plugins only."
+      "Libraries (--library) are loaded from the program folder, the program's data folder\n"
+      "(share/vantorim) and $XDG_DATA_HOME/Belvantic/Vantorim/plugins only."
       "  vantorim-cli rename --undo");
   parser.addPositionalArgument("PATH", "Files; or one folder (its files; with -r the whole tree).", "PATH...");
   const QCommandLineOption functions("functions", "Rename with a chain of functions such as '<N:ZSA3:SZU>'.", "EXPR");

@@ -3,6 +3,7 @@
 // with the panel's header included above.
 
 #include "gui/app/ToolPanelRegistry.h"
+#include "gui/computer/ComputerInfo.h"
 #include "gui/rename/FileList.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
@@ -10,6 +11,7 @@
 namespace vantorim::gui {
 
 void registerToolPanels(ToolPanelRegistry& registry) {
+  registry.add(PanelId::ComputerInfo01, [](QWidget* p) { return new computer_gui::TComputerInfo(p); });
   registry.add(PanelId::FileRename01, [](QWidget* p) { return new rename::TFileRename(p); });
   registry.add(PanelId::FileList01, [](QWidget* p) { return new rename::TFileList(p); });
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
