@@ -7,11 +7,16 @@
 #include "core/platform/CancelSignals.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/rename/Gathering.h"
+#include "core/platform/NativePath.h"
 #include "core/rename/GeneralRules.h"
+#include "core/rename/NameFunctions.h"
 #include "core/rename/NameText.h"
+#include "core/rename/RenamingLibrary.h"
 #include "core/rename/RenameRun.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,6 +69,27 @@ QStringList filesOf(const QString& folder) {
   return names;
 }
 
+// The ordered list of files: one path per line (LF or CR LF), read as bytes so
+// that names which are not UTF-8 reach the run unchanged; relative paths are
+// taken from the current folder. "-" reads standard input.
+std::optional<QStringList> readFileList(const QString& source) {
+  QFile file;
+  const bool ok = source == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                : (file.setFileName(source), file.open(QIODevice::ReadOnly));
+  if (!ok) {
+    err() << "vantorim-cli rename: cannot read the list " << source << ": " << file.errorString() << '\n';
+    return std::nullopt;
+  }
+  QStringList paths;
+  for (QByteArray line : file.readAll().split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.isEmpty()) continue;
+    const QString path = vantorim::platform::pathFromNative(line);
+    paths << (QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : QDir::current().absoluteFilePath(path));
+  }
+  return paths;
+}
+
 int runRenameCommand(const QStringList& args) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -74,8 +100,19 @@ int runRenameCommand(const QStringList& args) {
       "Examples:\n"
       "  vantorim-cli rename --mode number --base Bild --digits 3 --start 1 --preview *.jpg\n"
       "  vantorim-cli rename -r --filter '*.mp3|*.mp+' --mode case --case words Music\n"
+      "  vantorim-cli rename --functions '<N:ZSA3:SZU>' --preview Photos\n"
+      "  ls *.mp3 | vantorim-cli rename --list - --mode number --base Track --digits 2 --start 1\n"
+      "  vantorim-cli rename --library libvantorim_umlauts.so --preview *.txt\n\n"
+      "Functions (--functions, applied to the name without extension, in order):\n"
+      "  :ZSAx pad numbers to x digits, :ZEDa;b replace a by b, :SZE remove special characters,\n"
+      "  :SZU replace umlauts, :LFA trim spaces, :LVG space before capitals, :LVZc space before c.\n"
+      "Libraries (--library) are loaded from the program folder, the program's data folder\n"
+      "(share/vantorim) and $XDG_DATA_HOME/Belvantic/Vantorim/plugins only."
       "  vantorim-cli rename --undo");
   parser.addPositionalArgument("PATH", "Files; or one folder (its files; with -r the whole tree).", "PATH...");
+  const QCommandLineOption functions("functions", "Rename with a chain of functions such as '<N:ZSA3:SZU>'.", "EXPR");
+  const QCommandLineOption library("library", "Rename with an external renaming library (file name).", "NAME");
+  const QCommandLineOption list("list", "Rename the files listed in FILE (one path a line; - for standard input), in that order.", "FILE");
   const QCommandLineOption mode("mode", "Rename mode: " + optionNames<GeneralMode>() + " (or 0-9).", "MODE", "number");
   const QCommandLineOption recursive({"r", "recursive"}, "Walk the given folder and its sub-folders.");
   const QCommandLineOption filter("filter", "File patterns for -r, separated by '|'.", "PATTERNS", "*.*");
@@ -116,7 +153,7 @@ int runRenameCommand(const QStringList& args) {
   parser.addOptions({mode, recursive, filter, logical, base, digits, start, step, letters, extCase, indexAt,
                      complete, search, replace, text, position, count, fromEnd, caseKind, applyTo, shortenKind,
                      oldExt, newExt, allExt, dateSource, ownDate, mdy, ownTime, arrange, order, place, target, dest,
-                     preview, log, undo, json});
+                     preview, log, undo, json, functions, library, list});
   if (const auto done = vantorim::cli::support::parseArguments(parser, "rename", args)) return *done;
   // The program's own log, so that the program can undo what this command did and back.
   // Relative paths are made absolute before they can reach the log.
@@ -196,13 +233,27 @@ int runRenameCommand(const QStringList& args) {
   const Placement placement{*tg, support::absolutePath(parser.value(dest))};
 
   // Files
+  if (parser.isSet(functions) && parser.isSet(library)) {
+    err() << "vantorim-cli rename: --functions and --library exclude each other\n";
+    return support::kExitRefused;
+  }
   const QStringList paths = parser.positionalArguments();
-  if (paths.isEmpty()) {
+  if (parser.isSet(list) && (!paths.isEmpty() || parser.isSet(recursive))) {
+    err() << "vantorim-cli rename: --list takes no other files\n";
+    return support::kExitRefused;
+  }
+  if (paths.isEmpty() && !parser.isSet(list)) {
     err() << "vantorim-cli rename: give files or a folder; see --help\n";
     return 2;
   }
   GatherRequest req;
-  if (parser.isSet(recursive)) {
+  if (parser.isSet(list)) {
+    const auto listed = readFileList(parser.value(list));
+    if (!listed) return support::kExitRefused;
+    req.source = GatherSource::FileList;
+    req.fileListAttached = true;
+    req.fileList = *listed;
+  } else if (parser.isSet(recursive)) {
     if (paths.size() != 1 || !QFileInfo(paths.first()).isDir()) {
       err() << "vantorim-cli rename: -r needs exactly one folder\n";
       return 2;
@@ -230,11 +281,38 @@ int runRenameCommand(const QStringList& args) {
     return 1;
   }
   NameLists lists = std::move(gathered.lists);
-  RuleState state;
-  const RuleOutcome outcome = applyGeneralRule(p, placement, lists, state);
-  if (outcome.message != Message::None) {
-    err() << "vantorim-cli rename: " << messageText(outcome.message, outcome.messageArg).replace('\n', ' ') << '\n';
-    if (outcome.aborted()) return 2;
+  qsizetype nameFailures = 0;
+  if (parser.isSet(functions)) {
+    const FunctionOutcome outcome = applyFunctionRule(parser.value(functions), placement, lists);
+    if (outcome.targetMessage != Message::None) {
+      err() << "vantorim-cli rename: " << messageText(outcome.targetMessage).replace('\n', ' ') << '\n';
+      return 2;
+    }
+    if (outcome.error != FunctionError::None) {
+      err() << "vantorim-cli rename: " << functionMessageText(outcome.error, outcome.errorArg) << '\n';
+      return 2;
+    }
+  } else if (parser.isSet(library)) {
+    const LibraryOutcome outcome = applyLibraryRule(parser.value(library), placement, lists);
+    if (outcome.aborted()) {
+      err() << "vantorim-cli rename: " << messageText(outcome.targetMessage).replace('\n', ' ') << '\n';
+      return 2;
+    }
+    if (outcome.error != LibraryError::None) {
+      err() << "vantorim-cli rename: " << libraryMessageText(outcome.error, outcome.errorArg).replace('\n', ' ')
+            << " (" << outcome.detail << ")\n";
+      return 2;
+    }
+    for (const LibraryFailure& f : outcome.failures)
+      err() << "failed: " << f.oldPath << ": " << f.reason << "; the file keeps its name\n";
+    nameFailures = outcome.failures.size();
+  } else {
+    RuleState state;
+    const RuleOutcome outcome = applyGeneralRule(p, placement, lists, state);
+    if (outcome.message != Message::None) {
+      err() << "vantorim-cli rename: " << messageText(outcome.message, outcome.messageArg).replace('\n', ' ') << '\n';
+      if (outcome.aborted()) return 2;
+    }
   }
 
   RunRequest run = runRequestFor(lists, placement, logPath);
@@ -261,7 +339,7 @@ int runRenameCommand(const QStringList& args) {
     }
     if (plan.hasConflicts())
       err() << plan.conflicts << " conflicts (marked !!); a run would be refused\n";
-    return support::kExitOk;
+    return nameFailures == 0 ? support::kExitOk : support::kExitSomeFailed;
   }
 
   // A run with conflicts is refused before anything changes.
@@ -298,7 +376,7 @@ int runRenameCommand(const QStringList& args) {
           << '\n';
   }
   if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  return r.failures.isEmpty() && r.logWritten ? support::kExitOk : support::kExitSomeFailed;
+  return r.failures.isEmpty() && r.logWritten && nameFailures == 0 ? support::kExitOk : support::kExitSomeFailed;
 }
 
 [[maybe_unused]] const bool registered = vantorim::cli::registerCommand(

@@ -159,19 +159,19 @@ private slots:
     QCOMPARE(dialogs.asked[0].type, common::mtInformation);
   }
 
-  void numberBeyond32BitsIsAConversionError() {
+  void numberBeyond64BitsStillSorts() {
+    // No conversion error: the long number sorts last and the run asks its question.
     test::ScriptedDialogService dialogs;
-    dialogs.answerMessage(common::mrOk);
+    dialogs.answerMessage(common::mrNo);
     gui::test::FakeExplorer list;
-    list.marked = {item("/x/p1.jpg"), item("/x/p99999999999.jpg")};
+    list.marked = {item("/x/p1.jpg"), item("/x/p99999999999999999999999.jpg")};
     TFileRename panel;
     panel.setExplorer(&list);
     panel.setLogicalSorting(true);
     panel.controls().logicalSorting->setChecked(true);
     panel.RenameFiles();
     QCOMPARE(dialogs.asked.size(), 1);
-    QCOMPARE(dialogs.asked[0].type, common::mtError);
-    QCOMPARE(dialogs.asked[0].text, QString::fromUtf8("'99999999999' ist kein gültiger Integerwert"));
+    QCOMPARE(dialogs.asked[0].type, common::mtWarning);
   }
 
   void nothingMarkedWithPreviewClearsIt() {

@@ -17,6 +17,7 @@
 #include "gui/common/LangText.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/app/ExplorerPane.h"
+#include "gui/app/FormOptionen.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 #include "support/GuiTestMain.h"
@@ -211,8 +212,33 @@ private Q_SLOTS:
       for (QWidget* w : window->findChildren<QWidget*>())
         if (!w->objectName().isEmpty() || qobject_cast<QTabWidget*>(w) || qobject_cast<QStackedWidget*>(w))
           qDebug() << w->metaObject()->className() << w->objectName() << w->size() << w->minimumSizeHint() << w->minimumSize();
+    // The walk covers these pages only when their panels sit on them.
+    for (PanelId id : {PanelId::FileList01, PanelId::ComputerInfo01, PanelId::FileRename01})
+      QVERIFY2(window->panel(id), qPrintable(QStringLiteral("no panel %1").arg(int(id))));
+    // The options dialog is a window of its own, not one of the pages.
+    auto* options = window->findChild<app::TFormOptionen*>();
+    QVERIFY(options && options->isWindow() && !options->isVisible());
     LayoutChecker checker(window.get());
     checker.visit(window.get(), QStringLiteral("window"));
+    for (const QString& p : std::as_const(checker.problems)) qWarning("%s", qPrintable(p));
+    QVERIFY2(checker.problems.isEmpty(), "controls overlap or are squeezed (listed above)");
+  }
+
+  void optionsDialogFits_data() { everyPageFits_data(); }
+
+  // Every tab of the options dialog at the dialog's own size.
+  void optionsDialogFits() {
+    QFETCH(int, language);
+    app::AppSettings = app::Settings();
+    app::AppLanguage = app::TLanguage(language);
+    installTranslations(common::languageCode(app::AppLanguage));
+    app::TFormOptionen dialog{app::SettingsStore()};
+    dialog.prepare();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    settle();
+    LayoutChecker checker(&dialog);
+    checker.visit(&dialog, QStringLiteral("options"));
     for (const QString& p : std::as_const(checker.problems)) qWarning("%s", qPrintable(p));
     QVERIFY2(checker.problems.isEmpty(), "controls overlap or are squeezed (listed above)");
   }

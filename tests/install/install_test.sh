@@ -37,6 +37,17 @@ else
   fail "man page lacks the rename command"
 fi
 
+# The shipped renaming library lies in the data folder, and the installed
+# command line finds it there by its name.
+check_file share/vantorim/libvantorim_umlauts.so
+mkdir -p "$work/elsewhere/names" && : >"$work/elsewhere/names/Äpfel Über.txt"
+out=$("$prefix/bin/vantorim-cli" rename --library libvantorim_umlauts.so --preview "$work/elsewhere/names" 2>&1)
+if grep -q 'aepfel ueber.txt' <<<"$out"; then
+  pass "renaming library found in the data folder"
+else
+  fail "renaming library from the data folder: $out"
+fi
+
 # The completion offers the commands of the installed program and their options.
 completion=$(PATH="$prefix/bin:$PATH" bash -c '
   source "$1"

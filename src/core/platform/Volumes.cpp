@@ -223,22 +223,30 @@ std::optional<VolumeInfo> volumeOf(const QString& path) {
                   diskLinks("/dev/disk/by-label"));
 }
 
-QList<VolumeInfo> listVolumes() {
-  const QList<MountEntry> table = readMountTable();
+QList<DriveMount> driveMounts(const QList<MountEntry>& table,
+                              const std::function<bool(const QString& source)>& isRemovable) {
   // A later mount on the same point hides the earlier one.
   QHash<QString, MountEntry> byPoint;
   for (const MountEntry& m : table) byPoint.insert(m.mountPoint, m);
-  const auto uuids = diskLinks("/dev/disk/by-uuid");
-  const auto labels = diskLinks("/dev/disk/by-label");
-  QList<VolumeInfo> out;
+  QList<DriveMount> out;
   for (const MountEntry& m : byPoint) {
     if (isSystemMountPoint(m.mountPoint)) continue;
     if (m.fsType == "squashfs" && m.mountPoint.startsWith("/snap/")) continue;
-    const auto type = classifyMount(m.fsType, m.source, isRemovableDevice(m.source));
+    const auto type = classifyMount(m.fsType, m.source, isRemovable(m.source));
     if (!type) continue;
-    out.push_back(describe(m, *type, uuids, labels));
+    out.push_back({m, *type});
   }
-  std::sort(out.begin(), out.end(), [](const VolumeInfo& a, const VolumeInfo& b) { return a.root < b.root; });
+  std::sort(out.begin(), out.end(),
+            [](const DriveMount& a, const DriveMount& b) { return a.mount.mountPoint < b.mount.mountPoint; });
+  return out;
+}
+
+QList<VolumeInfo> listVolumes() {
+  const auto uuids = diskLinks("/dev/disk/by-uuid");
+  const auto labels = diskLinks("/dev/disk/by-label");
+  QList<VolumeInfo> out;
+  for (const DriveMount& d : driveMounts(readMountTable(), isRemovableDevice))
+    out.push_back(describe(d.mount, d.mediaType, uuids, labels));
   return out;
 }
 

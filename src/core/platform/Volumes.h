@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,16 @@ bool DriveReady(const QString& pathOrRoot);
 
 // Data of the volume that holds `path`.
 std::optional<VolumeInfo> volumeOf(const QString& path);
+
+// The drive mounts of a mount table with their media types, in mount-point order,
+// each mount point once (a later mount hides an earlier one on the same point);
+// pseudo file systems and the system's own mounts left out.
+struct DriveMount {
+  MountEntry mount;
+  TMediaType mediaType = dtUnknown;
+};
+QList<DriveMount> driveMounts(const QList<MountEntry>& table,
+                              const std::function<bool(const QString& source)>& isRemovable);
 
 // All mounted volumes that are drives (pseudo file systems left out), ordered by
 // mount point; each mount point once.

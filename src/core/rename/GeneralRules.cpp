@@ -12,10 +12,10 @@ namespace vantorim::rename {
 
 namespace {
 
-void sortRange(std::vector<std::int32_t>& keys, QStringList& paths, qsizetype l, qsizetype r) {
+void sortRange(std::vector<std::uint64_t>& keys, QStringList& paths, qsizetype l, qsizetype r) {
   qsizetype i = l;
   qsizetype j = r;
-  const std::int32_t pivot = keys[static_cast<size_t>((l + r) / 2)];
+  const std::uint64_t pivot = keys[static_cast<size_t>((l + r) / 2)];
   do {
     while (keys[static_cast<size_t>(i)] < pivot) ++i;
     while (keys[static_cast<size_t>(j)] > pivot) --j;
@@ -143,8 +143,7 @@ RuleOutcome RuleRun::counters(RuleState& state) {
   const auto mode = m_p.mode;
   const bool numberVariant = mode == GeneralMode::CompleteName && m_p.completeVariant == CompleteVariant::Number;
   if (m_p.logicalSorting && (mode == GeneralMode::NumberIndex || mode == GeneralMode::CharacterIndex)) {
-    QString bad;
-    if (!logicalSort(m_lists.oldPaths, &bad)) return {Message::InvalidInteger, bad};
+    logicalSort(m_lists.oldPaths);
     m_lists.newPaths = m_lists.oldPaths;
   }
   const int digits = std::clamp(m_p.digits, 1, 9);
@@ -343,21 +342,12 @@ CreationTimeReader defaultCreationTimeReader() {
   };
 }
 
-bool logicalSort(QStringList& paths, QString* badNumber) {
-  if (paths.size() <= 1) return true;
-  std::vector<std::int32_t> keys;
+void logicalSort(QStringList& paths) {
+  if (paths.size() <= 1) return;
+  std::vector<std::uint64_t> keys;
   keys.reserve(static_cast<size_t>(paths.size()));
-  for (const QString& path : paths) {
-    const QString name = splitPath(path).name;
-    const auto key = logicalKey(name);
-    if (!key) {
-      if (badNumber) *badNumber = firstDigitRun(name);
-      return false;
-    }
-    keys.push_back(*key);
-  }
+  for (const QString& path : paths) keys.push_back(logicalKey(splitPath(path).name));
   sortRange(keys, paths, 0, paths.size() - 1);
-  return true;
 }
 
 QString advanceLetters(const QString& letters) {

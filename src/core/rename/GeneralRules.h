@@ -177,10 +177,9 @@ RuleOutcome applyGeneralRule(const GeneralParams& params, const Placement& place
                              NameLists& lists, RuleState& state,
                              const CreationTimeReader& creationTime = defaultCreationTimeReader());
 
-// Logical sorting of full paths by the first number of their names (not stable).
-// False when a key exceeds the 32-bit range (`badNumber` gets its digits, the
-// text the conversion error quotes); the list is then unchanged.
-bool logicalSort(QStringList& paths, QString* badNumber = nullptr);
+// Logical sorting of full paths by the first number of their names (not
+// stable); see logicalKey() for the keys.
+void logicalSort(QStringList& paths);
 
 // Advances a counter of letters: the last character steps by code, "z" and
 // above carry to the left ("az" -> "ba", "Z" -> "["); a carry past the first

@@ -1,5 +1,7 @@
 #include "core/rename/NameText.h"
 
+#include <limits>
+
 #include <QChar>
 
 namespace vantorim::rename {
@@ -97,17 +99,18 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
   return out;
 }
 
-std::optional<std::int32_t> logicalKey(const QString& name) {
+std::uint64_t logicalKey(const QString& name) {
   qsizetype i = 0;
   const qsizetype n = name.size();
   while (i < n && !(name.at(i) >= u'0' && name.at(i) <= u'9')) ++i;
-  if (i == n) return 0;
-  std::int64_t value = 0;
+  std::uint64_t value = 0;
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
   for (; i < n && name.at(i) >= u'0' && name.at(i) <= u'9'; ++i) {
-    value = value * 10 + (name.at(i).unicode() - u'0');
-    if (value > INT32_MAX) return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(name.at(i).unicode() - u'0');
+    if (value > (kMax - digit) / 10) return kMax;
+    value = value * 10 + digit;
   }
-  return static_cast<std::int32_t>(value);
+  return value;
 }
 
 QString firstDigitRun(const QString& name) {

@@ -47,9 +47,10 @@ QString lowerAscii(const QString& text);
 // leaves the text unchanged.
 QString replaceAll(const QString& text, const QString& search, const QString& replacement);
 
-// The first run of decimal digits in `name` as an integer; 0 without digits;
-// no value when the run exceeds the 32-bit range.
-std::optional<std::int32_t> logicalKey(const QString& name);
+// The first run of decimal digits in `name` as an unsigned 64-bit integer; 0
+// without digits; a run beyond the 64-bit range gives the largest key, so it
+// sorts after every other number instead of failing.
+std::uint64_t logicalKey(const QString& name);
 // That first run of digits as text; empty without digits.
 QString firstDigitRun(const QString& name);
 

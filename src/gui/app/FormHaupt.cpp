@@ -8,6 +8,7 @@
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormInfo.h"
+#include "gui/app/FormOptionen.h"
 #include "gui/app/FormSprache.h"
 #include "gui/app/SearchResultList.h"
 #include "gui/common/DialogService.h"
@@ -81,7 +82,9 @@ void TFormHaupt::buildMenusAndToolbar() {
   m_actUndo->setObjectName(QStringLiteral("HMenuDateiUndo"));
   m_actUndo->setEnabled(false);
   m_menuDatei->addSeparator();
-  m_actOptions = m_menuDatei->addAction(QIcon::fromTheme("preferences-system"), QString(), this, [this] { notAvailable(); });
+  m_actOptions = m_menuDatei->addAction(QIcon::fromTheme("preferences-system"), QString(), this, [this] {
+    if (auto* options = findChild<app::TFormOptionen*>()) options->showOptions();
+  });
   m_actOptions->setObjectName(QStringLiteral("HMenuDateiOptionen"));
   m_actLanguage = m_menuDatei->addAction(QIcon::fromTheme("preferences-desktop-locale"), QString(), this,
                                          [this] { showLanguageDialog(); });
@@ -261,6 +264,8 @@ void TFormHaupt::setPanel(PanelId id, ToolPanel* p) {
     p->setLanguage(app::AppLanguage);
     p->applySettings(app::AppSettings);
     if (auto* u = dynamic_cast<UsesExplorer*>(p)) u->setExplorer(m_activeList);
+    if (auto* u = dynamic_cast<UsesRenamingLibraries*>(p))
+      if (const auto* options = findChild<app::TFormOptionen*>()) u->setRenamingLibraries(options->linkedLibraries());
   }
   updateActions();
 }
@@ -368,6 +373,7 @@ void TFormHaupt::FormCreate() {
                  (app::AppLanguage == app::lgEnglish ? QStringLiteral(" (Release: ") : QStringLiteral(" (Stand: ")) +
                  QStringLiteral("09.10.2005)"));
   ApplySettings();
+  createOptionsDialog();
   for (ExplorerPane* pane : m_panes) pane->setShowHidden(s.ShowHidden);
   VirtualExplorerListViewExThumbnailAdjustments();
   const QString desktop = platform::specialFolderPath(platform::SpecialFolder::Desktop);
@@ -382,6 +388,23 @@ void TFormHaupt::FormCreate() {
   ApplyLanguage();
   SetDualPane(true);
   updateActions();
+}
+
+void TFormHaupt::createOptionsDialog() {
+  // Created once; its list of linked libraries goes to the rename panel now and
+  // after every change, its settings to the panels and lists after OK.
+  auto* options = new app::TFormOptionen(app::SettingsStore(), this);
+  connect(options, &app::TFormOptionen::libraryListChanged, this, [this](const QStringList& names) {
+    for (ToolPanel* p : m_panels)
+      if (auto* u = dynamic_cast<UsesRenamingLibraries*>(p)) u->setRenamingLibraries(names);
+  });
+  connect(options, &app::TFormOptionen::settingsApplied, this, [this] {
+    ApplySettings();
+    for (ExplorerPane* pane : m_panes) pane->setShowHidden(app::AppSettings.ShowHidden);
+    VirtualExplorerListViewExThumbnailAdjustments();
+  });
+  const app::Settings& s = app::AppSettings;
+  options->loadLibraryList(s.Arbeitsverzeichnis.isEmpty() ? platform::defaultWorkingDirectory() : s.Arbeitsverzeichnis);
 }
 
 void TFormHaupt::ApplySettings() {

@@ -126,6 +126,7 @@ private:
   void setCombosEnabled(bool on);
   bool combosEnabled() const;
   void applyShownKinds(bool foldersOnly);
+  void createOptionsDialog();
   void undoRun(app::UndoEvent event, bool undoPossible);
   void undone();
   void updateUndoTexts();

@@ -5,6 +5,8 @@
 #include "gui/app/ToolPanelRegistry.h"
 #include "gui/garbage/FileDuplicates.h"
 #include "gui/garbage/FileJpegTester.h"
+#include "gui/computer/ComputerInfo.h"
+#include "gui/rename/FileList.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/search/FileSearch.h"
@@ -13,9 +15,11 @@
 namespace vantorim::gui {
 
 void registerToolPanels(ToolPanelRegistry& registry) {
+  registry.add(PanelId::ComputerInfo01, [](QWidget* p) { return new computer_gui::TComputerInfo(p); });
   registry.add(PanelId::FileRename01, [](QWidget* p) { return new rename::TFileRename(p); });
   registry.add(PanelId::FileDuplicates01, [](QWidget* p) { return new garbage::gui::TFileDuplicates(p); });
   registry.add(PanelId::FileJpegTester01, [](QWidget* p) { return new garbage::gui::TFileJpegTester(p); });
+  registry.add(PanelId::FileList01, [](QWidget* p) { return new rename::TFileList(p); });
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
   registry.add(PanelId::FileSearch01, [](QWidget* p) { return new search::TFileSearch(p); });
   registry.add(PanelId::IconExtraction01, [](QWidget* p) { return new search::TIconExtraction(p); });

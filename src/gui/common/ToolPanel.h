@@ -15,6 +15,7 @@
 #include "core/app/Settings.h"
 
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -164,6 +165,14 @@ public:
   // 0 general, 1 functions, 2 MP3, 3 TrueType.
   virtual int LayerPageIndex() const = 0;
   virtual void SetSelectedFile(const QString& path) = 0;
+};
+
+// Renames through external renaming libraries; gets the linked ones (file
+// names in the user's order) at start and after every change in the options.
+class UsesRenamingLibraries {
+public:
+  virtual ~UsesRenamingLibraries() = default;
+  virtual void setRenamingLibraries(const QStringList& names) = 0;
 };
 
 // Shows the item the user focused (file info, viewer, folder statistic).

@@ -1,12 +1,17 @@
 #include "gui/rename/FileRename.h"
 
 #include "core/common/LogCategories.h"
+#include "core/rename/NameFunctions.h"
 #include "core/rename/RenameRun.h"
+#include "core/rename/RenamingLibrary.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/common/WorkerRun.h"
+#include "gui/rename/FileList.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/rename/FunctionsLayer.h"
+#include "gui/rename/LibraryPage.h"
 #include "gui/common/ExplorerInterface.h"
 
 #include <QApplication>
@@ -118,7 +123,9 @@ void TFileRename::build() {
   c.layerPages = new QStackedWidget(this);
   c.layerPages->setObjectName(QStringLiteral("RenameLayers"));
   c.layerPages->addWidget(buildGeneralLayer());
-  for (int i = 1; i < 4; ++i) c.layerPages->addWidget(new QWidget(c.layerPages));
+  m_functionsLayer = new TFunctionsLayer(c.layerPages);
+  c.layerPages->addWidget(m_functionsLayer);
+  for (int i = 2; i < 4; ++i) c.layerPages->addWidget(new QWidget(c.layerPages));
   left->addWidget(c.layerTabs);
   left->addWidget(c.layerPages, 1);
   outer->addLayout(left, 1);
@@ -482,16 +489,16 @@ void TFileRename::buildOptionPages() {
     g->setRowStretch(1, 1);
     connect(c.formatBackButton, &QToolButton::clicked, this, [this] { c.options->setCurrentIndex(pgDatumZeit01); });
   }
-  // ExterneUmbenenung: the library box; its rules come with the library support.
+  // ExterneUmbenenung: the linked libraries and the chosen one's description.
   {
     QWidget* w = part(page("ExterneUmbenenung"));
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(pl::kMargin, pl::kMargin, pl::kMargin, pl::kMargin);
-    c.libraryBox = new QComboBox(w);
+    m_libraryPage = new TLibraryPage(w);
+    c.libraryBox = m_libraryPage->libraryBox();
     m_kit.hint(c.libraryBox, "External Renaming Function");
-    connect(c.libraryBox, &QComboBox::currentIndexChanged, this, [this] { RefreshPreview(); });
-    v->addWidget(c.libraryBox);
-    v->addStretch(1);
+    connect(m_libraryPage, &TLibraryPage::libraryChanged, this, [this] { RefreshPreview(); });
+    v->addWidget(m_libraryPage);
   }
 }
 
@@ -530,9 +537,7 @@ void TFileRename::setAdditionalFileExt(const QStringList& value) {
 
 void TFileRename::setDllList(const QStringList& value) {
   m_dllList = value;
-  const QSignalBlocker block(c.libraryBox);
-  c.libraryBox->clear();
-  c.libraryBox->addItems(value);
+  m_libraryPage->setLibraries(value);
 }
 
 void TFileRename::setLogicalSorting(bool value) {
@@ -567,6 +572,8 @@ void TFileRename::applyLanguage() {
   const char* tabs[4] = {"General", "Functions", "MP3", "TTF"};
   for (int i = 0; i < 4; ++i) c.layerTabs->setTabText(i, text(kContext, tabs[i]));
   m_captions.apply();
+  m_functionsLayer->setLanguage(language());
+  m_libraryPage->setLanguage(language());
 }
 
 // ---------------------------------------------------------------- reactions
@@ -700,7 +707,13 @@ QList<app::UndoEvent> TFileRename::undoableRuns() const {
 void TFileRename::undoRun(app::UndoEvent) { UndoRename(); }
 
 void TFileRename::linkPanel(gui::PanelId id, gui::ToolPanel* panel) {
-  // The file list and the MP3 tag panel are linked once those panels exist.
+  // The MP3 tag panel is linked once that panel exists.
+  if (id == gui::PanelId::FileList01 && panel) {
+    if (auto* list = dynamic_cast<TFileList*>(panel->widget())) {
+      const QPointer<TFileList> guarded(list);
+      setFileList([guarded] { return guarded ? guarded->entries() : QStringList(); });
+    }
+  }
   if (id == gui::PanelId::FilenamePreview01 && panel)
     setFilenamePreview(dynamic_cast<TFilenamePreview*>(panel->widget()));
 }
@@ -795,13 +808,51 @@ bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& p
     return true;
   }
   lists = std::move(g.lists);
+  if (m_layer == 1) return applyFunctions(lists, place);
   if (m_layer != 0) {
     inform(Message::UnsupportedMode);
     return false;
   }
+  if (mode() == static_cast<int>(GeneralMode::External)) return applyLibrary(lists, place);
   const RuleOutcome r = applyGeneralRule(params(), place, lists, m_ruleState);
   if (r.message != Message::None) inform(r.message, r.messageArg);
   return !r.aborted();
+}
+
+bool TFileRename::applyFunctions(NameLists& lists, const Placement& place) {
+  const FunctionOutcome r = applyFunctionRule(m_functionsLayer->expression(), place, lists);
+  if (r.targetMessage != Message::None) {
+    inform(r.targetMessage);
+    return false;
+  }
+  if (r.error != FunctionError::None) {
+    const QString t = common::langText(language(), "vantorim::rename", functionMessageSource(r.error));
+    // A number that does not convert is the conversion error: an error box.
+    const auto type = r.error == FunctionError::InvalidInteger ? common::mtError : common::mtInformation;
+    common::LangMessageDlg(t.contains(QLatin1String("%1")) ? t.arg(r.errorArg) : t, type, {common::mbOK},
+                           language());
+    return false;
+  }
+  return true;
+}
+
+bool TFileRename::applyLibrary(NameLists& lists, const Placement& place) {
+  const LibraryOutcome r = applyLibraryRule(m_libraryPage->library(), place, lists);
+  if (r.aborted()) {
+    inform(r.targetMessage);
+    return false;
+  }
+  if (r.error != LibraryError::None) {
+    // Every name stays as it is and the operation goes on.
+    const QString t = common::langText(language(), "vantorim::rename", libraryMessageSource(r.error));
+    common::LangMessageDlg(t.contains(QLatin1String("%1")) ? t.arg(r.errorArg) : t, common::mtWarning,
+                           {common::mbOK}, language());
+    return true;
+  }
+  // Files the library gave no usable name keep theirs; a run reports each one.
+  if (m_busy)
+    for (const LibraryFailure& f : r.failures) inform(Message::RenameFailed, f.oldPath);
+  return true;
 }
 
 void TFileRename::RefreshPreview() {

@@ -41,6 +41,8 @@ class WorkerRun;
 namespace vantorim::rename {
 
 class TFilenamePreview;
+class TFunctionsLayer;
+class TLibraryPage;
 
 enum TRenameLayer { rlGeneral = 0x1, rlFunctions = 0x2, rlTTF = 0x4, rlMP3 = 0x8 };
 using TSetRenameLayers = unsigned;
@@ -60,7 +62,8 @@ class TFileRename : public QWidget,
                     public gui::CanUndo,
                     public gui::HasPreview,
                     public gui::HasRenameLayers,
-                    public gui::LinksPanels {
+                    public gui::LinksPanels,
+                    public gui::UsesRenamingLibraries {
   Q_OBJECT
 public:
   explicit TFileRename(QWidget* parent = nullptr);
@@ -91,6 +94,7 @@ public:
   const QStringList& filePatterns() const { return m_patterns; }
   void setAdditionalFileExt(const QStringList& value);
   void setDllList(const QStringList& value);
+  void setRenamingLibraries(const QStringList& names) override { setDllList(names); }
   bool LogicalSorting() const { return m_logicalSortingOffered; }
   void setLogicalSorting(bool value);
   TSetRenameLayers RenameLayers() const { return m_layers; }
@@ -190,6 +194,8 @@ public:
     QComboBox* libraryBox;
   };
   const Controls& controls() const { return c; }
+  TFunctionsLayer* functionsLayer() const { return m_functionsLayer; }
+  TLibraryPage* libraryPage() const { return m_libraryPage; }
   bool wideLayout() const { return m_wide; }
   common::TBalloonHint* balloonTip() const { return m_balloon; }
 
@@ -226,10 +232,15 @@ private:
   // Gathers the files and builds the new names for `place`; false when a
   // message or abort ended it.
   bool buildNames(NameLists& lists, bool& cleared, const Placement& place);
+  // The functions layer and mode 10; false when a message ended the operation.
+  bool applyFunctions(NameLists& lists, const Placement& place);
+  bool applyLibrary(NameLists& lists, const Placement& place);
   void inform(Message message, const QString& arg = {});
   QString msg(Message message, const QString& arg = {}) const;
 
   Controls c{};
+  TFunctionsLayer* m_functionsLayer = nullptr;
+  TLibraryPage* m_libraryPage = nullptr;
   QWidget* m_strip = nullptr;
   QWidget* m_generalLayer = nullptr;
   QScrollArea* m_modeScroll = nullptr;
@@ -252,7 +263,7 @@ private:
   QStringList m_dllList;
   bool m_logicalSortingOffered = false;
   // Layers whose rules are not built yet stay hidden.
-  TSetRenameLayers m_layers = rlGeneral;
+  TSetRenameLayers m_layers = rlGeneral | rlFunctions;
   QString m_selectedFile;
   int m_layer = 0;
   bool m_previewActive = false;

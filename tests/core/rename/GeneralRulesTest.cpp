@@ -229,18 +229,21 @@ TEST(RenameRules, ReplaceAllProcedure) {
 
 TEST(RenameRules, LogicalSortingByFirstNumber) {
   QStringList paths{"/d/Bild10.jpg", "/d/Bild9.jpg", "/d/x.txt", "/d/Bild100.jpg", "/d/abc12def3.txt"};
-  ASSERT_TRUE(logicalSort(paths));
+  logicalSort(paths);
   EXPECT_EQ(fileNames(paths), QStringList({"x.txt", "Bild9.jpg", "Bild10.jpg", "abc12def3.txt", "Bild100.jpg"}));
-  EXPECT_EQ(logicalKey("abc12def3"), 12);
-  EXPECT_EQ(logicalKey("x"), 0);
-  EXPECT_EQ(logicalKey("n2147483647"), 2147483647);
-  EXPECT_FALSE(logicalKey("n2147483648").has_value());
+  EXPECT_EQ(logicalKey("abc12def3"), 12u);
+  EXPECT_EQ(logicalKey("x"), 0u);
+  EXPECT_EQ(logicalKey("n2147483648"), 2147483648u);
+  EXPECT_EQ(logicalKey("n18446744073709551615"), UINT64_MAX);
+  EXPECT_EQ(logicalKey("n18446744073709551614"), UINT64_MAX - 1);
+  EXPECT_EQ(logicalKey("n18446744073709551616"), UINT64_MAX);  // past 64 bits: the largest key
+  EXPECT_EQ(logicalKey("n99999999999999999999999999"), UINT64_MAX);
 
-  QStringList bad{"/d/a1", "/d/b99999999999c7.txt"};
-  QString badNumber;
-  EXPECT_FALSE(logicalSort(bad, &badNumber));
-  EXPECT_EQ(badNumber, "99999999999");  // the digits, as the conversion error quotes them
-  EXPECT_EQ(bad, QStringList({"/d/a1", "/d/b99999999999c7.txt"}));
+  QStringList big{"/d/c99999999999999999999999.txt", "/d/b18446744073709551614", "/d/a99999999999c7.txt",
+                  "/d/z1"};
+  logicalSort(big);
+  EXPECT_EQ(fileNames(big), QStringList({"z1", "a99999999999c7.txt", "b18446744073709551614",
+                                         "c99999999999999999999999.txt"}));
 }
 
 TEST(RenameRules, CounterWithLogicalSortingReordersBothLists) {
@@ -259,12 +262,13 @@ TEST(RenameRules, CounterWithLogicalSortingReordersBothLists) {
   applyGeneralRule(p, {}, kept, state);
   EXPECT_EQ(fileNames(kept.newPaths), QStringList({"np10.jpg", "np2.jpg"}));
 
-  // A key beyond 32 bits stops the rule; the message quotes the number.
+  // Keys beyond 32 and 64 bits sort instead of stopping the rule.
   p.mode = GeneralMode::NumberIndex;
-  NameLists huge = listsOf({"/d/p1.jpg", "/d/p99999999999.jpg"});
+  NameLists huge = listsOf({"/d/p99999999999999999999999.jpg", "/d/p99999999999.jpg", "/d/p1.jpg"});
   const RuleOutcome r = applyGeneralRule(p, {}, huge, state);
-  EXPECT_EQ(r.message, Message::InvalidInteger);
-  EXPECT_EQ(r.messageArg, "99999999999");
+  EXPECT_EQ(r.message, Message::None);
+  EXPECT_EQ(fileNames(huge.oldPaths),
+            QStringList({"p1.jpg", "p99999999999.jpg", "p99999999999999999999999.jpg"}));
 }
 
 TEST(RenameRules, PlacementIntoDestination) {
