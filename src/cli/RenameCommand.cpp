@@ -4,6 +4,8 @@
 #include "CommandRegistry.h"
 
 #include "core/app/Settings.h"
+#include "core/common/NaturalOrder.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/rename/Gathering.h"
 #include "core/rename/GeneralRules.h"
@@ -16,13 +18,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 using namespace vantorim::rename;
 using vantorim::cli::err;
 using vantorim::cli::out;
 
 namespace {
+
+bool isFolder(const QString& path) {
+  return vantorim::platform::statPathFollowingLinks(path).kind == vantorim::platform::EntryKind::Folder;
+}
 
 struct Choice {
   const char* name;
@@ -49,23 +58,36 @@ std::optional<int> number(const QString& text, int lo, int hi, const char* what)
   return v;
 }
 
-// The files of one folder (links to files too), sorted by name as a file list
-// shows them. Read with one directory listing and no status call per plain
-// file: a folder of 100 000 files is listed in a fraction of what QDir needs.
+// The files of one folder (links to files too), in the natural order the
+// explorer list shows them (Bild9 before Bild10). Read with one directory
+// listing and no status call per plain file; names stay bytes until they are
+// sorted, and each becomes a path once.
 QStringList filesOf(const QString& folder) {
-  QStringList names;
+  std::vector<char> names;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // offset, length
   vantorim::platform::WalkOptions options;
   options.recursive = false;
   vantorim::platform::DirectoryWalker walker(options);
-  walker.onEntry = [&names](const vantorim::platform::WalkEntry& e) {
-    if (e.isFile() || (e.isSymlink() && QFileInfo(e.path()).isFile())) names << e.name();
+  walker.onEntry = [&](const vantorim::platform::WalkEntry& e) {
+    if (e.isFile() || (e.isSymlink() && e.targetKind() == vantorim::platform::EntryKind::File)) {
+      const char* raw = e.rawName();
+      const std::size_t len = std::strlen(raw);
+      spans.emplace_back(std::uint32_t(names.size()), std::uint32_t(len));
+      names.insert(names.end(), raw, raw + len);
+    }
     return false;
   };
   walker.walk(folder);
-  std::sort(names.begin(), names.end());
-  const QString base = vantorim::platform::DirectoryWalker::folderPath(folder);
-  for (QString& n : names) n.prepend(base);
-  return names;
+  const char* base = names.data();
+  std::sort(spans.begin(), spans.end(), [base](const auto& x, const auto& y) {
+    return vantorim::common::naturalCompare(base + x.first, x.second, base + y.first, y.second) < 0;
+  });
+  const QString prefix = vantorim::platform::DirectoryWalker::folderPath(folder);
+  QStringList paths;
+  paths.reserve(qsizetype(spans.size()));
+  for (const auto& [offset, length] : spans)
+    paths << prefix + vantorim::platform::pathFromNative(base + offset, qsizetype(length));
+  return paths;
 }
 
 int runRenameCommand(const QStringList& args) {
@@ -78,7 +100,10 @@ int runRenameCommand(const QStringList& args) {
       "Examples:\n"
       "  vantorim-cli rename --mode number --base Bild --digits 3 --start 1 --preview *.jpg\n"
       "  vantorim-cli rename -r --filter '*.mp3|*.mp+' --mode case --case words Music\n"
-      "  vantorim-cli rename --undo");
+      "  vantorim-cli rename --undo\n\n"
+      "A folder's files are taken in natural order (Bild9 before Bild10), as the window\n"
+      "lists them. Names are printed with their real bytes; in JSON a byte of a name that\n"
+      "is not valid UTF-8 is written as the escape \\udc80..\\udcff.");
   parser.addPositionalArgument("PATH", "Files; or one folder (its files; with -r the whole tree).", "PATH...");
   const QCommandLineOption mode("mode", "Rename mode (name or 0-9).", "MODE", "number");
   const QCommandLineOption recursive({"r", "recursive"}, "Walk the given folder and its sub-folders.");
@@ -201,25 +226,26 @@ int runRenameCommand(const QStringList& args) {
   }
   GatherRequest req;
   if (parser.isSet(recursive)) {
-    if (paths.size() != 1 || !QFileInfo(paths.first()).isDir()) {
+    if (paths.size() != 1 || !isFolder(paths.first())) {
       err() << "vantorim-cli rename: -r needs exactly one folder\n";
       return 2;
     }
     req.source = GatherSource::Recursive;
-    req.currentFolder = QFileInfo(paths.first()).absoluteFilePath();
+    req.currentFolder = vantorim::platform::absolutePath(paths.first());
     req.patterns = splitFilePatterns(parser.value(filter));
-  } else if (paths.size() == 1 && QFileInfo(paths.first()).isDir() && !paths.first().endsWith(".zip", Qt::CaseInsensitive)) {
+  } else if (paths.size() == 1 && isFolder(paths.first()) && !paths.first().endsWith(".zip", Qt::CaseInsensitive)) {
     req.source = GatherSource::FileList;
     req.fileListAttached = true;
     req.fileList = filesOf(paths.first());
   } else {
     for (const QString& path : paths) {
-      const QFileInfo fi(path);
-      if (!fi.exists() && !fi.isSymLink()) {
-        err() << "vantorim-cli rename: no such file: " << path << '\n';
+      if (!vantorim::platform::statPath(path).ok) {
+        err() << "vantorim-cli rename: no such file: ";
+        vantorim::cli::writePath(err(), path);
+        err() << '\n';
         return 2;
       }
-      req.marked.append({fi.absoluteFilePath(), fi.isDir()});
+      req.marked.append({vantorim::platform::absolutePath(path), isFolder(path)});
     }
   }
   GatherResult gathered = gatherFiles(req);
@@ -240,13 +266,16 @@ int runRenameCommand(const QStringList& args) {
       QJsonArray rows;
       for (qsizetype i = 0; i < lists.oldPaths.size(); ++i)
         rows.append(QJsonObject{{"old", lists.oldPaths[i]}, {"new", lists.newPaths[i]}});
-      out() << QJsonDocument(rows).toJson();
+      vantorim::cli::support::printJsonValue(rows);
     } else {
       qsizetype width = 0;
       for (const QString& o : lists.oldPaths) width = std::max(width, characterCount(fileNameOf(o)));
       for (qsizetype i = 0; i < lists.oldPaths.size(); ++i) {
         const QString o = fileNameOf(lists.oldPaths[i]);
-        out() << o << QString(width - characterCount(o), ' ') << "  ->  " << fileNameOf(lists.newPaths[i]) << '\n';
+        vantorim::cli::writePath(out(), o);
+        out() << QString(width - characterCount(o), ' ') << "  ->  ";
+        vantorim::cli::writePath(out(), fileNameOf(lists.newPaths[i]));
+        out() << '\n';
       }
     }
     return 0;
@@ -254,7 +283,11 @@ int runRenameCommand(const QStringList& args) {
 
   RunRequest run = runRequestFor(lists, placement, logPath);
   run.onFailure = [](const RunFailure& f) {
-    err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
+    err() << "failed: ";
+    vantorim::cli::writePath(err(), f.oldPath);
+    err() << " -> ";
+    vantorim::cli::writePath(err(), f.newPath);
+    err() << ": " << f.reason << '\n';
   };
   const RunResult r = runRename(run);
   if (!r.logWritten) err() << messageText(Message::LogNotWritten, logPath).replace('\n', ' ') << " (" << r.logError << ")\n";
@@ -262,10 +295,9 @@ int runRenameCommand(const QStringList& args) {
     QJsonArray failures;
     for (const RunFailure& f : r.failures)
       failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
-    out() << QJsonDocument(QJsonObject{{"done", double(r.done)}, {"unchanged", double(r.unchanged)},
-                                       {"failures", failures}, {"log", logPath}, {"logWritten", r.logWritten},
-                                       {"undoPossible", r.undoPossible}})
-                 .toJson();
+    vantorim::cli::support::printJson(QJsonObject{{"done", double(r.done)}, {"unchanged", double(r.unchanged)},
+                                                  {"failures", failures}, {"log", logPath},
+                                                  {"logWritten", r.logWritten}, {"undoPossible", r.undoPossible}});
   } else {
     err() << r.done << " done, " << r.unchanged << " unchanged, " << r.failures.size() << " failed"
           << (r.undoPossible ? "; undo with --undo" : "; cannot be undone") << '\n';

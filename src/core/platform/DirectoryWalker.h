@@ -80,6 +80,10 @@ public:
   QDateTime lastAccess() const { return dateTimeFromNs(stat().lastAccessNs); }
   QDateTime created() const { return dateTimeFromNs(stat().createdNs()); }
 
+  // Kind of what a symbolic link leads to (the entry's own kind for others);
+  // one status read, links followed.
+  EntryKind targetKind() const;
+
   // File descriptor of the containing folder, for *at() calls on this entry.
   int folderFd() const { return m_dirFd; }
   EntryInfo info() const;
@@ -100,6 +104,12 @@ private:
 
 // Reads status data of one path (links not followed), birth time included.
 EntryStat statPath(const QString& path);
+// The same with links followed: the data of what the path leads to.
+EntryStat statPathFollowingLinks(const QString& path);
+
+// Absolute, clean form of a path (no trailing '/' except for "/"), by text alone;
+// raw name bytes are kept.
+QString absolutePath(const QString& path);
 
 struct WalkOptions {
   bool recursive = true;      // enter subfolders
