@@ -49,6 +49,7 @@ EntryStat statAt(int dirFd, const char* name, bool followLinks = false) {
   }
   s.ok = true;
   s.size = std::int64_t(stx.stx_size);
+  s.allocated = std::uint64_t(stx.stx_blocks) * 512;
   s.lastWriteNs = toNs(stx.stx_mtime);
   s.lastAccessNs = toNs(stx.stx_atime);
   s.statusChangeNs = toNs(stx.stx_ctime);

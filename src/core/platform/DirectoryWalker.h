@@ -30,6 +30,7 @@ struct EntryStat {
   int error = 0;                 // errno when !ok
   EntryKind kind = EntryKind::Other;
   std::int64_t size = 0;
+  std::uint64_t allocated = 0;   // bytes taken on the volume
   std::int64_t lastWriteNs = 0;
   std::int64_t lastAccessNs = 0;
   std::int64_t statusChangeNs = 0;
