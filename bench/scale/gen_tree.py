@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Builds a scale tree of COUNT files under ROOT, deterministic for a seed:
-  tree/  nested folders d###/s##/ of about 20 files each (text of 200 B .. 16 KiB,
+  tree/  nested folders d###/s##/ of about 20 files each (text of 100 B .. 8 KiB,
          1 % holding the phrase, 10 % exact copies of another file, 1 % empty),
          and one empty folder (some nested) per 100 files;
   flat/  COUNT empty files Bild<N>.jpg in one folder, for renaming.
@@ -37,7 +37,7 @@ for f in range(folders):
             with open(rng.choice(made), "rb") as src:
                 data = src.read()
         else:
-            size = rng.choice([200, 800, 2000, 6000, 16000])
+            size = rng.choice([100, 400, 1000, 3000, 8000])
             start = rng.randrange(len(pool) - size)
             data = pool[start:start + size]
             if n % 100 == 7:

@@ -268,13 +268,31 @@ int runRenameCommand(const QStringList& args) {
         rows.append(QJsonObject{{"old", lists.oldPaths[i]}, {"new", lists.newPaths[i]}});
       vantorim::cli::support::printJsonValue(rows);
     } else {
+      // Names are viewed inside their paths, each split once; only a name that
+      // holds bytes that are not UTF-8 takes the slower way out.
+      auto nameOf = [](const QString& path) { return QStringView(path).mid(path.lastIndexOf(u'/') + 1); };
+      auto characters = [](QStringView text) {  // code points, as characterCount counts them
+        qsizetype n = text.size();
+        for (qsizetype k = 1; k < text.size(); ++k)
+          if (text[k].isLowSurrogate() && text[k - 1].isHighSurrogate()) --n;
+        return n;
+      };
+      std::vector<qsizetype> widths(std::size_t(lists.oldPaths.size()));
       qsizetype width = 0;
-      for (const QString& o : lists.oldPaths) width = std::max(width, characterCount(fileNameOf(o)));
       for (qsizetype i = 0; i < lists.oldPaths.size(); ++i) {
-        const QString o = fileNameOf(lists.oldPaths[i]);
-        vantorim::cli::writePath(out(), o);
-        out() << QString(width - characterCount(o), ' ') << "  ->  ";
-        vantorim::cli::writePath(out(), fileNameOf(lists.newPaths[i]));
+        const QStringView o = nameOf(lists.oldPaths[i]);
+        widths[std::size_t(i)] = characters(o);
+        width = std::max(width, widths[std::size_t(i)]);
+      }
+      const QString spaces(width + 2, u' ');
+      for (qsizetype i = 0; i < lists.oldPaths.size(); ++i) {
+        const QString& oldPath = lists.oldPaths[i];
+        const QString& newPath = lists.newPaths[i];
+        if (vantorim::platform::holdsRawBytes(oldPath)) vantorim::cli::writePath(out(), nameOf(oldPath).toString());
+        else out() << nameOf(oldPath);
+        out() << QStringView(spaces).left(width - widths[std::size_t(i)] + 2) << "->  ";
+        if (vantorim::platform::holdsRawBytes(newPath)) vantorim::cli::writePath(out(), nameOf(newPath).toString());
+        else out() << nameOf(newPath);
         out() << '\n';
       }
     }

@@ -34,7 +34,9 @@ constexpr qint64 kEdgeBlock = 4096;
 constexpr std::size_t kMaxHeldOpen = 128;
 // Copies of block contents kept for byte checks; beyond it blocks are re-read
 // from the first file that had them when a second one matches.
-constexpr qint64 kKeptBytesBudget = 64 * 1024 * 1024;
+// Small: in a tree where most files share a few sizes, kept copies would
+// otherwise grow to the size of the data read.
+constexpr qint64 kKeptBytesBudget = 4 * 1024 * 1024;
 
 using Bucket = std::vector<int>;  // indices into the file list
 
@@ -102,15 +104,23 @@ public:
         auto [it, end] = byHash.equal_range(hash);
         for (; it != end && !placed; ++it) {
           Variant& v = variants[it->second];
-          while (v.bytes.isEmpty() && !v.members.empty()) {
-            QByteArray again(static_cast<qsizetype>(len), Qt::Uninitialized);
-            if (m_reader.read(v.members[0], offset, again.data(), len, hold))
-              v.bytes = std::move(again);
-            else
+          QByteArray again;  // the block re-read when no copy was kept
+          while (v.bytes.isEmpty() && again.isEmpty() && !v.members.empty()) {
+            QByteArray block(static_cast<qsizetype>(len), Qt::Uninitialized);
+            if (m_reader.read(v.members[0], offset, block.data(), len, hold)) {
+              if (kept + len <= kKeptBytesBudget) {
+                v.bytes = std::move(block);
+                kept += len;
+              } else {
+                again = std::move(block);
+              }
+            } else {
               v.members.erase(v.members.begin());  // vanished: the next one vouches
+            }
           }
           if (v.members.empty()) continue;
-          if (std::memcmp(v.bytes.constData(), buf, static_cast<std::size_t>(len)) == 0) {
+          const QByteArray& reference = v.bytes.isEmpty() ? again : v.bytes;
+          if (std::memcmp(reference.constData(), buf, static_cast<std::size_t>(len)) == 0) {
             v.members.push_back(file);
             placed = true;
           }
