@@ -138,7 +138,15 @@ bool ContentMatcher::matchesFileAt(int dirFd, const char* name) const {
   if (m_phrase.isEmpty()) return true;
   platform::ReadOnlyFile file;
   if (!file.openAt(dirFd, name)) return false;
-  return scan([&file](char* b, std::size_t n) { return file.readSome(b, n); });
+  // A regular file reads short only at its end: the read that would return 0
+  // is not made (one system call less per small file).
+  bool atEnd = false;
+  return scan([&file, &atEnd](char* b, std::size_t n) -> long {
+    if (atEnd) return 0;
+    const long got = file.readSome(b, n);
+    atEnd = got >= 0 && std::size_t(got) < n;
+    return got;
+  });
 }
 
 bool ContentMatcher::matchesFile(const QString& path) const {
