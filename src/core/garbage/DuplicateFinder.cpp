@@ -100,8 +100,9 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
   result.filesFound = found;
   control.report(RunStage::GatherFiles, result.filesFound, result.filesFound);
 
-  // Only files that share their size with another can have a twin; only they
-  // get a path.
+  // Only files that share their size with another can have a twin. None gets a
+  // path here: the grouping builds one from the folder table when it opens a
+  // file, and keeps it only for files in a group.
   std::sort(walked.files.begin(), walked.files.end(),
             [](const FoundFile& a, const FoundFile& b) { return a.size < b.size; });
   std::vector<FileRecord> candidates;
@@ -111,13 +112,13 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
     if (j - i >= 2)
       for (std::size_t k = i; k < j; ++k) {
         const FoundFile& f = walked.files[k];
-        candidates.push_back({walked.pathOf(f), f.size, f.device, f.inode, f.changeTimeNs});
+        candidates.push_back({QString(), f.size, f.device, f.inode, f.changeTimeNs, k});
       }
     i = j;
   }
-  walked = {};
+  const PathSource pathOf = [&walked](const FileRecord& r) { return walked.pathOf(walked.files[r.locator]); };
 
-  GroupingResult grouped = groupIdenticalFiles(std::move(candidates), control);
+  GroupingResult grouped = groupIdenticalFiles(std::move(candidates), control, pathOf);
   result.candidates = grouped.stats.candidates;
   result.duplicates = grouped.stats.duplicates;
   for (ItemProblem& p : grouped.problems) result.problems.push_back(std::move(p));
