@@ -42,8 +42,9 @@ using Bucket = std::vector<int>;  // indices into the file list
 
 class BlockReader {
 public:
-  BlockReader(const std::vector<FileRecord>& files, GroupingResult& result, const PathSource& pathOf)
-      : m_files(files), m_result(result), m_pathOf(pathOf) {}
+  BlockReader(const std::vector<FileRecord>& files, GroupingResult& result, const PathSource& pathOf,
+              const FileOpener& opener)
+      : m_files(files), m_result(result), m_pathOf(pathOf), m_opener(opener) {}
 
   QString pathOf(int file) const {
     const FileRecord& f = m_files[std::size_t(file)];
@@ -56,7 +57,10 @@ public:
     if (m_failed.count(file)) return false;
     platform::ReadOnlyFile& handle = m_open[file];
     QString error;
-    if (!handle.isOpen() && !handle.open(pathOf(file), &error)) return fail(file, error);
+    if (!handle.isOpen()) {
+      const bool opened = m_opener ? m_opener(m_files[std::size_t(file)], handle, &error) : handle.open(pathOf(file), &error);
+      if (!opened) return fail(file, error);
+    }
     const qint64 got = handle.readAt(offset, buffer, len, &error);
     if (got < 0) return fail(file, error);
     if (got < len) return fail(file, QCoreApplication::translate("vantorim::garbage", "the file changed while it was compared"));
@@ -78,6 +82,7 @@ private:
   const std::vector<FileRecord>& m_files;
   GroupingResult& m_result;
   const PathSource& m_pathOf;
+  const FileOpener& m_opener;
   std::unordered_map<int, platform::ReadOnlyFile> m_open;
   std::set<int> m_failed;
 };
@@ -188,7 +193,7 @@ std::vector<Bucket> compareSizeGroup(const Bucket& group, qint64 size, BlockRead
 }  // namespace
 
 GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control,
-                                   const PathSource& pathOf) {
+                                   const PathSource& pathOf, const FileOpener& opener) {
   GroupingResult result;
   // Records without a path keep the caller's order within a size; the members of
   // each group are put in path order at the end.
@@ -241,7 +246,7 @@ GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunContr
       const std::size_t i = next.fetch_add(1);
       if (i >= sizeGroups.size() || control.cancelled()) return;
       const SizeGroup& g = sizeGroups[i];
-      BlockReader reader(files, outcomes[i].local, pathOf);
+      BlockReader reader(files, outcomes[i].local, pathOf, opener);
       outcomes[i].buckets = compareSizeGroup(g.files, g.size, reader, control);
       const qint64 h = handled.fetch_add(static_cast<qint64>(g.files.size())) +
                        static_cast<qint64>(g.files.size());

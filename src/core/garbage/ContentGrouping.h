@@ -7,6 +7,7 @@
 // quickly; the bytes always decide.
 
 #include "core/garbage/RunControl.h"
+#include "core/platform/FileAccess.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -52,10 +53,14 @@ struct GroupingResult {
 // and kept only for files that end up in a group.
 using PathSource = std::function<QString(const FileRecord&)>;
 
+// Opens a record's file for reading, for example relative to its folder, so that
+// the full path need not be looked up again; false with `error` set.
+using FileOpener = std::function<bool(const FileRecord&, platform::ReadOnlyFile&, QString* error)>;
+
 // Groups `files` by content. Paths are compared without regard to case for the
 // order, as a user expects in lists.
 GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control = {},
-                                   const PathSource& pathOf = {});
+                                   const PathSource& pathOf = {}, const FileOpener& opener = {});
 
 // Path order used for the members of a group: case-insensitive, then exact.
 bool pathLess(const QString& a, const QString& b);

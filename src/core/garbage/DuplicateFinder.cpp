@@ -3,6 +3,7 @@
 #include "core/garbage/FileGathering.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/search/SearchCriteria.h"
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cstring>
 
 namespace vantorim::garbage {
@@ -117,8 +120,28 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
     i = j;
   }
   const PathSource pathOf = [&walked](const FileRecord& r) { return walked.pathOf(walked.files[r.locator]); };
+  // Each file is opened relative to its folder. Files of one size come in walk
+  // order, so a thread keeps its last folder open; the key holds the search's
+  // own number, so a folder of an earlier search is never taken (a thread holds
+  // at most one folder open until its next search).
+  static std::atomic<std::uint64_t> searches{0};
+  const std::uint64_t search = ++searches;
+  const FileOpener opener = [&walked, search](const FileRecord& r, platform::ReadOnlyFile& file, QString* error) {
+    struct Open {
+      std::uint64_t search = 0;
+      std::uint32_t folder = 0;
+      std::shared_ptr<platform::FolderHandle> handle;
+    };
+    thread_local Open last;
+    const FoundFile& f = walked.files[r.locator];
+    if (last.search != search || last.folder != f.folder || !last.handle) {
+      last = {search, f.folder, platform::FolderHandle::open(walked.folders[qsizetype(f.folder)], error)};
+      if (!last.handle) return false;
+    }
+    return file.openAt(last.handle->fd(), walked.names.data() + f.nameOffset, error);
+  };
 
-  GroupingResult grouped = groupIdenticalFiles(std::move(candidates), control, pathOf);
+  GroupingResult grouped = groupIdenticalFiles(std::move(candidates), control, pathOf, opener);
   result.candidates = grouped.stats.candidates;
   result.duplicates = grouped.stats.duplicates;
   for (ItemProblem& p : grouped.problems) result.problems.push_back(std::move(p));
