@@ -17,7 +17,8 @@ int runEmptyFolders(const QStringList& args) {
       "Lists the folders below the given folders whose files all have size 0\n"
       "(at any depth); the given folders themselves are never listed. A folder that\n"
       "cannot be read completely keeps itself and every folder above it off the list;\n"
-      "it is reported and the exit status is 2.");
+      "it is reported and the exit status is 2. Paths are printed with their real bytes;\n"
+      "in JSON a byte of a name that is not valid UTF-8 is written as \\udc80..\\udcff.");
   parser.addPositionalArgument("ROOT", "Folder to search (several allowed).", "ROOT...");
   const QCommandLineOption trash("trash", "Move the empty folders to the trash, deepest first.");
   const QCommandLineOption json("json", "Print the result as JSON.");
