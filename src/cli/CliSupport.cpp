@@ -3,11 +3,15 @@
 #include "CommandRegistry.h"
 
 #include "core/app/Settings.h"
+#include "core/common/JsonText.h"
+#include "core/platform/DirectoryWalker.h"
 #include "core/platform/SpecialFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+
+#include <cstdio>
 
 namespace vantorim::cli::support {
 
@@ -44,12 +48,13 @@ StoredChoices storedChoices() {
 std::optional<QStringList> existingFolders(const QStringList& paths) {
   QStringList out;
   for (const QString& p : paths) {
-    const QFileInfo info(p);
-    if (!info.isDir()) {
-      err() << "vantorim-cli: not a folder: " << p << '\n';
+    if (platform::statPathFollowingLinks(p).kind != platform::EntryKind::Folder) {
+      err() << "vantorim-cli: not a folder: ";
+      writePath(err(), p);
+      err() << '\n';
       return std::nullopt;
     }
-    out << QDir::cleanPath(info.absoluteFilePath());
+    out << platform::absolutePath(p);
   }
   return out;
 }
@@ -60,7 +65,7 @@ bool existingPaths(const QStringList& paths, const QString& name) {
     return false;
   }
   for (const QString& p : paths) {
-    if (!QFileInfo::exists(p)) {
+    if (!platform::statPath(p).ok) {
       err() << "vantorim-cli " << name << ": not found: " << p << '\n';
       return false;
     }
@@ -75,11 +80,18 @@ QJsonArray problemsToJson(const std::vector<vantorim::garbage::ItemProblem>& pro
 }
 
 void printProblems(const std::vector<vantorim::garbage::ItemProblem>& problems) {
-  for (const auto& p : problems) err() << "skipped: " << p.path << ": " << p.reason << '\n';
+  for (const auto& p : problems) {
+    err() << "skipped: ";
+    writePath(err(), p.path);
+    err() << ": " << p.reason << '\n';
+  }
 }
 
-void printJson(const QJsonObject& object) {
-  out() << QJsonDocument(object).toJson(QJsonDocument::Indented);
+void printJsonValue(const QJsonValue& value) {
+  out().flush();
+  const QByteArray text = common::toJsonText(value);
+  std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace vantorim::cli::support

@@ -49,6 +49,9 @@ bool existingPaths(const QStringList& paths, const QString& name);
 
 QJsonArray problemsToJson(const std::vector<vantorim::garbage::ItemProblem>& problems);
 void printProblems(const std::vector<vantorim::garbage::ItemProblem>& problems);
-void printJson(const QJsonObject& object);
+// JSON on standard output; name bytes that are not UTF-8 are written as
+// \udc80..\udcff escapes (see common/JsonText.h).
+void printJsonValue(const QJsonValue& value);
+inline void printJson(const QJsonObject& object) { printJsonValue(QJsonValue(object)); }
 
 }  // namespace vantorim::cli::support

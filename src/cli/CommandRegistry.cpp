@@ -1,5 +1,7 @@
 #include "CommandRegistry.h"
 
+#include "core/platform/NativePath.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -30,6 +32,19 @@ QTextStream& out() {
 QTextStream& err() {
   static QTextStream stream(stderr);
   return stream;
+}
+
+void writePath(QTextStream& stream, const QString& path) {
+  if (!platform::holdsRawBytes(path)) {
+    stream << path;
+    return;
+  }
+  // The text stream would replace the raw bytes; write them past it, in order.
+  stream.flush();
+  FILE* file = &stream == &err() ? stderr : stdout;
+  const QByteArray bytes = platform::nativePath(path);
+  std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file);
+  std::fflush(file);
 }
 
 }  // namespace vantorim::cli

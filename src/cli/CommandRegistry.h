@@ -28,4 +28,8 @@ const std::vector<Command>& commands();
 QTextStream& out();
 QTextStream& err();
 
+// Writes a path to out() or err() with its real bytes: a name that is not valid
+// UTF-8 is printed as it is on disk, so that scripts can act on it.
+void writePath(QTextStream& stream, const QString& path);
+
 }  // namespace vantorim::cli

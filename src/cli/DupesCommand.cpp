@@ -15,7 +15,10 @@ int runDupes(const QStringList& args) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Finds files of identical content below the folders and prints them in groups,\n"
-      "separated by an empty line; the first file of each group is the one kept.");
+      "separated by an empty line; the first file of each group is the one kept.\n"
+      "Files of size 0 are never duplicates (they hold no content); their number is\n"
+      "reported. Paths are printed with their real bytes; in JSON a byte of a name\n"
+      "that is not valid UTF-8 is written as the escape \\udc80..\\udcff.");
   parser.addPositionalArgument("ROOT", "Folder to search (several allowed).", "ROOT...");
   const QCommandLineOption mask("mask", "File-name masks, separated by ';' or '|' (default *).", "MASKS", "*");
   const QCommandLineOption trash("trash-copies",
@@ -49,6 +52,7 @@ int runDupes(const QStringList& args) {
     QJsonObject o{{"filesFound", double(result.filesFound)},
                   {"candidates", double(result.candidates)},
                   {"duplicates", double(result.duplicates)},
+                  {"emptyFilesSkipped", double(result.emptyFilesSkipped)},
                   {"groups", groups},
                   {"problems", support::problemsToJson(result.problems)}};
     if (parser.isSet(trash)) {
@@ -61,14 +65,24 @@ int runDupes(const QStringList& args) {
     for (const DuplicateGroup& g : result.groups) {
       if (!first) vantorim::cli::out() << '\n';
       first = false;
-      for (const DuplicateEntry& e : g) vantorim::cli::out() << e.file.path << '\n';
+      for (const DuplicateEntry& e : g) {
+        vantorim::cli::writePath(vantorim::cli::out(), e.file.path);
+        vantorim::cli::out() << '\n';
+      }
     }
     support::printProblems(result.problems);
-    for (const QString& p : trashed.trashed) vantorim::cli::err() << "trashed: " << p << '\n';
+    for (const QString& p : trashed.trashed) {
+      vantorim::cli::err() << "trashed: ";
+      vantorim::cli::writePath(vantorim::cli::err(), p);
+      vantorim::cli::err() << '\n';
+    }
     support::printProblems(trashed.skipped);
     vantorim::cli::err() << result.filesFound << " files, " << result.candidates
                          << " of a shared size, " << result.duplicates << " duplicates in "
                          << result.groups.size() << " groups\n";
+    if (result.emptyFilesSkipped > 0)
+      vantorim::cli::err() << result.emptyFilesSkipped
+                           << " empty files left out: files of size 0 hold no content to compare\n";
   }
   return result.groups.empty() ? 1 : 0;
 }

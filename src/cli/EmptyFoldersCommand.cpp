@@ -15,7 +15,10 @@ int runEmptyFolders(const QStringList& args) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Lists the folders below the given folders whose files all have size 0\n"
-      "(at any depth); the given folders themselves are never listed.");
+      "(at any depth); the given folders themselves are never listed. A folder that\n"
+      "cannot be read completely keeps itself and every folder above it off the list;\n"
+      "it is reported and the exit status is 2. Paths are printed with their real bytes;\n"
+      "in JSON a byte of a name that is not valid UTF-8 is written as \\udc80..\\udcff.");
   parser.addPositionalArgument("ROOT", "Folder to search (several allowed).", "ROOT...");
   const QCommandLineOption trash("trash", "Move the empty folders to the trash, deepest first.");
   const QCommandLineOption json("json", "Print the result as JSON.");
@@ -34,19 +37,33 @@ int runEmptyFolders(const QStringList& args) {
 
   if (parser.isSet(json)) {
     QJsonObject o{{"foldersTested", double(scan.foldersTested)},
-                  {"emptyFolders", QJsonArray::fromStringList(scan.folders)}};
+                  {"emptyFolders", QJsonArray::fromStringList(scan.folders)},
+                  {"problems", support::problemsToJson(scan.problems)}};
     if (parser.isSet(trash)) {
       o["trashed"] = QJsonArray::fromStringList(deletion.trashed);
       o["skipped"] = support::problemsToJson(deletion.skipped);
     }
     support::printJson(o);
   } else {
-    for (const QString& f : scan.folders) vantorim::cli::out() << f << '\n';
-    for (const QString& p : deletion.trashed) vantorim::cli::err() << "trashed: " << p << '\n';
+    for (const QString& f : scan.folders) {
+      vantorim::cli::writePath(vantorim::cli::out(), f);
+      vantorim::cli::out() << '\n';
+    }
+    for (const auto& p : scan.problems) {
+      vantorim::cli::err() << "not read: ";
+      vantorim::cli::writePath(vantorim::cli::err(), p.path);
+      vantorim::cli::err() << ": " << p.reason << '\n';
+    }
+    for (const QString& p : deletion.trashed) {
+      vantorim::cli::err() << "trashed: ";
+      vantorim::cli::writePath(vantorim::cli::err(), p);
+      vantorim::cli::err() << '\n';
+    }
     support::printProblems(deletion.skipped);
     vantorim::cli::err() << scan.foldersTested << " folders tested, " << scan.folders.size()
                          << " empty\n";
   }
+  if (!scan.problems.empty()) return 2;
   return scan.folders.isEmpty() ? 1 : 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "CommandRegistry.h"
 
+#include "core/common/JsonText.h"
+#include "core/platform/NativePath.h"
 #include "core/search/FindFile.h"
 
 #include <QJsonArray>
@@ -42,6 +44,9 @@ const char* const kHelp =
     "  -w, --whole-word           PHRASE must stand as a whole word\n"
     "  -0, --null                 end each path with NUL instead of a line break\n"
     "      --json                 print entries with size, attributes and times as JSON\n"
+    "Paths are printed with their real bytes, also names that are not valid UTF-8; in\n"
+    "JSON each such byte is written as the escape \\udc80..\\udcff (the surrogate-escape\n"
+    "form: Python's os.fsencode turns it back into the byte).\n"
     "Exit status: 0 when something was found, 1 when nothing, 2 on error.\n";
 
 std::optional<double> parseTimeBound(const QString& text) {
@@ -235,18 +240,22 @@ int runFind(const QStringList& args) {
       entries.append(toJson(info));
       return;
     }
-    const QByteArray path = info.Path.toUtf8();
+    const QByteArray path = vantorim::platform::nativePath(info.Path);
     std::fwrite(path.constData(), 1, std::size_t(path.size()), stdout);
     std::fputc(end, stdout);
   };
   engine.Execute();
   if (json) {
-    const QByteArray text = QJsonDocument(entries).toJson(QJsonDocument::Indented);
+    const QByteArray text = vantorim::common::toJsonText(entries);
     std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
   }
   std::fflush(stdout);
   const QStringList errors = engine.Errors();
-  for (const QString& e : errors) vantorim::cli::err() << "vantorim-cli find: " << e << '\n';
+  for (const QString& e : errors) {
+    vantorim::cli::err() << "vantorim-cli find: ";
+    vantorim::cli::writePath(vantorim::cli::err(), e);
+    vantorim::cli::err() << '\n';
+  }
   if (!errors.isEmpty()) return 2;
   return engine.FilesFound() > 0 ? 0 : 1;
 }

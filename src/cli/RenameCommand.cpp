@@ -4,10 +4,11 @@
 #include "CommandRegistry.h"
 
 #include "core/app/Settings.h"
+#include "core/common/NaturalOrder.h"
 #include "core/platform/CancelSignals.h"
 #include "core/platform/DirectoryWalker.h"
-#include "core/rename/Gathering.h"
 #include "core/platform/NativePath.h"
+#include "core/rename/Gathering.h"
 #include "core/rename/GeneralRules.h"
 #include "core/rename/NameFunctions.h"
 #include "core/rename/NameText.h"
@@ -22,7 +23,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 using namespace vantorim::rename;
 using vantorim::cli::err;
@@ -30,6 +34,10 @@ using vantorim::cli::out;
 namespace support = vantorim::cli::support;
 
 namespace {
+
+bool isFolder(const QString& path) {
+  return vantorim::platform::statPathFollowingLinks(path).kind == vantorim::platform::EntryKind::Folder;
+}
 
 // The value named on the command line; an unknown name is told with the known ones.
 template <typename E>
@@ -50,23 +58,36 @@ std::optional<int> number(const QString& text, int lo, int hi, const char* what)
   return v;
 }
 
-// The files of one folder (links to files too), sorted by name as a file list
-// shows them. Read with one directory listing and no status call per plain
-// file: a folder of 100 000 files is listed in a fraction of what QDir needs.
+// The files of one folder (links to files too), in the natural order the
+// explorer list shows them (Bild9 before Bild10). Read with one directory
+// listing and no status call per plain file; names stay bytes until they are
+// sorted, and each becomes a path once.
 QStringList filesOf(const QString& folder) {
-  QStringList names;
+  std::vector<char> names;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // offset, length
   vantorim::platform::WalkOptions options;
   options.recursive = false;
   vantorim::platform::DirectoryWalker walker(options);
-  walker.onEntry = [&names](const vantorim::platform::WalkEntry& e) {
-    if (e.isFile() || (e.isSymlink() && QFileInfo(e.path()).isFile())) names << e.name();
+  walker.onEntry = [&](const vantorim::platform::WalkEntry& e) {
+    if (e.isFile() || (e.isSymlink() && e.targetKind() == vantorim::platform::EntryKind::File)) {
+      const char* raw = e.rawName();
+      const std::size_t len = std::strlen(raw);
+      spans.emplace_back(std::uint32_t(names.size()), std::uint32_t(len));
+      names.insert(names.end(), raw, raw + len);
+    }
     return false;
   };
   walker.walk(folder);
-  std::sort(names.begin(), names.end());
-  const QString base = vantorim::platform::DirectoryWalker::folderPath(folder);
-  for (QString& n : names) n.prepend(base);
-  return names;
+  const char* base = names.data();
+  std::sort(spans.begin(), spans.end(), [base](const auto& x, const auto& y) {
+    return vantorim::common::naturalCompare(base + x.first, x.second, base + y.first, y.second) < 0;
+  });
+  const QString prefix = vantorim::platform::DirectoryWalker::folderPath(folder);
+  QStringList paths;
+  paths.reserve(qsizetype(spans.size()));
+  for (const auto& [offset, length] : spans)
+    paths << prefix + vantorim::platform::pathFromNative(base + offset, qsizetype(length));
+  return paths;
 }
 
 // The ordered list of files: one path per line (LF or CR LF), read as bytes so
@@ -102,13 +123,16 @@ int runRenameCommand(const QStringList& args) {
       "  vantorim-cli rename -r --filter '*.mp3|*.mp+' --mode case --case words Music\n"
       "  vantorim-cli rename --functions '<N:ZSA3:SZU>' --preview Photos\n"
       "  ls *.mp3 | vantorim-cli rename --list - --mode number --base Track --digits 2 --start 1\n"
-      "  vantorim-cli rename --library libvantorim_umlauts.so --preview *.txt\n\n"
+      "  vantorim-cli rename --library libvantorim_umlauts.so --preview *.txt\n"
+      "  vantorim-cli rename --undo\n\n"
       "Functions (--functions, applied to the name without extension, in order):\n"
       "  :ZSAx pad numbers to x digits, :ZEDa;b replace a by b, :SZE remove special characters,\n"
       "  :SZU replace umlauts, :LFA trim spaces, :LVG space before capitals, :LVZc space before c.\n"
       "Libraries (--library) are loaded from the program folder, the program's data folder\n"
-      "(share/vantorim) and $XDG_DATA_HOME/Belvantic/Vantorim/plugins only."
-      "  vantorim-cli rename --undo");
+      "(share/vantorim) and $XDG_DATA_HOME/Belvantic/Vantorim/plugins only.\n\n"
+      "A folder's files are taken in natural order (Bild9 before Bild10), as the window\n"
+      "lists them. Names are printed with their real bytes; in JSON a byte of a name that\n"
+      "is not valid UTF-8 is written as the escape \\udc80..\\udcff.");
   parser.addPositionalArgument("PATH", "Files; or one folder (its files; with -r the whole tree).", "PATH...");
   const QCommandLineOption functions("functions", "Rename with a chain of functions such as '<N:ZSA3:SZU>'.", "EXPR");
   const QCommandLineOption library("library", "Rename with an external renaming library (file name).", "NAME");
@@ -254,25 +278,26 @@ int runRenameCommand(const QStringList& args) {
     req.fileListAttached = true;
     req.fileList = *listed;
   } else if (parser.isSet(recursive)) {
-    if (paths.size() != 1 || !QFileInfo(paths.first()).isDir()) {
+    if (paths.size() != 1 || !isFolder(paths.first())) {
       err() << "vantorim-cli rename: -r needs exactly one folder\n";
       return 2;
     }
     req.source = GatherSource::Recursive;
-    req.currentFolder = QFileInfo(paths.first()).absoluteFilePath();
+    req.currentFolder = vantorim::platform::absolutePath(paths.first());
     req.patterns = splitFilePatterns(parser.value(filter));
-  } else if (paths.size() == 1 && QFileInfo(paths.first()).isDir() && !paths.first().endsWith(".zip", Qt::CaseInsensitive)) {
+  } else if (paths.size() == 1 && isFolder(paths.first()) && !paths.first().endsWith(".zip", Qt::CaseInsensitive)) {
     req.source = GatherSource::FileList;
     req.fileListAttached = true;
     req.fileList = filesOf(support::absolutePath(paths.first()));
   } else {
     for (const QString& path : paths) {
-      const QFileInfo fi(path);
-      if (!fi.exists() && !fi.isSymLink()) {
-        err() << "vantorim-cli rename: no such file: " << path << '\n';
+      if (!vantorim::platform::statPath(path).ok) {
+        err() << "vantorim-cli rename: no such file: ";
+        vantorim::cli::writePath(err(), path);
+        err() << '\n';
         return 2;
       }
-      req.marked.append({fi.absoluteFilePath(), fi.isDir()});
+      req.marked.append({vantorim::platform::absolutePath(path), isFolder(path)});
     }
   }
   GatherResult gathered = gatherFiles(req);
@@ -326,13 +351,33 @@ int runRenameCommand(const QStringList& args) {
         if (e.isConflict()) row["conflict"] = e.reason;
         rows.append(row);
       }
-      out() << QJsonDocument(rows).toJson();
+      vantorim::cli::support::printJsonValue(rows);
     } else {
+      // Names are viewed inside their paths, each split once; only a name that
+      // holds bytes that are not UTF-8 takes the slower way out.
+      auto nameOf = [](const QString& path) { return QStringView(path).mid(path.lastIndexOf(u'/') + 1); };
+      auto characters = [](QStringView text) {  // code points, as characterCount counts them
+        qsizetype n = text.size();
+        for (qsizetype k = 1; k < text.size(); ++k)
+          if (text[k].isLowSurrogate() && text[k - 1].isHighSurrogate()) --n;
+        return n;
+      };
+      std::vector<qsizetype> widths;
+      widths.reserve(std::size_t(plan.entries.size()));
       qsizetype width = 0;
-      for (const QString& o : lists.oldPaths) width = std::max(width, characterCount(fileNameOf(o)));
       for (const PlannedEntry& e : plan.entries) {
-        const QString o = fileNameOf(e.oldPath);
-        out() << o << QString(width - characterCount(o), ' ') << "  ->  " << fileNameOf(e.newPath);
+        const qsizetype w = characters(nameOf(e.oldPath));
+        width = std::max(width, w);
+        widths.push_back(w);
+      }
+      const QString spaces(width + 2, u' ');
+      std::size_t row = 0;
+      for (const PlannedEntry& e : plan.entries) {
+        if (vantorim::platform::holdsRawBytes(e.oldPath)) vantorim::cli::writePath(out(), nameOf(e.oldPath).toString());
+        else out() << nameOf(e.oldPath);
+        out() << QStringView(spaces).left(width - widths[row++] + 2) << "->  ";
+        if (vantorim::platform::holdsRawBytes(e.newPath)) vantorim::cli::writePath(out(), nameOf(e.newPath).toString());
+        else out() << nameOf(e.newPath);
         if (e.isConflict()) out() << "  !! " << e.reason;
         out() << '\n';
       }
@@ -353,7 +398,11 @@ int runRenameCommand(const QStringList& args) {
   const vantorim::platform::CancelSignals stopSignals;
   run.cancel = stopSignals.flag();
   run.onFailure = [](const RunFailure& f) {
-    err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
+    err() << "failed: ";
+    vantorim::cli::writePath(err(), f.oldPath);
+    err() << " -> ";
+    vantorim::cli::writePath(err(), f.newPath);
+    err() << ": " << f.reason << '\n';
   };
   const RunResult r = runPlan(run, plan);
   if (r.refused) {
@@ -366,10 +415,10 @@ int runRenameCommand(const QStringList& args) {
     QJsonArray failures;
     for (const RunFailure& f : r.failures)
       failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
-    out() << QJsonDocument(QJsonObject{{"done", double(r.done)}, {"unchanged", double(r.unchanged)},
-                                       {"failures", failures}, {"log", logPath}, {"logWritten", r.logWritten},
-                                       {"undoPossible", r.undoPossible}, {"cancelled", r.cancelled}})
-                 .toJson();
+    vantorim::cli::support::printJson(QJsonObject{{"done", double(r.done)}, {"unchanged", double(r.unchanged)},
+                                                  {"failures", failures}, {"log", logPath},
+                                                  {"logWritten", r.logWritten}, {"undoPossible", r.undoPossible},
+                                                  {"cancelled", r.cancelled}});
   } else {
     err() << r.done << " done, " << r.unchanged << " unchanged, " << r.failures.size() << " failed"
           << (r.cancelled ? ", cancelled" : "") << (r.undoPossible ? "; undo with --undo" : "; cannot be undone")

@@ -2,7 +2,11 @@
 
 #include "CommandRegistry.h"
 
+#include "core/platform/NativePath.h"
+
 #include <QCoreApplication>
+
+#include <cstring>
 
 using namespace vantorim::cli;
 
@@ -23,7 +27,11 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("vantorim-cli");
   QCoreApplication::setApplicationVersion(VANTORIM_VERSION);
-  QStringList args = QCoreApplication::arguments().mid(1);
+  // Arguments are taken as the bytes they are: a file name that is not valid
+  // UTF-8 reaches the engines unchanged (QCoreApplication::arguments() would
+  // replace such bytes).
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << vantorim::platform::pathFromNative(argv[i], qsizetype(std::strlen(argv[i])));
   if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
     printHelp();
     return args.isEmpty() ? 2 : 0;

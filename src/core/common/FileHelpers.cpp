@@ -124,7 +124,7 @@ void FindFilesRecursive(const QString& pathWithMask, QStringList& list, const st
   walker.onEntry = [&](const WalkEntry& e) {
     if (e.isFolder()) return visitable(e, attributes);
     // FIFOs, sockets and devices are system files; links count when they lead to a file.
-    const bool file = e.isFile() || (e.isSymlink() && QFileInfo(e.path()).isFile());
+    const bool file = e.isFile() || (e.isSymlink() && e.targetKind() == platform::EntryKind::File);
     if (file && re.match(e.name()).hasMatch() &&
         !(attributes.read(e, platform::AttrSystem) & platform::AttrSystem))
       list << folder + e.path().mid(rootLength);  // keeps the folder as the caller wrote it

@@ -34,14 +34,22 @@ constexpr qint64 kEdgeBlock = 4096;
 constexpr std::size_t kMaxHeldOpen = 128;
 // Copies of block contents kept for byte checks; beyond it blocks are re-read
 // from the first file that had them when a second one matches.
-constexpr qint64 kKeptBytesBudget = 64 * 1024 * 1024;
+// Small: in a tree where most files share a few sizes, kept copies would
+// otherwise grow to the size of the data read.
+constexpr qint64 kKeptBytesBudget = 4 * 1024 * 1024;
 
 using Bucket = std::vector<int>;  // indices into the file list
 
 class BlockReader {
 public:
-  BlockReader(const std::vector<FileRecord>& files, GroupingResult& result)
-      : m_files(files), m_result(result) {}
+  BlockReader(const std::vector<FileRecord>& files, GroupingResult& result, const PathSource& pathOf,
+              const FileOpener& opener)
+      : m_files(files), m_result(result), m_pathOf(pathOf), m_opener(opener) {}
+
+  QString pathOf(int file) const {
+    const FileRecord& f = m_files[std::size_t(file)];
+    return f.path.isEmpty() && m_pathOf ? m_pathOf(f) : f.path;
+  }
 
   // Reads exactly `len` bytes at `offset`; a failure or short read (the file
   // changed or vanished) reports the file once and returns false.
@@ -49,7 +57,10 @@ public:
     if (m_failed.count(file)) return false;
     platform::ReadOnlyFile& handle = m_open[file];
     QString error;
-    if (!handle.isOpen() && !handle.open(m_files[file].path, &error)) return fail(file, error);
+    if (!handle.isOpen()) {
+      const bool opened = m_opener ? m_opener(m_files[std::size_t(file)], handle, &error) : handle.open(pathOf(file), &error);
+      if (!opened) return fail(file, error);
+    }
     const qint64 got = handle.readAt(offset, buffer, len, &error);
     if (got < 0) return fail(file, error);
     if (got < len) return fail(file, QCoreApplication::translate("vantorim::garbage", "the file changed while it was compared"));
@@ -64,12 +75,14 @@ private:
   bool fail(int file, const QString& why) {
     m_open.erase(file);
     m_failed.insert(file);
-    m_result.problems.push_back({m_files[file].path, why});
+    m_result.problems.push_back({pathOf(file), why});
     return false;
   }
 
   const std::vector<FileRecord>& m_files;
   GroupingResult& m_result;
+  const PathSource& m_pathOf;
+  const FileOpener& m_opener;
   std::unordered_map<int, platform::ReadOnlyFile> m_open;
   std::set<int> m_failed;
 };
@@ -102,15 +115,23 @@ public:
         auto [it, end] = byHash.equal_range(hash);
         for (; it != end && !placed; ++it) {
           Variant& v = variants[it->second];
-          while (v.bytes.isEmpty() && !v.members.empty()) {
-            QByteArray again(static_cast<qsizetype>(len), Qt::Uninitialized);
-            if (m_reader.read(v.members[0], offset, again.data(), len, hold))
-              v.bytes = std::move(again);
-            else
+          QByteArray again;  // the block re-read when no copy was kept
+          while (v.bytes.isEmpty() && again.isEmpty() && !v.members.empty()) {
+            QByteArray block(static_cast<qsizetype>(len), Qt::Uninitialized);
+            if (m_reader.read(v.members[0], offset, block.data(), len, hold)) {
+              if (kept + len <= kKeptBytesBudget) {
+                v.bytes = std::move(block);
+                kept += len;
+              } else {
+                again = std::move(block);
+              }
+            } else {
               v.members.erase(v.members.begin());  // vanished: the next one vouches
+            }
           }
           if (v.members.empty()) continue;
-          if (std::memcmp(v.bytes.constData(), buf, static_cast<std::size_t>(len)) == 0) {
+          const QByteArray& reference = v.bytes.isEmpty() ? again : v.bytes;
+          if (std::memcmp(reference.constData(), buf, static_cast<std::size_t>(len)) == 0) {
             v.members.push_back(file);
             placed = true;
           }
@@ -171,11 +192,14 @@ std::vector<Bucket> compareSizeGroup(const Bucket& group, qint64 size, BlockRead
 
 }  // namespace
 
-GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control) {
+GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control,
+                                   const PathSource& pathOf, const FileOpener& opener) {
   GroupingResult result;
-  std::sort(files.begin(), files.end(), [](const FileRecord& a, const FileRecord& b) {
+  // Records without a path keep the caller's order within a size; the members of
+  // each group are put in path order at the end.
+  std::stable_sort(files.begin(), files.end(), [](const FileRecord& a, const FileRecord& b) {
     if (a.size != b.size) return a.size < b.size;
-    return pathLess(a.path, b.path);
+    return !a.path.isEmpty() && !b.path.isEmpty() && pathLess(a.path, b.path);
   });
 
   // Size groups of distinct files: a second path to a file already seen (a
@@ -192,10 +216,12 @@ GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunContr
       SizeGroup g{files[i].size, {}};
       std::set<std::pair<quint64, quint64>> seenIds;
       std::set<QString> seenPaths;
+      std::set<quint64> seenLocators;
       for (std::size_t k = i; k < j; ++k) {
         const FileRecord& f = files[k];
-        const bool fresh = f.inode != 0 ? seenIds.insert({f.device, f.inode}).second
-                                        : seenPaths.insert(f.path).second;
+        const bool fresh = f.inode != 0        ? seenIds.insert({f.device, f.inode}).second
+                           : f.path.isEmpty() ? seenLocators.insert(f.locator).second
+                                              : seenPaths.insert(f.path).second;
         if (fresh) g.files.push_back(static_cast<int>(k));
       }
       if (g.files.size() >= 2) {
@@ -220,7 +246,7 @@ GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunContr
       const std::size_t i = next.fetch_add(1);
       if (i >= sizeGroups.size() || control.cancelled()) return;
       const SizeGroup& g = sizeGroups[i];
-      BlockReader reader(files, outcomes[i].local);
+      BlockReader reader(files, outcomes[i].local, pathOf, opener);
       outcomes[i].buckets = compareSizeGroup(g.files, g.size, reader, control);
       const qint64 h = handled.fetch_add(static_cast<qint64>(g.files.size())) +
                        static_cast<qint64>(g.files.size());
@@ -240,15 +266,22 @@ GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunContr
     Outcome& o = outcomes[i];
     result.stats.bytesRead += o.local.stats.bytesRead;
     for (ItemProblem& p : o.local.problems) result.problems.push_back(std::move(p));
-    for (Bucket& b : o.buckets) std::sort(b.begin(), b.end());  // indices follow path order
-    std::sort(o.buckets.begin(), o.buckets.end(),
-              [](const Bucket& a, const Bucket& b) { return a.front() < b.front(); });
+    const std::size_t firstOfSize = result.groups.size();
     for (const Bucket& b : o.buckets) {
+      // Paths are made here, for the files of a group only.
       ContentGroup group{sizeGroups[i].size, {}};
-      for (int f : b) group.files.push_back(files[static_cast<std::size_t>(f)]);
+      for (int f : b) {
+        FileRecord r = files[static_cast<std::size_t>(f)];
+        if (r.path.isEmpty() && pathOf) r.path = pathOf(r);
+        group.files.push_back(std::move(r));
+      }
+      std::sort(group.files.begin(), group.files.end(),
+                [](const FileRecord& x, const FileRecord& y) { return pathLess(x.path, y.path); });
       result.stats.duplicates += static_cast<qint64>(group.files.size()) - 1;
       result.groups.push_back(std::move(group));
     }
+    std::sort(result.groups.begin() + std::ptrdiff_t(firstOfSize), result.groups.end(),
+              [](const ContentGroup& x, const ContentGroup& y) { return pathLess(x.files[0].path, y.files[0].path); });
   }
   if (result.cancelled) result.groups.clear();
   return result;

@@ -7,10 +7,12 @@
 // quickly; the bytes always decide.
 
 #include "core/garbage/RunControl.h"
+#include "core/platform/FileAccess.h"
 
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 namespace vantorim::garbage {
@@ -19,11 +21,12 @@ namespace vantorim::garbage {
 // several hard links to one file are one file. `changeTimeNs` is kept so that
 // the file can be checked for changes before it is deleted.
 struct FileRecord {
-  QString path;
+  QString path;  // may stay empty when the grouping is given a PathSource
   qint64 size = -1;
   quint64 device = 0;
   quint64 inode = 0;  // 0 when unknown: the path then identifies the file
   qint64 changeTimeNs = 0;
+  quint64 locator = 0;  // the caller's key for building the path on demand
 };
 
 // Files with identical content, ordered by path; at least two distinct files.
@@ -45,9 +48,19 @@ struct GroupingResult {
   bool cancelled = false;
 };
 
+// Builds the path of a record whose path was left empty (from its locator), so
+// that a large walk keeps no path per file: a path is made when a file is opened
+// and kept only for files that end up in a group.
+using PathSource = std::function<QString(const FileRecord&)>;
+
+// Opens a record's file for reading, for example relative to its folder, so that
+// the full path need not be looked up again; false with `error` set.
+using FileOpener = std::function<bool(const FileRecord&, platform::ReadOnlyFile&, QString* error)>;
+
 // Groups `files` by content. Paths are compared without regard to case for the
 // order, as a user expects in lists.
-GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control = {});
+GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control = {},
+                                   const PathSource& pathOf = {}, const FileOpener& opener = {});
 
 // Path order used for the members of a group: case-insensitive, then exact.
 bool pathLess(const QString& a, const QString& b);

@@ -3,38 +3,148 @@
 #include "core/garbage/FileGathering.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/SpecialFolders.h"
+#include "core/search/SearchCriteria.h"
+#include "core/search/WildcardMask.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <cstring>
 
 namespace vantorim::garbage {
+
+namespace {
+
+// One file as the walk saw it: where it is (an index into the folder table and
+// its name's bytes in one shared buffer), its size and its identity. Paths are
+// built only for files that share their size with another.
+struct FoundFile {
+  std::uint32_t folder;
+  std::uint32_t nameOffset;
+  qint64 size;
+  quint64 device;
+  quint64 inode;
+  qint64 changeTimeNs;
+};
+
+struct WalkedFiles {
+  QStringList folders;        // with trailing '/'
+  std::vector<char> names;    // NUL-terminated name bytes
+  std::vector<FoundFile> files;
+
+  QString pathOf(const FoundFile& f) const {
+    const char* n = names.data() + f.nameOffset;
+    return folders[qsizetype(f.folder)] + platform::pathFromNative(n, qsizetype(std::strlen(n)));
+  }
+};
+
+}  // namespace
 
 DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& masks,
                                        const RunControl& control) {
   DuplicateSearchResult result;
-  std::vector<FileRecord> files;
+  std::vector<search::WildcardMask> nameMasks;
+  bool anyName = false;
+  for (const QString& m : search::splitMaskList(masks)) {
+    nameMasks.emplace_back(m);
+    anyName = anyName || nameMasks.back().matchesEverything();
+  }
+  if (nameMasks.empty()) return result;  // no masks: nothing can be found
+
+  WalkedFiles walked;
+  qint64 found = 0;
   for (const QString& root : roots) {
-    const bool finished =
-        gatherBelow(root, masks, GatherWhat::Files, control, [&](const FoundEntry& e) {
-          if (e.kind != FoundEntry::Kind::File) return;  // links and devices are never compared
-          files.push_back({e.path, e.size, e.device, e.inode, e.changeTimeNs});
-          if (files.size() % 250 == 0)
-            control.report(RunStage::GatherFiles, static_cast<qint64>(files.size()), 0, e.path);
-        });
-    if (!finished) {
+    platform::WalkOptions options;
+    options.cancel = control.cancel;
+    platform::DirectoryWalker walker(options);
+    std::uint32_t folderIndex = 0;
+    walker.onFolder = [&](const QString& folder, int) {
+      folderIndex = std::uint32_t(walked.folders.size());
+      walked.folders << folder;
+      return platform::FolderAction::Enter;
+    };
+    walker.onError = [&](const QString& folder, const QString& why) {
+      result.problems.push_back({folder, why});
+    };
+    walker.onEntry = [&](const platform::WalkEntry& e) {
+      if (!e.isFile()) return true;  // links and devices are never compared
+      const char* raw = e.rawName();
+      const std::size_t len = std::strlen(raw);
+      if (!anyName && std::none_of(nameMasks.begin(), nameMasks.end(),
+                                   [&](const search::WildcardMask& m) { return m.matches(raw, len); }))
+        return true;
+      ++found;
+      const platform::EntryStat& st = e.stat();
+      if (!st.ok) {
+        result.problems.push_back({e.path(), platform::systemErrorText(st.error)});
+        return true;
+      }
+      if (found % 250 == 0) control.report(RunStage::GatherFiles, found, 0);
+      if (st.size == 0) {
+        ++result.emptyFilesSkipped;
+        return true;
+      }
+      walked.files.push_back({folderIndex, std::uint32_t(walked.names.size()), st.size, st.device, st.inode,
+                              st.statusChangeNs});
+      walked.names.insert(walked.names.end(), raw, raw + len + 1);
+      return true;
+    };
+    walker.walk(root);
+    if (control.cancelled()) {
       result.cancelled = true;
       return result;
     }
   }
-  result.filesFound = static_cast<qint64>(files.size());
+  result.filesFound = found;
   control.report(RunStage::GatherFiles, result.filesFound, result.filesFound);
 
-  GroupingResult grouped = groupIdenticalFiles(std::move(files), control);
+  // Only files that share their size with another can have a twin. None gets a
+  // path here: the grouping builds one from the folder table when it opens a
+  // file, and keeps it only for files in a group.
+  std::sort(walked.files.begin(), walked.files.end(),
+            [](const FoundFile& a, const FoundFile& b) { return a.size < b.size; });
+  std::vector<FileRecord> candidates;
+  for (std::size_t i = 0; i < walked.files.size();) {
+    std::size_t j = i + 1;
+    while (j < walked.files.size() && walked.files[j].size == walked.files[i].size) ++j;
+    if (j - i >= 2)
+      for (std::size_t k = i; k < j; ++k) {
+        const FoundFile& f = walked.files[k];
+        candidates.push_back({QString(), f.size, f.device, f.inode, f.changeTimeNs, k});
+      }
+    i = j;
+  }
+  const PathSource pathOf = [&walked](const FileRecord& r) { return walked.pathOf(walked.files[r.locator]); };
+  // Each file is opened relative to its folder. Files of one size come in walk
+  // order, so a thread keeps its last folder open; the key holds the search's
+  // own number, so a folder of an earlier search is never taken (a thread holds
+  // at most one folder open until its next search).
+  static std::atomic<std::uint64_t> searches{0};
+  const std::uint64_t search = ++searches;
+  const FileOpener opener = [&walked, search](const FileRecord& r, platform::ReadOnlyFile& file, QString* error) {
+    struct Open {
+      std::uint64_t search = 0;
+      std::uint32_t folder = 0;
+      std::shared_ptr<platform::FolderHandle> handle;
+    };
+    thread_local Open last;
+    const FoundFile& f = walked.files[r.locator];
+    if (last.search != search || last.folder != f.folder || !last.handle) {
+      last = {search, f.folder, platform::FolderHandle::open(walked.folders[qsizetype(f.folder)], error)};
+      if (!last.handle) return false;
+    }
+    return file.openAt(last.handle->fd(), walked.names.data() + f.nameOffset, error);
+  };
+
+  GroupingResult grouped = groupIdenticalFiles(std::move(candidates), control, pathOf, opener);
   result.candidates = grouped.stats.candidates;
   result.duplicates = grouped.stats.duplicates;
-  result.problems = std::move(grouped.problems);
+  for (ItemProblem& p : grouped.problems) result.problems.push_back(std::move(p));
   result.cancelled = grouped.cancelled;
   for (ContentGroup& g : grouped.groups) {
     DuplicateGroup group;

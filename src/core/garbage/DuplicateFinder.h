@@ -26,12 +26,17 @@ struct DuplicateSearchResult {
   qint64 filesFound = 0;   // "Zu prüfende Dateien"
   qint64 candidates = 0;   // "Mögliche Duplikate"
   qint64 duplicates = 0;   // "Gefundene Duplikate"
-  std::vector<ItemProblem> problems;
+  // Files of size 0 found by the walk: they hold no content, so a copy of one
+  // saves nothing and removing it may break what relies on its name (a
+  // package's __init__.py). They are never candidates.
+  qint64 emptyFilesSkipped = 0;
+  std::vector<ItemProblem> problems;  // unreadable folders and files
   bool cancelled = false;
 };
 
 // Walks each root (see chooseSearchRoots) for regular files matching the
-// masks (";"-separated), then groups them by content.
+// masks (";"-separated), then groups them by content. Files of size 0 are
+// left out (counted in emptyFilesSkipped).
 DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& masks,
                                        const RunControl& control = {});
 

@@ -1,21 +1,63 @@
 #include "core/garbage/EmptyFolders.h"
 
-#include "core/garbage/FileGathering.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileOps.h"
 
 #include <QCoreApplication>
-#include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace vantorim::garbage {
 
 namespace {
 
-QString parentOf(const QString& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  return slash <= 0 ? QString() : path.left(slash);
+// Walks `root` once and decides for every folder whether it holds data. A file
+// is stated only while its folder is not known to hold data yet; a read error
+// counts as data. `onEmpty` gets every empty folder below the root (without
+// trailing '/'); returns whether the root itself is empty.
+bool scanEmptiness(const QString& root, const RunControl& control, qint64& foldersSeen,
+                   const std::function<void(const QString& folder)>& onEmpty,
+                   std::vector<ItemProblem>& problems) {
+  platform::WalkOptions options;
+  options.cancel = control.cancel;
+  platform::DirectoryWalker walker(options);
+  std::vector<bool> holdsData;  // one flag per folder on the way down
+  bool rootHoldsData = true;
+  walker.onFolder = [&](const QString&, int) {
+    holdsData.push_back(false);
+    return platform::FolderAction::Enter;
+  };
+  walker.onEntry = [&](const platform::WalkEntry& e) {
+    if (e.isFolder()) return true;
+    if (holdsData.back()) return false;  // decided already: no status read
+    if (!e.isFile()) {
+      holdsData.back() = true;  // links, devices, pipes, sockets
+      return false;
+    }
+    const platform::EntryStat& st = e.stat();
+    if (!st.ok || st.size != 0) holdsData.back() = true;
+    return false;
+  };
+  walker.onError = [&](const QString& folder, const QString& why) {
+    problems.push_back({folder.endsWith('/') && folder.size() > 1 ? folder.chopped(1) : folder, why});
+    if (!holdsData.empty()) holdsData.back() = true;
+  };
+  walker.onFolderDone = [&](const QString& folder, int depth) {
+    const bool data = holdsData.back();
+    holdsData.pop_back();
+    if (depth == 0) {
+      rootHoldsData = data;
+      return;
+    }
+    ++foldersSeen;
+    if (data)
+      holdsData.back() = true;
+    else if (onEmpty)
+      onEmpty(folder.chopped(1));
+  };
+  walker.walk(root);
+  return !rootHoldsData;
 }
 
 }  // namespace
@@ -23,53 +65,37 @@ QString parentOf(const QString& path) {
 EmptyFolderScan findEmptyFolders(const QStringList& roots, const RunControl& control) {
   EmptyFolderScan scan;
   QStringList folders;
-  QSet<QString> notEmpty;
   for (const QString& root : roots) {
-    const QString top = root.endsWith('/') && root.size() > 1 ? root.chopped(1) : root;
-    const bool finished =
-        gatherBelow(root, QStringLiteral("*"), GatherWhat::FilesAndFolders, control,
-                    [&](const FoundEntry& e) {
-                      if (e.kind == FoundEntry::Kind::Folder) {
-                        folders << e.path;
-                        if (folders.size() % 50 == 0)
-                          control.report(RunStage::GatherFolders, folders.size(), 0, e.path);
-                        return;
-                      }
-                      if (e.kind == FoundEntry::Kind::File && e.size == 0) return;
-                      // Data below: every folder up to the root holds something.
-                      for (QString p = parentOf(e.path); !p.isEmpty() && p.size() > top.size();
-                           p = parentOf(p))
-                        if (notEmpty.contains(p)) break;
-                        else notEmpty.insert(p);
-                    });
-    if (!finished) {
+    scanEmptiness(
+        root, control, scan.foldersFound,
+        [&](const QString& folder) {
+          folders << folder;
+          if (folders.size() % 50 == 0) control.report(RunStage::GatherFolders, scan.foldersFound, 0, folder);
+        },
+        scan.problems);
+    if (control.cancelled()) {
       scan.cancelled = true;
       return scan;
     }
   }
-  scan.foldersFound = folders.size();
   control.report(RunStage::GatherFolders, scan.foldersFound, scan.foldersFound);
   std::sort(folders.begin(), folders.end());
   folders.removeDuplicates();
-  for (const QString& f : folders) {
-    ++scan.foldersTested;
-    if (!notEmpty.contains(f)) scan.folders << f;
-  }
+  scan.foldersTested = scan.foldersFound;
+  scan.folders = std::move(folders);
   control.report(RunStage::TestFolders, scan.foldersTested, scan.foldersFound);
   return scan;
 }
 
 namespace {
 
-// Walks the folder again: true while it holds nothing but empty files and folders.
+// Walks the folder again: true while it holds nothing but empty files and
+// folders, and all of it could be read.
 bool stillEmpty(const QString& folder, const RunControl& control) {
-  bool empty = true;
-  gatherBelow(folder, QStringLiteral("*"), GatherWhat::FilesAndFolders, control,
-              [&](const FoundEntry& e) {
-                if (e.kind == FoundEntry::Kind::Folder) return;
-                if (e.kind != FoundEntry::Kind::File || e.size != 0) empty = false;
-              });
-  return empty;
+  qint64 seen = 0;
+  std::vector<ItemProblem> problems;
+  const bool empty = scanEmptiness(folder, control, seen, {}, problems);
+  return empty && problems.empty();
 }
 
 }  // namespace

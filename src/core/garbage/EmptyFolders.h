@@ -15,12 +15,17 @@ struct EmptyFolderScan {
   QStringList folders;  // sorted; parents before their subfolders; no trailing "/"
   qint64 foldersFound = 0;   // "Zu prüfende Verzeichnisse"
   qint64 foldersTested = 0;  // "Geprüfte Verzeichnisse"
+  // Folders that could not be opened or read completely; each keeps itself and
+  // every folder above it out of the list.
+  std::vector<ItemProblem> problems;
   bool cancelled = false;
 };
 
-// A folder counts as empty when every file at any depth below it has size 0.
-// A link, device, pipe or socket anywhere below it makes it not empty: it may
-// point at data the user keeps.
+// A folder counts as empty when every file at any depth below it has size 0
+// and everything below it was read completely. A link, device, pipe or socket
+// anywhere below it makes it not empty: it may point at data the user keeps.
+// A folder that cannot be read (no permission, the open-file limit) may hold
+// anything, so it is never empty, nor is any folder above it.
 EmptyFolderScan findEmptyFolders(const QStringList& roots, const RunControl& control = {});
 
 struct EmptyFolderDeletion {

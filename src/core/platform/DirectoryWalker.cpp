@@ -39,15 +39,17 @@ EntryKind kindFromMode(std::uint32_t mode) {
   return EntryKind::Other;
 }
 
-EntryStat statAt(int dirFd, const char* name) {
+EntryStat statAt(int dirFd, const char* name, bool followLinks = false) {
   EntryStat s;
   struct statx stx {};
-  if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
+  const int flags = (followLinks ? 0 : AT_SYMLINK_NOFOLLOW) | AT_NO_AUTOMOUNT;
+  if (::statx(dirFd, name, flags, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
     s.error = errno;
     return s;
   }
   s.ok = true;
   s.size = std::int64_t(stx.stx_size);
+  s.allocated = std::uint64_t(stx.stx_blocks) * 512;
   s.lastWriteNs = toNs(stx.stx_mtime);
   s.lastAccessNs = toNs(stx.stx_atime);
   s.statusChangeNs = toNs(stx.stx_ctime);
@@ -104,6 +106,21 @@ EntryStat statPath(const QString& path) {
   return statAt(AT_FDCWD, nativePath(path).constData());
 }
 
+EntryStat statPathFollowingLinks(const QString& path) {
+  return statAt(AT_FDCWD, nativePath(path).constData(), true);
+}
+
+QString absolutePath(const QString& path) {
+  if (path.startsWith('/')) return QDir::cleanPath(path);
+  return QDir::cleanPath(QDir::currentPath() + '/' + path);
+}
+
+EntryKind WalkEntry::targetKind() const {
+  if (m_kind != EntryKind::Symlink) return m_kind;
+  const EntryStat s = statAt(m_dirFd, m_rawName, true);
+  return s.ok ? s.kind : EntryKind::Other;
+}
+
 const QString& WalkEntry::name() const {
   if (!m_nameDone) {
     m_name = pathFromNative(m_rawName, qsizetype(std::strlen(m_rawName)));
@@ -131,7 +148,7 @@ EntryInfo WalkEntry::info() const {
 }
 
 QString DirectoryWalker::folderPath(const QString& path) {
-  QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  QString p = absolutePath(path);
   if (!p.endsWith('/')) p += '/';
   return p;
 }

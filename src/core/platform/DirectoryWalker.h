@@ -30,6 +30,7 @@ struct EntryStat {
   int error = 0;                 // errno when !ok
   EntryKind kind = EntryKind::Other;
   std::int64_t size = 0;
+  std::uint64_t allocated = 0;   // bytes taken on the volume
   std::int64_t lastWriteNs = 0;
   std::int64_t lastAccessNs = 0;
   std::int64_t statusChangeNs = 0;
@@ -80,6 +81,10 @@ public:
   QDateTime lastAccess() const { return dateTimeFromNs(stat().lastAccessNs); }
   QDateTime created() const { return dateTimeFromNs(stat().createdNs()); }
 
+  // Kind of what a symbolic link leads to (the entry's own kind for others);
+  // one status read, links followed.
+  EntryKind targetKind() const;
+
   // File descriptor of the containing folder, for *at() calls on this entry.
   int folderFd() const { return m_dirFd; }
   EntryInfo info() const;
@@ -100,6 +105,12 @@ private:
 
 // Reads status data of one path (links not followed), birth time included.
 EntryStat statPath(const QString& path);
+// The same with links followed: the data of what the path leads to.
+EntryStat statPathFollowingLinks(const QString& path);
+
+// Absolute, clean form of a path (no trailing '/' except for "/"), by text alone;
+// raw name bytes are kept.
+QString absolutePath(const QString& path);
 
 struct WalkOptions {
   bool recursive = true;      // enter subfolders

@@ -23,6 +23,15 @@ std::shared_ptr<FolderHandle> FolderHandle::duplicate(int folderFd) {
   return std::shared_ptr<FolderHandle>(new FolderHandle(fd));
 }
 
+std::shared_ptr<FolderHandle> FolderHandle::open(const QString& folder, QString* error) {
+  const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = systemErrorText(errno);
+    return nullptr;
+  }
+  return std::shared_ptr<FolderHandle>(new FolderHandle(fd));
+}
+
 FolderHandle::~FolderHandle() {
   if (m_fd >= 0) ::close(m_fd);
 }
@@ -85,6 +94,12 @@ bool ReadOnlyFile::openAt(int folderFd, const char* name) {
   close();
   m_fd = ::openat(folderFd, name, kReadFlags | O_NOFOLLOW);
   return m_fd >= 0;
+}
+
+bool ReadOnlyFile::openAt(int folderFd, const char* name, QString* error) {
+  if (openAt(folderFd, name)) return true;
+  if (error) *error = systemErrorText(errno);
+  return false;
 }
 
 qint64 ReadOnlyFile::readAt(qint64 offset, char* buffer, qint64 len, QString* error) const {

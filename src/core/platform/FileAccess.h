@@ -20,6 +20,8 @@ namespace vantorim::platform {
 class FolderHandle {
 public:
   static std::shared_ptr<FolderHandle> duplicate(int folderFd);  // nullptr on failure
+  // Opens a folder (a link given as the folder is followed); nullptr with `error` set.
+  static std::shared_ptr<FolderHandle> open(const QString& folder, QString* error = nullptr);
   ~FolderHandle();
   int fd() const { return m_fd; }
   FolderHandle(const FolderHandle&) = delete;
@@ -52,6 +54,7 @@ public:
   bool open(const QString& path, QString* error);
   // Opens `name` in the folder `folderFd` without following a final link.
   bool openAt(int folderFd, const char* name);
+  bool openAt(int folderFd, const char* name, QString* error);
   bool isOpen() const { return m_fd >= 0; }
   // Reads up to `len` bytes at `offset`; returns the count (short at the end
   // of the file) or -1 with `error` set.

@@ -117,8 +117,16 @@ public:
 
   // The new full path for file name `x` of entry `i`.
   QString place(qsizetype i, const QString& x, bool directIntoTarget) const {
-    const QString folder = folderOf(m_lists.newPaths.at(i));
-    if (m_mode == TargetMode::Rename) return folder + x;
+    if (m_mode == TargetMode::Rename) {
+      // The folder is viewed in the path, not copied: one string per file.
+      const QString& path = m_lists.newPaths.at(i);
+      const QStringView folder = QStringView(path).left(path.lastIndexOf(u'/') + 1);
+      QString out;
+      out.reserve(folder.size() + x.size());
+      out.append(folder);
+      out.append(x);
+      return out;
+    }
     if (directIntoTarget) return m_target + x;
     return m_target + relativePath(folderOf(m_lists.oldPaths.at(i)), m_lists.recursionRoot) + x;
   }

@@ -48,15 +48,16 @@ qsizetype characterCount(const QString& text) {
 
 NameParts splitPath(const QString& path) {
   NameParts p;
+  // Split once, straight from the path: no copy of the file name on the way.
   const qsizetype slash = path.lastIndexOf(u'/');
-  p.folder = path.left(slash + 1);
-  const QString file = path.mid(slash + 1);
+  const QStringView file = QStringView(path).mid(slash + 1);
   const qsizetype dot = file.lastIndexOf(u'.');
+  p.folder = path.left(slash + 1);
   if (dot < 0) {
-    p.name = file;
+    p.name = file.toString();
   } else {
-    p.name = file.left(dot);
-    p.extension = file.mid(dot);
+    p.name = file.left(dot).toString();
+    p.extension = file.mid(dot).toString();
   }
   return p;
 }

@@ -2,7 +2,9 @@
 // Finds a fixed phrase in a file, streaming it in blocks.
 //
 // The phrase is searched as UTF-8 bytes. With ignoreCase the letters A to Z match
-// their lower-case forms (both the phrase and the file bytes are folded). With
+// their lower-case forms; the file bytes are compared through a folding table as
+// they are scanned, never rewritten. Candidates are found 16 bytes at a time by
+// the phrase's first and last byte (in both cases), then checked whole. With
 // wholeWord the bytes before and after a match must not be letters or digits (bytes
 // of multi-byte characters count as letters); the start and the end of the file are
 // delimiters. Matches across block boundaries are found. Only regular files are read;
@@ -38,6 +40,8 @@ public:
 private:
   template <typename Read>
   bool scan(Read&& read) const;
+  // First occurrence of the phrase in [begin, end), or nullptr.
+  const char* find(const char* begin, const char* end) const;
 
   QByteArray m_phrase;  // folded when m_ignoreCase
   bool m_ignoreCase = true;

@@ -3,6 +3,7 @@
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/Volumes.h"
 #include "core/search/ContentMatcher.h"
 #include "core/search/WildcardMask.h"
@@ -90,14 +91,36 @@ struct ExcludedMask {
   }
 };
 
-// A worker pool that reads file contents while the walk goes on.
+void fillDetails(TFileInfo& info, const platform::EntryStat& st) {
+  info.Size = info.Kind == EntryKind::Folder ? 0 : st.size;
+  info.Created = platform::dateTimeFromNs(st.createdNs());
+  info.LastAccess = platform::dateTimeFromNs(st.lastAccessNs);
+  info.LastWrite = platform::dateTimeFromNs(st.lastWriteNs);
+  info.Inode = st.inode;
+  info.Device = st.device;
+  info.Links = st.links;
+}
+
+// A worker pool that reads file contents while the walk goes on. The walk hands
+// over batches of files (one lock and one wake-up per batch, not per file); a
+// file is described by its folder's handle and name bytes and the facts already
+// read, and becomes a `TFileInfo` only when it matches.
 class ContentPool {
 public:
-  struct Task {
-    std::shared_ptr<platform::FolderHandle> dir;
-    QByteArray rawName;
-    QString folder;
-    TFileInfo info;
+  struct Item {
+    std::uint32_t folder;      // index into Batch::folders
+    std::uint32_t nameOffset;  // into Batch::names, NUL-terminated
+    std::uint32_t attributes;
+    int level;
+    platform::EntryKind kind;
+    bool hasStat;
+    platform::EntryStat stat;  // with details only
+  };
+  struct Batch {
+    std::vector<Item> items;
+    std::vector<char> names;
+    std::vector<std::shared_ptr<platform::FolderHandle>> dirs;
+    std::vector<QString> folders;
   };
   using Report = std::function<void(const QString& folder, TFileInfo&& info)>;
 
@@ -111,14 +134,44 @@ public:
   }
   ~ContentPool() { finish(); }
 
-  void push(Task&& task) {
-    std::unique_lock lock(m_mutex);
-    m_spaceFree.wait(lock, [this] { return m_queue.size() < kMaxQueue; });
-    m_queue.push_back(std::move(task));
+  // The folder of the files that follow; `fd` is duplicated once per folder.
+  void enterFolder(int fd, const QString& folder) {
+    m_folderFd = fd;
+    m_folderPath = folder;
+    m_folderInBatch = false;
+  }
+
+  void add(const char* name, std::uint32_t attributes, int level, platform::EntryKind kind,
+           const platform::EntryStat* stat) {
+    if (!m_folderInBatch) {
+      auto handle = platform::FolderHandle::duplicate(m_folderFd);
+      if (!handle) return;
+      m_batch.dirs.push_back(std::move(handle));
+      m_batch.folders.push_back(m_folderPath);
+      m_folderInBatch = true;
+    }
+    Item item{std::uint32_t(m_batch.folders.size() - 1), std::uint32_t(m_batch.names.size()), attributes, level,
+              kind, stat != nullptr, stat ? *stat : platform::EntryStat{}};
+    m_batch.items.push_back(item);
+    m_batch.names.insert(m_batch.names.end(), name, name + std::strlen(name) + 1);
+    if (m_batch.items.size() >= kBatchFiles) flush();
+  }
+
+  void flush() {
+    if (m_batch.items.empty()) return;
+    {
+      std::unique_lock lock(m_mutex);
+      m_spaceFree.wait(lock, [this] { return m_queue.size() < kMaxBatches; });
+      m_queue.push_back(std::move(m_batch));
+    }
     m_taskReady.notify_one();
+    m_batch = Batch{};
+    m_batch.items.reserve(kBatchFiles);
+    m_folderInBatch = false;
   }
 
   void finish() {
+    flush();
     {
       std::lock_guard lock(m_mutex);
       m_closing = true;
@@ -130,21 +183,35 @@ public:
   }
 
 private:
-  static constexpr std::size_t kMaxQueue = 4096;
+  static constexpr std::size_t kBatchFiles = 256;
+  static constexpr std::size_t kMaxBatches = 64;
 
   void work() {
     for (;;) {
-      Task task;
+      Batch batch;
       {
         std::unique_lock lock(m_mutex);
         m_taskReady.wait(lock, [this] { return m_closing || !m_queue.empty(); });
         if (m_queue.empty()) return;
-        task = std::move(m_queue.front());
+        batch = std::move(m_queue.front());
         m_queue.pop_front();
       }
       m_spaceFree.notify_one();
-      if (m_aborted.load(std::memory_order_relaxed)) continue;
-      if (m_matcher.matchesFileAt(task.dir->fd(), task.rawName.constData())) m_report(task.folder, std::move(task.info));
+      for (const Item& item : batch.items) {
+        if (m_aborted.load(std::memory_order_relaxed)) break;
+        const char* name = batch.names.data() + item.nameOffset;
+        if (!m_matcher.matchesFileAt(batch.dirs[item.folder]->fd(), name)) continue;
+        const QString& folder = batch.folders[item.folder];
+        TFileInfo info;
+        info.Name = platform::pathFromNative(name, qsizetype(std::strlen(name)));
+        info.Folder = folder;
+        info.Path = folder + info.Name;
+        info.Kind = item.kind;
+        info.Level = item.level;
+        info.Attributes = item.attributes;
+        if (item.hasStat && item.stat.ok) fillDetails(info, item.stat);
+        m_report(folder, std::move(info));
+      }
     }
   }
 
@@ -154,9 +221,13 @@ private:
   std::mutex m_mutex;
   std::condition_variable m_taskReady;
   std::condition_variable m_spaceFree;
-  std::deque<Task> m_queue;
+  std::deque<Batch> m_queue;
   bool m_closing = false;
   std::vector<std::thread> m_threads;
+  Batch m_batch;
+  int m_folderFd = -1;
+  QString m_folderPath;
+  bool m_folderInBatch = false;
 };
 
 bool timeWithin(double value, double before, double after) {
@@ -348,12 +419,12 @@ void TFindFile::run() {
     options.cancel = &m_aborted;
     DirectoryWalker walker(options);
     platform::AttributeReader attributes;
-    std::shared_ptr<platform::FolderHandle> sharedDir;
+    const QString* poolFolder = nullptr;  // the folder the pool was last told about
     QString deviceFolder;
     std::uint64_t folderDevice = 0;
 
     walker.onFolder = [&](const QString& folder, int depth) {
-      sharedDir.reset();
+      poolFolder = nullptr;
       TFolderIgnore ignore = m_aborted ? TFolderIgnore::fiThisAndSubfolders : TFolderIgnore::fiNone;
       ++m_folders;
       if (OnFolderChange) OnFolderChange(*this, folder, ignore);
@@ -412,6 +483,17 @@ void TFindFile::run() {
           if (x.matches(e.folder(), e.name(), folderDevice)) return true;
       }
 
+      if (pool) {
+        // Content is read by the pool; the entry becomes a TFileInfo only when it matches.
+        if (poolFolder != &e.folder()) {
+          pool->enterFolder(e.folderFd(), e.folder());
+          poolFolder = &e.folder();
+        }
+        if (Details) bits |= attributes.read(e, kAttributeBits & ~s.AttributesToRead);
+        pool->add(raw, bits, e.depth() + 1, e.kind(), Details ? &e.stat() : nullptr);
+        return true;
+      }
+
       TFileInfo info;
       info.Name = e.name();
       info.Folder = e.folder();
@@ -421,33 +503,16 @@ void TFindFile::run() {
       if (Details) {
         bits |= attributes.read(e, kAttributeBits & ~s.AttributesToRead);
         const platform::EntryStat& st = e.stat();
-        if (st.ok) {
-          info.Size = isFolder ? 0 : st.size;
-          info.Created = platform::dateTimeFromNs(st.createdNs());
-          info.LastAccess = platform::dateTimeFromNs(st.lastAccessNs);
-          info.LastWrite = platform::dateTimeFromNs(st.lastWriteNs);
-          info.Inode = st.inode;
-          info.Device = st.device;
-          info.Links = st.links;
-        }
+        if (st.ok) fillDetails(info, st);
       }
       info.Attributes = bits;
 
-      if (!s.Content.isEmpty()) {
-        if (pool) {
-          if (!sharedDir) sharedDir = platform::FolderHandle::duplicate(e.folderFd());
-          if (sharedDir) {
-            pool->push({sharedDir, QByteArray(raw), info.Folder, std::move(info)});
-            return true;
-          }
-        }
-        if (!s.Content.matchesFileAt(e.folderFd(), raw)) return true;
-      }
+      if (!s.Content.isEmpty() && !s.Content.matchesFileAt(e.folderFd(), raw)) return true;
       report(info.Folder, std::move(info));
       return true;
     };
     walker.walk(target.Folder);
-    sharedDir.reset();
+    if (pool) pool->flush();
   }
   if (pool) pool->finish();
   t_searchOnThisThread = outer;

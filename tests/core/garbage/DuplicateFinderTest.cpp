@@ -184,3 +184,19 @@ TEST(DuplicateMarks, SummaryCountsBytesAndGroupsLeftWithoutCopy) {
   EXPECT_EQ(s.bytes, 200 + 7 + 5);
   EXPECT_TRUE(s.groupsWithoutKeeper.empty());
 }
+
+// Files of size 0 hold no content: trashing "copies" of them would remove every
+// __init__.py of a project but one. They are counted and left out.
+TEST(DuplicateFinder, ZeroByteFilesAreNeverDuplicates) {
+  TempDir dir;
+  dir.write("pkg/__init__.py", "");
+  dir.write("pkg/sub/__init__.py", "");
+  dir.write("other/empty", "");
+  const QString a = dir.write("x/a", "same"), b = dir.write("y/b", "same");
+  const DuplicateSearchResult r = searchDuplicates({dir.path() + '/'}, "*");
+  EXPECT_EQ(r.filesFound, 5);
+  EXPECT_EQ(r.emptyFilesSkipped, 3);
+  EXPECT_EQ(r.candidates, 2);
+  ASSERT_EQ(r.groups.size(), 1u);
+  EXPECT_EQ(paths(r.groups[0]), (QStringList{a, b}));
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace vantorim::garbage;
 using vantorim::test::TempDir;
 
@@ -57,4 +59,36 @@ TEST(EmptyFolders, TrashedDeepestFirstWithRecheck) {
   EXPECT_TRUE(QFileInfo::exists(t.root + "/g/data.txt"));
   EXPECT_TRUE(QFileInfo::exists(t.root + "/k/.git/config"));
   EXPECT_TRUE(QFileInfo::exists(t.root));
+}
+
+// A folder that cannot be read may hold anything: it keeps itself and every
+// folder above it off the list, and it is reported.
+TEST(EmptyFolders, ReadErrorBelowKeepsTheFolderAndItsParents) {
+  TempDir dir;
+  dir.mkdir("p/q/locked/inner");
+  dir.mkdir("p/q/empty");
+  dir.mkdir("clean/x");
+  ::chmod(dir.path("p/q/locked").toUtf8().constData(), 0);
+  const auto out = vantorim::test::runUnprivileged(dir.path(), [&] {
+    const EmptyFolderScan scan = findEmptyFolders({dir.path() + '/'});
+    QStringList lines = scan.folders;
+    for (const ItemProblem& p : scan.problems) lines << "problem " + p.path;
+    return lines.join('\n').toUtf8();
+  });
+  ::chmod(dir.path("p/q/locked").toUtf8().constData(), 0700);
+  ASSERT_TRUE(out.has_value()) << "could not run as an unprivileged user";
+  const QStringList expected{dir.path("clean"), dir.path("clean/x"), dir.path("p/q/empty"),
+                             "problem " + dir.path("p/q/locked")};
+  EXPECT_EQ(QString::fromUtf8(*out), expected.join('\n'));
+
+  // Deleting never takes a folder that has become unreadable since the scan.
+  dir.mkdir("later/locked");
+  ::chmod(dir.path("later/locked").toUtf8().constData(), 0);
+  const auto del = vantorim::test::runUnprivileged(dir.path(), [&] {
+    return deleteEmptyFolders({dir.path("later")}).trashed.join('\n').toUtf8();
+  });
+  ::chmod(dir.path("later/locked").toUtf8().constData(), 0700);
+  ASSERT_TRUE(del.has_value());
+  EXPECT_EQ(*del, QByteArray());
+  EXPECT_TRUE(QFileInfo::exists(dir.path("later/locked")));
 }

@@ -1,3 +1,4 @@
+#include "core/platform/NativePath.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
@@ -5,6 +6,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using vantorim::test::TempDir;
 using vantorim::test::readAll;
@@ -92,4 +95,33 @@ TEST(GarbageCli, JpegSlimNeedsAChoiceAndCutsTrailingData) {
   EXPECT_TRUE(q.err.contains("left unchanged")) << q.err.toStdString();
   EXPECT_TRUE(q.err.contains("0 bytes saved")) << q.err.toStdString();
   EXPECT_EQ(readAll(other), notJpeg);
+}
+
+// A name that is not valid UTF-8 is printed with its real bytes, so that
+// `xargs -0 rm` or a script acts on that very file, and JSON escapes each such
+// byte so that it reads back exactly.
+TEST(GarbageCli, DupesKeepNameBytesAndSayWhyEmptyFilesAreLeftOut) {
+  TempDir dir;
+  const QByteArray rawPath = dir.path().toUtf8() + "/caf\xe9.txt";
+  {
+    FILE* f = std::fopen(rawPath.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("twin", f);
+    std::fclose(f);
+  }
+  const QString plain = dir.write("b.txt", "twin");
+  dir.write("e1", "");
+  dir.write("e2", "");
+  CliRun r = cli({"dupes", dir.path()});
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.out, plain.toUtf8() + "\n" + rawPath + "\n");
+  EXPECT_TRUE(r.err.contains("2 empty files left out")) << r.err.constData();
+
+  r = cli({"dupes", dir.path(), "--json"});
+  const QJsonObject o = r.json();
+  EXPECT_EQ(o["emptyFilesSkipped"].toInt(), 2);
+  const QJsonArray files = o["groups"].toArray()[0].toObject()["files"].toArray();
+  ASSERT_EQ(files.size(), 2);
+  EXPECT_EQ(vantorim::platform::nativePath(files[1].toString()), rawPath);
+  EXPECT_TRUE(r.out.contains("caf\\udce9.txt"));
 }

@@ -1,10 +1,12 @@
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/NativePath.h"
 
 #include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -120,4 +122,96 @@ TEST(DirectoryWalker, CancelStopsTheWalkAndMissingRootFails) {
   missing.onError = [&](const QString&, const QString& why) { error = why; };
   EXPECT_FALSE(missing.walk(dir.path("nope")));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(DirectoryWalker, LinksAndLoopsAreNeverFollowed) {
+  TempDir dir;
+  dir.write("a/b/file.txt", "x");
+  // Links back up the tree and to the root would make an endless walk if entered.
+  ASSERT_EQ(::symlink("..", dir.path("a/b/up").toUtf8().constData()), 0);
+  ASSERT_EQ(::symlink(dir.path().toUtf8().constData(), dir.path("a/root").toUtf8().constData()), 0);
+  ASSERT_EQ(::symlink("self", dir.path("self").toUtf8().constData()), 0);  // a link to itself
+  const auto seen = walkAll(dir.path());
+  const std::map<QString, EntryKind> expected = {
+      {"a", EntryKind::Folder},       {"a/b", EntryKind::Folder},     {"a/b/file.txt", EntryKind::File},
+      {"a/b/up", EntryKind::Symlink}, {"a/root", EntryKind::Symlink}, {"self", EntryKind::Symlink}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(DirectoryWalker, UnreadableFolderReportedForAnyUser) {
+  TempDir dir;
+  dir.write("locked/x.txt", "");
+  dir.write("open/y.txt", "");
+  ::chmod(dir.path("locked").toUtf8().constData(), 0);
+  const auto out = vantorim::test::runUnprivileged(dir.path(), [&] {
+    DirectoryWalker walker;
+    QStringList lines;
+    walker.onError = [&](const QString& folder, const QString&) { lines << "error " + folder; };
+    walker.onEntry = [&](const WalkEntry& e) {
+      if (e.isFile()) lines << "file " + e.name();
+      return true;
+    };
+    walker.walk(dir.path());
+    lines.sort();
+    return lines.join('\n').toUtf8();
+  });
+  ::chmod(dir.path("locked").toUtf8().constData(), 0700);
+  ASSERT_TRUE(out.has_value()) << "could not run as an unprivileged user";
+  EXPECT_EQ(*out, ("error " + dir.path("locked") + "/\nfile y.txt").toUtf8());
+}
+
+TEST(DirectoryWalker, NamesThatAreNotUtf8KeepTheirBytes) {
+  TempDir dir;
+  const QByteArray folder = dir.path().toUtf8() + "/sub\xff";
+  ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+  const QByteArray file = folder + "/caf\xe9.txt";
+  const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "12", 2), 2);
+  ::close(fd);
+
+  DirectoryWalker walker;
+  QByteArray rawName, fullPath;
+  std::int64_t size = -1;
+  walker.onEntry = [&](const WalkEntry& e) {
+    if (e.isFile()) {
+      rawName = e.rawName();
+      fullPath = nativePath(e.path());
+      size = e.size();
+    }
+    return true;
+  };
+  EXPECT_TRUE(walker.walk(dir.path()));
+  EXPECT_EQ(rawName, QByteArray("caf\xe9.txt"));
+  EXPECT_EQ(fullPath, file);
+  EXPECT_EQ(size, 2);
+  EXPECT_TRUE(statPath(pathFromNative(file)).ok);
+  // A walk can start at such a folder too.
+  int files = 0;
+  DirectoryWalker inner;
+  inner.onEntry = [&](const WalkEntry& e) { return files += e.isFile(), true; };
+  EXPECT_TRUE(inner.walk(pathFromNative(folder)));
+  EXPECT_EQ(files, 1);
+}
+
+TEST(DirectoryWalker, StaysOnOneVolume) {
+  const EntryStat root = statPath("/"), proc = statPath("/proc");
+  if (!proc.ok || proc.device == root.device) GTEST_SKIP() << "no second volume below / to test with";
+  WalkOptions options;
+  options.oneVolume = true;
+  options.maxDepth = 1;
+  DirectoryWalker walker(options);
+  bool sawProcFolder = false, enteredProc = false;
+  walker.onFolder = [&](const QString& folder, int depth) {
+    if (depth == 1 && folder != "/usr/" && folder != "/proc/") return FolderAction::Skip;  // keep the walk short
+    return FolderAction::Enter;
+  };
+  walker.onEntry = [&](const WalkEntry& e) {
+    if (e.folder() == "/" && e.name() == "proc") sawProcFolder = true;
+    if (e.folder() == "/proc/") enteredProc = true;
+    return true;
+  };
+  walker.walk("/");
+  EXPECT_TRUE(sawProcFolder);
+  EXPECT_FALSE(enteredProc);
 }

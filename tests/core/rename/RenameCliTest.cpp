@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 using vantorim::test::TempDir;
 
 namespace {
@@ -80,3 +82,32 @@ TEST(RenameCli, BadInputChangesNothing) {
 }
 
 }  // namespace
+
+// A folder argument takes its files in the natural order the window shows
+// (Bild9, Bild10, Bild100), not in byte order; and a name that is not valid
+// UTF-8 is renamed through its real bytes and printed with them.
+TEST(RenameCli, FolderInNaturalOrderAndNamesAsBytes) {
+  TempDir dir;
+  for (const char* n : {"Bild10.jpg", "Bild100.jpg", "Bild9.jpg", "bild1.jpg"}) dir.write(QString("t/") + n, n);
+  const QByteArray raw = dir.path().toUtf8() + "/t/z\xff.jpg";
+  FILE* f = std::fopen(raw.constData(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("raw", f);
+  std::fclose(f);
+  const QStringList mode{"--mode", "number", "--base", "P", "--digits", "1", "--start", "1",
+                         "--log", dir.path("log.txt"), dir.path("t")};
+  const CliRun preview = cli(QStringList{"--preview"} + mode);
+  EXPECT_EQ(preview.rc, 0) << preview.err.toStdString();
+  EXPECT_EQ(preview.out, QByteArray("bild1.jpg    ->  P1.jpg\n"
+                                    "Bild9.jpg    ->  P2.jpg\n"
+                                    "Bild10.jpg   ->  P3.jpg\n"
+                                    "Bild100.jpg  ->  P4.jpg\n"
+                                    "z\xff.jpg       ->  P5.jpg\n"));
+  const CliRun run = cli(mode);
+  EXPECT_EQ(run.rc, 0) << run.err.toStdString();
+  EXPECT_EQ(vantorim::test::readAll(dir.path("t/P3.jpg")), "Bild10.jpg");
+  EXPECT_EQ(vantorim::test::readAll(dir.path("t/P5.jpg")), "raw");
+  FILE* gone = std::fopen(raw.constData(), "rb");
+  EXPECT_EQ(gone, nullptr);
+  if (gone) std::fclose(gone);
+}

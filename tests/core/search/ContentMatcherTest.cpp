@@ -77,3 +77,29 @@ TEST(ContentMatcher, NeverReadsFifosAndMissingFilesDoNotMatch) {
   EXPECT_FALSE(m.matchesFile(dir.path("missing")));
   EXPECT_TRUE(ContentMatcher("", true, false).matchesFile(dir.path("missing")));
 }
+
+// The scan that looks at 16 bytes at a time agrees with a plain search over
+// folded bytes, for phrases of 1 to 20 bytes at every place in the data.
+TEST(ContentMatcher, AgreesWithAPlainSearchEverywhere) {
+  const QByteArray alphabet("abAB xyZ.9\xc3\xa4");
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  auto fold = [](QByteArray b) {
+    for (char& c : b)
+      if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return b;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray data, phrase;
+    for (int i = 0, n = int(next() % 70); i < n; ++i) data += alphabet[int(next() % alphabet.size())];
+    for (int i = 0, n = 1 + int(next() % 20); i < n; ++i) phrase += alphabet[int(next() % alphabet.size())];
+    if (round % 3 == 0 && data.size() > 0) data.insert(int(next() % data.size()), phrase.toUpper());
+    for (const bool ignoreCase : {true, false}) {
+      const ContentMatcher m(QString::fromLatin1(phrase), ignoreCase, false);
+      const QByteArray needle = m.phrase();
+      const bool expected = ignoreCase ? fold(data).contains(fold(needle)) : data.contains(needle);
+      EXPECT_EQ(scan(m, data, 1 << 20), expected)
+          << data.toStdString() << " / " << phrase.toStdString() << " ignoreCase " << ignoreCase;
+    }
+  }
+}

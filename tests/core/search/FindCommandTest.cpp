@@ -1,9 +1,13 @@
+#include "core/platform/NativePath.h"
 #include "support/TestEnvironment.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 using vantorim::test::TempDir;
 
@@ -97,4 +101,32 @@ TEST(FindCommand, NulSeparatedJsonAndErrors) {
   r = cli({dir.path("missing")});
   EXPECT_EQ(r.rc, 2);
   EXPECT_TRUE(r.err.contains("missing"));
+}
+
+// `find -0 ... | xargs -0 rm` must act on the very file found: a name that is
+// not valid UTF-8 is printed with its real bytes, and JSON escapes each such
+// byte so that it reads back exactly. A mask matches such a name too.
+TEST(FindCommand, NamesThatAreNotUtf8KeepTheirBytes) {
+  TempDir dir;
+  const QByteArray raw = dir.path().toUtf8() + "/caf\xe9.txt";
+  FILE* f = std::fopen(raw.constData(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  dir.write("caf\u00e9.txt", "");  // the same name in valid UTF-8 is another file
+
+  CliRun r = cli({"-0", "-n", "caf?.txt", dir.path()});
+  EXPECT_EQ(r.rc, 0);
+  QList<QByteArray> found = r.out.split('\0');
+  found.removeAll(QByteArray());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (QList<QByteArray>{dir.path("caf\u00e9.txt").toUtf8(), raw}));
+
+  r = cli({"--json", "-n", "caf?.txt", dir.path()});
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_TRUE(r.out.contains("caf\\udce9.txt"));
+  QList<QByteArray> fromJson;
+  for (const QJsonValue& v : QJsonDocument::fromJson(r.out).array())
+    fromJson << vantorim::platform::nativePath(v.toObject()["path"].toString());
+  std::sort(fromJson.begin(), fromJson.end());
+  EXPECT_EQ(fromJson, found);
 }

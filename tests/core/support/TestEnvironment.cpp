@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+
 #include <cstdlib>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vantorim::test {
 
@@ -42,6 +47,41 @@ QString corpusDir() {
 }
 
 QString cliPath() { return QString::fromUtf8(VANTORIM_CLI_PATH); }
+
+std::optional<QByteArray> runUnprivileged(const QString& tree, const std::function<QByteArray()>& body) {
+  if (::geteuid() != 0) return body();
+  constexpr uid_t kNobody = 65534;
+  const auto give = [](const QString& p) { return ::lchown(QFile::encodeName(p).constData(), kNobody, kNobody) == 0; };
+  if (!give(tree)) return std::nullopt;
+  QDirIterator it(tree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) give(it.next());
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
+  const pid_t pid = ::fork();
+  if (pid < 0) return std::nullopt;
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
+    const QByteArray out = body();
+    qsizetype done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::write(fds[1], out.constData() + done, std::size_t(out.size() - done));
+      if (n <= 0) ::_exit(4);
+      done += n;
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  QByteArray result;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return result;
+}
 
 QJsonObject CliRun::json() const { return QJsonDocument::fromJson(out).object(); }
 

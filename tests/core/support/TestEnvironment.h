@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <optional>
+
 namespace vantorim::test {
 
 // A temporary folder removed with the object; paths inside it are built with path().
@@ -42,6 +45,12 @@ struct CliRun {
   QJsonObject json() const;  // the standard output read as a JSON object
 };
 CliRun runCli(const QStringList& args);
+
+// Runs `body` as a user without privileges, so that folder permissions apply:
+// directly when the tests run as an ordinary user; as root, in a forked child
+// that gives the tree `tree` to the user "nobody" and drops to it. The body's
+// bytes come back; empty optional when the child could not be run.
+std::optional<QByteArray> runUnprivileged(const QString& tree, const std::function<QByteArray()>& body);
 
 }  // namespace vantorim::test
 

@@ -1,0 +1,110 @@
+#include "core/common/NaturalOrder.h"
+
+#include "core/platform/NativePath.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
+
+namespace vantorim::common {
+
+namespace {
+
+// Rank of a byte at the first level: control characters, blanks, punctuation and
+// symbols (in collation-table order), then digits, then letters folded; bytes of
+// non-ASCII characters last, by value.
+constexpr std::array<unsigned short, 256> makeRanks() {
+  std::array<unsigned short, 256> r{};
+  unsigned short next = 1;
+  for (int c = 1; c < 0x20; ++c)
+    if (c < '\t' || c > '\r') r[std::size_t(c)] = next++;
+  for (const char c : {'\t', '\n', '\v', '\f', '\r', ' '}) r[std::size_t(c)] = next++;
+  constexpr char punctuation[] = "_-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$";
+  for (std::size_t i = 0; punctuation[i] != 0; ++i) r[std::size_t(punctuation[i])] = next++;
+  r[0x7F] = next++;
+  for (int c = '0'; c <= '9'; ++c) r[std::size_t(c)] = next++;
+  for (int c = 'a'; c <= 'z'; ++c) {
+    r[std::size_t(c)] = next;
+    r[std::size_t(c - 'a' + 'A')] = next++;
+  }
+  for (int c = 0x80; c < 0x100; ++c) r[std::size_t(c)] = next++;
+  return r;
+}
+
+constexpr std::array<unsigned short, 256> kRank = makeRanks();
+
+inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Third level among names equal at the first: small letters before capitals.
+inline int caseRank(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return 2 * (c - 'a');
+  if (c >= 'A' && c <= 'Z') return 2 * (c - 'A') + 1;
+  return -1;
+}
+
+}  // namespace
+
+int naturalCompare(const char* a, std::size_t aLength, const char* b, std::size_t bLength) {
+  const auto* pa = reinterpret_cast<const unsigned char*>(a);
+  const auto* pb = reinterpret_cast<const unsigned char*>(b);
+  std::size_t i = 0, j = 0;
+  int caseOrder = 0;  // first difference in case, kept for a tie
+  while (i < aLength && j < bLength) {
+    const unsigned char ca = pa[i], cb = pb[j];
+    if (isDigit(ca) && isDigit(cb)) {
+      // Numbers by value: leading zeros do not count, then the longer run is
+      // larger, then the first differing digit decides.
+      std::size_t si = i, sj = j;
+      while (si < aLength && pa[si] == '0') ++si;
+      while (sj < bLength && pb[sj] == '0') ++sj;
+      std::size_t ei = si, ej = sj;
+      while (ei < aLength && isDigit(pa[ei])) ++ei;
+      while (ej < bLength && isDigit(pb[ej])) ++ej;
+      if (ei - si != ej - sj) return ei - si < ej - sj ? -1 : 1;
+      for (std::size_t k = 0; k < ei - si; ++k)
+        if (pa[si + k] != pb[sj + k]) return pa[si + k] < pb[sj + k] ? -1 : 1;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    if (ca != cb) {
+      const unsigned short ra = kRank[ca], rb = kRank[cb];
+      if (ra != rb) return ra < rb ? -1 : 1;
+      if (caseOrder == 0) caseOrder = caseRank(ca) < caseRank(cb) ? -1 : 1;
+    }
+    ++i;
+    ++j;
+  }
+  if (i < aLength || j < bLength) return i < aLength ? 1 : -1;
+  if (caseOrder != 0) return caseOrder;
+  // Equal but for leading zeros: the bytes decide.
+  const std::size_t n = std::min(aLength, bLength);
+  for (std::size_t k = 0; k < n; ++k)
+    if (pa[k] != pb[k]) return pa[k] < pb[k] ? -1 : 1;
+  return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+int naturalCompare(const QString& a, const QString& b) {
+  const QByteArray ba = platform::nativePath(a), bb = platform::nativePath(b);
+  return naturalCompare(ba.constData(), std::size_t(ba.size()), bb.constData(), std::size_t(bb.size()));
+}
+
+void naturalSort(QStringList& names) {
+  // Each name turned into bytes once, not once per comparison.
+  std::vector<QByteArray> bytes;
+  bytes.reserve(std::size_t(names.size()));
+  for (const QString& n : names) bytes.push_back(platform::nativePath(n));
+  std::vector<std::size_t> order(bytes.size());
+  std::iota(order.begin(), order.end(), std::size_t(0));
+  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    return naturalCompare(bytes[x].constData(), std::size_t(bytes[x].size()), bytes[y].constData(),
+                          std::size_t(bytes[y].size())) < 0;
+  });
+  QStringList sorted;
+  sorted.reserve(names.size());
+  for (std::size_t k : order) sorted << std::move(names[qsizetype(k)]);
+  names = std::move(sorted);
+}
+
+}  // namespace vantorim::common

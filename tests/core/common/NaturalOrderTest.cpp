@@ -1,0 +1,60 @@
+#include "core/common/NaturalOrder.h"
+#include "core/platform/NativePath.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace vantorim::common;
+
+TEST(NaturalOrder, NumbersByValueCaseIgnoredPunctuationFirst) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  const Case cases[] = {
+      {"Bild9", "Bild10", -1},   {"Bild10", "Bild100", -1}, {"bild1", "Bild9", -1},
+      {"a2b", "a10a", -1},       {"x007", "x8", -1},        {"x08", "x8", -1},  // equal value: bytes decide
+      {"abc", "ABD", -1},        {"abc", "ABC", -1},        {"ABC", "abc", 1},  // small letters first on a tie
+      {"Bild_2", "Bild1", -1},   {"Bild 4", "Bild_2", -1},  {"Bild-3", "Bild.5", -1},
+      {"a", "a1", -1},           {"", "a", -1},             {"same", "same", 0},
+      {"z", "\xc3\xa9", -1},  // characters beyond ASCII after the letters
+      {"99999999999999999999999", "100000000000000000000000", -1},  // longer than any integer type
+  };
+  for (const Case& c : cases) {
+    const int r = naturalCompare(c.a, std::strlen(c.a), c.b, std::strlen(c.b));
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    const int back = naturalCompare(c.b, std::strlen(c.b), c.a, std::strlen(c.a));
+    EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " vs " << c.a;
+  }
+  QStringList names{"Bild100.jpg", "Bild10.jpg", "Bild9.jpg", "Bild1.jpg"};
+  naturalSort(names);
+  EXPECT_EQ(names, (QStringList{"Bild1.jpg", "Bild9.jpg", "Bild10.jpg", "Bild100.jpg"}));
+}
+
+// The explorer list sorts with the locale's collation in numeric mode without
+// regard to case; for names of ASCII characters both orders agree.
+TEST(NaturalOrder, AgreesWithTheListsCollationForAsciiNames) {
+  QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+  collator.setNumericMode(true);
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  if (collator.compare("a9", "a10") >= 0) GTEST_SKIP() << "this Qt has no numeric collation";
+  const QString alphabet = "aAbZz0129_-. ,;!()[]@+~$#&'";
+  QRandomGenerator random(17);
+  int disagreements = 0;
+  for (int t = 0; t < 20000; ++t) {
+    QString a, b;
+    for (int i = 0, n = 1 + random.bounded(5); i < n; ++i) a += alphabet[random.bounded(alphabet.size())];
+    for (int i = 0, n = 1 + random.bounded(5); i < n; ++i) b += alphabet[random.bounded(alphabet.size())];
+    const int expected = collator.compare(a, b);
+    if (expected != 0 && (expected < 0) != (naturalCompare(a, b) < 0)) {
+      ++disagreements;
+      ADD_FAILURE() << a.toStdString() << " vs " << b.toStdString();
+      if (disagreements > 5) break;
+    }
+  }
+  EXPECT_EQ(disagreements, 0);
+}
