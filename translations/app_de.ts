@@ -108,6 +108,10 @@
         <translation>Verzeichnisse sortieren</translation>
     </message>
     <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
         <source>Mark All Files</source>
         <translation>Alle Dateien markieren</translation>
     </message>

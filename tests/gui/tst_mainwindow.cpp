@@ -274,6 +274,8 @@ private Q_SLOTS:
     m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFolders);
     m_window->actionMarkAll()->trigger();
     QTRY_COMPARE(pane->itemCount(), 2);
+    // The count is what the list shows, not what the folder holds.
+    QTRY_COMPARE(pane->statusPanel(0)->text(), QStringLiteral("Anzahl: 2"));
     m_window->actionMarkAll()->trigger();
     marked = pane->markedItems();
     QCOMPARE(marked.size(), 1);
@@ -393,7 +395,7 @@ private Q_SLOTS:
     QTRY_COMPARE(names().mid(0, 3), QStringList({"b9.txt", "a.txt", "b10.txt"}));
   }
 
-  void filterComboEnterAddsWithoutFiltering() {
+  void filterComboEnterAddsAndFilters() {
     QTemporaryDir dir;
     writeFile(dir.filePath("a.txt"), 1);
     writeFile(dir.filePath("b.png"), 1);
@@ -404,10 +406,11 @@ private Q_SLOTS:
     combo->setEditText("*.txt");
     QTest::keyClick(combo, Qt::Key_Return);
     QVERIFY(combo->findText("*.txt") >= 0);
-    QCOMPARE(pane->itemCount(), 2);
-    combo->setCurrentIndex(combo->findText("*.txt"));
-    combo->applyFilter();
     QTRY_COMPARE(pane->itemCount(), 1);
+    QCOMPARE(pane->statusPanel(0)->text(), QStringLiteral("Anzahl: 1"));
+    combo->setEditText("*.*");
+    QTest::keyClick(combo, Qt::Key_Enter);
+    QTRY_COMPARE(pane->itemCount(), 2);
   }
 
   void f5LeavesSearchResultsAlone() {

@@ -1,4 +1,5 @@
 #include "gui/app/ExplorerPane.h"
+#include "gui/common/ElidedLabel.h"
 #include "gui/app/ExplorerPaneSupport.h"
 #include "gui/app/ExplorerDelegate.h"
 
@@ -246,15 +247,17 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   auto* statusLayout = new QHBoxLayout(m_statusBar);
   statusLayout->setContentsMargins(2, 1, 2, 1);
   statusLayout->setSpacing(2);
+  // The panels take the width of their texts; a narrow pane shortens them
+  // with an ellipsis instead of drawing one over the other.
   for (QLabel*& l : m_status) {
-    l = new QLabel(m_statusBar);
+    l = new common::ElidedLabel(m_statusBar);
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
     l->setMinimumHeight(18);
+    l->setMargin(1);
     statusLayout->addWidget(l);
   }
   statusLayout->addStretch(1);
-  m_statusBar->installEventFilter(this);
   listLayout->addWidget(m_statusBar);
   m_splitter->addWidget(m_treePanel);
   m_splitter->addWidget(listPanel);
@@ -310,6 +313,9 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ExplorerPane::onSelectionChanged);
   connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { updateStatusBar(); });
   connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateStatusBar(); });
+  // A changed filter (folders only, hidden items) reaches the list as a new layout, not as removed rows.
+  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateStatusBar(); });
+  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { updateStatusBar(); });
   connect(m_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
     if (withSlash(path) != m_folder) return;
     updateStatusBar();
@@ -502,13 +508,75 @@ bool ExplorerPane::setRoot(const QString& folder) {
   m_listView->setRootIndex(root);
   m_reportView->setRootIndex(root);
   m_selection->clearSelection();
+  const QString before = m_folder;
   m_folder = withSlash(path);
+  if (!m_historyStep && !before.isEmpty() && before != m_folder) {
+    m_backHistory.append(before);
+    if (m_backHistory.size() > 100) m_backHistory.removeFirst();
+    m_forwardHistory.clear();
+  }
   m_treeFollow = true;
   showFolderInTree();
   updateStatusBar();
   Q_EMIT folderChanged(m_folder);
   Q_EMIT changed(this);
   return true;
+}
+
+bool ExplorerPane::goBack() {
+  // Folders removed since are skipped.
+  while (!m_backHistory.isEmpty()) {
+    const QString target = m_backHistory.takeLast();
+    const QString from = m_folder;
+    m_historyStep = true;
+    const bool shown = setRoot(target);
+    m_historyStep = false;
+    if (shown) {
+      m_forwardHistory.append(from);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ExplorerPane::goForward() {
+  while (!m_forwardHistory.isEmpty()) {
+    const QString target = m_forwardHistory.takeLast();
+    const QString from = m_folder;
+    m_historyStep = true;
+    const bool shown = setRoot(target);
+    m_historyStep = false;
+    if (shown) {
+      m_backHistory.append(from);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ExplorerPane::goUp() {
+  if (m_folder == QLatin1String("/") || m_folder.isEmpty()) return false;
+  return setRoot(QFileInfo(m_folder.chopped(1)).dir().absolutePath());
+}
+
+bool ExplorerPane::handleNavigationKey(QObject* watched, const QKeyEvent* key) {
+  if (key->modifiers() == Qt::AltModifier) {
+    if (key->key() == Qt::Key_Left) {
+      goBack();
+      return true;
+    }
+    if (key->key() == Qt::Key_Right) {
+      goForward();
+      return true;
+    }
+    if (key->key() == Qt::Key_Up) {
+      goUp();
+      return true;
+    }
+  }
+  // Marking every folder of the tree is of no use and slow on a large tree.
+  if (watched == m_tree && key->matches(QKeySequence::SelectAll)) return true;
+  return false;
 }
 
 void ExplorerPane::showFolderInTree() {
@@ -728,18 +796,14 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_tree->viewport() && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
       return true;
+    if (watched == m_tree && t == QEvent::KeyPress && handleNavigationKey(watched, static_cast<QKeyEvent*>(event)))
+      return true;
     if (watched == m_tree && t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
       const QModelIndex c = m_tree->currentIndex();
       if (c.isValid()) trashPaths({m_treeModel->filePath(c)});
       return true;
     }
     return false;
-  }
-  if (watched == m_statusBar && event->type() == QEvent::Resize) {
-    const int x = int((m_statusBar->width() - 255) * 0.15);
-    m_status[0]->setFixedWidth(qMax(40, qMin(110, x + 80)));
-    m_status[1]->setFixedWidth(qMax(40, qMin(110, x + 85)));
-    m_status[2]->setFixedWidth(qMax(40, qMin(110, x + 90)));
   }
   // A click anywhere in the list, also beside the items, hands the list over.
   if ((watched == m_listView->viewport() || watched == m_reportView->viewport()) &&
@@ -749,6 +813,7 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
   }
   if ((watched == m_listView || watched == m_reportView) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (handleNavigationKey(watched, key)) return true;
     if (key->key() == Qt::Key_Delete) {
       deleteToTrash();
       return true;
@@ -758,8 +823,7 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (key->key() == Qt::Key_Backspace) {
-      const QDir up = QFileInfo(m_folder.chopped(1)).dir();
-      if (m_folder != QLatin1String("/")) setRoot(up.absolutePath());
+      goUp();
       return true;
     }
     if (key->matches(QKeySequence::Copy)) { copyToClipboard(false); return true; }

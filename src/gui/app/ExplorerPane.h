@@ -30,6 +30,7 @@ class QToolButton;
 class QTreeView;
 class QAbstractItemView;
 class QItemSelectionModel;
+class QKeyEvent;
 
 namespace vantorim::gui {
 
@@ -192,6 +193,15 @@ public:
   // The path of the first marked item in display order; empty when nothing is marked.
   QString firstSelectedPath() const;
 
+  // The folders shown before and after the current one, as a browser keeps them.
+  bool goBack();
+  bool goForward();
+  bool goUp();
+  const QStringList& backHistory() const { return m_backHistory; }
+  const QStringList& forwardHistory() const { return m_forwardHistory; }
+  // Alt+Left / Alt+Right / Alt+Up, Ctrl+A kept from the tree; true when the key was taken.
+  bool handleNavigationKey(QObject* watched, const QKeyEvent* key);
+
   // Marks every top-level item that mark all selects, unmarks the others.
   void markAll(bool foldersPage);
   void focusList();
@@ -278,6 +288,8 @@ private:
   mutable std::optional<QList<MarkedItem>> m_markCache;
   mutable QString m_markCacheFolder;
   int m_updateDepth = 0;
+  QStringList m_backHistory, m_forwardHistory;
+  bool m_historyStep = false;  // back or forward under way: the history is not extended
 };
 
 }  // namespace vantorim::gui
