@@ -247,6 +247,10 @@
 <context>
     <name>ExplorerPane</name>
     <message>
+        <source>The folder &quot;%1&quot; does not exist. Create it?</source>
+        <translation>Der Ordner &quot;%1&quot; existiert nicht. Soll er angelegt werden?</translation>
+    </message>
+    <message>
         <source>Home</source>
         <translation>Persönlicher Ordner</translation>
     </message>

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -223,6 +224,7 @@ private slots:
     TFileRename panel;
     panel.setExplorer(&list);
     panel.setFilenamePreview(&preview);
+    panel.controls().digits->setText("2");
     panel.SetPreviewActive(true);
     panel.RefreshPreview();
     QCOMPARE(preview.grid()->rowCount(), 20);
@@ -252,6 +254,8 @@ private slots:
     panel.setExplorer(&list);
     panel.setFilenamePreview(&preview);
     panel.controls().digits->setText("1");
+    // The main window fills the preview when the button is pressed.
+    connect(&panel, &TFileRename::OnPreviewClick, &panel, [&panel] { panel.RefreshPreview(); });
     dialogs.answerMessage(common::mrOk);
     panel.controls().preview->click();
     QCOMPARE(dialogs.asked.size(), 1);

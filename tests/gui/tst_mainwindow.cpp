@@ -1,6 +1,7 @@
 // The main window's page rules, undo command, explorer panes and search results.
 
 #include "core/app/Settings.h"
+#include "gui/app/ExplorerDelegate.h"
 #include "gui/app/ExplorerPane.h"
 #include "gui/app/FormHaupt.h"
 #include "gui/app/SearchResultList.h"
@@ -26,6 +27,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QToolBar>
 
 using namespace vantorim;
 using namespace vantorim::gui;
@@ -411,6 +415,99 @@ private Q_SLOTS:
     combo->setEditText("*.*");
     QTest::keyClick(combo, Qt::Key_Enter);
     QTRY_COMPARE(pane->itemCount(), 2);
+  }
+
+  // Alt+Left / Alt+Right go back and forward, Alt+Up to the parent; Ctrl+A in the
+  // tree marks nothing.
+  void historyKeysAndTreeSelectAll() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("a/b");
+    ExplorerPane* pane = m_window->leftPane();
+    QVERIFY(showFolder(pane, dir.path(), 1));
+    QVERIFY(pane->setRoot(dir.filePath("a")));
+    QVERIFY(pane->setRoot(dir.filePath("a/b")));
+    QAbstractItemView* view = pane->currentView();
+    const auto folder = [pane] { return QDir::cleanPath(pane->currentFolder()); };
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.filePath("a")).canonicalPath());
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.path()).canonicalPath());
+    QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.filePath("a")).canonicalPath());
+    QTest::keyClick(pane->tree(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.filePath("a/b")).canonicalPath());
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.filePath("a")).canonicalPath());
+    QVERIFY(pane->forwardHistory().isEmpty());  // a new step forgets the way forward
+    pane->tree()->setFocus();
+    QTest::keyClick(pane->tree(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(pane->tree()->selectionModel()->selectedIndexes().size() <= 1);
+  }
+
+  // A missing special folder is made only when the user agrees.
+  void specialFolderIsNotMadeBehindTheUsersBack() {
+    const QString videos = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+    if (QFileInfo::exists(videos)) QSKIP("the test home already has the folder");
+    ExplorerPane* pane = m_window->leftPane();
+    QAction* button = nullptr;
+    for (QToolBar* bar : pane->findChildren<QToolBar*>())
+      for (QAction* a : bar->actions())
+        if (a->data().toString() == QLatin1String("Videos")) button = a;
+    QVERIFY(button);
+    const QString before = pane->currentFolder();
+    m_dialogs.answerMessage(common::mrNo);
+    button->trigger();
+    QVERIFY(!QFileInfo::exists(videos));
+    QCOMPARE(pane->currentFolder(), before);
+    QCOMPARE(m_dialogs.asked.size(), 1);
+    QVERIFY(m_dialogs.asked[0].text.contains(videos));
+    m_dialogs.answerMessage(common::mrYes);
+    button->trigger();
+    QVERIFY(QFileInfo(videos).isDir());
+    QCOMPARE(QDir::cleanPath(pane->currentFolder()), QDir(videos).canonicalPath());
+    QDir().rmdir(videos);
+    QCOMPARE(m_dialogs.unexpected, 0);
+  }
+
+  // Dates, sizes and file types follow the program's language.
+  void localeFollowsTheLanguage() {
+    app::AppLanguage = app::lgEnglish;
+    m_window->ApplyLanguage();
+    QCOMPARE(QLocale().language(), QLocale::English);
+    app::AppLanguage = app::lgGerman;
+    m_window->ApplyLanguage();
+    QCOMPARE(QLocale().language(), QLocale::German);
+  }
+
+  // The two panes sit on a splitter and share the width equally after a resize.
+  void panesShareTheWidthAfterAResize() {
+    m_window->SetDualPane(true);
+    auto* splitter = m_window->findChild<QSplitter*>(QStringLiteral("SplitterExplorerArea"));
+    QVERIFY(splitter);
+    splitter->setSizes({200, 800});
+    m_window->resize(1280, 800);
+    QTRY_VERIFY(qAbs(splitter->sizes().at(0) - splitter->sizes().at(1)) <= 1);
+  }
+
+  // Large icons: names on two lines, the second shortened in the middle so the
+  // numbers and extensions at their ends tell twenty similar names apart.
+  void largeIconNamesWrapAndElideInTheMiddle() {
+    const QFont font(QStringLiteral("DejaVu Sans"), 10);
+    const QFontMetrics fm(font);
+    const int width = 90;
+    QCOMPARE(LargeIconDelegate::nameLines(QStringLiteral("a.txt"), font, width), QStringList{"a.txt"});
+    QStringList seen;
+    for (int i = 1; i <= 20; ++i) {
+      const QString name = QStringLiteral("notiz_aus_der_langen_besprechung_%1.txt").arg(i);
+      const QStringList lines = LargeIconDelegate::nameLines(name, font, width);
+      QCOMPARE(lines.size(), 2);
+      for (const QString& line : lines) QVERIFY(fm.horizontalAdvance(line) <= width);
+      QVERIFY(lines[1].endsWith(QStringLiteral("_%1.txt").arg(i)));
+      QVERIFY(lines[1].contains(QChar(0x2026)));
+      seen << lines.join('\n');
+    }
+    seen.removeDuplicates();
+    QCOMPARE(seen.size(), 20);
   }
 
   void f5LeavesSearchResultsAlone() {

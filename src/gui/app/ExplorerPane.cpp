@@ -369,14 +369,25 @@ void ExplorerPane::buildSpecialBar() {
     const platform::SpecialFolder f = e.folder;
     QAction* a = m_specialBar->addAction(QIcon::fromTheme(QString::fromLatin1(e.icon)), QString());
     a->setData(QString::fromLatin1(e.name));
-    connect(a, &QAction::triggered, this, [this, f] {
-      const QString path = platform::specialFolderPath(f);
-      if (!path.isEmpty()) {
-        QDir().mkpath(path);
-        setRoot(path);
-      }
-    });
+    connect(a, &QAction::triggered, this, [this, f] { openSpecialFolder(f); });
   }
+}
+
+void ExplorerPane::openSpecialFolder(platform::SpecialFolder folder) {
+  const QString path = platform::specialFolderPath(folder);
+  if (path.isEmpty()) return;
+  if (!QFileInfo(path).isDir()) {
+    // Never made behind the user's back: many desktops have no such folder on purpose.
+    const QString question = tr2("The folder \"%1\" does not exist. Create it?").arg(path);
+    if (common::LangMessageDlg(question, common::mtConfirmation, {common::mbYes, common::mbNo}, m_language) !=
+        common::mrYes)
+      return;
+    if (!QDir().mkpath(path)) {
+      common::LangMessageDlg(tr2("The folder could not be created."), common::mtError, {common::mbOK}, m_language);
+      return;
+    }
+  }
+  setRoot(path);
 }
 
 void ExplorerPane::retranslate() {
@@ -450,7 +461,8 @@ void ExplorerPane::setViewStyle(ViewStyle style) {
       m_listView->setViewMode(QListView::IconMode);
       m_listView->setFlow(QListView::LeftToRight);  // a flow set before outlives the mode change
       m_listView->setIconSize(QSize(32, 32));
-      m_listView->setGridSize(QSize(96, 70));
+      m_listView->setItemDelegate(new LargeIconDelegate(m_listView));
+      m_listView->setGridSize(LargeIconDelegate::cellSize(m_listView->fontMetrics(), 32) + QSize(4, 4));
       break;
     case ViewStyle::SmallIcon:
       m_listView->setViewMode(QListView::ListMode);

@@ -6,6 +6,7 @@
 
 #include "core/app/NameFilter.h"
 #include "core/app/Settings.h"
+#include "core/platform/SpecialFolders.h"
 #include "gui/common/ExplorerInterface.h"
 
 #include <QComboBox>
@@ -240,6 +241,8 @@ private:
   void showFolderInTree();
   void buildDriveBar();
   void buildSpecialBar();
+  // Shows a folder of the special-folder bar; a missing one is made only when the user agrees.
+  void openSpecialFolder(platform::SpecialFolder folder);
   void activate(const QModelIndex& index);
   void showContextMenu(const QPoint& globalPos);
   void showTreeContextMenu(const QModelIndex& index, const QPoint& globalPos);

@@ -207,14 +207,7 @@ void TFormHaupt::buildExplorerArea() {
     m_panes[side] = new ExplorerPane(side == 0 ? QStringLiteral("01") : QStringLiteral("02"), m_notebook[side]);
     m_notebook[side]->addWidget(m_panes[side]);
   }
-  m_bevelExplorer = new QFrame(central);
-  m_bevelExplorer->setObjectName(QStringLiteral("BevelExplorer"));
-  m_bevelExplorer->setFrameShape(QFrame::VLine);
-  m_bevelExplorer->setFrameShadow(QFrame::Sunken);
-  m_explorerArea = new ExplorerArea(central, m_notebook[0], m_bevelExplorer, m_notebook[1]);
-  for (QWidget* w : {static_cast<QWidget*>(m_notebook[0]), static_cast<QWidget*>(m_bevelExplorer),
-                     static_cast<QWidget*>(m_notebook[1])})
-    w->setParent(m_explorerArea);
+  m_explorerArea = new ExplorerArea(central, m_notebook[0], m_notebook[1]);
   layout->addWidget(m_explorerArea, 1);
   auto* bevel = new QFrame(central);
   bevel->setObjectName(QStringLiteral("BevelHaupt01"));
@@ -406,6 +399,8 @@ void TFormHaupt::VirtualExplorerListViewExThumbnailAdjustments() {
 
 void TFormHaupt::ApplyLanguage() {
   const app::TLanguage lang = app::AppLanguage;
+  // Dates, sizes, file types and the order of names follow the chosen language.
+  common::applyLocaleOf(lang);
   setWindowTitle(QStringLiteral("Vantorim Steerhall V1.04") +
                  (lang == app::lgEnglish ? QStringLiteral(" (Release: ") : QStringLiteral(" (Stand: ")) +
                  QStringLiteral("09.10.2005)"));

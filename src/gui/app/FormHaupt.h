@@ -148,7 +148,6 @@ private:
   std::array<QWidget*, kPanelCount> m_panelHosts{};
   ExplorerPane* m_panes[2] = {};
   QStackedWidget* m_notebook[2] = {};
-  QFrame* m_bevelExplorer = nullptr;
   QWidget* m_explorerArea = nullptr;
   SearchResultList* m_search = nullptr;
   QLabel* m_searchTitle = nullptr;
