@@ -441,7 +441,7 @@ private Q_SLOTS:
     QVERIFY(pane->forwardHistory().isEmpty());  // a new step forgets the way forward
     pane->tree()->setFocus();
     QTest::keyClick(pane->tree(), Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(pane->tree()->selectionModel()->selectedIndexes().size() <= 1);
+    QVERIFY(pane->tree()->selectionModel()->selectedRows().size() <= 1);
   }
 
   // A missing special folder is made only when the user agrees.
@@ -455,12 +455,13 @@ private Q_SLOTS:
         if (a->data().toString() == QLatin1String("Videos")) button = a;
     QVERIFY(button);
     const QString before = pane->currentFolder();
+    const qsizetype questions = m_dialogs.asked.size();
     m_dialogs.answerMessage(common::mrNo);
     button->trigger();
     QVERIFY(!QFileInfo::exists(videos));
     QCOMPARE(pane->currentFolder(), before);
-    QCOMPARE(m_dialogs.asked.size(), 1);
-    QVERIFY(m_dialogs.asked[0].text.contains(videos));
+    QCOMPARE(m_dialogs.asked.size(), questions + 1);
+    QVERIFY(m_dialogs.asked.last().text.contains(videos));
     m_dialogs.answerMessage(common::mrYes);
     button->trigger();
     QVERIFY(QFileInfo(videos).isDir());
@@ -502,7 +503,7 @@ private Q_SLOTS:
       const QStringList lines = LargeIconDelegate::nameLines(name, font, width);
       QCOMPARE(lines.size(), 2);
       for (const QString& line : lines) QVERIFY(fm.horizontalAdvance(line) <= width);
-      QVERIFY(lines[1].endsWith(QStringLiteral("_%1.txt").arg(i)));
+      QVERIFY2(lines[1].endsWith(QStringLiteral("_%1.txt").arg(i)), qPrintable(lines.join('|')));
       QVERIFY(lines[1].contains(QChar(0x2026)));
       seen << lines.join('\n');
     }

@@ -102,9 +102,9 @@ private:
   const ThumbnailLook* m_look;
 };
 
-// Large icons with their names on up to two lines: the first line breaks where
-// the name allows (anywhere if it must), the rest is shortened in the middle so
-// that the end of a name (a number, the extension) stays readable.
+// Large icons with their names on up to two lines: the first line holds the
+// start of the name, the second its end; what does not fit is left out between
+// them, so the end of a name (a number, the extension) stays readable.
 class LargeIconDelegate : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -126,7 +126,7 @@ public:
     layout.endLayout();
     const int cut = qMax(1, first.textLength());
     const QString rest = name.mid(cut);
-    return {name.left(cut).trimmed(), fm.elidedText(rest, Qt::ElideMiddle, width)};
+    return {name.left(cut).trimmed(), fm.elidedText(rest, Qt::ElideLeft, width)};
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
