@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QDropEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -375,6 +376,57 @@ private Q_SLOTS:
     model->dropMimeData(move.get(), Qt::MoveAction, -1, -1, root);
     QCOMPARE(QFileInfo(to.filePath("b.txt")).size(), 9);  // the file there stays
     QCOMPARE(QFileInfo(from.filePath("b.txt")).size(), 4);  // and so does the dropped one
+  }
+
+  // A drop onto the other pane's list copies with Ctrl, moves with Shift and
+  // asks without a key; a drop onto a tree folder asks as well. Nothing is replaced.
+  void dropsFollowTheModifierKeys() {
+    QTemporaryDir from, to;
+    writeFile(from.filePath("a.txt"), 3);
+    writeFile(from.filePath("b.txt"), 4);
+    writeFile(from.filePath("c.txt"), 5);
+    writeFile(to.filePath("c.txt"), 9);
+    QDir(to.path()).mkdir("sub");
+    ExplorerPane* target = m_window->rightPane();
+    QVERIFY(showFolder(target, to.path(), 2));
+    // Every view style takes drops (a static icon layout switches them off by itself).
+    for (ViewStyle style : {ViewStyle::LargeIcon, ViewStyle::List, ViewStyle::Report, ViewStyle::Thumbs}) {
+      target->setViewStyle(style);
+      QVERIFY(target->currentView()->viewport()->acceptDrops());
+    }
+    QVERIFY(target->tree()->viewport()->acceptDrops());
+    const auto drop = [target](const QStringList& paths, const QString& folder, Qt::KeyboardModifiers keys) {
+      std::unique_ptr<QMimeData> data(makeFileMimeData(paths, false));
+      return target->dropInto(data.get(), folder, keys);
+    };
+    const qsizetype questions = m_dialogs.asked.size();
+    QVERIFY(drop({from.filePath("a.txt")}, to.path(), Qt::ControlModifier));
+    QVERIFY(QFileInfo::exists(from.filePath("a.txt")));
+    QCOMPARE(QFileInfo(to.filePath("a.txt")).size(), 3);
+    QVERIFY(drop({from.filePath("b.txt")}, to.path(), Qt::ShiftModifier));
+    QVERIFY(!QFileInfo::exists(from.filePath("b.txt")));
+    QCOMPARE(QFileInfo(to.filePath("b.txt")).size(), 4);
+    QCOMPARE(m_dialogs.asked.size(), questions);
+    // No key: asked; Cancel does nothing, No copies.
+    m_dialogs.answerMessage(common::mrCancel);
+    QVERIFY(!drop({from.filePath("a.txt")}, to.filePath("sub"), Qt::NoModifier));
+    QVERIFY(!QFileInfo::exists(to.filePath("sub/a.txt")));
+    m_dialogs.answerMessage(common::mrNo);
+    QVERIFY(drop({from.filePath("a.txt")}, to.filePath("sub"), Qt::NoModifier));
+    QVERIFY(QFileInfo::exists(from.filePath("a.txt")));
+    QCOMPARE(QFileInfo(to.filePath("sub/a.txt")).size(), 3);
+    QCOMPARE(m_dialogs.asked.size(), questions + 2);
+    // A name taken in the target: the file there stays, the failure is told.
+    m_dialogs.answerMessage(common::mrOk);
+    QVERIFY(drop({from.filePath("c.txt")}, to.path(), Qt::ShiftModifier));
+    QCOMPARE(QFileInfo(to.filePath("c.txt")).size(), 9);
+    QCOMPARE(QFileInfo(from.filePath("c.txt")).size(), 5);
+    QCOMPARE(m_dialogs.asked.last().type, common::mtError);
+    // A folder never goes into itself.
+    m_dialogs.answerMessage(common::mrOk);
+    QVERIFY(drop({to.filePath("sub")}, to.filePath("sub"), Qt::ShiftModifier));
+    QVERIFY(QFileInfo(to.filePath("sub")).isDir());
+    QCOMPARE(m_dialogs.unexpected, 0);
   }
 
   // Folders first, then names in natural order; a header click sorts by size.

@@ -28,6 +28,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -165,6 +166,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_treeModel, &QAbstractItemModel::layoutChanged, this, follow);
   m_tree->installEventFilter(this);
   m_tree->viewport()->installEventFilter(this);
+  m_tree->viewport()->setAcceptDrops(true);  // drops handled in eventFilter
   for (int c = 1; c < m_treeModel->columnCount(); ++c) m_tree->hideColumn(c);
   m_tree->setHeaderHidden(true);
   m_tree->setUniformRowHeights(true);
@@ -215,6 +217,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     v->installEventFilter(this);
     v->viewport()->installEventFilter(this);
+    v->viewport()->setAcceptDrops(true);  // drops handled in eventFilter
     connect(v, &QAbstractItemView::doubleClicked, this, &ExplorerPane::activate);
     connect(v, &QWidget::customContextMenuRequested, this,
             [this, v](const QPoint& pos) { showContextMenu(v->viewport()->mapToGlobal(pos)); });
@@ -491,6 +494,9 @@ void ExplorerPane::setViewStyle(ViewStyle style) {
   m_listView->setWrapping(true);
   m_listView->setResizeMode(QListView::Adjust);
   m_listView->setMovement(QListView::Static);
+  // A static layout switches dragging and drops off; items still go to other folders.
+  m_listView->setDragEnabled(true);
+  m_listView->viewport()->setAcceptDrops(true);
 }
 
 void ExplorerPane::queueAllThumbnails() {
@@ -533,6 +539,21 @@ bool ExplorerPane::setRoot(const QString& folder) {
   Q_EMIT folderChanged(m_folder);
   Q_EMIT changed(this);
   return true;
+}
+
+QString ExplorerPane::dropFolderAt(QObject* viewport, const QPoint& pos) const {
+  if (viewport == m_tree->viewport()) {
+    const QModelIndex i = m_tree->indexAt(pos);
+    return i.isValid() ? m_treeModel->filePath(i) : QString();
+  }
+  const QAbstractItemView* view = viewport == m_reportView->viewport() ? static_cast<QAbstractItemView*>(m_reportView)
+                                                                        : m_listView;
+  const QModelIndex i = view->indexAt(pos);
+  if (i.isValid()) {
+    const QModelIndex s = m_proxy->mapToSource(i);
+    if (m_fs->isDir(s)) return m_fs->filePath(s);
+  }
+  return m_folder;
 }
 
 bool ExplorerPane::goBack() {
@@ -801,6 +822,34 @@ void ExplorerPane::showTreeContextMenu(const QModelIndex& index, const QPoint& g
 }
 
 bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
+  if (!m_listView || !m_reportView) return QWidget::eventFilter(watched, event);  // still being built
+  // Drops are done here, by the modifier rules, never by the models on their own.
+  const bool dropTarget = watched == m_listView->viewport() || watched == m_reportView->viewport() ||
+                          watched == m_tree->viewport();
+  if (dropTarget && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+    auto* drag = static_cast<QDropEvent*>(event);
+    const bool ok = drag->mimeData()->hasUrls() &&
+                    !dropFolderAt(watched, drag->position().toPoint()).isEmpty();
+    if (ok) {
+      drag->setDropAction(drag->modifiers() & Qt::ShiftModifier ? Qt::MoveAction : Qt::CopyAction);
+      drag->accept();
+    } else {
+      drag->ignore();
+    }
+    return true;
+  }
+  if (dropTarget && event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString folder = dropFolderAt(watched, drop->position().toPoint());
+    // Reported as a copy: the source view must not remove rows on its own.
+    if (dropInto(drop->mimeData(), folder, drop->modifiers())) {
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+    } else {
+      drop->ignore();
+    }
+    return true;
+  }
   if (watched == m_tree || watched == m_tree->viewport()) {
     const QEvent::Type t = event->type();
     if (t == QEvent::MouseButtonPress || t == QEvent::Wheel || t == QEvent::KeyPress) m_treeFollow = false;

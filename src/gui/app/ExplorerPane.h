@@ -216,6 +216,9 @@ public:
   void copyToClipboard(bool cut);  // the marked items
   void copyToClipboard(const QStringList& paths, bool cut);
   void pasteFromClipboard();
+  // Files dropped onto `folder`: Ctrl copies, Shift moves, no key asks. Never
+  // replaces an entry; failures are reported. False when nothing was done.
+  bool dropInto(const QMimeData* data, const QString& folder, Qt::KeyboardModifiers modifiers);
   void deleteToTrash();
   void renameCurrent();
   void showProperties();
@@ -246,6 +249,11 @@ private:
   void activate(const QModelIndex& index);
   void showContextMenu(const QPoint& globalPos);
   void showTreeContextMenu(const QModelIndex& index, const QPoint& globalPos);
+  static QStringList localPaths(const QMimeData* data);
+  // Copies or moves the items into `folder`, never replacing one; failures are reported.
+  void transferInto(const QStringList& sources, const QString& folder, bool move);
+  // The folder a drop at `pos` of `viewport` goes into; empty when none.
+  QString dropFolderAt(QObject* viewport, const QPoint& pos) const;
   // Moves the items to the trash after asking; failures are reported.
   void trashPaths(const QStringList& paths);
   void reportRenameFailure(const QString& why) const;
