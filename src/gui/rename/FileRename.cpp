@@ -140,7 +140,6 @@ QWidget* TFileRename::buildCommonStrip() {
   c.targetModes = c.targetGroup->findChildren<QRadioButton*>();
   // The first choice has no caption of its own: it renames in place.
   m_kit.hint(c.targetModes[0], "Rename in the same directory");
-  c.targetModes[0]->setAccessibleName(c.targetModes[0]->toolTip());
   v->addWidget(c.targetGroup);
 
   auto* dirRow = new QHBoxLayout;
