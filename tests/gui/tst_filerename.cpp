@@ -561,6 +561,10 @@ private slots:
     panel->RefreshPreview();
     QApplication::processEvents();
     QVERIFY(window.grab().save(shot));
+    // The same with a message of the options in the preview's header.
+    panel->controls().targetModes[1]->click();
+    QApplication::processEvents();
+    QVERIFY(window.grab().save(QString(shot).replace(QLatin1String(".png"), QLatin1String("-message.png"))));
   }
 };
 
