@@ -108,6 +108,10 @@
         <translation>Verzeichnisse sortieren</translation>
     </message>
     <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
         <source>Mark All Files</source>
         <translation>Alle Dateien markieren</translation>
     </message>
@@ -242,6 +246,18 @@
 </context>
 <context>
     <name>ExplorerPane</name>
+    <message>
+        <source>Move the dropped items to &quot;%1&quot;? (No: copy them)</source>
+        <translation>Die abgelegten Elemente nach &quot;%1&quot; verschieben? (Nein: kopieren)</translation>
+    </message>
+    <message>
+        <source>The item could not be moved.</source>
+        <translation>Das Element konnte nicht verschoben werden.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not exist. Create it?</source>
+        <translation>Der Ordner &quot;%1&quot; existiert nicht. Soll er angelegt werden?</translation>
+    </message>
     <message>
         <source>Home</source>
         <translation>Persönlicher Ordner</translation>

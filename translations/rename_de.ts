@@ -459,6 +459,14 @@ klicken Sie bitte einmal mit der linken Maustaste in dieses Feld.</translation>
 <context>
     <name>TFilenamePreview</name>
     <message>
+        <source>Width of the name columns in pixels</source>
+        <translation>Breite der Namensspalten in Pixeln</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
         <source>Preview</source>
         <translation>Vorschau</translation>
     </message>

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -192,6 +193,85 @@ private slots:
     QCOMPARE(preview.grid()->rowCount(), 1);
     QVERIFY(preview.grid()->item(0, 0) == nullptr);
     QVERIFY(dialogs.asked.isEmpty());
+  }
+
+  // While the preview follows the options, a message of the rules goes into the
+  // preview's header in the warning colour and the grid is emptied: no box per
+  // option chosen or per step of a counter, and no names of the previous mode.
+  void liveMessagesGoToThePreviewHeader_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("expected");
+    const QString tooFew = QString::fromUtf8("Stellenanzahl zu niedrig !");
+    QTest::newRow("replace") << 3 << 0 << QString() << QString();
+    QTest::newRow("extension") << 8 << 0 << QString() << QString();
+    QTest::newRow("external") << 10 << 0 << QString() << QString();
+    QTest::newRow("move") << 0 << 1 << QString() << QString::fromUtf8("Es wurde noch kein Zielverzeichnis angegeben !");
+    QTest::newRow("copy") << 0 << 2 << QString() << QString::fromUtf8("Es wurde noch kein Zielverzeichnis angegeben !");
+    QTest::newRow("digits") << 0 << 0 << QString("1") << tooFew;
+  }
+
+  void liveMessagesGoToThePreviewHeader() {
+    QFETCH(int, mode);
+    QFETCH(int, target);
+    QFETCH(QString, digits);
+    QFETCH(QString, expected);
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    for (int i = 0; i < 20; ++i) list.marked << item(QStringLiteral("/x/notiz_%1.txt").arg(i));
+    TFilenamePreview preview;
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setFilenamePreview(&preview);
+    panel.controls().digits->setText("2");
+    panel.SetPreviewActive(true);
+    panel.RefreshPreview();
+    QCOMPARE(preview.grid()->rowCount(), 20);
+    QVERIFY(preview.message().isEmpty());
+    if (!digits.isEmpty()) panel.controls().digits->setText(digits);
+    if (mode != 0) panel.setMode(mode);
+    if (target != 0) panel.controls().targetModes[target]->click();
+    QCOMPARE(dialogs.asked.size(), 0);
+    QVERIFY(!preview.message().isEmpty());
+    if (!expected.isEmpty()) QCOMPARE(preview.message(), expected);
+    QVERIFY(!preview.messageLabel()->isHidden());
+    QCOMPARE(preview.messageLabel()->palette().color(QPalette::WindowText), TFilenamePreview::warningColor());
+    // Nothing of the previous names stays.
+    QVERIFY(preview.FileNamesOld().isEmpty());
+    QVERIFY(preview.grid()->item(0, 0) == nullptr);
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  // Good options again take the message away; the preview button and the run
+  // still tell the user with a box, once per request.
+  void previewButtonAndRunStillAsk() {
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    for (int i = 0; i < 20; ++i) list.marked << item(QStringLiteral("/x/notiz_%1.txt").arg(i));
+    TFilenamePreview preview;
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setFilenamePreview(&preview);
+    panel.controls().digits->setText("1");
+    // The main window fills the preview when the button is pressed.
+    connect(&panel, &TFileRename::OnPreviewClick, &panel, [&panel] { panel.RefreshPreview(); });
+    dialogs.answerMessage(common::mrOk);
+    panel.controls().preview->click();
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.asked[0].text, QString::fromUtf8("Stellenanzahl zu niedrig !"));
+    QCOMPARE(preview.message(), dialogs.asked[0].text);
+    panel.controls().digits->setText("2");
+    QVERIFY(preview.message().isEmpty());
+    QVERIFY(preview.messageLabel()->isHidden());
+    QCOMPARE(preview.grid()->rowCount(), 20);
+    panel.controls().digits->setText("1");
+    QCOMPARE(dialogs.asked.size(), 1);
+    dialogs.answerMessage(common::mrOk);
+    panel.RenameFiles();
+    QCOMPARE(dialogs.asked.size(), 2);
+    QCOMPARE(dialogs.asked[1].text, QString::fromUtf8("Stellenanzahl zu niedrig !"));
+    QCOMPARE(dialogs.unexpected, 0);
   }
 
   // A language switch re-captions the panel and keeps every option the user set.
@@ -481,6 +561,10 @@ private slots:
     panel->RefreshPreview();
     QApplication::processEvents();
     QVERIFY(window.grab().save(shot));
+    // The same with a message of the options in the preview's header.
+    panel->controls().targetModes[1]->click();
+    QApplication::processEvents();
+    QVERIFY(window.grab().save(QString(shot).replace(QLatin1String(".png"), QLatin1String("-message.png"))));
   }
 };
 

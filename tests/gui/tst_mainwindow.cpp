@@ -1,6 +1,7 @@
 // The main window's page rules, undo command, explorer panes and search results.
 
 #include "core/app/Settings.h"
+#include "gui/app/ExplorerDelegate.h"
 #include "gui/app/ExplorerPane.h"
 #include "gui/app/FormHaupt.h"
 #include "gui/app/SearchResultList.h"
@@ -20,12 +21,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QDropEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QToolBar>
 
 using namespace vantorim;
 using namespace vantorim::gui;
@@ -274,6 +279,8 @@ private Q_SLOTS:
     m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFolders);
     m_window->actionMarkAll()->trigger();
     QTRY_COMPARE(pane->itemCount(), 2);
+    // The count is what the list shows, not what the folder holds.
+    QTRY_COMPARE(pane->statusPanel(0)->text(), QStringLiteral("Anzahl: 2"));
     m_window->actionMarkAll()->trigger();
     marked = pane->markedItems();
     QCOMPARE(marked.size(), 1);
@@ -371,6 +378,57 @@ private Q_SLOTS:
     QCOMPARE(QFileInfo(from.filePath("b.txt")).size(), 4);  // and so does the dropped one
   }
 
+  // A drop onto the other pane's list copies with Ctrl, moves with Shift and
+  // asks without a key; a drop onto a tree folder asks as well. Nothing is replaced.
+  void dropsFollowTheModifierKeys() {
+    QTemporaryDir from, to;
+    writeFile(from.filePath("a.txt"), 3);
+    writeFile(from.filePath("b.txt"), 4);
+    writeFile(from.filePath("c.txt"), 5);
+    writeFile(to.filePath("c.txt"), 9);
+    QDir(to.path()).mkdir("sub");
+    ExplorerPane* target = m_window->rightPane();
+    QVERIFY(showFolder(target, to.path(), 2));
+    // Every view style takes drops (a static icon layout switches them off by itself).
+    for (ViewStyle style : {ViewStyle::LargeIcon, ViewStyle::List, ViewStyle::Report, ViewStyle::Thumbs}) {
+      target->setViewStyle(style);
+      QVERIFY(target->currentView()->viewport()->acceptDrops());
+    }
+    QVERIFY(target->tree()->viewport()->acceptDrops());
+    const auto drop = [target](const QStringList& paths, const QString& folder, Qt::KeyboardModifiers keys) {
+      std::unique_ptr<QMimeData> data(makeFileMimeData(paths, false));
+      return target->dropInto(data.get(), folder, keys);
+    };
+    const qsizetype questions = m_dialogs.asked.size();
+    QVERIFY(drop({from.filePath("a.txt")}, to.path(), Qt::ControlModifier));
+    QVERIFY(QFileInfo::exists(from.filePath("a.txt")));
+    QCOMPARE(QFileInfo(to.filePath("a.txt")).size(), 3);
+    QVERIFY(drop({from.filePath("b.txt")}, to.path(), Qt::ShiftModifier));
+    QVERIFY(!QFileInfo::exists(from.filePath("b.txt")));
+    QCOMPARE(QFileInfo(to.filePath("b.txt")).size(), 4);
+    QCOMPARE(m_dialogs.asked.size(), questions);
+    // No key: asked; Cancel does nothing, No copies.
+    m_dialogs.answerMessage(common::mrCancel);
+    QVERIFY(!drop({from.filePath("a.txt")}, to.filePath("sub"), Qt::NoModifier));
+    QVERIFY(!QFileInfo::exists(to.filePath("sub/a.txt")));
+    m_dialogs.answerMessage(common::mrNo);
+    QVERIFY(drop({from.filePath("a.txt")}, to.filePath("sub"), Qt::NoModifier));
+    QVERIFY(QFileInfo::exists(from.filePath("a.txt")));
+    QCOMPARE(QFileInfo(to.filePath("sub/a.txt")).size(), 3);
+    QCOMPARE(m_dialogs.asked.size(), questions + 2);
+    // A name taken in the target: the file there stays, the failure is told.
+    m_dialogs.answerMessage(common::mrOk);
+    QVERIFY(drop({from.filePath("c.txt")}, to.path(), Qt::ShiftModifier));
+    QCOMPARE(QFileInfo(to.filePath("c.txt")).size(), 9);
+    QCOMPARE(QFileInfo(from.filePath("c.txt")).size(), 5);
+    QCOMPARE(m_dialogs.asked.last().type, common::mtError);
+    // A folder never goes into itself.
+    m_dialogs.answerMessage(common::mrOk);
+    QVERIFY(drop({to.filePath("sub")}, to.filePath("sub"), Qt::ShiftModifier));
+    QVERIFY(QFileInfo(to.filePath("sub")).isDir());
+    QCOMPARE(m_dialogs.unexpected, 0);
+  }
+
   // Folders first, then names in natural order; a header click sorts by size.
   void reportViewSortOrder() {
     QTemporaryDir dir;
@@ -393,7 +451,7 @@ private Q_SLOTS:
     QTRY_COMPARE(names().mid(0, 3), QStringList({"b9.txt", "a.txt", "b10.txt"}));
   }
 
-  void filterComboEnterAddsWithoutFiltering() {
+  void filterComboEnterAddsAndFilters() {
     QTemporaryDir dir;
     writeFile(dir.filePath("a.txt"), 1);
     writeFile(dir.filePath("b.png"), 1);
@@ -404,10 +462,105 @@ private Q_SLOTS:
     combo->setEditText("*.txt");
     QTest::keyClick(combo, Qt::Key_Return);
     QVERIFY(combo->findText("*.txt") >= 0);
-    QCOMPARE(pane->itemCount(), 2);
-    combo->setCurrentIndex(combo->findText("*.txt"));
-    combo->applyFilter();
     QTRY_COMPARE(pane->itemCount(), 1);
+    QCOMPARE(pane->statusPanel(0)->text(), QStringLiteral("Anzahl: 1"));
+    combo->setEditText("*.*");
+    QTest::keyClick(combo, Qt::Key_Enter);
+    QTRY_COMPARE(pane->itemCount(), 2);
+  }
+
+  // Alt+Left / Alt+Right go back and forward, Alt+Up to the parent; Ctrl+A in the
+  // tree marks nothing.
+  void historyKeysAndTreeSelectAll() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("a/b");
+    ExplorerPane* pane = m_window->leftPane();
+    QVERIFY(showFolder(pane, dir.path(), 1));
+    QVERIFY(pane->setRoot(dir.filePath("a")));
+    QVERIFY(pane->setRoot(dir.filePath("a/b")));
+    QAbstractItemView* view = pane->currentView();
+    const auto folder = [pane] { return QDir::cleanPath(pane->currentFolder()); };
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.filePath("a")).canonicalPath());
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.path()).canonicalPath());
+    QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.filePath("a")).canonicalPath());
+    QTest::keyClick(pane->tree(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.filePath("a/b")).canonicalPath());
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(folder(), QDir(dir.filePath("a")).canonicalPath());
+    QVERIFY(pane->forwardHistory().isEmpty());  // a new step forgets the way forward
+    pane->tree()->setFocus();
+    QTest::keyClick(pane->tree(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(pane->tree()->selectionModel()->selectedRows().size() <= 1);
+  }
+
+  // A missing special folder is made only when the user agrees.
+  void specialFolderIsNotMadeBehindTheUsersBack() {
+    const QString videos = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+    if (QFileInfo::exists(videos)) QSKIP("the test home already has the folder");
+    ExplorerPane* pane = m_window->leftPane();
+    QAction* button = nullptr;
+    for (QToolBar* bar : pane->findChildren<QToolBar*>())
+      for (QAction* a : bar->actions())
+        if (a->data().toString() == QLatin1String("Videos")) button = a;
+    QVERIFY(button);
+    const QString before = pane->currentFolder();
+    const qsizetype questions = m_dialogs.asked.size();
+    m_dialogs.answerMessage(common::mrNo);
+    button->trigger();
+    QVERIFY(!QFileInfo::exists(videos));
+    QCOMPARE(pane->currentFolder(), before);
+    QCOMPARE(m_dialogs.asked.size(), questions + 1);
+    QVERIFY(m_dialogs.asked.last().text.contains(videos));
+    m_dialogs.answerMessage(common::mrYes);
+    button->trigger();
+    QVERIFY(QFileInfo(videos).isDir());
+    QCOMPARE(QDir::cleanPath(pane->currentFolder()), QDir(videos).canonicalPath());
+    QDir().rmdir(videos);
+    QCOMPARE(m_dialogs.unexpected, 0);
+  }
+
+  // Dates, sizes and file types follow the program's language.
+  void localeFollowsTheLanguage() {
+    app::AppLanguage = app::lgEnglish;
+    m_window->ApplyLanguage();
+    QCOMPARE(QLocale().language(), QLocale::English);
+    app::AppLanguage = app::lgGerman;
+    m_window->ApplyLanguage();
+    QCOMPARE(QLocale().language(), QLocale::German);
+  }
+
+  // The two panes sit on a splitter and share the width equally after a resize.
+  void panesShareTheWidthAfterAResize() {
+    m_window->SetDualPane(true);
+    auto* splitter = m_window->findChild<QSplitter*>(QStringLiteral("SplitterExplorerArea"));
+    QVERIFY(splitter);
+    splitter->setSizes({200, 800});
+    m_window->resize(1280, 800);
+    QTRY_VERIFY(qAbs(splitter->sizes().at(0) - splitter->sizes().at(1)) <= 1);
+  }
+
+  // Large icons: names on two lines, the second shortened in the middle so the
+  // numbers and extensions at their ends tell twenty similar names apart.
+  void largeIconNamesWrapAndElideInTheMiddle() {
+    const QFont font(QStringLiteral("DejaVu Sans"), 10);
+    const QFontMetrics fm(font);
+    const int width = 90;
+    QCOMPARE(LargeIconDelegate::nameLines(QStringLiteral("a.txt"), font, width), QStringList{"a.txt"});
+    QStringList seen;
+    for (int i = 1; i <= 20; ++i) {
+      const QString name = QStringLiteral("notiz_aus_der_langen_besprechung_%1.txt").arg(i);
+      const QStringList lines = LargeIconDelegate::nameLines(name, font, width);
+      QCOMPARE(lines.size(), 2);
+      for (const QString& line : lines) QVERIFY(fm.horizontalAdvance(line) <= width);
+      QVERIFY2(lines[1].endsWith(QStringLiteral("_%1.txt").arg(i)), qPrintable(lines.join('|')));
+      QVERIFY(lines[1].contains(QChar(0x2026)));
+      seen << lines.join('\n');
+    }
+    seen.removeDuplicates();
+    QCOMPARE(seen.size(), 20);
   }
 
   void f5LeavesSearchResultsAlone() {

@@ -1,53 +1,49 @@
 #pragma once
-// The explorer area of the main window: one or two explorer notebooks with a
-// divider between them.
+// The explorer area of the main window: one or two explorer notebooks side by
+// side on a splitter the user can drag.
 
+#include <QList>
 #include <QResizeEvent>
-#include <QWidget>
+#include <QSplitter>
 
 namespace vantorim::gui {
 
-// Lays out the two explorer notebooks and the divider the way SetDualPane says.
-class ExplorerArea : public QWidget {
+// Lays out the two explorer notebooks the way SetDualPane says; a resize of the
+// window gives each pane half the width again.
+class ExplorerArea : public QSplitter {
 public:
-  ExplorerArea(QWidget* parent, QWidget* left, QWidget* bevel, QWidget* right)
-      : QWidget(parent), m_left(left), m_bevel(bevel), m_right(right) {}
+  ExplorerArea(QWidget* parent, QWidget* left, QWidget* right) : QSplitter(Qt::Horizontal, parent) {
+    setObjectName(QStringLiteral("SplitterExplorerArea"));
+    setChildrenCollapsible(false);
+    setOpaqueResize(true);
+    addWidget(left);
+    addWidget(right);
+    setStretchFactor(0, 1);
+    setStretchFactor(1, 1);
+  }
   void setDual(bool dual) {
     m_dual = dual;
-    m_bevel->setVisible(dual);
-    m_right->setVisible(dual);
-    relayout();
+    widget(1)->setVisible(dual);
+    if (dual) setLeftWidth(halfWidth());
   }
-  int leftWidth() const { return m_leftWidth; }
+  bool dual() const { return m_dual; }
+  int halfWidth() const { return (width() - handleWidth()) / 2; }
+  int leftWidth() const { return m_dual ? sizes().value(0) : width(); }
   void setLeftWidth(int w) {
-    m_leftWidth = w;
-    relayout();
+    if (!m_dual) return;
+    const int room = width() - handleWidth();
+    const int left = qBound(1, w, qMax(1, room - 1));
+    setSizes({left, qMax(1, room - left)});
   }
 
 protected:
-  // A resize keeps the two panes at half the width each.
-  void resizeEvent(QResizeEvent*) override {
-    if (m_dual) m_leftWidth = (width() - 2) / 2;
-    relayout();
+  void resizeEvent(QResizeEvent* event) override {
+    QSplitter::resizeEvent(event);
+    if (m_dual) setLeftWidth(halfWidth());
   }
 
 private:
-  void relayout() {
-    const int h = height();
-    if (!m_dual) {
-      m_left->setGeometry(0, 0, width(), h);
-      return;
-    }
-    const int lw = qBound(0, m_leftWidth, width() - 2);
-    m_left->setGeometry(0, 0, lw, h);
-    m_bevel->setGeometry(lw, 0, 2, h);
-    m_right->setGeometry(lw + 2, 0, width() - lw - 2, h);
-  }
-  QWidget* m_left;
-  QWidget* m_bevel;
-  QWidget* m_right;
   bool m_dual = true;
-  int m_leftWidth = 400;
 };
 
 inline int treeWidthFor(int notebookWidth) { return qMin(255, int(0.4 * notebookWidth)); }

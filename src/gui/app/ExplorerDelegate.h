@@ -1,13 +1,15 @@
 #pragma once
-// The delegate of the thumbnail view.
+// The delegates of the thumbnail and large-icon views.
 
 #include "core/app/ExplorerRules.h"
 #include "gui/app/ExplorerPane.h"
 #include "gui/app/ThumbnailCache.h"
 
 #include <QFileSystemModel>
+#include <QApplication>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 namespace vantorim::gui {
 
@@ -98,6 +100,62 @@ private:
     return QColor::fromHsv(int(qHash(ext) % 360), 160, 220);
   }
   const ThumbnailLook* m_look;
+};
+
+// Large icons with their names on up to two lines: the first line holds the
+// start of the name, the second its end; what does not fit is left out between
+// them, so the end of a name (a number, the extension) stays readable.
+class LargeIconDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  static QSize cellSize(const QFontMetrics& fm, int icon) {
+    return {qMax(96, 13 * fm.averageCharWidth()), icon + 2 * fm.lineSpacing() + 10};
+  }
+
+  static QStringList nameLines(const QString& name, const QFont& font, int width) {
+    const QFontMetrics fm(font);
+    if (fm.horizontalAdvance(name) <= width) return {name};
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const int cut = qMax(1, first.textLength());
+    const QString rest = name.mid(cut);
+    return {name.left(cut).trimmed(), fm.elidedText(rest, Qt::ElideLeft, width)};
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return cellSize(option.fontMetrics, option.decorationSize.height());
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QString name = o.text;
+    o.text.clear();
+    // Background, selection and icon as the style draws them, then the name.
+    const QRect cell = option.rect;
+    o.decorationPosition = QStyleOptionViewItem::Top;
+    o.decorationAlignment = Qt::AlignHCenter | Qt::AlignTop;
+    QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+    const int iconBottom = cell.top() + o.decorationSize.height() + 4;
+    const QRect textRect(cell.left() + 2, iconBottom, cell.width() - 4, cell.bottom() - iconBottom);
+    const QStringList lines = nameLines(name, o.font, textRect.width());
+    p->save();
+    p->setFont(o.font);
+    p->setPen(o.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const int lh = o.fontMetrics.lineSpacing();
+    for (int i = 0; i < lines.size(); ++i)
+      p->drawText(QRect(textRect.left(), textRect.top() + i * lh, textRect.width(), lh), Qt::AlignHCenter | Qt::AlignTop,
+                  lines.at(i));
+    p->restore();
+  }
 };
 
 }  // namespace vantorim::gui

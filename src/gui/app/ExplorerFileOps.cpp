@@ -96,29 +96,63 @@ void ExplorerPane::pasteFromClipboard() {
   if (!data || !data->hasUrls()) return;
   const bool cut = data->data(QStringLiteral("application/x-kde-cutselection")).startsWith('1') ||
                    data->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("cut");
+  transferInto(localPaths(data), m_folder, cut);
+  if (cut) {
+    QApplication::clipboard()->clear();
+    m_proxy->setCutPaths({});
+  }
+}
+
+QStringList ExplorerPane::localPaths(const QMimeData* data) {
+  QStringList out;
+  if (!data) return out;
+  for (const QUrl& u : data->urls())
+    if (u.isLocalFile()) out << u.toLocalFile();
+  return out;
+}
+
+void ExplorerPane::transferInto(const QStringList& sources, const QString& folder, bool move) {
   QStringList failures;
-  for (const QUrl& u : data->urls()) {
-    if (!u.isLocalFile()) continue;
-    const QString from = u.toLocalFile();
-    const QString to = m_folder + QFileInfo(from).fileName();
+  const QString target = withSlash(folder);
+  for (const QString& from : sources) {
+    const QString to = target + QFileInfo(from).fileName();
     if (from == to) continue;
-    platform::OpResult r = cut ? platform::renameNoReplace(from, to) : platform::OpResult::success();
-    if (cut && !r.ok && QFileInfo(from).isFile()) {
+    // A folder never goes into itself or below itself.
+    if (QFileInfo(from).isDir() && target.startsWith(withSlash(from))) {
+      failures << QFileInfo(from).fileName() + QStringLiteral(": ") + tr2("The item could not be moved.");
+      continue;
+    }
+    platform::OpResult r = move ? platform::renameNoReplace(from, to) : platform::OpResult::success();
+    if (move && !r.ok && QFileInfo(from).isFile() && !QFileInfo::exists(to)) {
       // Another volume: copy, then put the original into the trash.
       r = platform::copyNoOverwrite(from, to);
       if (r.ok) r = platform::moveToTrash(from);
-    } else if (!cut) {
+    } else if (!move) {
       r = QFileInfo(from).isDir() ? platform::OpResult::failure(tr2("Folders can only be moved."))
                                   : platform::copyNoOverwrite(from, to);
     }
     if (!r.ok) failures << QFileInfo(from).fileName() + QStringLiteral(": ") + r.error;
   }
-  if (cut) {
-    QApplication::clipboard()->clear();
-    m_proxy->setCutPaths({});
-  }
   if (!failures.isEmpty())
     common::LangMessageDlg(failures.join('\n'), common::mtError, {common::mbOK}, m_language);
+}
+
+bool ExplorerPane::dropInto(const QMimeData* data, const QString& folder, Qt::KeyboardModifiers modifiers) {
+  const QStringList sources = localPaths(data);
+  if (sources.isEmpty() || folder.isEmpty()) return false;
+  bool move = false;
+  if (modifiers & Qt::ShiftModifier) {
+    move = true;
+  } else if (!(modifiers & Qt::ControlModifier)) {
+    // Without a key the user says what the drop does; nothing happens unasked.
+    const QString question = tr2("Move the dropped items to \"%1\"? (No: copy them)").arg(folder);
+    const int answer = common::LangMessageDlg(question, common::mtConfirmation,
+                                              {common::mbYes, common::mbNo, common::mbCancel}, m_language);
+    if (answer == common::mrCancel || (answer != common::mrYes && answer != common::mrNo)) return false;
+    move = answer == common::mrYes;
+  }
+  transferInto(sources, folder, move);
+  return true;
 }
 
 void ExplorerPane::deleteToTrash() { trashPaths(selectedPaths()); }

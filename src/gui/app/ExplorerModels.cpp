@@ -84,8 +84,11 @@ void TVSTComboBoxFilter::applyFilter() {
 
 void TVSTComboBoxFilter::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Taken into the drop-down and applied, as a user of a filter box expects;
+    // the key goes no further (it would close a dialog or the window).
     confirm();
-    event->accept();  // swallowed: Enter neither filters nor closes the window
+    applyFilter();
+    event->accept();
     return;
   }
   QComboBox::keyPressEvent(event);

@@ -1,4 +1,5 @@
 #include "gui/app/ExplorerPane.h"
+#include "gui/common/ElidedLabel.h"
 #include "gui/app/ExplorerPaneSupport.h"
 #include "gui/app/ExplorerDelegate.h"
 
@@ -27,6 +28,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -164,6 +166,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_treeModel, &QAbstractItemModel::layoutChanged, this, follow);
   m_tree->installEventFilter(this);
   m_tree->viewport()->installEventFilter(this);
+  m_tree->viewport()->setAcceptDrops(true);  // drops handled in eventFilter
   for (int c = 1; c < m_treeModel->columnCount(); ++c) m_tree->hideColumn(c);
   m_tree->setHeaderHidden(true);
   m_tree->setUniformRowHeights(true);
@@ -214,6 +217,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     v->installEventFilter(this);
     v->viewport()->installEventFilter(this);
+    v->viewport()->setAcceptDrops(true);  // drops handled in eventFilter
     connect(v, &QAbstractItemView::doubleClicked, this, &ExplorerPane::activate);
     connect(v, &QWidget::customContextMenuRequested, this,
             [this, v](const QPoint& pos) { showContextMenu(v->viewport()->mapToGlobal(pos)); });
@@ -246,15 +250,17 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   auto* statusLayout = new QHBoxLayout(m_statusBar);
   statusLayout->setContentsMargins(2, 1, 2, 1);
   statusLayout->setSpacing(2);
+  // The panels take the width of their texts; a narrow pane shortens them
+  // with an ellipsis instead of drawing one over the other.
   for (QLabel*& l : m_status) {
-    l = new QLabel(m_statusBar);
+    l = new common::ElidedLabel(m_statusBar);
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
     l->setMinimumHeight(18);
+    l->setMargin(1);
     statusLayout->addWidget(l);
   }
   statusLayout->addStretch(1);
-  m_statusBar->installEventFilter(this);
   listLayout->addWidget(m_statusBar);
   m_splitter->addWidget(m_treePanel);
   m_splitter->addWidget(listPanel);
@@ -310,6 +316,9 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ExplorerPane::onSelectionChanged);
   connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { updateStatusBar(); });
   connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateStatusBar(); });
+  // A changed filter (folders only, hidden items) reaches the list as a new layout, not as removed rows.
+  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateStatusBar(); });
+  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { updateStatusBar(); });
   connect(m_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
     if (withSlash(path) != m_folder) return;
     updateStatusBar();
@@ -363,14 +372,25 @@ void ExplorerPane::buildSpecialBar() {
     const platform::SpecialFolder f = e.folder;
     QAction* a = m_specialBar->addAction(QIcon::fromTheme(QString::fromLatin1(e.icon)), QString());
     a->setData(QString::fromLatin1(e.name));
-    connect(a, &QAction::triggered, this, [this, f] {
-      const QString path = platform::specialFolderPath(f);
-      if (!path.isEmpty()) {
-        QDir().mkpath(path);
-        setRoot(path);
-      }
-    });
+    connect(a, &QAction::triggered, this, [this, f] { openSpecialFolder(f); });
   }
+}
+
+void ExplorerPane::openSpecialFolder(platform::SpecialFolder folder) {
+  const QString path = platform::specialFolderPath(folder);
+  if (path.isEmpty()) return;
+  if (!QFileInfo(path).isDir()) {
+    // Never made behind the user's back: many desktops have no such folder on purpose.
+    const QString question = tr2("The folder \"%1\" does not exist. Create it?").arg(path);
+    if (common::LangMessageDlg(question, common::mtConfirmation, {common::mbYes, common::mbNo}, m_language) !=
+        common::mrYes)
+      return;
+    if (!QDir().mkpath(path)) {
+      common::LangMessageDlg(tr2("The folder could not be created."), common::mtError, {common::mbOK}, m_language);
+      return;
+    }
+  }
+  setRoot(path);
 }
 
 void ExplorerPane::retranslate() {
@@ -444,7 +464,8 @@ void ExplorerPane::setViewStyle(ViewStyle style) {
       m_listView->setViewMode(QListView::IconMode);
       m_listView->setFlow(QListView::LeftToRight);  // a flow set before outlives the mode change
       m_listView->setIconSize(QSize(32, 32));
-      m_listView->setGridSize(QSize(96, 70));
+      m_listView->setItemDelegate(new LargeIconDelegate(m_listView));
+      m_listView->setGridSize(LargeIconDelegate::cellSize(m_listView->fontMetrics(), 32) + QSize(4, 4));
       break;
     case ViewStyle::SmallIcon:
       m_listView->setViewMode(QListView::ListMode);
@@ -473,6 +494,9 @@ void ExplorerPane::setViewStyle(ViewStyle style) {
   m_listView->setWrapping(true);
   m_listView->setResizeMode(QListView::Adjust);
   m_listView->setMovement(QListView::Static);
+  // A static layout switches dragging and drops off; items still go to other folders.
+  m_listView->setDragEnabled(true);
+  m_listView->viewport()->setAcceptDrops(true);
 }
 
 void ExplorerPane::queueAllThumbnails() {
@@ -502,13 +526,90 @@ bool ExplorerPane::setRoot(const QString& folder) {
   m_listView->setRootIndex(root);
   m_reportView->setRootIndex(root);
   m_selection->clearSelection();
+  const QString before = m_folder;
   m_folder = withSlash(path);
+  if (!m_historyStep && !before.isEmpty() && before != m_folder) {
+    m_backHistory.append(before);
+    if (m_backHistory.size() > 100) m_backHistory.removeFirst();
+    m_forwardHistory.clear();
+  }
   m_treeFollow = true;
   showFolderInTree();
   updateStatusBar();
   Q_EMIT folderChanged(m_folder);
   Q_EMIT changed(this);
   return true;
+}
+
+QString ExplorerPane::dropFolderAt(QObject* viewport, const QPoint& pos) const {
+  if (viewport == m_tree->viewport()) {
+    const QModelIndex i = m_tree->indexAt(pos);
+    return i.isValid() ? m_treeModel->filePath(i) : QString();
+  }
+  const QAbstractItemView* view = viewport == m_reportView->viewport() ? static_cast<QAbstractItemView*>(m_reportView)
+                                                                        : m_listView;
+  const QModelIndex i = view->indexAt(pos);
+  if (i.isValid()) {
+    const QModelIndex s = m_proxy->mapToSource(i);
+    if (m_fs->isDir(s)) return m_fs->filePath(s);
+  }
+  return m_folder;
+}
+
+bool ExplorerPane::goBack() {
+  // Folders removed since are skipped.
+  while (!m_backHistory.isEmpty()) {
+    const QString target = m_backHistory.takeLast();
+    const QString from = m_folder;
+    m_historyStep = true;
+    const bool shown = setRoot(target);
+    m_historyStep = false;
+    if (shown) {
+      m_forwardHistory.append(from);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ExplorerPane::goForward() {
+  while (!m_forwardHistory.isEmpty()) {
+    const QString target = m_forwardHistory.takeLast();
+    const QString from = m_folder;
+    m_historyStep = true;
+    const bool shown = setRoot(target);
+    m_historyStep = false;
+    if (shown) {
+      m_backHistory.append(from);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ExplorerPane::goUp() {
+  if (m_folder == QLatin1String("/") || m_folder.isEmpty()) return false;
+  return setRoot(QFileInfo(m_folder.chopped(1)).dir().absolutePath());
+}
+
+bool ExplorerPane::handleNavigationKey(QObject* watched, const QKeyEvent* key) {
+  if (key->modifiers() == Qt::AltModifier) {
+    if (key->key() == Qt::Key_Left) {
+      goBack();
+      return true;
+    }
+    if (key->key() == Qt::Key_Right) {
+      goForward();
+      return true;
+    }
+    if (key->key() == Qt::Key_Up) {
+      goUp();
+      return true;
+    }
+  }
+  // Marking every folder of the tree is of no use and slow on a large tree.
+  if (watched == m_tree && key->matches(QKeySequence::SelectAll)) return true;
+  return false;
 }
 
 void ExplorerPane::showFolderInTree() {
@@ -721,6 +822,34 @@ void ExplorerPane::showTreeContextMenu(const QModelIndex& index, const QPoint& g
 }
 
 bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
+  if (!m_listView || !m_reportView) return QWidget::eventFilter(watched, event);  // still being built
+  // Drops are done here, by the modifier rules, never by the models on their own.
+  const bool dropTarget = watched == m_listView->viewport() || watched == m_reportView->viewport() ||
+                          watched == m_tree->viewport();
+  if (dropTarget && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+    auto* drag = static_cast<QDropEvent*>(event);
+    const bool ok = drag->mimeData()->hasUrls() &&
+                    !dropFolderAt(watched, drag->position().toPoint()).isEmpty();
+    if (ok) {
+      drag->setDropAction(drag->modifiers() & Qt::ShiftModifier ? Qt::MoveAction : Qt::CopyAction);
+      drag->accept();
+    } else {
+      drag->ignore();
+    }
+    return true;
+  }
+  if (dropTarget && event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString folder = dropFolderAt(watched, drop->position().toPoint());
+    // Reported as a copy: the source view must not remove rows on its own.
+    if (dropInto(drop->mimeData(), folder, drop->modifiers())) {
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+    } else {
+      drop->ignore();
+    }
+    return true;
+  }
   if (watched == m_tree || watched == m_tree->viewport()) {
     const QEvent::Type t = event->type();
     if (t == QEvent::MouseButtonPress || t == QEvent::Wheel || t == QEvent::KeyPress) m_treeFollow = false;
@@ -728,18 +857,14 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_tree->viewport() && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
       return true;
+    if (watched == m_tree && t == QEvent::KeyPress && handleNavigationKey(watched, static_cast<QKeyEvent*>(event)))
+      return true;
     if (watched == m_tree && t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
       const QModelIndex c = m_tree->currentIndex();
       if (c.isValid()) trashPaths({m_treeModel->filePath(c)});
       return true;
     }
     return false;
-  }
-  if (watched == m_statusBar && event->type() == QEvent::Resize) {
-    const int x = int((m_statusBar->width() - 255) * 0.15);
-    m_status[0]->setFixedWidth(qMax(40, qMin(110, x + 80)));
-    m_status[1]->setFixedWidth(qMax(40, qMin(110, x + 85)));
-    m_status[2]->setFixedWidth(qMax(40, qMin(110, x + 90)));
   }
   // A click anywhere in the list, also beside the items, hands the list over.
   if ((watched == m_listView->viewport() || watched == m_reportView->viewport()) &&
@@ -749,6 +874,7 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
   }
   if ((watched == m_listView || watched == m_reportView) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (handleNavigationKey(watched, key)) return true;
     if (key->key() == Qt::Key_Delete) {
       deleteToTrash();
       return true;
@@ -758,8 +884,7 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (key->key() == Qt::Key_Backspace) {
-      const QDir up = QFileInfo(m_folder.chopped(1)).dir();
-      if (m_folder != QLatin1String("/")) setRoot(up.absolutePath());
+      goUp();
       return true;
     }
     if (key->matches(QKeySequence::Copy)) { copyToClipboard(false); return true; }

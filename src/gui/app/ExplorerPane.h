@@ -6,6 +6,7 @@
 
 #include "core/app/NameFilter.h"
 #include "core/app/Settings.h"
+#include "core/platform/SpecialFolders.h"
 #include "gui/common/ExplorerInterface.h"
 
 #include <QComboBox>
@@ -30,6 +31,7 @@ class QToolButton;
 class QTreeView;
 class QAbstractItemView;
 class QItemSelectionModel;
+class QKeyEvent;
 
 namespace vantorim::gui {
 
@@ -192,6 +194,15 @@ public:
   // The path of the first marked item in display order; empty when nothing is marked.
   QString firstSelectedPath() const;
 
+  // The folders shown before and after the current one, as a browser keeps them.
+  bool goBack();
+  bool goForward();
+  bool goUp();
+  const QStringList& backHistory() const { return m_backHistory; }
+  const QStringList& forwardHistory() const { return m_forwardHistory; }
+  // Alt+Left / Alt+Right / Alt+Up, Ctrl+A kept from the tree; true when the key was taken.
+  bool handleNavigationKey(QObject* watched, const QKeyEvent* key);
+
   // Marks every top-level item that mark all selects, unmarks the others.
   void markAll(bool foldersPage);
   void focusList();
@@ -205,6 +216,9 @@ public:
   void copyToClipboard(bool cut);  // the marked items
   void copyToClipboard(const QStringList& paths, bool cut);
   void pasteFromClipboard();
+  // Files dropped onto `folder`: Ctrl copies, Shift moves, no key asks. Never
+  // replaces an entry; failures are reported. False when nothing was done.
+  bool dropInto(const QMimeData* data, const QString& folder, Qt::KeyboardModifiers modifiers);
   void deleteToTrash();
   void renameCurrent();
   void showProperties();
@@ -230,9 +244,16 @@ private:
   void showFolderInTree();
   void buildDriveBar();
   void buildSpecialBar();
+  // Shows a folder of the special-folder bar; a missing one is made only when the user agrees.
+  void openSpecialFolder(platform::SpecialFolder folder);
   void activate(const QModelIndex& index);
   void showContextMenu(const QPoint& globalPos);
   void showTreeContextMenu(const QModelIndex& index, const QPoint& globalPos);
+  static QStringList localPaths(const QMimeData* data);
+  // Copies or moves the items into `folder`, never replacing one; failures are reported.
+  void transferInto(const QStringList& sources, const QString& folder, bool move);
+  // The folder a drop at `pos` of `viewport` goes into; empty when none.
+  QString dropFolderAt(QObject* viewport, const QPoint& pos) const;
   // Moves the items to the trash after asking; failures are reported.
   void trashPaths(const QStringList& paths);
   void reportRenameFailure(const QString& why) const;
@@ -278,6 +299,8 @@ private:
   mutable std::optional<QList<MarkedItem>> m_markCache;
   mutable QString m_markCacheFolder;
   int m_updateDepth = 0;
+  QStringList m_backHistory, m_forwardHistory;
+  bool m_historyStep = false;  // back or forward under way: the history is not extended
 };
 
 }  // namespace vantorim::gui

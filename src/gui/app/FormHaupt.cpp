@@ -81,6 +81,7 @@ void TFormHaupt::buildMenusAndToolbar() {
   m_actUndo = m_menuDatei->addAction(QIcon::fromTheme("edit-undo"), QString(), this, [this] { undoClick(); });
   m_actUndo->setObjectName(QStringLiteral("HMenuDateiUndo"));
   m_actUndo->setEnabled(false);
+  m_actUndo->setShortcut(QKeySequence::Undo);
   m_menuDatei->addSeparator();
   m_actOptions = m_menuDatei->addAction(QIcon::fromTheme("preferences-system"), QString(), this, [this] {
     if (auto* options = findChild<app::TFormOptionen*>()) options->showOptions();
@@ -99,6 +100,13 @@ void TFormHaupt::buildMenusAndToolbar() {
   m_menuAktionen->setObjectName(QStringLiteral("HMenuAktionen"));
   m_actRename = m_menuAktionen->addAction(common::themeIcon({"edit-rename", "insert-text", "accessories-text-editor"}), QString(), this, [this] { renameClick(); });
   m_actRename->setObjectName(QStringLiteral("HMenuAktionenDatUmb"));
+  m_actRename->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  // The rename panel's preview button from the keyboard.
+  m_actPreview = m_menuAktionen->addAction(QIcon::fromTheme("document-print-preview"), QString(), this,
+                                           [this](bool on) { previewClick(on); });
+  m_actPreview->setObjectName(QStringLiteral("HMenuAktionenVorschau"));
+  m_actPreview->setCheckable(true);
+  m_actPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   m_actAttributes = m_menuAktionen->addAction(QIcon::fromTheme("document-properties"), QString(), this,
                                               [this] { attributesClick(); });
   m_actAttributes->setObjectName(QStringLiteral("HMenuAktionenAttrAendern"));
@@ -106,7 +114,7 @@ void TFormHaupt::buildMenusAndToolbar() {
   m_actSort->setObjectName(QStringLiteral("HMenuAktionenDateienSortieren"));
   m_actMarkAll = m_menuAktionen->addAction(QIcon::fromTheme("edit-select-all"), QString(), this, [this] { MarkAll(); });
   m_actMarkAll->setObjectName(QStringLiteral("HMenuAktionenDateienMarkieren"));
-  for (QAction* a : {m_actRename, m_actAttributes, m_actSort, m_actMarkAll}) a->setEnabled(false);
+  for (QAction* a : {m_actRename, m_actPreview, m_actAttributes, m_actSort, m_actMarkAll}) a->setEnabled(false);
 
   m_menuInfo = menuBar()->addMenu(QString());
   m_menuInfo->setObjectName(QStringLiteral("HMenuInfo"));
@@ -204,14 +212,7 @@ void TFormHaupt::buildExplorerArea() {
     m_panes[side] = new ExplorerPane(side == 0 ? QStringLiteral("01") : QStringLiteral("02"), m_notebook[side]);
     m_notebook[side]->addWidget(m_panes[side]);
   }
-  m_bevelExplorer = new QFrame(central);
-  m_bevelExplorer->setObjectName(QStringLiteral("BevelExplorer"));
-  m_bevelExplorer->setFrameShape(QFrame::VLine);
-  m_bevelExplorer->setFrameShadow(QFrame::Sunken);
-  m_explorerArea = new ExplorerArea(central, m_notebook[0], m_bevelExplorer, m_notebook[1]);
-  for (QWidget* w : {static_cast<QWidget*>(m_notebook[0]), static_cast<QWidget*>(m_bevelExplorer),
-                     static_cast<QWidget*>(m_notebook[1])})
-    w->setParent(m_explorerArea);
+  m_explorerArea = new ExplorerArea(central, m_notebook[0], m_notebook[1]);
   layout->addWidget(m_explorerArea, 1);
   auto* bevel = new QFrame(central);
   bevel->setObjectName(QStringLiteral("BevelHaupt01"));
@@ -283,10 +284,9 @@ void TFormHaupt::buildToolPages() {
   sl->setSpacing(0);
   m_searchTitle = new QLabel(searchPage);
   m_searchTitle->setObjectName(QStringLiteral("PanelSearchTop"));
-  QFont tf(QStringLiteral("Comic Sans MS"));
-  tf.setPixelSize(13);
-  m_searchTitle->setFont(tf);
-  m_searchTitle->setFixedHeight(24);
+  m_searchTitle->setFont(common::headerFont(11));
+  m_searchTitle->setMinimumHeight(24);
+  m_searchTitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   m_searchTitle->setContentsMargins(6, 0, 0, 0);
   m_searchTitle->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 white, stop:1 silver);"));
   sl->addWidget(m_searchTitle);
@@ -337,7 +337,10 @@ void TFormHaupt::wirePanel(ToolPanel* p) {
   PanelSignals* s = p->panelSignals();
   connect(s, &PanelSignals::runFinished, this, &TFormHaupt::undoRun, Qt::UniqueConnection);
   connect(s, &PanelSignals::undone, this, &TFormHaupt::undone, Qt::UniqueConnection);
-  connect(s, &PanelSignals::previewToggled, this, [this, p](bool on) { onPreviewToggled(p, on); });
+  connect(s, &PanelSignals::previewToggled, this, [this, p](bool on) {
+    onPreviewToggled(p, on);
+    updateActions();  // the menu item shows the state of the button
+  });
   connect(s, &PanelSignals::id3TagsToggled, this, [this, p](bool on) { onId3TagsToggled(p, on); });
   connect(s, &PanelSignals::fileListToggled, this, [this, p](bool on) { onFileListToggled(p, on); });
   connect(s, &PanelSignals::filterWanted, this, [this, p](const QString& f) { onFilterWanted(p, f); });
@@ -421,6 +424,8 @@ void TFormHaupt::VirtualExplorerListViewExThumbnailAdjustments() {
 
 void TFormHaupt::ApplyLanguage() {
   const app::TLanguage lang = app::AppLanguage;
+  // Dates, sizes, file types and the order of names follow the chosen language.
+  common::applyLocaleOf(lang);
   setWindowTitle(QStringLiteral("Vantorim Steerhall V1.04") +
                  (lang == app::lgEnglish ? QStringLiteral(" (Release: ") : QStringLiteral(" (Stand: ")) +
                  QStringLiteral("09.10.2005)"));
@@ -496,7 +501,8 @@ void TFormHaupt::SetActionCaptions(bool folders) {
   m_actAttributes->setText(T("Change Attributes"));
   m_actSort->setText(folders ? T("Sort Folder") : T("Sort Files"));
   m_actMarkAll->setText(folders ? T("Mark All Folders") : T("Mark All Files"));
-  for (QAction* a : {m_actRename, m_actAttributes, m_actSort, m_actMarkAll}) {
+  m_actPreview->setText(T("Preview"));
+  for (QAction* a : {m_actRename, m_actPreview, m_actAttributes, m_actSort, m_actMarkAll}) {
     a->setToolTip(a->text());
     a->setStatusTip(a->text());
   }

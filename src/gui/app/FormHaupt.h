@@ -60,6 +60,7 @@ public:
   QAction* actionAttributes() const { return m_actAttributes; }
   QAction* actionSort() const { return m_actSort; }
   QAction* actionMarkAll() const { return m_actMarkAll; }
+  QAction* actionPreview() const { return m_actPreview; }
   QAction* viewAction(ViewMode mode) const { return m_viewActions[int(mode)]; }
   const app::UndoBook& undoBook() const { return m_undo; }
   ToolPanel* panel(PanelId id) const { return m_panels[int(id)]; }
@@ -110,6 +111,7 @@ private:
   void updateActions();
   void fitToolArea();
   bool pageOffers(const QAction* command) const;
+  void previewClick(bool on);
   void PageControlHauptChange(int index);
   void PageControlFilesChangeAdjustments();
   void PageControlDirectoriesChangeAdjustments();
@@ -147,7 +149,6 @@ private:
   std::array<QWidget*, kPanelCount> m_panelHosts{};
   ExplorerPane* m_panes[2] = {};
   QStackedWidget* m_notebook[2] = {};
-  QFrame* m_bevelExplorer = nullptr;
   QWidget* m_explorerArea = nullptr;
   SearchResultList* m_search = nullptr;
   QLabel* m_searchTitle = nullptr;
@@ -171,6 +172,7 @@ private:
   QAction* m_actAttributes = nullptr;
   QAction* m_actSort = nullptr;
   QAction* m_actMarkAll = nullptr;
+  QAction* m_actPreview = nullptr;
   QAction* m_actHelp = nullptr;
   QAction* m_actInfo = nullptr;
   QAction* m_actNew = nullptr;

@@ -129,6 +129,15 @@ void TFormHaupt::updateActions() {
   m_actAttributes->setEnabled(pageOffers(m_actAttributes) && capability<ChangesAttributes>(id) != nullptr);
   m_actSort->setEnabled(pageOffers(m_actSort) && capability<SortsFiles>(id) != nullptr);
   m_actMarkAll->setEnabled(pageOffers(m_actMarkAll));
+  const HasPreview* preview = pageOffers(m_actRename) ? capability<HasPreview>(id) : nullptr;
+  m_actPreview->setEnabled(preview != nullptr);
+  m_actPreview->setChecked(preview && preview->PreviewActive());
+}
+
+void TFormHaupt::previewClick(bool on) {
+  if (!pageOffers(m_actRename)) return;
+  if (auto* p = capability<HasPreview>(currentToolPanel())) p->SetPreviewActive(on);
+  updateActions();
 }
 
 void TFormHaupt::renameClick() {

@@ -164,10 +164,10 @@ void TFormHaupt::showRightPage(int page) { m_notebook[1]->setCurrentIndex(page);
 void TFormHaupt::SetDualPane(bool dual) {
   m_dual = dual;
   auto* area = static_cast<ExplorerArea*>(m_explorerArea);
-  area->setLeftWidth((area->width() - 2) / 2);
   area->setDual(dual);
   for (int side = 0; side < 2; ++side) {
-    const int w = side == 0 ? (dual ? (area->width() - 2) / 2 : area->width()) : area->width() - (area->width() - 2) / 2 - 2;
+    const int half = area->halfWidth();
+    const int w = side == 0 ? (dual ? half : area->width()) : area->width() - half - area->handleWidth();
     auto* splitter = static_cast<QSplitter*>(m_panes[side]->treePanel()->parentWidget());
     const int tree = qMax(160, treeWidthFor(w));
     splitter->setSizes({tree, qMax(1, w - tree)});

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,19 @@
 #include <QUrl>
 
 namespace vantorim::common {
+
+QFont headerFont(int pointSize) {
+  static const char* const kFaces[] = {"Comic Sans MS", "Comic Neue", "Chilanka", "Purisa"};
+  const QStringList installed = QFontDatabase::families();
+  for (const char* face : kFaces) {
+    const QString name = QString::fromLatin1(face);
+    if (installed.contains(name, Qt::CaseInsensitive)) return QFont(name, pointSize);
+  }
+  QFont f = QApplication::font();
+  f.setPointSize(pointSize);
+  f.setItalic(true);
+  return f;
+}
 
 QIcon themeIcon(std::initializer_list<const char*> names) {
   for (const char* name : names) {

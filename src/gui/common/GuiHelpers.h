@@ -5,6 +5,7 @@
 #include "core/app/Settings.h"
 
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,11 @@ QIcon themeIcon(std::initializer_list<const char*> names);
 // A small pie chart in the program's colours, for the fill-level commands
 // (icon themes rarely have one).
 QIcon pieChartIcon();
+
+// The face of the panels' title strips: the first installed of a few casual
+// display faces, otherwise the application font in italic (a missing face must
+// not fall back to whatever the font system picks).
+QFont headerFont(int pointSize);
 
 // Opens a file, folder or URL with the desktop's default program; with
 // parameters, a program is started with them in `folder`. Each string is cut to

@@ -10,6 +10,14 @@
 
 namespace vantorim::common {
 
+QLocale localeFor(app::TLanguage language) {
+  const QLocale::Language wanted = QLocale(languageCode(language)).language();
+  const QLocale system = QLocale::system();
+  return system.language() == wanted ? system : QLocale(wanted);
+}
+
+void applyLocaleOf(app::TLanguage language) { QLocale::setDefault(localeFor(language)); }
+
 namespace {
 
 using TranslatorList = std::vector<std::unique_ptr<QTranslator>>;

@@ -6,12 +6,20 @@
 
 #include "core/app/Settings.h"
 
+#include <QLocale>
 #include <QString>
 
 namespace vantorim::common {
 
 // "nl", "en", "fr", "de" or "es".
 QString languageCode(app::TLanguage language);
+
+// The locale of the program's language for dates, numbers, file types and
+// sorting: the system's own when it speaks that language (its country formats
+// stay), otherwise the language's main locale.
+QLocale localeFor(app::TLanguage language);
+// Makes it the default locale of the program.
+void applyLocaleOf(app::TLanguage language);
 
 // The text `source` of `context` in `language`; the source itself for English or
 // when no translation exists.

@@ -670,6 +670,9 @@ void TFileRename::previewClicked() {
   m_previewActive = c.preview->isChecked();
   if (m_fileList && m_useFileList) RefreshPreview();
   emit OnPreviewClick(m_previewActive);
+  // Asked for with the button, the message of the options also comes as a box, once.
+  if (m_previewActive && m_preview && !m_preview->message().isEmpty() && m_liveMessage != Message::None)
+    showMessageBox(m_liveMessage, m_liveMessageArg);
 }
 
 void TFileRename::SetPreviewActive(bool value) {
@@ -774,6 +777,18 @@ QString TFileRename::msg(Message message, const QString& arg) const {
 }
 
 void TFileRename::inform(Message message, const QString& arg) {
+  if (m_liveRefresh) {
+    // A box per keystroke or per step of a counter cannot be used.
+    if (m_liveMessage == Message::None) {
+      m_liveMessage = message;
+      m_liveMessageArg = arg;
+    }
+    return;
+  }
+  showMessageBox(message, arg);
+}
+
+void TFileRename::showMessageBox(Message message, const QString& arg) {
   // A number that does not convert is the conversion error: an error box.
   const auto type = message == Message::InvalidInteger ? common::mtError : common::mtInformation;
   common::LangMessageDlg(msg(message, arg), type, {common::mbOK}, language());
@@ -858,33 +873,42 @@ bool TFileRename::applyLibrary(NameLists& lists, const Placement& place) {
 void TFileRename::RefreshPreview() {
   // Never while a run or an undo changes the files the preview would read.
   if (m_refreshing || m_busy || !m_previewActive || !m_explorer) return;
-  m_refreshing = true;  // a message box must not start a second refresh
+  const QScopedValueRollback refreshing(m_refreshing, true);
+  const QScopedValueRollback live(m_liveRefresh, true);
+  m_liveMessage = Message::None;
+  m_liveMessageArg.clear();
   const bool nothingMarked = !c.useFileList->isChecked() && !c.recursive->isChecked() && m_explorer->markedItems().isEmpty();
   if (nothingMarked) {
-    if (m_preview) m_preview->Clear();
-  } else {
-    NameLists lists;
-    bool cleared = false;
-    const Placement place = placement();
-    if (buildNames(lists, cleared, place) && m_preview) {
-      if (cleared) {
-        m_preview->Clear();
-      } else {
-        // The rows whose new name cannot be had are marked with the reason.
-        const RenamePlan plan = planRename(runRequestFor(lists, place, logPath()));
-        QStringList conflicts;
-        if (plan.hasConflicts()) {
-          conflicts.reserve(plan.entries.size());
-          for (const PlannedEntry& e : plan.entries) conflicts << (e.isConflict() ? e.reason : QString());
-        }
-        m_preview->setFileNamesNew(lists.newPaths);
-        m_preview->setFileNamesOld(lists.oldPaths);
-        m_preview->setConflicts(conflicts);
-        m_preview->Show();
-      }
+    if (m_preview) {
+      m_preview->Clear();
+      m_preview->clearMessage();
     }
+    return;
   }
-  m_refreshing = false;
+  NameLists lists;
+  bool cleared = false;
+  const Placement place = placement();
+  const bool built = buildNames(lists, cleared, place);
+  if (!m_preview) return;
+  if (m_liveMessage != Message::None) {
+    // The names of the last good options are gone: the grid shows nothing old.
+    m_preview->showMessage(msg(m_liveMessage, m_liveMessageArg));
+  } else if (!built || cleared) {
+    m_preview->Clear();
+    m_preview->clearMessage();
+  } else {
+    // The rows whose new name cannot be had are marked with the reason.
+    const RenamePlan plan = planRename(runRequestFor(lists, place, logPath()));
+    QStringList conflicts;
+    if (plan.hasConflicts()) {
+      conflicts.reserve(plan.entries.size());
+      for (const PlannedEntry& e : plan.entries) conflicts << (e.isConflict() ? e.reason : QString());
+    }
+    m_preview->setFileNamesNew(lists.newPaths);
+    m_preview->setFileNamesOld(lists.oldPaths);
+    m_preview->setConflicts(conflicts);
+    m_preview->Show();
+  }
 }
 
 void TFileRename::RenameFiles() {

@@ -235,7 +235,10 @@ private:
   // The functions layer and mode 10; false when a message ended the operation.
   bool applyFunctions(NameLists& lists, const Placement& place);
   bool applyLibrary(NameLists& lists, const Placement& place);
+  // Tells the user: a message box, or while the preview follows the options
+  // (a live refresh) the first message of the refresh, kept for its header.
   void inform(Message message, const QString& arg = {});
+  void showMessageBox(Message message, const QString& arg);
   QString msg(Message message, const QString& arg = {}) const;
 
   Controls c{};
@@ -273,6 +276,9 @@ private:
   bool m_wide = false;
   bool m_refreshing = false;  // a preview refresh is under way (or held back)
   bool m_busy = false;        // a run or an undo is under way
+  bool m_liveRefresh = false;  // messages go to the preview's header, not to boxes
+  Message m_liveMessage = Message::None;
+  QString m_liveMessageArg;
   common::WorkerRun* m_worker = nullptr;  // the run under way, for its progress and cancel
   RuleState m_ruleState;
   // Re-captions every control from its English source text (run by applyLanguage).

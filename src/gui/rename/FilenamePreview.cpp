@@ -1,6 +1,7 @@
 #include "gui/rename/FilenamePreview.h"
 
 #include "core/rename/NameText.h"
+#include "gui/common/GuiHelpers.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,7 +19,7 @@ const char* kContext = "TFilenamePreview";
 }
 
 TFilenamePreview::TFilenamePreview(QWidget* parent)
-    : QWidget(parent), m_strip(new QWidget(this)), m_title(new QLabel(m_strip)), m_width(new QSpinBox(m_strip)),
+    : QWidget(parent), m_strip(new QWidget(this)), m_title(new QLabel(m_strip)), m_message(new QLabel(m_strip)), m_width(new QSpinBox(m_strip)),
       m_back(new QToolButton(m_strip)), m_grid(new QTableWidget(10, 2, this)) {
   resize(250, 400);
   m_strip->setAutoFillBackground(true);
@@ -29,9 +30,21 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
   g.setColorAt(1, QColor(0xC0, 0xD0, 0xF0));
   pal.setBrush(QPalette::Window, g);
   m_strip->setPalette(pal);
-  QFont f("Comic Sans MS", 14);
-  m_title->setFont(f);
+  m_title->setFont(common::headerFont(14));
   m_title->setAlignment(Qt::AlignCenter);
+  m_message->setObjectName(QStringLiteral("PreviewMessage"));
+  m_message->setWordWrap(true);
+  m_message->setAlignment(Qt::AlignCenter);
+  m_message->setAutoFillBackground(true);
+  m_message->setContentsMargins(4, 2, 4, 2);
+  QPalette warn = m_message->palette();
+  warn.setColor(QPalette::Window, warningBackground());
+  warn.setColor(QPalette::WindowText, warningColor());
+  m_message->setPalette(warn);
+  QFont bold = m_message->font();
+  bold.setBold(true);
+  m_message->setFont(bold);
+  m_message->hide();
   // The number cannot be typed, but the arrows still step it.
   if (auto* edit = m_width->findChild<QLineEdit*>()) edit->setReadOnly(true);
   m_width->setMaximum(2048);
@@ -39,9 +52,13 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
   // Width box, title and back button side by side; the title takes the room between.
   auto* header = new QHBoxLayout(m_strip);
   header->setContentsMargins(4, 3, 4, 3);
-  header->addWidget(m_width);
-  header->addWidget(m_title, 1);
-  header->addWidget(m_back);
+  header->addWidget(m_width, 0, Qt::AlignTop);
+  auto* middle = new QVBoxLayout;
+  middle->setSpacing(2);
+  middle->addWidget(m_title);
+  middle->addWidget(m_message);
+  header->addLayout(middle, 1);
+  header->addWidget(m_back, 0, Qt::AlignTop);
   connect(m_back, &QToolButton::clicked, this, &TFilenamePreview::OnBackBtnClick);
   connect(this, &TFilenamePreview::OnBackBtnClick, panelSignals(), &gui::PanelSignals::backClicked);
   connect(m_width, &QSpinBox::valueChanged, this, [this](int w) {
@@ -62,6 +79,13 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
 
 void TFilenamePreview::applyLanguage() {
   m_title->setText(text(kContext, "Preview"));
+  m_width->setToolTip(text(kContext, "Width of the name columns in pixels"));
+  m_width->setAccessibleName(m_width->toolTip());
+  m_width->setStatusTip(m_width->toolTip());
+  m_back->setToolTip(text(kContext, "Back"));
+  m_back->setAccessibleName(m_back->toolTip());
+  m_back->setStatusTip(m_back->toolTip());
+  m_grid->setAccessibleName(m_title->text());
   setHeader();
 }
 
@@ -79,6 +103,7 @@ void TFilenamePreview::setRows(int rows) {
 
 void TFilenamePreview::Show() {
   if (m_old.size() != m_new.size()) return;
+  clearMessage();
   if (m_old.isEmpty()) {
     setRows(1);
     return;
@@ -112,6 +137,21 @@ void TFilenamePreview::Clear() {
   m_conflictCount = 0;
   setHeader();
 }
+
+void TFilenamePreview::showMessage(const QString& text) {
+  Clear();
+  m_message->setText(text);
+  m_message->setToolTip(text);
+  m_message->show();
+}
+
+void TFilenamePreview::clearMessage() {
+  m_message->clear();
+  m_message->setToolTip(QString());
+  m_message->hide();
+}
+
+QString TFilenamePreview::message() const { return m_message->isHidden() ? QString() : m_message->text(); }
 
 void TFilenamePreview::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

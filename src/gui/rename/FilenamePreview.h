@@ -39,6 +39,15 @@ public:
   void Show();
   // Two empty rows and empty lists.
   void Clear();
+  // A message of the rules while the preview follows the options: shown in
+  // the header in the warning colour, the grid emptied. Show() takes it away.
+  void showMessage(const QString& text);
+  void clearMessage();
+  QString message() const;
+  QLabel* messageLabel() const { return m_message; }
+  QLabel* titleLabel() const { return m_title; }
+  static QColor warningColor() { return QColor(0x9C, 0x1C, 0x00); }
+  static QColor warningBackground() { return QColor(0xFF, 0xF4, 0xC8); }
 
   QTableWidget* grid() const { return m_grid; }
   QSpinBox* columnWidthBox() const { return m_width; }
@@ -59,6 +68,7 @@ private:
   int m_conflictCount = 0;
   QWidget* m_strip;
   QLabel* m_title;
+  QLabel* m_message;
   QSpinBox* m_width;
   QToolButton* m_back;
   QTableWidget* m_grid;
