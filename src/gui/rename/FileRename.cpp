@@ -671,8 +671,8 @@ void TFileRename::previewClicked() {
   if (m_fileList && m_useFileList) RefreshPreview();
   emit OnPreviewClick(m_previewActive);
   // Asked for with the button, the message of the options also comes as a box, once.
-  if (m_previewActive && m_preview && !m_preview->message().isEmpty() && m_liveMessage != Message::None)
-    showMessageBox(m_liveMessage, m_liveMessageArg);
+  if (m_previewActive && m_preview && !m_preview->message().isEmpty() && !m_liveText.isEmpty())
+    common::LangMessageDlg(m_liveText, m_liveType, {common::mbOK}, language());
 }
 
 void TFileRename::SetPreviewActive(bool value) {
@@ -777,21 +777,20 @@ QString TFileRename::msg(Message message, const QString& arg) const {
 }
 
 void TFileRename::inform(Message message, const QString& arg) {
+  // A number that does not convert is the conversion error: an error box.
+  informText(msg(message, arg), message == Message::InvalidInteger ? common::mtError : common::mtInformation);
+}
+
+void TFileRename::informText(const QString& text, common::TMsgDlgType type) {
   if (m_liveRefresh) {
     // A box per keystroke or per step of a counter cannot be used.
-    if (m_liveMessage == Message::None) {
-      m_liveMessage = message;
-      m_liveMessageArg = arg;
+    if (m_liveText.isEmpty()) {
+      m_liveText = text;
+      m_liveType = type;
     }
     return;
   }
-  showMessageBox(message, arg);
-}
-
-void TFileRename::showMessageBox(Message message, const QString& arg) {
-  // A number that does not convert is the conversion error: an error box.
-  const auto type = message == Message::InvalidInteger ? common::mtError : common::mtInformation;
-  common::LangMessageDlg(msg(message, arg), type, {common::mbOK}, language());
+  common::LangMessageDlg(text, type, {common::mbOK}, language());
 }
 
 bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& place) {
@@ -844,8 +843,7 @@ bool TFileRename::applyFunctions(NameLists& lists, const Placement& place) {
     const QString t = common::langText(language(), "vantorim::rename", functionMessageSource(r.error));
     // A number that does not convert is the conversion error: an error box.
     const auto type = r.error == FunctionError::InvalidInteger ? common::mtError : common::mtInformation;
-    common::LangMessageDlg(t.contains(QLatin1String("%1")) ? t.arg(r.errorArg) : t, type, {common::mbOK},
-                           language());
+    informText(t.contains(QLatin1String("%1")) ? t.arg(r.errorArg) : t, type);
     return false;
   }
   return true;
@@ -860,8 +858,7 @@ bool TFileRename::applyLibrary(NameLists& lists, const Placement& place) {
   if (r.error != LibraryError::None) {
     // Every name stays as it is and the operation goes on.
     const QString t = common::langText(language(), "vantorim::rename", libraryMessageSource(r.error));
-    common::LangMessageDlg(t.contains(QLatin1String("%1")) ? t.arg(r.errorArg) : t, common::mtWarning,
-                           {common::mbOK}, language());
+    informText(t.contains(QLatin1String("%1")) ? t.arg(r.errorArg) : t, common::mtWarning);
     return true;
   }
   // Files the library gave no usable name keep theirs; a run reports each one.
@@ -875,8 +872,7 @@ void TFileRename::RefreshPreview() {
   if (m_refreshing || m_busy || !m_previewActive || !m_explorer) return;
   const QScopedValueRollback refreshing(m_refreshing, true);
   const QScopedValueRollback live(m_liveRefresh, true);
-  m_liveMessage = Message::None;
-  m_liveMessageArg.clear();
+  m_liveText.clear();
   const bool nothingMarked = !c.useFileList->isChecked() && !c.recursive->isChecked() && m_explorer->markedItems().isEmpty();
   if (nothingMarked) {
     if (m_preview) {
@@ -890,9 +886,9 @@ void TFileRename::RefreshPreview() {
   const Placement place = placement();
   const bool built = buildNames(lists, cleared, place);
   if (!m_preview) return;
-  if (m_liveMessage != Message::None) {
+  if (!m_liveText.isEmpty()) {
     // The names of the last good options are gone: the grid shows nothing old.
-    m_preview->showMessage(msg(m_liveMessage, m_liveMessageArg));
+    m_preview->showMessage(m_liveText);
   } else if (!built || cleared) {
     m_preview->Clear();
     m_preview->clearMessage();

@@ -5,9 +5,10 @@
 #include "core/app/Settings.h"
 #include "core/rename/GeneralRules.h"
 #include "core/rename/RenameMessages.h"
-#include "gui/common/ToolPanel.h"
+#include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
 #include "gui/common/PanelKit.h"
+#include "gui/common/ToolPanel.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -238,7 +239,8 @@ private:
   // Tells the user: a message box, or while the preview follows the options
   // (a live refresh) the first message of the refresh, kept for its header.
   void inform(Message message, const QString& arg = {});
-  void showMessageBox(Message message, const QString& arg);
+  // The same for a text of its own (functions layer, renaming library).
+  void informText(const QString& text, common::TMsgDlgType type);
   QString msg(Message message, const QString& arg = {}) const;
 
   Controls c{};
@@ -277,8 +279,8 @@ private:
   bool m_refreshing = false;  // a preview refresh is under way (or held back)
   bool m_busy = false;        // a run or an undo is under way
   bool m_liveRefresh = false;  // messages go to the preview's header, not to boxes
-  Message m_liveMessage = Message::None;
-  QString m_liveMessageArg;
+  QString m_liveText;  // the first message of a live refresh, shown in the preview header
+  common::TMsgDlgType m_liveType = common::mtInformation;
   common::WorkerRun* m_worker = nullptr;  // the run under way, for its progress and cancel
   RuleState m_ruleState;
   // Re-captions every control from its English source text (run by applyLanguage).
