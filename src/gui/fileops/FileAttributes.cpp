@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantorim::fileops {
 
 namespace pl = common::panel_layout;
@@ -128,7 +130,7 @@ QWidget* TFileAttributes::buildDateTimePage() {
       GridCell& cell = c.cells[r][col];
       const PanelKit::NumberField f = m_kit.numberField(block, lo[col], hi[col], start[col], true);
       if (col == 2) f.upDown->setThousands(false);
-      f.edit->setMinimumWidth(f.edit->fontMetrics().horizontalAdvance(QStringLiteral("20999")));
+      f.edit->setMinimumWidth(f.edit->fontMetrics().horizontalAdvance(QStringLiteral("2099")));
       cell.check = new QCheckBox(block);
       cell.check->setChecked(true);
       auto* box = new QWidget(block);
@@ -184,7 +186,7 @@ QWidget* TFileAttributes::buildIncrementPage() {
     for (int col = 0; col < 3; ++col) {
       GridCell& cell = c.steps[r][col];
       const PanelKit::NumberField f = m_kit.numberField(m_incrementBlock, 0, hi[col], 0, true);
-      f.edit->setMinimumWidth(f.edit->fontMetrics().horizontalAdvance(QStringLiteral("20999")));
+      f.edit->setMinimumWidth(f.edit->fontMetrics().horizontalAdvance(QStringLiteral("2099")));
       cell.check = new QCheckBox(m_incrementBlock);
       auto* box = new QWidget(m_incrementBlock);
       auto* bh = new QHBoxLayout(box);
@@ -275,7 +277,10 @@ void TFileAttributes::resizeEvent(QResizeEvent* event) {
 // On a wide panel the increment block stands beside the date/time block and
 // the flip buttons go; on a narrow one the two are pages behind the buttons.
 void TFileAttributes::applyLayout() {
-  const bool wide = width() >= kWideFrom;
+  // Side by side only where both blocks fit at their minimum width as well.
+  int needed = layout()->minimumSize().width();
+  if (!m_wide) needed += m_incrementBlock->minimumSizeHint().width() + 2 * pl::kSpacing - c.toIncrement->sizeHint().width();
+  const bool wide = width() >= std::max(kWideFrom, needed);
   if (wide == m_wide && m_incrementBlock->parentWidget()) return;
   m_wide = wide;
   QWidget* host = wide ? m_dateTimePage : m_incrementPage;
