@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,8 +101,17 @@ void TFileAttributes::build() {
   m_incrementPage = buildIncrementPage();
   c.pages->addWidget(m_dateTimePage);
   c.pages->addWidget(m_incrementPage);
-  outer->addWidget(c.pages);
-  outer->addStretch(1);
+  // The grid scrolls sideways on a narrow window instead of widening it.
+  m_scroll = new QScrollArea(this);
+  m_scroll->setFrameShape(QFrame::NoFrame);
+  m_scroll->setWidgetResizable(true);
+  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_scroll->setWidget(c.pages);
+  // The page shows the tab page behind it, as the other controls do.
+  m_scroll->viewport()->setAutoFillBackground(false);
+  c.pages->setAutoFillBackground(false);
+  outer->addWidget(m_scroll, 1);
   connect(c.toIncrement, &QToolButton::clicked, this, [this] { c.pages->setCurrentIndex(1); });
   connect(c.toDateTime, &QToolButton::clicked, this, [this] { c.pages->setCurrentIndex(0); });
   placeGridColumns();
@@ -278,7 +288,8 @@ void TFileAttributes::resizeEvent(QResizeEvent* event) {
 // the flip buttons go; on a narrow one the two are pages behind the buttons.
 void TFileAttributes::applyLayout() {
   // Side by side only where both blocks fit at their minimum width as well.
-  int needed = layout()->minimumSize().width();
+  int needed = layout()->minimumSize().width() - m_scroll->minimumSizeHint().width() +
+               m_dateTimePage->minimumSizeHint().width();
   if (!m_wide) needed += m_incrementBlock->minimumSizeHint().width() + 2 * pl::kSpacing - c.toIncrement->sizeHint().width();
   const bool wide = width() >= std::max(kWideFrom, needed);
   if (wide == m_wide && m_incrementBlock->parentWidget()) return;

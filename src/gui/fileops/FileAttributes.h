@@ -17,6 +17,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 
@@ -112,6 +113,7 @@ private:
   common::PanelKit m_kit;
   Controls c{};
   QGridLayout* m_grid = nullptr;
+  QScrollArea* m_scroll = nullptr;
   QWidget* m_dateTimePage = nullptr;
   QWidget* m_incrementBlock = nullptr;
   QWidget* m_incrementPage = nullptr;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -133,7 +134,15 @@ void TFileSorting::build() {
     g->setColumnStretch(3, 1);
   }
   PanelKit::optionPage(c.pages, "Date");
-  outer->addWidget(c.pages, 1);
+  // The criterion pages scroll sideways on a narrow window instead of widening it.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(c.pages);
+  // The page shows the tab page behind it, as the other controls do.
+  scroll->viewport()->setAutoFillBackground(false);
+  c.pages->setAutoFillBackground(false);
+  outer->addWidget(scroll, 1);
 
   auto* right = new QVBoxLayout;
   right->setSpacing(pl::kRadioSpacing);
