@@ -153,6 +153,28 @@ private slots:
     QVERIFY(!QFileInfo::exists(dir.filePath("in/jpeg")));
   }
 
+  void recursiveSortTakesTheFilteredFilesBelowTheFolder() {
+    QTemporaryDir dir;
+    touch(dir.filePath("in/a.jpg"));
+    touch(dir.filePath("in/sub/b.jpg"));
+    const QString text = touch(dir.filePath("in/c.txt"));
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.folder = dir.filePath("in/");
+    list.filter = QStringLiteral("*.jpg");
+    TFileSorting panel;
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.path());
+    panel.controls().recursive->setChecked(true);
+    panel.controls().target->setText(dir.filePath("out"));
+    dialogs.answerMessage(common::mrYes);
+    panel.SortFiles();
+    QCOMPARE(dialogs.unexpected, 0);
+    QVERIFY(QFileInfo::exists(dir.filePath("out/a/a.jpg")));
+    QVERIFY(QFileInfo::exists(dir.filePath("out/b/b.jpg")));
+    QVERIFY(QFileInfo::exists(text));
+  }
+
   void sortBoundsMessageAndCopyCannotBeUndone() {
     QTemporaryDir dir;
     const QString a = touch(dir.filePath("apple.txt"));

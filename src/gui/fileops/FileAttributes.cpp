@@ -384,8 +384,11 @@ QStringList TFileAttributes::collectItems() {
                              {common::mbOK}, language());
     return items;
   }
+  // A deep folder takes a while: the walk runs off the UI thread.
+  const QString folder = m_explorer->currentFolder();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  items = collectRecursive(m_explorer->currentFolder(), !files);
+  common::WorkerRun walk(this, QString(), m_kit.text("Abort"));
+  walk.run([&] { items = collectRecursive(folder, !files); });
   QApplication::restoreOverrideCursor();
   if (items.isEmpty())
     common::LangMessageDlg(m_kit.text(files ? "No file found !" : "No folder found !"), common::mtInformation,

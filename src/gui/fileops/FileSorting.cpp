@@ -209,8 +209,11 @@ QStringList TFileSorting::collectFiles() {
       common::LangMessageDlg(m_kit.text("No file marked yet !"), common::mtInformation, {common::mbOK}, language());
     return files;
   }
+  // A deep folder takes a while: the walk runs off the UI thread.
+  const QString folder = m_explorer->currentFolder(), filter = m_explorer->filterText();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  files = collectSortFiles(m_explorer->currentFolder(), m_explorer->filterText());
+  common::WorkerRun walk(this, QString(), m_kit.text("Abort"));
+  walk.run([&] { files = collectSortFiles(folder, filter); });
   QApplication::restoreOverrideCursor();
   if (files.isEmpty())
     common::LangMessageDlg(m_kit.text("No file found !"), common::mtInformation, {common::mbOK}, language());
