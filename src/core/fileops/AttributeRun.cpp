@@ -279,9 +279,12 @@ std::optional<AttributeRecord> readAttributeRecord(const QString& logPath, QStri
     if (error) *error = f.errorString();
     return std::nullopt;
   }
+  return parseAttributeRecord(f.readAll(), error);
+}
+
+std::optional<AttributeRecord> parseAttributeRecord(const QByteArray& bytes, QString* error) {
   QList<QByteArray> lines;
   {
-    const QByteArray bytes = f.readAll();
     qsizetype start = 0;
     for (qsizetype k = 0; k < bytes.size(); ++k) {
       const char c = bytes[k];

@@ -9,6 +9,7 @@
 #include "core/common/RunModel.h"
 #include "core/platform/FileTimes.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -95,6 +96,8 @@ struct AttributeRecord {
   QString error;  // set when the record is not whole: blocks up to the fault are kept
 };
 std::optional<AttributeRecord> readAttributeRecord(const QString& logPath, QString* error = nullptr);
+// The same from the bytes of a record (lines ended by CR LF, LF or CR).
+std::optional<AttributeRecord> parseAttributeRecord(const QByteArray& bytes, QString* error = nullptr);
 
 struct AttributeUndoOutcome {
   bool recordRead = false;

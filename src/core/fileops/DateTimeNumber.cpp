@@ -36,7 +36,8 @@ std::optional<double> parseDateTimeNumber(const QString& text) {
   t.replace(u',', u'.');
   bool ok = false;
   const double v = t.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
+  // Up to 31 December 9999: beyond, no calendar date belongs to the number.
+  if (!ok || !std::isfinite(v) || std::fabs(v) > 2958466.0) return std::nullopt;
   return v;
 }
 

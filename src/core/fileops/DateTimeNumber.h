@@ -15,7 +15,8 @@ QDateTime fromDateTimeNumber(double number);  // local time, millisecond resolut
 
 // Shortest general form with up to 15 significant digits, "." as separator.
 QString formatDateTimeNumber(double number);
-// Accepts "." or "," as separator; empty when the text is not a number.
+// Accepts "." or "," as separator; empty when the text is not a number of
+// a date up to the year 9999.
 std::optional<double> parseDateTimeNumber(const QString& text);
 
 }  // namespace vantorim::fileops

@@ -325,3 +325,30 @@ TEST(AttributeRun, RecursiveCollectionSkipsHiddenFoldersAndListsFoldersDepthFirs
   const QStringList folders = collectRecursive(dir.path(), true);
   EXPECT_EQ(folders, (QStringList{dir.path() + '/', dir.path("sub/"), dir.path("sub/deeper/")}));
 }
+
+TEST(AttributeRecord, DamagedRecordsKeepTheWholeBlocksBeforeTheFault) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool read;
+    int blocks;
+    bool fault;
+  };
+  const Case cases[] = {
+      {"mode 0", "0\r\n/a\r\n33\r\n/b\r\n0\r\n", true, 2, false},
+      {"mode 1, LF only", "1\n/a\n38412.5\n38412,5\n0\n", true, 1, false},
+      {"trailing half block is left", "4\r\n/a\r\n1\r\n2\r\n3\r\n32\r\n/b\r\n1\r\n", true, 1, false},
+      {"number not a number", "1\r\n/a\r\n1\r\nx\r\n1\r\n/b\r\n1\r\n1\r\n1\r\n", true, 0, true},
+      {"date beyond 9999", "1\r\n/a\r\n1e300\r\n1\r\n1\r\n", true, 0, true},
+      {"relative path", "0\r\na.txt\r\n1\r\n", true, 0, true},
+      {"mode out of range", "7\r\n/a\r\n1\r\n", false, 0, false},
+      {"empty", "", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    const auto rec = parseAttributeRecord(c.bytes);
+    ASSERT_EQ(rec.has_value(), c.read) << c.what;
+    if (!rec) continue;
+    EXPECT_EQ(rec->blocks.size(), c.blocks) << c.what;
+    EXPECT_EQ(!rec->error.isEmpty(), c.fault) << c.what;
+  }
+}
