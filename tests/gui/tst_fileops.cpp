@@ -91,6 +91,7 @@ private slots:
                                                    "Ausführung rückgängig gemacht werden."));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].value<app::UndoEvent>(), app::UndoEvent::FileAttributes);
+    QCOMPARE(finished[0][1].toBool(), true);
     for (int i = 0; i < 3; ++i)
       QCOMPARE(platform::readFileTimes(paths[i])->lastWrite.toDateTime().time(), QTime(23, 20 * i, 0));
     QCOMPARE(list.endUpdateCalls, 1);

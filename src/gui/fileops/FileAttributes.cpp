@@ -53,8 +53,9 @@ TFileAttributes::TFileAttributes(QWidget* parent, TUseAttrFor use)
   build();
   applyLanguage();
   gui::PanelSignals* out = panelSignals();
-  connect(this, &TFileAttributes::OnAttributesChanged, out, [this, out] {
-    emit out->runFinished(m_use == uafFiles ? app::UndoEvent::FileAttributes : app::UndoEvent::FolderAttributes, true);
+  connect(this, &TFileAttributes::OnAttributesChanged, out, [this, out](bool undoPossible) {
+    emit out->runFinished(m_use == uafFiles ? app::UndoEvent::FileAttributes : app::UndoEvent::FolderAttributes,
+                          undoPossible);
   });
   connect(this, &TFileAttributes::OnUndo, out, &gui::PanelSignals::undone);
 }
@@ -437,7 +438,7 @@ void TFileAttributes::ChangeAttributes() {
   if (!r.logWritten)
     notices << m_kit.text("The undo record could not be written; the change cannot be undone.") + u'\n' + r.logError;
   tellOutcome(r.failures, notices);
-  emit OnAttributesChanged();
+  emit OnAttributesChanged(r.logWritten && r.done > 0);
 }
 
 void TFileAttributes::UndoAttributes() {

@@ -93,7 +93,8 @@ public:
   void setMode(int index);
 
 signals:
-  void OnAttributesChanged();
+  // After every run past the question; `undoPossible` is false when the record could not be written.
+  void OnAttributesChanged(bool undoPossible);
   void OnUndo();
 
 protected:
