@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 using namespace vantorim;
 using namespace vantorim::fileops;
 using vantorim::test::readAll;
@@ -193,4 +195,25 @@ TEST(FileSorting, RecursiveCollectionTakesEveryMaskOfTheFilter) {
   got.sort();
   EXPECT_EQ(got, (QStringList{dir.path("a.jpg"), dir.path("sub/b.JPEG")}));
   EXPECT_EQ(collectSortFiles(dir.path(), QStringLiteral("*.*")).size(), 3);
+}
+
+TEST(FileSorting, CancelledMoveLeavesALogOfTheDoneMoves) {
+  TempDir dir;
+  QStringList files;
+  for (const char* n : {"a1.txt", "b1.txt", "c1.txt"}) files << dir.write(QStringLiteral("in/") + n, n);
+  std::atomic_bool cancel{false};
+  common::RunHooks hooks;
+  hooks.cancel = &cancel;
+  hooks.onProgress = [&](qsizetype done, qsizetype) { if (done == 1) cancel = true; };
+  SortSettings s;
+  s.targetRoot = dir.path("out");
+  const QString log = dir.path("Protokoll.txt");
+  const SortOutcome out = runSort(planSort(files, s), false, log, hooks);
+  EXPECT_TRUE(out.cancelled);
+  EXPECT_EQ(out.done, 1);
+  EXPECT_EQ(readAll(log), (files[0] + "\r\n" + dir.path("out/a/a1.txt") + "\r\n").toUtf8());
+  EXPECT_TRUE(QFileInfo::exists(files[1]));
+  EXPECT_EQ(undoSort(log).moves.restored, 1);
+  EXPECT_TRUE(QFileInfo::exists(files[0]));
+  EXPECT_FALSE(QFileInfo::exists(dir.path("out/a")));
 }
