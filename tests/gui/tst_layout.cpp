@@ -332,6 +332,35 @@ private Q_SLOTS:
     window.grab().save(out + "/icons-de.png");
   }
 
+  // Pictures of the attributes pages (files and folders) and the sorting page
+  // in both languages; only with VANTORIM_SHOTS set.
+  void fileToolScreenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (out.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    for (const app::TLanguage language : {app::lgGerman, app::lgEnglish}) {
+      const QString code = language == app::lgGerman ? QStringLiteral("de") : QStringLiteral("en");
+      app::AppSettings = app::Settings();
+      app::AppLanguage = language;
+      installTranslations(common::languageCode(app::AppLanguage));
+      TFormHaupt window;
+      window.setWindowState(Qt::WindowNoState);
+      window.resize(1280, 800);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      window.pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
+      window.pageControlFiles()->setCurrentIndex(1);
+      settle();
+      window.grab().save(out + "/attributes-files-" + code + ".png");
+      window.pageControlFiles()->setCurrentIndex(2);
+      settle();
+      window.grab().save(out + "/sorting-" + code + ".png");
+      window.pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFolders);
+      window.pageControlDirectories()->setCurrentIndex(1);
+      settle();
+      window.grab().save(out + "/attributes-folders-" + code + ".png");
+    }
+  }
+
 private:
   test::ScriptedDialogService m_dialogs;
 };

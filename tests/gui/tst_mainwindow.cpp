@@ -124,10 +124,13 @@ private Q_SLOTS:
   // A command is enabled on a page only when a panel there has the operation.
   void commandsOfMissingPanelsAreDisabled() {
     m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
+    // The attributes and sorting pages have their panels: their commands are on.
     m_window->pageControlFiles()->setCurrentIndex(TFormHaupt::fpAttribute);
-    QVERIFY(!m_window->actionAttributes()->isEnabled());
-    m_window->pageControlFiles()->setCurrentIndex(TFormHaupt::fpSort);
+    QVERIFY(m_window->actionAttributes()->isEnabled());
     QVERIFY(!m_window->actionSort()->isEnabled());
+    m_window->pageControlFiles()->setCurrentIndex(TFormHaupt::fpSort);
+    QVERIFY(m_window->actionSort()->isEnabled());
+    QVERIFY(!m_window->actionAttributes()->isEnabled());
     m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFolders);
     m_window->pageControlDirectories()->setCurrentIndex(TFormHaupt::dpRename);
     QVERIFY(!m_window->actionRename()->isEnabled());

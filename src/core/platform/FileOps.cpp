@@ -185,6 +185,11 @@ OpResult renameNoReplace(const QString& from, const QString& to) {
   return OpResult::failure(systemErrorText(err));
 }
 
+OpResult removeEmptyFolder(const QString& dir) {
+  if (::rmdir(nativePath(dir).constData()) != 0) return OpResult::failure(systemErrorText(errno));
+  return OpResult::success();
+}
+
 OpResult copyNoOverwrite(const QString& from, const QString& to) {
   const QByteArray f = nativePath(from);
   const QByteArray t = nativePath(to);

@@ -33,6 +33,9 @@ OpResult copyNoOverwrite(const QString& from, const QString& to);
 // Creates a folder with all missing parents; succeeds when it already exists.
 OpResult makePath(const QString& dir);
 
+// Removes a folder only when it is empty.
+OpResult removeEmptyFolder(const QString& dir);
+
 // Moves a file or folder to the freedesktop.org trash.
 OpResult moveToTrash(const QString& path);
 

@@ -3,9 +3,11 @@
 // with the panel's header included above.
 
 #include "gui/app/ToolPanelRegistry.h"
+#include "gui/computer/ComputerInfo.h"
+#include "gui/fileops/FileAttributes.h"
+#include "gui/fileops/FileSorting.h"
 #include "gui/garbage/FileDuplicates.h"
 #include "gui/garbage/FileJpegTester.h"
-#include "gui/computer/ComputerInfo.h"
 #include "gui/rename/FileList.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
@@ -20,6 +22,11 @@ void registerToolPanels(ToolPanelRegistry& registry) {
   registry.add(PanelId::FileDuplicates01, [](QWidget* p) { return new garbage::gui::TFileDuplicates(p); });
   registry.add(PanelId::FileJpegTester01, [](QWidget* p) { return new garbage::gui::TFileJpegTester(p); });
   registry.add(PanelId::FileList01, [](QWidget* p) { return new rename::TFileList(p); });
+  registry.add(PanelId::FileAttributes01,
+               [](QWidget* p) { return new fileops::TFileAttributes(p, fileops::uafFiles); });
+  registry.add(PanelId::FileAttributes02,
+               [](QWidget* p) { return new fileops::TFileAttributes(p, fileops::uafFolders); });
+  registry.add(PanelId::FileSorting01, [](QWidget* p) { return new fileops::TFileSorting(p); });
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
   registry.add(PanelId::FileSearch01, [](QWidget* p) { return new search::TFileSearch(p); });
   registry.add(PanelId::IconExtraction01, [](QWidget* p) { return new search::TIconExtraction(p); });

@@ -1,0 +1,85 @@
+#pragma once
+// Sorting files into group folders below a target root: by initial character,
+// by a string contained in the path, by type, by a size class or by date.
+// Moves never replace a file and are recorded in the operation log ahead of
+// each move (before, after pairs); copies cannot be undone and leave the log
+// empty. Undo moves every file back and removes the group folders the run
+// created when they are empty again.
+
+#include "core/app/Settings.h"
+#include "core/common/OperationLog.h"
+#include "core/common/RunModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace vantorim::fileops {
+
+enum class SortCriterion : int { InitialCharacter = 0, ContainedText = 1, FileType = 2, SizeClass = 3, FileDate = 4 };
+
+struct SortSettings {
+  SortCriterion criterion = SortCriterion::InitialCharacter;
+  bool copy = false;
+  // Initial character: all, or only names from `from` to `to` ('0'..'9', 'A'..'Z').
+  bool initialRange = false;
+  QChar from = u'0', to = u'0';
+  int minimumLength = 0;
+  // Contained text (case-sensitive, the folder part of the path counts too).
+  QString text;
+  // Size class in bytes, both bounds included.
+  std::uint64_t lower = 0, upper = 0;
+  app::TDateFormat dateFormat = app::dfDDMMYYYY;
+  QString targetRoot;  // with or without trailing '/'
+};
+
+struct SortItem {
+  QString source;
+  QString target;  // group folder + file name, before any uniqueness rule
+};
+
+struct SortPlan {
+  QList<SortItem> items;
+  bool boundsRefused = false;           // the upper size bound is below the lower one
+  QList<common::ItemFailure> unreadable;  // files whose size or date could not be read (they take no part)
+};
+
+// The group folder (with trailing '/') and target of every taking part file,
+// in the order of `sources`. Files without a group take no part.
+SortPlan planSort(const QStringList& sources, const SortSettings& settings);
+
+struct SortOutcome {
+  QStringList log;                 // pairs done (moves), before/after
+  QStringList createdFolders;      // group folders the run created, parents first
+  QList<common::ItemFailure> failures;
+  qsizetype done = 0;
+  qsizetype skipped = 0;           // files that already stood at their target
+  bool cancelled = false;
+  bool logRefused = false;
+  bool logWritten = false;
+  QString logError;
+};
+
+// Moves or copies the files of the plan. Each target is made unique among
+// existing files first; when its folder or the move cannot be made, the target
+// is cleaned of invalid characters and tried once more.
+SortOutcome runSort(const SortPlan& plan, bool copy, const QString& logPath, const common::RunHooks& hooks);
+
+struct SortUndoOutcome {
+  common::UndoOutcome moves;
+  qsizetype foldersRemoved = 0;
+};
+// Moves the files back, last first, then removes the group folders the run
+// created that are empty again.
+SortUndoOutcome undoSort(const QString& logPath);
+
+// Where the list of group folders a sort created is kept, beside its log.
+QString createdFoldersPath(const QString& logPath);
+
+// Files below `folder` matching the filter (masks separated by ";" or "|";
+// "*.*" and empty take every file), not system files, hidden folders not entered.
+QStringList collectSortFiles(const QString& folder, const QString& filter);
+
+}  // namespace vantorim::fileops
