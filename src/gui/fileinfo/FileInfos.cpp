@@ -61,7 +61,8 @@ TFileInfos::TFileInfos(QWidget* parent) : QWidget(parent), common::LanguageAware
   outer->setContentsMargins(2, 2, 2, 2);
   auto* left = new QFrame(this);
   left->setFrameShape(QFrame::StyledPanel);
-  left->setFixedWidth(250);
+  left->setMinimumWidth(250);
+  left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   outer->addWidget(left);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(2, 2, 2, 2);

@@ -58,7 +58,7 @@ TJPEGInfo::TJPEGInfo(QWidget* parent) : QWidget(parent), common::LanguageAware(a
   m_pages = new QStackedWidget(this);
   outer->addWidget(m_pages, 1);
   auto* buttons = new QVBoxLayout;
-  buttons->setContentsMargins(15, 10, 15, 10);
+  buttons->setContentsMargins(8, 10, 8, 10);
   outer->addLayout(buttons);
   auto* group = new QButtonGroup(this);
   const QStyle::StandardPixmap icons[] = {QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogDetailedView,
@@ -69,8 +69,8 @@ TJPEGInfo::TJPEGInfo(QWidget* parent) : QWidget(parent), common::LanguageAware(a
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setIcon(style()->standardIcon(icons[i]));
-    b->setMinimumSize(130, 36);
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    b->setMinimumHeight(36);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     group->addButton(b, i);
     buttons->addWidget(b);
     m_viewButtons[i] = b;
@@ -85,12 +85,10 @@ TJPEGInfo::TJPEGInfo(QWidget* parent) : QWidget(parent), common::LanguageAware(a
 
   auto* exifPage = new QWidget(m_pages);
   auto* ev = new QVBoxLayout(exifPage);
-  auto* exifStrip = new QHBoxLayout;
   m_exifHeader = boldLabel(exifPage);
+  ev->addWidget(m_exifHeader);
   m_verbose = new QCheckBox(exifPage);
-  exifStrip->addWidget(m_exifHeader, 1);
-  exifStrip->addWidget(m_verbose);
-  ev->addLayout(exifStrip);
+  ev->addWidget(m_verbose, 0, Qt::AlignRight);
   m_exif = new QPlainTextEdit(exifPage);
   m_exif->setReadOnly(true);
   m_exif->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -158,7 +156,7 @@ void TJPEGInfo::buildGeneral(QWidget* page) {
     grid->setColumnStretch(3, 1);
     return g;
   };
-  auto* body = new QHBoxLayout;
+  auto* body = new QVBoxLayout;
   auto* left = new QVBoxLayout;
   m_sizeGroup = pairGroup(Width, Height);
   m_resGroup = pairGroup(ResX, ResY);
@@ -173,14 +171,15 @@ void TJPEGInfo::buildGeneral(QWidget* page) {
   rows->addWidget(m_generalValues[Version], 1, 1);
   rows->setColumnStretch(1, 1);
   left->addLayout(rows);
-  left->addStretch(1);
-  body->addLayout(left, 1);
+  body->addLayout(left);
   m_commentGroup = new QGroupBox(page);
   auto* cv = new QVBoxLayout(m_commentGroup);
-  m_comment = new QLabel(m_commentGroup);
-  m_comment->setWordWrap(true);
-  m_comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_comment->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  cv->setContentsMargins(2, 0, 2, 2);
+  // A long comment scrolls instead of growing the page.
+  m_comment = new QPlainTextEdit(m_commentGroup);
+  m_comment->setReadOnly(true);
+  m_comment->setFrameShape(QFrame::NoFrame);
+  m_comment->setMinimumHeight(m_comment->fontMetrics().lineSpacing() + 6);
   cv->addWidget(m_comment, 1);
   body->addWidget(m_commentGroup, 1);
   v->addLayout(body, 1);
@@ -243,7 +242,7 @@ void TJPEGInfo::fillGeneral() {
   m_generalValues[Height]->setText(num(h.imageHeight));
   m_generalValues[ResX]->setText(num(h.densityX));
   m_generalValues[ResY]->setText(num(h.densityY));
-  m_comment->setText(h.comment);
+  m_comment->setPlainText(h.comment);
   const bool thumb = h.thumbnailWidth != 0 && h.thumbnailHeight != 0;
   if (thumb) {
     m_generalValues[ThumbW]->setText(num(h.thumbnailWidth));

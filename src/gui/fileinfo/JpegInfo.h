@@ -94,7 +94,7 @@ private:
   QLabel *m_generalHeader, *m_exifHeader, *m_iptcHeader;
   QGroupBox *m_sizeGroup, *m_resGroup, *m_thumbGroup, *m_commentGroup;
   QList<QLabel*> m_generalCaptions, m_generalValues;
-  QLabel* m_comment;
+  QPlainTextEdit* m_comment;
   QPlainTextEdit* m_exif;
   QCheckBox* m_verbose;
   QPushButton *m_choose, *m_write;
