@@ -8,6 +8,10 @@
 #include "core/fileinfo/ItemStamps.h"
 #include "core/fileinfo/JpegHeader.h"
 #include "core/platform/Attributes.h"
+#include "gui/app/Application.h"
+#include "gui/app/ExplorerPane.h"
+#include "gui/app/FormHaupt.h"
+#include "gui/common/LangText.h"
 #include "gui/fileinfo/BitmapInfoPage.h"
 #include "gui/fileinfo/FileAttributeBox.h"
 #include "gui/fileinfo/FileDates.h"
@@ -414,6 +418,57 @@ private slots:
     // Older requests were dropped, not worked through one by one.
     QVERIFY2(panel.readingsShown() < 100, qPrintable(QString::number(panel.readingsShown())));
     qInfo("slowest request took %lld ms; %d of 1000 readings shown", worst, panel.readingsShown());
+  }
+
+  // Pictures of each page in both languages with real pictures, for looking at
+  // the page as a user does; only with VANTORIM_SHOTS set to a folder.
+  void screenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (out.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    const QString jfif = corpus("exif-org/nikon-e950.jpg"), iptc = corpus("xmp/BlueSquare.jpg");
+    if (!QFileInfo::exists(jfif)) QSKIP("corpus absent");
+    QTemporaryDir dir;
+    QImage indexed(64, 64, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i) colours << qRgb(i, (i * 7) % 256, 255 - i);
+    indexed.setColorTable(colours);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) indexed.setPixel(x, y, uint((x * 4 + y) % 256));
+    const QString bmp = dir.filePath("palette.bmp");
+    QVERIFY(indexed.save(bmp));
+    test::ScriptedDialogService dialogs;
+    for (app::TLanguage language : {app::lgGerman, app::lgEnglish}) {
+      const QString code = language == app::lgGerman ? "de" : "en";
+      app::AppSettings = app::Settings();
+      app::AppLanguage = language;
+      gui::installTranslations(common::languageCode(language));
+      gui::TFormHaupt window;
+      window.setWindowState(Qt::WindowNoState);
+      window.resize(1280, 800);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      window.leftPane()->setRoot(QFileInfo(jfif).absolutePath());
+      window.pageControlHaupt()->setCurrentIndex(gui::TFormHaupt::pgFileInfo);
+      auto* panel = dynamic_cast<TFileInfos*>(window.panel(gui::PanelId::FileInfos01)->widget());
+      QVERIFY(panel);
+      auto showAndGrab = [&](const QString& path, const QString& name) {
+        QSignalSpy shown(panel, &TFileInfos::readingShown);
+        panel->showItem(path);
+        if (shown.isEmpty()) shown.wait(5000);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        QTest::qWait(200);
+        window.grab().save(out + "/fileinfo-" + name + "-" + code + ".png");
+      };
+      showAndGrab(jfif, "jpeg-general");
+      panel->jpegPage()->setView(TJPEGInfo::Exif);
+      showAndGrab(iptc, "jpeg-exif");
+      panel->showItem(QString());
+      panel->jpegPage()->setView(TJPEGInfo::Iptc);
+      showAndGrab(iptc, "jpeg-iptc");
+      showAndGrab(bmp, "bitmap");
+      showAndGrab(QFileInfo(jfif).absolutePath(), "folder");
+      panel->jpegPage()->setView(TJPEGInfo::General);
+    }
   }
 };
 
