@@ -291,6 +291,13 @@ private slots:
     QVERIFY(!page.iptcFields().isEmpty());
     page.iptcFields().first()->setText("Edited value");
     const QString firstTag = page.iptcFields().first()->objectName();
+    // A language switch names the tags anew and keeps what was typed.
+    page.setLanguage(app::lgGerman);
+    QCOMPARE(page.iptcFields().first()->text(), QString("Edited value"));
+    QStringList german;
+    for (QLabel* l : page.iptcLabels()) german << l->text();
+    QVERIFY2(german.contains("Objekt Name"), qPrintable(german.join('|')));
+    page.setLanguage(app::lgEnglish);
 
     // The own name first: the copy never replaces it, the dialog comes again;
     // then an empty name, answered Yes; then a name with another extension.

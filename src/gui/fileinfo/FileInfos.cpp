@@ -124,9 +124,7 @@ TFileInfos::TFileInfos(QWidget* parent) : QWidget(parent), common::LanguageAware
                           static_cast<QObject*>(m_jpeg)})
     connect(source, SIGNAL(notice(QString)), panelSignals(), SIGNAL(hint(QString)));
   applyLanguage();
-  setFilename(QString());
-  m_filename = QStringLiteral("\x01");  // the first item always refreshes
-  setFilename(QString());
+  refresh(QString());
 }
 
 TFileInfos::~TFileInfos() { stopWork(); }
@@ -162,7 +160,10 @@ void TFileInfos::resizeEvent(QResizeEvent* event) {
 }
 
 void TFileInfos::setFilename(const QString& path) {
-  if (path == m_filename) return;
+  if (path != m_filename) refresh(path);
+}
+
+void TFileInfos::refresh(const QString& path) {
   m_filename = path;
   const QFileInfo info(path);
   m_fullName = path.isEmpty() ? QString() : info.fileName() + ' ';

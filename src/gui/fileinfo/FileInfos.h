@@ -76,6 +76,7 @@ protected:
 
 private:
   struct Reading;
+  void refresh(const QString& path);
   void showReading(const std::shared_ptr<Reading>& reading);
   void showName();
 

@@ -203,7 +203,10 @@ void TJPEGInfo::applyLanguage() {
   m_choose->setText(t("Choose Tags"));
   m_write->setText(t("Write Tags ..."));
   if (m_loaded.picture) m_loaded.picture->setLanguage(language());
-  if (m_view == Iptc && !m_filename.isEmpty()) fillIptc();
+  if (m_view == Iptc && !m_filename.isEmpty()) {
+    storeEdits();
+    fillIptc();
+  }
 }
 
 bool TJPEGInfo::verbose() const { return m_verbose->isChecked(); }
@@ -304,8 +307,19 @@ void TJPEGInfo::fillIptc() {
   m_write->setEnabled(!m_filename.isEmpty() && m_loaded.picture);
 }
 
+void TJPEGInfo::storeEdits() {
+  TIPTCdata* tags = m_loaded.picture ? m_loaded.picture->iptcData() : nullptr;
+  if (!tags) return;
+  for (QLineEdit* field : std::as_const(m_fields)) {
+    const int i = field->property("tagIndex").toInt();
+    if (i >= 0 && i < tags->count()) tags->setValue(i, field->text());
+  }
+}
+
 void TJPEGInfo::chooseTags() {
   if (!m_loaded.picture) return;
+  // Edits made so far stay with their tags when the rows are built anew.
+  storeEdits();
   TTagPickDlg dlg(*m_loaded.picture, language(), this);
   if (dlg.exec() == QDialog::Accepted) {
     buildIptcRows();
@@ -338,7 +352,7 @@ QString TJPEGInfo::writeTags() {
   }
   TIPTCdata* tags = m_loaded.picture->iptcData();
   if (!tags) tags = m_loaded.picture->createIptc();
-  for (QLineEdit* field : m_fields) tags->setValue(field->property("tagIndex").toInt(), field->text());
+  storeEdits();
   const platform::OpResult written = writeCheckedIptcCopy(*tags, m_filename, target);
   if (!written) {
     common::LangMessageDlg(written.error, common::mtError, {common::mbOK}, language());

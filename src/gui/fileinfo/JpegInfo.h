@@ -81,6 +81,8 @@ protected:
 private:
   void buildGeneral(QWidget* page);
   void buildIptcRows();
+  // Copies the edit fields' texts into their tags.
+  void storeEdits();
   void fillGeneral();
   void fillExif();
   void fillIptc();
