@@ -21,6 +21,7 @@
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -223,6 +224,31 @@ private slots:
     panel.setLanguage(app::lgGerman);
     QCOMPARE(panel.nameCaption()->text(), QString(" Dateiname: "));
     QCOMPARE(panel.sizeCaption()->text(), QString(" Dateigrösse [Byte]: "));
+  }
+
+  void followsTheExplorerSelection() {
+    QTemporaryDir dir;
+    picture(dir.filePath("one.jpg"), 120, 90, "JPEG");
+    test::ScriptedDialogService dialogs;
+    app::AppSettings = app::Settings();
+    app::AppLanguage = app::lgEnglish;
+    gui::TFormHaupt window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    gui::ExplorerPane* pane = window.leftPane();
+    QVERIFY(pane->setRoot(dir.path()));
+    QTRY_COMPARE(pane->itemCount(), 1);
+    window.pageControlHaupt()->setCurrentIndex(gui::TFormHaupt::pgFileInfo);
+    auto* panel = dynamic_cast<TFileInfos*>(window.panel(gui::PanelId::FileInfos01)->widget());
+    QVERIFY(panel);
+    QCOMPARE(panel->filename(), QString());
+    QAbstractItemView* view = pane->currentView();
+    view->selectionModel()->select(view->model()->index(0, 0, view->rootIndex()),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTRY_COMPARE(panel->filename(), dir.filePath("one.jpg"));
+    QTRY_COMPARE(panel->page(), TFileInfos::Jpeg);
+    QCOMPARE(panel->jpegPage()->generalValue(0), QString("120 "));
   }
 
   void nameIsShortenedToItsLabel() {
