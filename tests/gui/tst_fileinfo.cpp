@@ -221,6 +221,16 @@ private slots:
     QCOMPARE(panel.page(), TFileInfos::Jpeg);  // upper-case extension
     QCOMPARE(panel.jpegPage()->generalValue(0), QString("200 "));
 
+    // A reading still on its way is dropped when the next item needs none.
+    const QString text = touch(dir.filePath("notes.txt"));
+    panel.setFilename(tall);
+    panel.setFilename(text);
+    QTRY_VERIFY(!panel.busy());
+    QTest::qWait(100);
+    QCOMPARE(panel.page(), TFileInfos::Other);
+    QVERIFY(panel.preview()->pixmap().isNull());
+    QCOMPARE(panel.filename(), text);
+
     panel.setLanguage(app::lgGerman);
     QCOMPARE(panel.nameCaption()->text(), QString(" Dateiname: "));
     QCOMPARE(panel.sizeCaption()->text(), QString(" Dateigrösse [Byte]: "));

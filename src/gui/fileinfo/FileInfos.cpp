@@ -186,18 +186,21 @@ void TFileInfos::refresh(const QString& path) {
   if (page == Other) m_pages->setCurrentIndex(Other);
   static const QStringList previewable = previewExtensions();
   const bool preview = m_isFile && previewable.contains(ext);
+  // Whatever is still being read belongs to an older item.
+  ++*m_generation;
+  m_pool.clear();
+  m_pending = false;
   if (!preview && page == Other) return;
 
   // Pictures and headers are read on the worker; a newer item makes this one stale.
   auto reading = std::make_shared<Reading>();
-  reading->generation = ++*m_generation;
+  reading->generation = m_generation->load();
   reading->path = path;
   reading->page = page;
   const bool verbose = m_jpeg->verbose();
   const int language = this->language();
   std::shared_ptr<std::atomic<int>> generation = m_generation;
   m_pending = true;
-  m_pool.clear();
   m_pool.start([this, reading, generation, preview, verbose, language] {
     auto stale = [&] { return generation->load() != reading->generation; };
     if (stale()) return;
