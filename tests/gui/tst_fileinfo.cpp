@@ -97,6 +97,10 @@ private slots:
     QCOMPARE(after.lastWrite.time(), before.lastWrite.time());
     QCOMPARE(after.lastAccess.date().year(), 2004);
     QCOMPARE(after.lastAccess.time(), QTime(0, 0));
+    // A path whose times cannot be read shows the empty fields, disabled.
+    dates.setFileName(dir.filePath("missing"));
+    QVERIFY(!dates.field(TFileDates::Created, TFileDates::Day)->isEnabled());
+    QCOMPARE(dates.field(TFileDates::LastWrite, TFileDates::Year)->value(), 1980);
     QCOMPARE(dialogs.asked.size(), 0);
   }
 

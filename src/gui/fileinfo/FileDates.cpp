@@ -126,19 +126,19 @@ void TFileDates::setFileName(const QString& name) {
 
 void TFileDates::showItem() {
   m_loading = true;
-  if (m_fileName.isEmpty()) {
+  // An item whose times cannot be read shows the empty fields, so no value of
+  // the item before is ever saved onto it.
+  const auto dates = m_fileName.isEmpty() ? std::nullopt : readItemDates(m_fileName);
+  if (!dates) {
     for (auto& row : m_fields)
       for (int c = 0; c < kColumns; ++c)
         if (row[c]) row[c]->setValue(kEmpty[c]);
-    setEnabledFields(false);
   } else {
-    setEnabledFields(true);
-    if (const auto dates = readItemDates(m_fileName)) {
-      setRowValues(Created, dates->created);
-      setRowValues(LastWrite, dates->lastWrite);
-      setRowValues(LastAccess, dates->lastAccess);
-    }
+    setRowValues(Created, dates->created);
+    setRowValues(LastWrite, dates->lastWrite);
+    setRowValues(LastAccess, dates->lastAccess);
   }
+  setEnabledFields(dates.has_value());
   m_save->setEnabled(false);
   m_loading = false;
 }
