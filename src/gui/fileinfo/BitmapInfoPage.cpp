@@ -1,5 +1,7 @@
 #include "gui/fileinfo/BitmapInfoPage.h"
 
+#include "gui/fileinfo/ValuePairs.h"
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,12 +18,6 @@ const QColor kBackground(0xFF, 0xFB, 0xF0);  // 0xF0FBFF as BGR
 
 QColor colourOf(const formats::BitmapPaletteEntry& e) { return QColor(e.red, e.green, e.blue); }
 
-QLabel* valueLabel(QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return l;
-}
 }  // namespace
 
 PaletteView::PaletteView(QWidget* parent) : QWidget(parent) {
@@ -98,18 +94,8 @@ TBitmapInfo::TBitmapInfo(QWidget* parent) : QWidget(parent), common::LanguageAwa
     m_captions[v] = new QLabel(this);
     m_values[v] = valueLabel(this);
   }
-  auto pairs = [&](QGroupBox* group, Value a, Value b) {
-    auto* g = new QGridLayout(group);
-    g->setContentsMargins(4, 2, 4, 2);
-    g->addWidget(m_captions[a], 0, 0);
-    g->addWidget(m_values[a], 0, 1);
-    g->addWidget(m_captions[b], 0, 2);
-    g->addWidget(m_values[b], 0, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-  };
-  m_sizeGroup = new QGroupBox(this);
-  pairs(m_sizeGroup, Width, Height);
+  auto pairs = [&](Value a, Value b) { return pairGroup(this, m_captions[a], m_values[a], m_captions[b], m_values[b]); };
+  m_sizeGroup = pairs(Width, Height);
   info->addWidget(m_sizeGroup);
   auto* rows = new QGridLayout;
   int r = 0;
@@ -119,8 +105,7 @@ TBitmapInfo::TBitmapInfo(QWidget* parent) : QWidget(parent), common::LanguageAwa
   }
   rows->setColumnStretch(1, 1);
   info->addLayout(rows);
-  m_resGroup = new QGroupBox(this);
-  pairs(m_resGroup, ResX, ResY);
+  m_resGroup = pairs(ResX, ResY);
   info->addWidget(m_resGroup);
   info->addStretch(1);
 

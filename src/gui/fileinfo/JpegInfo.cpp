@@ -6,6 +6,7 @@
 #include "gui/common/DialogService.h"
 #include "gui/fileinfo/SavePictureDlg.h"
 #include "gui/fileinfo/TagPickDlg.h"
+#include "gui/fileinfo/ValuePairs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -140,27 +141,16 @@ void TJPEGInfo::buildGeneral(QWidget* page) {
   v->addWidget(m_generalHeader);
   for (int i = 0; i < kGeneralRows; ++i) {
     m_generalCaptions << (i >= Components ? boldLabel(page) : new QLabel(page));
-    auto* value = new QLabel(page);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_generalValues << value;
+    m_generalValues << valueLabel(page);
   }
-  auto pairGroup = [&](int a, int b) {
-    auto* g = new QGroupBox(page);
-    auto* grid = new QGridLayout(g);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->addWidget(m_generalCaptions[a], 0, 0);
-    grid->addWidget(m_generalValues[a], 0, 1);
-    grid->addWidget(m_generalCaptions[b], 0, 2);
-    grid->addWidget(m_generalValues[b], 0, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    return g;
+  auto pairs = [&](int a, int b) {
+    return pairGroup(page, m_generalCaptions[a], m_generalValues[a], m_generalCaptions[b], m_generalValues[b]);
   };
   auto* body = new QVBoxLayout;
   auto* left = new QVBoxLayout;
-  m_sizeGroup = pairGroup(Width, Height);
-  m_resGroup = pairGroup(ResX, ResY);
-  m_thumbGroup = pairGroup(ThumbW, ThumbH);
+  m_sizeGroup = pairs(Width, Height);
+  m_resGroup = pairs(ResX, ResY);
+  m_thumbGroup = pairs(ThumbW, ThumbH);
   left->addWidget(m_sizeGroup);
   left->addWidget(m_resGroup);
   left->addWidget(m_thumbGroup);
