@@ -131,13 +131,21 @@ private slots:
     const QString file = touch(dir.filePath("ro.txt"));
     QVERIFY(platform::setAttribute(file, platform::AttrReadOnly, true));
     TFileDates dates;
+    dates.setLanguage(app::lgEnglish);
     dates.setFileName(file);
+    QSignalSpy notices(&dates, &TFileDates::notice);
     dates.field(TFileDates::LastWrite, TFileDates::Year)->setValue(1999);
     QVERIFY(dates.save());
+    QCOMPARE(notices.size(), 0);
     QCOMPARE(readItemDates(file)->lastWrite.date().year(), 1999);
     QVERIFY(platform::readAttributes(file) & platform::AttrReadOnly);
+    // The creation date cannot be set here: said, never passed over.
+    dates.field(TFileDates::Created, TFileDates::Year)->setValue(1998);
+    QVERIFY(dates.save());
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices.takeFirst().at(0).toString().contains("creation date cannot be changed"));
+    QCOMPARE(dates.field(TFileDates::Created, TFileDates::Year)->value(), readItemDates(file)->created.date().year());
     // 31 February cannot be saved and nothing is touched.
-    QSignalSpy notices(&dates, &TFileDates::notice);
     dates.field(TFileDates::LastWrite, TFileDates::Day)->setValue(31);
     dates.field(TFileDates::LastWrite, TFileDates::Month)->setValue(2);
     QVERIFY(!dates.save());

@@ -160,6 +160,8 @@ bool TFileDates::save() {
     return false;
   }
   if (w.creationNotSet) emit notice(text(kContext, "The creation date cannot be changed on this system; the other dates were saved."));
+  // The fields show what the item now carries.
+  showItem();
   return true;
 }
 
