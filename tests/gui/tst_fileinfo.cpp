@@ -302,7 +302,9 @@ private slots:
     QVERIFY(text.contains("-- EXIF-Data"));
     QVERIFY(text.contains("Make"));
     QVERIFY(text.contains("NIKON"));
+    QSignalSpy again(&page, &TJPEGInfo::readAgainDone);
     page.verboseBox()->click();
+    QVERIFY(again.wait(5000));
     QVERIFY(page.exifText()->toPlainText().contains("Section count = "));
 
     const QString withIptc = corpus("xmp/BlueSquare.jpg");

@@ -54,6 +54,7 @@ TJPEGInfo::Loaded TJPEGInfo::load(const QString& path, bool verbose, int languag
 
 TJPEGInfo::TJPEGInfo(QWidget* parent) : QWidget(parent), common::LanguageAware(app::lgGerman) {
   setObjectName("JPEGInfo");
+  m_pool.setMaxThreadCount(1);
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   m_pages = new QStackedWidget(this);
@@ -95,9 +96,7 @@ TJPEGInfo::TJPEGInfo(QWidget* parent) : QWidget(parent), common::LanguageAware(a
   m_exif->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_exif->setObjectName("ExifText");
   ev->addWidget(m_exif, 1);
-  connect(m_verbose, &QCheckBox::clicked, this, [this] {
-    if (!m_filename.isEmpty()) show(load(m_filename, verbose(), language()));
-  });
+  connect(m_verbose, &QCheckBox::clicked, this, [this] { readAgain(); });
   m_pages->addWidget(exifPage);
 
   auto* iptcPage = new QWidget(m_pages);
@@ -201,6 +200,30 @@ void TJPEGInfo::applyLanguage() {
 
 bool TJPEGInfo::verbose() const { return m_verbose->isChecked(); }
 
+TJPEGInfo::~TJPEGInfo() {
+  m_pool.clear();
+  m_pool.waitForDone();
+}
+
+void TJPEGInfo::readAgain() {
+  if (m_filename.isEmpty()) return;
+  const QString path = m_filename;
+  const bool trace = verbose();
+  const int lang = language();
+  m_pool.clear();
+  m_pool.start([this, path, trace, lang] {
+    auto loaded = std::make_shared<Loaded>(load(path, trace, lang));
+    QMetaObject::invokeMethod(
+        this,
+        [this, loaded] {
+          // Shown only while it is still the file and the setting asked for.
+          if (loaded->path == m_filename && loaded->verbose == verbose()) show(std::move(*loaded));
+          emit readAgainDone();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
 void TJPEGInfo::setFilename(const QString& path) {
   if (path == m_filename) return;
   show(load(path, verbose(), language()));
@@ -218,8 +241,7 @@ void TJPEGInfo::setView(View view) {
   m_view = view;
   m_viewButtons[view]->setChecked(true);
   // A page whose reading was made with another trace setting is read again.
-  if (view == Exif && !m_filename.isEmpty() && m_loaded.verbose != verbose())
-    m_loaded = load(m_filename, verbose(), language());
+  if (view == Exif && !m_filename.isEmpty() && m_loaded.verbose != verbose()) readAgain();
   if (view == Exif) fillExif();
   if (view == Iptc) fillIptc();
   m_pages->setCurrentIndex(view);

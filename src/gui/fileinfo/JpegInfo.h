@@ -7,6 +7,7 @@
 #include "core/fileinfo/JpegHeader.h"
 #include "gui/common/LangText.h"
 
+#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
@@ -43,6 +44,7 @@ public:
   using SavePrompt = std::function<bool(const QString& title, QString& folder, QString& name)>;
 
   explicit TJPEGInfo(QWidget* parent = nullptr);
+  ~TJPEGInfo() override;
 
   QString filename() const { return m_filename; }
   void setFilename(const QString& path);
@@ -74,11 +76,15 @@ public:
 
 signals:
   void notice(const QString& text);
+  // A reading asked for by the page itself (the trace setting) has come back.
+  void readAgainDone();
 
 protected:
   void applyLanguage() override;
 
 private:
+  // Reads the file again on the worker, for another trace setting.
+  void readAgain();
   void buildGeneral(QWidget* page);
   void buildIptcRows();
   // Copies the edit fields' texts into their tags.
@@ -104,6 +110,7 @@ private:
   QWidget* m_rows;
   QList<QLabel*> m_rowLabels;
   QList<QLineEdit*> m_fields;
+  QThreadPool m_pool;
 };
 
 }  // namespace vantorim::fileinfo
