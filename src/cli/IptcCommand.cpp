@@ -5,6 +5,7 @@
 #include "core/fileinfo/ExifReport.h"
 #include "core/fileinfo/ImgData.h"
 #include "core/fileinfo/IptcData.h"
+#include "core/fileinfo/PictureCopy.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -25,7 +26,8 @@ int runIptc(const QStringList& args) {
                "       vantorim-cli iptc FILE --set Name=Value... [--remove Name]... --out COPY\n"
                "Lists the IPTC tags of a JPEG picture, or writes a copy whose IPTC section holds\n"
                "the changed tags. The picture data and all other sections are copied unchanged;\n"
-               "COPY must not exist yet. Keywords and SuppCategory values are added to the list.\n"
+               "COPY must not exist yet and is read back before success is reported. Keywords\n"
+               "and SuppCategory values are added to the list.\n"
                "Exit status: 0 success, 1 no IPTC tags found, 2 on error.\n";
       return 0;
     }
@@ -66,7 +68,9 @@ int runIptc(const QStringList& args) {
       }
     }
     for (const QString& r : removes) iptc->removeTag(r);
-    const auto result = iptc->writeCopy(outPath, file);
+    // The copy is read back before success is reported; a copy that does not
+    // read back as written is removed.
+    const auto result = fileinfo::writeCheckedIptcCopy(*iptc, file, outPath);
     if (!result) {
       err() << "iptc: " << result.error << "\n";
       return 2;

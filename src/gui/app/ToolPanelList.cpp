@@ -4,6 +4,7 @@
 
 #include "gui/app/ToolPanelRegistry.h"
 #include "gui/computer/ComputerInfo.h"
+#include "gui/fileinfo/FileInfos.h"
 #include "gui/fileops/FileAttributes.h"
 #include "gui/fileops/FileSorting.h"
 #include "gui/garbage/FileDuplicates.h"
@@ -18,6 +19,7 @@ namespace vantorim::gui {
 
 void registerToolPanels(ToolPanelRegistry& registry) {
   registry.add(PanelId::ComputerInfo01, [](QWidget* p) { return new computer_gui::TComputerInfo(p); });
+  registry.add(PanelId::FileInfos01, [](QWidget* p) { return new fileinfo::TFileInfos(p); });
   registry.add(PanelId::FileRename01, [](QWidget* p) { return new rename::TFileRename(p); });
   registry.add(PanelId::FileDuplicates01, [](QWidget* p) { return new garbage::gui::TFileDuplicates(p); });
   registry.add(PanelId::FileJpegTester01, [](QWidget* p) { return new garbage::gui::TFileJpegTester(p); });
