@@ -8,16 +8,32 @@
 
 namespace vantorim::common {
 
+void runOffUiThread(const std::function<void()>& work, const std::function<void()>& onTick) {
+  QEventLoop loop;
+  QTimer timer;
+  timer.setInterval(50);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (onTick) onTick();
+  });
+  QThread* thread = QThread::create(work);
+  QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+  timer.start();
+  thread->start();
+  loop.exec();
+  thread->wait();
+  delete thread;
+  timer.stop();
+  if (onTick) onTick();
+}
+
 WorkerRun::WorkerRun(QWidget* parent, const QString& label, const QString& cancelText)
-    : QObject(parent), m_dialog(new QProgressDialog(label, cancelText, 0, 0, parent)), m_timer(new QTimer(this)) {
+    : QObject(parent), m_dialog(new QProgressDialog(label, cancelText, 0, 0, parent)) {
   m_dialog->setWindowModality(Qt::WindowModal);
   m_dialog->setAutoReset(false);
   m_dialog->setAutoClose(false);
   m_dialog->setMinimumDuration(kShowAfterMs);
   m_dialog->reset();  // hidden until the first update after kShowAfterMs
   connect(m_dialog, &QProgressDialog::canceled, this, [this] { m_cancel = true; });
-  m_timer->setInterval(50);
-  connect(m_timer, &QTimer::timeout, this, &WorkerRun::showProgress);
 }
 
 WorkerRun::~WorkerRun() { delete m_dialog; }
@@ -42,15 +58,7 @@ void WorkerRun::run(const std::function<void()>& work) {
   m_done = 0;
   m_total = 0;
   m_dialog->setValue(0);  // starts the dialog's own clock for kShowAfterMs
-  QEventLoop loop;
-  QThread* thread = QThread::create(work);
-  connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-  m_timer->start();
-  thread->start();
-  loop.exec();
-  thread->wait();
-  delete thread;
-  m_timer->stop();
+  runOffUiThread(work, [this] { showProgress(); });
   m_dialog->reset();
   m_dialog->hide();
 }

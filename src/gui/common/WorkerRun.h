@@ -11,10 +11,14 @@
 #include <functional>
 
 class QProgressDialog;
-class QTimer;
 class QWidget;
 
 namespace vantorim::common {
+
+// Runs `work` on a worker thread while the window's event loop goes on, and
+// returns when it has ended; `onTick` runs on the UI thread every 50 ms
+// meanwhile and once at the end. The one way the program runs long work.
+void runOffUiThread(const std::function<void()>& work, const std::function<void()>& onTick);
 
 class WorkerRun : public QObject {
   Q_OBJECT
@@ -44,7 +48,6 @@ private:
   void showProgress();
 
   QProgressDialog* m_dialog;
-  QTimer* m_timer;
   std::atomic_bool m_cancel{false};
   std::atomic<qint64> m_done{0};
   std::atomic<qint64> m_total{0};

@@ -1,12 +1,10 @@
 #include "gui/garbage/PanelRun.h"
 
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
+#include "gui/common/WorkerRun.h"
 
 namespace vantorim::garbage::gui {
 
-PanelRun::PanelRun(QObject* parent) : QObject(parent), m_timer(new QTimer(this)) { m_timer->setInterval(50); }
+PanelRun::PanelRun(QObject* parent) : QObject(parent) {}
 
 RunControl PanelRun::control() {
   RunControl c;
@@ -24,20 +22,7 @@ void PanelRun::run(const std::function<void()>& work, const std::function<void()
   m_cancel = false;
   m_done = 0;
   m_total = 0;
-  QEventLoop loop;
-  QThread* thread = QThread::create(work);
-  connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-  const auto tick = connect(m_timer, &QTimer::timeout, this, [&] {
-    if (onTick) onTick();
-  });
-  m_timer->start();
-  thread->start();
-  loop.exec();
-  thread->wait();
-  delete thread;
-  m_timer->stop();
-  disconnect(tick);
-  if (onTick) onTick();
+  common::runOffUiThread(work, onTick);
   m_busy = false;
 }
 

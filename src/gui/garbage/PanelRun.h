@@ -1,8 +1,8 @@
 #pragma once
-// A garbage panel's run off the UI thread. The panel shows its own counters,
-// progress bar and abort button, so unlike WorkerRun there is no dialog: the
-// worker reports through atomics and a timer hands them to the panel, which
-// keeps the event loop free while thousands of files are walked.
+// A garbage panel's run off the UI thread (common::runOffUiThread). The panel
+// shows its own counters, progress bar and abort button, so unlike WorkerRun
+// there is no dialog: the engines report through atomics that the tick hands
+// to the panel.
 
 #include "core/garbage/RunControl.h"
 
@@ -10,8 +10,6 @@
 
 #include <atomic>
 #include <functional>
-
-class QTimer;
 
 namespace vantorim::garbage::gui {
 
@@ -36,7 +34,6 @@ public:
   qint64 total() const { return m_total.load(std::memory_order_relaxed); }
 
 private:
-  QTimer* m_timer;
   bool m_busy = false;
   std::atomic_bool m_cancel{false};
   std::atomic_int m_stage{0};
