@@ -119,7 +119,7 @@ private slots:
     QCOMPARE(ended.at(0).at(0).toBool(), false);
     QCOMPARE(panel.table()->rowCount(), 4);
     QCOMPARE(panel.table()->item(0, 0)->text(), QStringLiteral("top"));
-    QCOMPARE(panel.table()->item(0, 1)->text(), QStringLiteral("1,000 MByte"));
+    QCOMPARE(panel.table()->item(0, 1)->text(), folders::fillSizeText(1048576, QLocale()));
     QCOMPARE(panel.table()->item(0, 2)->text(), QString());
     QCOMPARE(panel.table()->item(2, 0)->text(), QStringLiteral("b"));
     QCOMPARE(panel.table()->item(2, 2)->text(), QStringLiteral("1"));

@@ -203,7 +203,7 @@ void TFolderStatistic::rowDone(const Run* run, const folders::FillRow& row) {
 
 void TFolderStatistic::fillRow(int tableRow, const folders::FillRow& row) {
   if (tableRow >= m_table->rowCount()) m_table->setRowCount(tableRow + 1);
-  const QLocale locale = language() == app::lgGerman ? QLocale(QLocale::German) : QLocale(QLocale::English);
+  const QLocale locale;  // the program's locale: the user's decimal separator
   const QColor background = tableRow % 2 == 0 ? QColor(0xD0, 0xE0, 0xFF) : QColor(0xEE, 0xEE, 0xEE);
   const QString cells[4] = {row.name, folders::fillSizeText(row.bytes, locale),
                             row.isFolderItself ? QString() : QString::number(row.files),
