@@ -20,6 +20,7 @@
 #include "gui/app/FormOptionen.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/folders/FolderStatistic.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
 
@@ -28,6 +29,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFontDatabase>
@@ -358,6 +360,18 @@ private Q_SLOTS:
       window.pageControlDirectories()->setCurrentIndex(1);
       settle();
       window.grab().save(out + "/attributes-folders-" + code + ".png");
+      window.pageControlDirectories()->setCurrentIndex(2);
+      settle();
+      window.grab().save(out + "/folder-series-" + code + ".png");
+      // The fill levels of the build tree the test runs from: real data in the pie.
+      window.viewAction(TFormHaupt::ViewMode::FolderStatistic)->trigger();
+      auto* fill = dynamic_cast<folders_gui::TFolderStatistic*>(window.panel(PanelId::FolderStatistic01));
+      QVERIFY(fill != nullptr);
+      QSignalSpy ended(fill, &folders_gui::TFolderStatistic::computationEnded);
+      fill->setActFolder(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath());
+      QVERIFY(ended.wait(20000));
+      settle();
+      window.grab().save(out + "/fill-levels-" + code + ".png");
     }
   }
 

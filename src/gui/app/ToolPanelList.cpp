@@ -7,6 +7,8 @@
 #include "gui/fileinfo/FileInfos.h"
 #include "gui/fileops/FileAttributes.h"
 #include "gui/fileops/FileSorting.h"
+#include "gui/folders/FolderSeries.h"
+#include "gui/folders/FolderStatistic.h"
 #include "gui/garbage/FileDuplicates.h"
 #include "gui/garbage/FileJpegTester.h"
 #include "gui/rename/FileList.h"
@@ -28,6 +30,12 @@ void registerToolPanels(ToolPanelRegistry& registry) {
                [](QWidget* p) { return new fileops::TFileAttributes(p, fileops::uafFiles); });
   registry.add(PanelId::FileAttributes02,
                [](QWidget* p) { return new fileops::TFileAttributes(p, fileops::uafFolders); });
+  registry.add(PanelId::FolderSeries01, [](QWidget* p) { return new folders_gui::TFolderSeries(p); });
+  registry.add(PanelId::FolderStatistic01, [](QWidget* p) {
+    auto* panel = new folders_gui::TFolderStatistic(p);
+    panel->setTortenFarbe(2);  // the main window shows blues
+    return panel;
+  });
   registry.add(PanelId::FileSorting01, [](QWidget* p) { return new fileops::TFileSorting(p); });
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
   registry.add(PanelId::FileSearch01, [](QWidget* p) { return new search::TFileSearch(p); });

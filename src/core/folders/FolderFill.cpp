@@ -1,0 +1,125 @@
+#include "core/folders/FolderFill.h"
+
+#include "core/platform/SizeWalk.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantorim::folders {
+
+QString fillSizeText(std::uint64_t bytes, const QLocale& locale) {
+  constexpr std::uint64_t kGiga = 1073741824;
+  if (bytes >= kGiga) return locale.toString(double(bytes) / double(kGiga), 'f', 3) + QStringLiteral(" GByte");
+  return locale.toString(double(bytes) / 1048576.0, 'f', 3) + QStringLiteral(" MByte");
+}
+
+QStringList fillSubfolders(const QString& folder) {
+  QStringList paths;
+  const QDir dir(folder);
+  const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+  for (const QFileInfo& info : entries)
+    if (!info.fileName().startsWith(QLatin1Char('.'))) paths.append(info.filePath());
+  return paths;
+}
+
+FillResult computeFillLevels(const QString& folder, const FillHooks& hooks) {
+  FillResult result;
+  const auto cancelled = [&] { return hooks.cancel != nullptr && hooks.cancel->load(std::memory_order_relaxed); };
+  const QStringList subfolders = fillSubfolders(folder);
+  const qsizetype count = subfolders.size() + 1;
+
+  if (hooks.onStart) hooks.onStart(0, count);
+  FillRow own;
+  own.path = QDir::cleanPath(folder);
+  own.name = QFileInfo(own.path).fileName();
+  if (own.name.isEmpty()) own.name = own.path;
+  own.isFolderItself = true;
+  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+  for (const QFileInfo& info : files) own.bytes += std::uint64_t(std::max<qint64>(0, info.size()));
+  result.rows.append(own);
+  if (hooks.onRow) hooks.onRow(own);
+
+  for (qsizetype i = 0; i < subfolders.size(); ++i) {
+    if (cancelled()) {
+      result.cancelled = true;
+      break;
+    }
+    if (hooks.onStart) hooks.onStart(i + 1, count);
+    platform::SizeWalkOptions options;
+    options.oneVolume = true;
+    options.cancel = hooks.cancel;
+    const platform::FolderSizes sizes = platform::walkSizes(subfolders[i], options);
+    if (sizes.cancelled) {
+      result.cancelled = true;
+      break;
+    }
+    result.errors += sizes.errors;
+    FillRow row;
+    row.path = subfolders[i];
+    row.name = QFileInfo(subfolders[i]).fileName();
+    row.bytes = sizes.total.bytes;
+    row.files = sizes.total.files;
+    row.folders = sizes.total.folders;
+    result.rows.append(row);
+    if (hooks.onRow) hooks.onRow(row);
+  }
+  return result;
+}
+
+QList<Rgb> fillPalette(qsizetype entries, int family) {
+  family = std::clamp(family, 0, 2);
+  QList<Rgb> palette;
+  const auto make = [&](int main, int other) {
+    Rgb c{other, other, other};
+    (family == 0 ? c.red : family == 1 ? c.green : c.blue) = main;
+    return c;
+  };
+  if (entries <= 15) {
+    const int size = entries <= 5 ? 5 : entries <= 10 ? 10 : 15;
+    const int mainStep = entries <= 5 ? 24 : entries <= 10 ? 12 : 8;
+    const int otherStep = entries <= 5 ? 48 : entries <= 10 ? 24 : 16;
+    for (int k = 0; k < size; ++k) palette.append(make(255 - mainStep * k, 230 - otherStep * k));
+    return palette;
+  }
+  for (int k = 0; k < 20; ++k) {
+    const int p = k % 2 == 0 ? 1 : 0;
+    const int main = 255 - ((6 * k - 4 * p) & 0xFF);
+    const int second = 255 - ((12 * k - 6 * p) & 0xFF);
+    const int third = 255 - ((12 * k - 8 * p) & 0xFF);
+    switch (family) {
+      case 0: palette.append({main, second, third}); break;
+      case 1: palette.append({third, main, second}); break;
+      default: palette.append({third, second, main}); break;
+    }
+  }
+  return palette;
+}
+
+namespace {
+
+double megabytes(std::uint64_t bytes) { return std::round(double(bytes) / 1048576.0 * 1000.0) / 1000.0; }
+
+}  // namespace
+
+QList<PieSlice> fillSlices(const QList<FillRow>& rows, const QString& othersLabel) {
+  QList<PieSlice> slices;
+  if (rows.size() <= 20) {
+    for (qsizetype i = 0; i < rows.size(); ++i) slices.append({rows[i].name, megabytes(rows[i].bytes), int(i)});
+    return slices;
+  }
+  QList<const FillRow*> ranked;
+  for (const FillRow& row : rows) ranked.append(&row);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const FillRow* a, const FillRow* b) { return a->bytes < b->bytes; });
+  const qsizetype rest = ranked.size() - 19;
+  std::uint64_t others = 0;
+  for (qsizetype i = 0; i < rest; ++i) others += ranked[i]->bytes;
+  slices.append({othersLabel, megabytes(others), 0});
+  for (qsizetype i = rest; i < ranked.size(); ++i)
+    slices.append({ranked[i]->name, megabytes(ranked[i]->bytes), int(i - rest + 1)});
+  return slices;
+}
+
+}  // namespace vantorim::folders

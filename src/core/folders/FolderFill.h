@@ -1,0 +1,67 @@
+#pragma once
+// Fill levels of a folder: one row for the files directly in it, one row per
+// subfolder with its total size, files and folders below it; the size texts,
+// the pie palette and the pie's slices with an "Others" slice for long lists.
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace vantorim::folders {
+
+struct FillRow {
+  QString name;
+  QString path;
+  std::uint64_t bytes = 0;
+  std::uint64_t files = 0;
+  std::uint64_t folders = 0;
+  bool isFolderItself = false;  // the first row: files directly in the folder, no counts
+};
+
+// "1.000 GByte" from 1073741824 bytes on, "1024.000 MByte" below, with the
+// locale's decimal separator.
+QString fillSizeText(std::uint64_t bytes, const QLocale& locale);
+
+// The subfolders the table lists: no names beginning with a dot, in name order.
+QStringList fillSubfolders(const QString& folder);
+
+struct FillHooks {
+  const std::atomic<bool>* cancel = nullptr;
+  std::function<void(qsizetype index, qsizetype count)> onStart;  // before row `index` (0-based)
+  std::function<void(const FillRow&)> onRow;                      // every row as it is done
+};
+
+struct FillResult {
+  QList<FillRow> rows;
+  bool cancelled = false;
+  QStringList errors;
+};
+
+// One walk per subfolder, staying on the folder's volume; hard links counted once per subfolder.
+FillResult computeFillLevels(const QString& folder, const FillHooks& hooks = {});
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The pie palette for `entries` rows; family 0 red, 1 green, 2 blue (larger counts as 2).
+QList<Rgb> fillPalette(qsizetype entries, int family);
+
+struct PieSlice {
+  QString label;
+  double megabytes = 0;
+  int colour = 0;  // index into the palette
+};
+
+// Up to 20 rows: one slice per row in row order. More: the 19 largest rows
+// from smaller to larger after one `othersLabel` slice holding all the rest.
+QList<PieSlice> fillSlices(const QList<FillRow>& rows, const QString& othersLabel);
+
+}  // namespace vantorim::folders

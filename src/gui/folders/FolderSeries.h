@@ -1,0 +1,75 @@
+#pragma once
+// TFolderSeries: creates a run of numbered folders (base + number + suffix) in
+// the target folder or the explorer list's current folder.
+
+#include "core/folders/FolderSeries.h"
+#include "gui/common/LangText.h"
+#include "gui/common/PanelKit.h"
+#include "gui/common/ToolPanel.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vantorim::common {
+class TUpDownLong;
+}
+
+namespace vantorim::folders_gui {
+
+class TFolderSeries : public QWidget,
+                      public common::LanguageAware,
+                      public gui::ToolPanel,
+                      public gui::UsesExplorer {
+  Q_OBJECT
+public:
+  // More folders than this are failures named one by one; the rest are counted.
+  static constexpr int kNamedFailures = 10;
+
+  explicit TFolderSeries(QWidget* parent = nullptr);
+  ~TFolderSeries() override;
+
+  QWidget* widget() override { return this; }
+  void setLanguage(app::TLanguage value) override { common::LanguageAware::setLanguage(value); }
+  void setExplorer(gui::ExplorerInterface* list) override { m_explorer = list; }
+  void setFileExtFilter(const QString&) override {}
+
+  // The button's action; does nothing without an explorer list.
+  void CreateSeries();
+  // What the fields say; false when a number field does not hold a number.
+  bool spec(folders::FolderSeriesSpec& out) const;
+  QString previewText() const;
+
+  struct Controls {
+    QLineEdit* base;
+    QLineEdit* suffix;
+    QLineEdit* start;
+    QLineEdit* end;
+    common::TUpDownLong* startUpDown;
+    common::TUpDownLong* endUpDown;
+    QCheckBox* pad;
+    QPushButton* create;
+    QLabel* preview;
+    QLineEdit* target;
+  };
+  const Controls& controls() const { return c; }
+
+protected:
+  void applyLanguage() override;
+
+private:
+  void build();
+  void updatePreview();
+  void startChanged();
+
+  common::CaptionTable m_captions;
+  common::PanelKit m_kit;
+  Controls c{};
+  bool m_busy = false;
+  gui::ExplorerInterface* m_explorer = nullptr;
+};
+
+}  // namespace vantorim::folders_gui
