@@ -3,6 +3,7 @@
 // version 1 tag of an MP3 file or from the full name inside a TrueType font.
 
 #include "core/rename/Gathering.h"
+#include "core/rename/GeneralRules.h"
 
 #include <QString>
 
@@ -10,6 +11,16 @@ namespace vantorim::rename {
 
 // The order of the panel's radio items.
 enum class Mp3NameForm { ArtistTitle = 0, TitleArtist = 1, TrackArtistTitle = 2, TrackTitleArtist = 3 };
+
+// The names of the forms for the command line.
+template <>
+struct OptionNames<Mp3NameForm> {
+  static constexpr OptionName<Mp3NameForm> list[] = {
+      {"artist-title", Mp3NameForm::ArtistTitle},
+      {"title-artist", Mp3NameForm::TitleArtist},
+      {"track-artist-title", Mp3NameForm::TrackArtistTitle},
+      {"track-title-artist", Mp3NameForm::TrackTitleArtist}};
+};
 
 // The fields of a tag the MP3 rule uses.
 struct Mp3TagFields {

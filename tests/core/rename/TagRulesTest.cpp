@@ -181,3 +181,32 @@ TEST(TtfRuleTest, AFontThatCannotBeOpenedStopsBeforeAnyChange) {
   EXPECT_FALSE(outcome.openError.isEmpty());
   EXPECT_EQ(lists.newPaths, lists.oldPaths);
 }
+
+TEST(TagRulesCli, Mp3AndTtfRenameWithUniqueNamesAndUndo) {
+  TempDir dir;
+  const QString f = dir.mkdir("m") + '/';
+  dir.write("m/x.mp3", makeMp3("AC/DC", "T.N.T."));
+  dir.write("m/y.mp3", makeMp3("AC/DC", "T.N.T."));
+  dir.write("m/z.ttf", makeFont("Zeta Bold"));
+  const QString log = dir.path("log.txt");
+  using vantorim::test::runCli;
+  const auto preview = runCli({"rename", "--mp3", "artist-title", "--preview", f + "x.mp3", f + "y.mp3"});
+  EXPECT_EQ(preview.rc, 0) << preview.err.toStdString();
+  EXPECT_TRUE(preview.out.contains("ACDC - T.N.T..mp3")) << preview.out.toStdString();
+  EXPECT_TRUE(preview.out.contains("ACDC - T.N.T._1.mp3")) << preview.out.toStdString();
+
+  EXPECT_EQ(runCli({"rename", "--mp3", "no-such-form", f + "x.mp3"}).rc, 2);
+  EXPECT_NE(runCli({"rename", "--mp3", "artist-title", "--ttf", f + "x.mp3"}).rc, 0);
+
+  const auto run = runCli({"rename", "--log", log, "--mp3", "artist-title", f + "x.mp3", f + "y.mp3"});
+  EXPECT_EQ(run.rc, 0) << run.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(f + "ACDC - T.N.T..mp3"));
+  EXPECT_TRUE(QFileInfo::exists(f + "ACDC - T.N.T._1.mp3"));
+  EXPECT_EQ(runCli({"rename", "--log", log, "--undo"}).rc, 0);
+  EXPECT_TRUE(QFileInfo::exists(f + "x.mp3"));
+  EXPECT_TRUE(QFileInfo::exists(f + "y.mp3"));
+
+  const auto fonts = runCli({"rename", "--log", log, "--ttf", f + "z.ttf"});
+  EXPECT_EQ(fonts.rc, 0) << fonts.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(f + "Zeta Bold.ttf"));
+}
