@@ -2,6 +2,8 @@
 
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/rename/Mp3Layer.h"
+#include "gui/rename/TtfLayer.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
 #include "support/FakeExplorer.h"
@@ -46,6 +48,14 @@ QString touch(const QString& path, const QByteArray& bytes = {}) {
   f.open(QIODevice::WriteOnly);
   f.write(bytes);
   return path;
+}
+
+// MPEG audio with an ID3 version 1.0 tag holding artist and title.
+QByteArray mp3(const QByteArray& artist, const QByteArray& title) {
+  auto field = [](const QByteArray& t, int n) { return t.left(n) + QByteArray(n - qMin(n, int(t.size())), '\0'); };
+  QByteArray file("\xFF\xFB\x90\x00", 4);
+  file += QByteArray(413, '\x55');
+  return file + "TAG" + field(title, 30) + field(artist, 30) + field({}, 30) + "2001" + field({}, 30) + char(1);
 }
 
 }  // namespace
@@ -437,6 +447,59 @@ private slots:
     QCOMPARE(undone.size(), 1);
     QVERIFY(QFileInfo::exists(a));
     QVERIFY(QFileInfo::exists(b));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  void mp3LayerRenamesAfterTagsWithUniqueNames() {
+    QTemporaryDir dir;
+    const QString a = touch(dir.filePath("a.mp3"), mp3("AC/DC", "T.N.T."));
+    const QString b = touch(dir.filePath("b.mp3"), mp3("AC/DC", "T.N.T."));
+    const QString c = touch(dir.filePath("c.mp3"), mp3("Queen", {}));
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.marked = {item(a), item(b), item(c)};
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.filePath("work"));
+    QSignalSpy filter(&panel, &TFileRename::OnPageControlChange);
+    panel.setCurrentLayer(2);
+    QCOMPARE(filter.last()[0].toString(), QStringLiteral("*.mp3|*.mp+"));
+    QCOMPARE(panel.controls().layerPages->currentWidget(), panel.mp3Layer());
+    panel.mp3Layer()->setNameForm(Mp3NameForm::TitleArtist);
+
+    dialogs.answerMessage(common::mrYes);
+    panel.RenameFiles();
+    QVERIFY(QFileInfo::exists(dir.filePath("T.N.T. - ACDC.mp3")));
+    QVERIFY(QFileInfo::exists(dir.filePath("T.N.T. - ACDC_1.mp3")));
+    QVERIFY(QFileInfo::exists(dir.filePath("1 - Queen.mp3")));
+    panel.UndoRename();
+    QVERIFY(QFileInfo::exists(a) && QFileInfo::exists(b) && QFileInfo::exists(c));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  void ttfLayerShowsTheFocusedFontAndEmptiesForOtherFiles() {
+    QTemporaryDir dir;
+    // A font whose 'name' table holds one Macintosh full name.
+    QByteArray font = QByteArray::fromHex("00010000000200200001000068656164000000000000002c000000106e616d65000000000000003c0000001b");
+    font += QByteArray(16, '\0');
+    font += QByteArray::fromHex("000000010012000100000000000400090000") + "Gamma One";
+    const QString f = touch(dir.filePath("g.ttf"), font);
+    const QString other = touch(dir.filePath("g.txt"), "text");
+    TFileRename panel;
+    panel.setCurrentLayer(3);
+    panel.SetSelectedFile(f);
+    QCOMPARE(panel.ttfLayer()->fullNameValue()->text(), QStringLiteral("Gamma One "));
+    panel.SetSelectedFile(other);
+    QVERIFY(panel.ttfLayer()->fullNameValue()->text().isEmpty());
+
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.marked = {item(f)};
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.filePath("work"));
+    dialogs.answerMessage(common::mrYes);
+    panel.RenameFiles();
+    QVERIFY(QFileInfo::exists(dir.filePath("Gamma One.ttf")));
     QCOMPARE(dialogs.unexpected, 0);
   }
 
