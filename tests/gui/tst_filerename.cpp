@@ -466,6 +466,12 @@ private slots:
     QCOMPARE(filter.last()[0].toString(), QStringLiteral("*.mp3|*.mp+"));
     QCOMPARE(panel.controls().layerPages->currentWidget(), panel.mp3Layer());
     panel.mp3Layer()->setNameForm(Mp3NameForm::TitleArtist);
+    TFilenamePreview preview;
+    panel.setFilenamePreview(&preview);
+    panel.SetPreviewActive(true);
+    panel.RefreshPreview();
+    QCOMPARE(preview.grid()->item(1, 1)->text(), QStringLiteral("T.N.T. - ACDC_1.mp3"));
+    panel.SetPreviewActive(false);
 
     dialogs.answerMessage(common::mrYes);
     panel.RenameFiles();
@@ -628,6 +634,42 @@ private slots:
     panel->controls().targetModes[1]->click();
     QApplication::processEvents();
     QVERIFY(window.grab().save(QString(shot).replace(QLatin1String(".png"), QLatin1String("-message.png"))));
+  }
+
+  // VANTORIM_SHOT_TAGS=folder: the MP3 layer with its preview and the TTF
+  // layer, in German and English.
+  void tagLayersScreenshot() {
+    const QString folder = qEnvironmentVariable("VANTORIM_SHOT_TAGS");
+    if (folder.isEmpty()) QSKIP("VANTORIM_SHOT_TAGS not set");
+    QTemporaryDir dir;
+    gui::test::FakeExplorer list;
+    list.marked = {item(touch(dir.filePath("track01.mp3"), mp3("Queen", "Innuendo"))),
+                   item(touch(dir.filePath("track02.mp3"), mp3("AC/DC", "T.N.T."))),
+                   item(touch(dir.filePath("track03.mp3"), mp3("AC/DC", "T.N.T."))),
+                   item(touch(dir.filePath("track04.mp3"), mp3({}, "Ohne Interpret")))};
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* preview = new TFilenamePreview(&window);
+    auto* panel = new TFileRename(&window);
+    layout->addWidget(preview, 1);
+    layout->addWidget(panel);
+    panel->setExplorer(&list);
+    panel->setFilenamePreview(preview);
+    window.resize(1100, 520);
+    window.show();
+    for (const auto& [language, code] : {std::pair{app::lgGerman, "de"}, std::pair{app::lgEnglish, "en"}}) {
+      panel->setLanguage(language);
+      panel->setCurrentLayer(2);
+      panel->SetPreviewActive(true);
+      panel->RefreshPreview();
+      QApplication::processEvents();
+      QVERIFY(window.grab().save(QStringLiteral("%1/rename-mp3-%2.png").arg(folder, code)));
+      panel->SetPreviewActive(false);
+      panel->setCurrentLayer(3);
+      panel->SetSelectedFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+      QApplication::processEvents();
+      QVERIFY(window.grab().save(QStringLiteral("%1/rename-ttf-%2.png").arg(folder, code)));
+    }
   }
 };
 

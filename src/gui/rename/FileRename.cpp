@@ -936,7 +936,10 @@ void TFileRename::RefreshPreview() {
       conflicts.reserve(plan.entries.size());
       for (const PlannedEntry& e : plan.entries) conflicts << (e.isConflict() ? e.reason : QString());
     }
-    m_preview->setFileNamesNew(lists.newPaths);
+    // The MP3 layer's plan gives equal names "_1", "_2": the preview shows those.
+    QStringList newPaths = lists.newPaths;
+    for (qsizetype i = 0; i < plan.entries.size() && i < newPaths.size(); ++i) newPaths[i] = plan.entries.at(i).newPath;
+    m_preview->setFileNamesNew(newPaths);
     m_preview->setFileNamesOld(lists.oldPaths);
     m_preview->setConflicts(conflicts);
     m_preview->Show();
