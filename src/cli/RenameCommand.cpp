@@ -14,6 +14,7 @@
 #include "core/rename/NameText.h"
 #include "core/rename/RenamingLibrary.h"
 #include "core/rename/RenameRun.h"
+#include "core/rename/TagRules.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -124,7 +125,14 @@ int runRenameCommand(const QStringList& args) {
       "  vantorim-cli rename --functions '<N:ZSA3:SZU>' --preview Photos\n"
       "  ls *.mp3 | vantorim-cli rename --list - --mode number --base Track --digits 2 --start 1\n"
       "  vantorim-cli rename --library libvantorim_umlauts.so --preview *.txt\n"
+      "  vantorim-cli rename --mp3 track-artist-title --preview Music\n"
+      "  vantorim-cli rename --ttf --preview Fonts\n"
       "  vantorim-cli rename --undo\n\n"
+      "MP3 (--mp3 FORM) names files after their ID3 version 1 tags: artist and title joined by\n"
+      "' - ', 'Unbekannt' for a missing artist, a running number for a missing title; the track\n"
+      "forms name only files with a track number. Special characters are removed, the name\n"
+      "ends in .mp3, and equal names get _1, _2 before the extension. Files without a usable\n"
+      "tag keep their names. TTF (--ttf) names fonts after their full name + .ttf.\n\n"
       "Functions (--functions, applied to the name without extension, in order):\n"
       "  :ZSAx pad numbers to x digits, :ZEDa;b replace a by b, :SZE remove special characters,\n"
       "  :SZU replace umlauts, :LFA trim spaces, :LVG space before capitals, :LVZc space before c.\n"
@@ -136,6 +144,8 @@ int runRenameCommand(const QStringList& args) {
   parser.addPositionalArgument("PATH", "Files; or one folder (its files; with -r the whole tree).", "PATH...");
   const QCommandLineOption functions("functions", "Rename with a chain of functions such as '<N:ZSA3:SZU>'.", "EXPR");
   const QCommandLineOption library("library", "Rename with an external renaming library (file name).", "NAME");
+  const QCommandLineOption mp3("mp3", "Rename MP3 files after their tags: " + optionNames<Mp3NameForm>() + ".", "FORM");
+  const QCommandLineOption ttf("ttf", "Rename TrueType fonts after their full names.");
   const QCommandLineOption list("list", "Rename the files listed in FILE (one path a line; - for standard input), in that order.", "FILE");
   const QCommandLineOption mode("mode", "Rename mode: " + optionNames<GeneralMode>() + " (or 0-9).", "MODE", "number");
   const QCommandLineOption recursive({"r", "recursive"}, "Walk the given folder and its sub-folders.");
@@ -177,7 +187,7 @@ int runRenameCommand(const QStringList& args) {
   parser.addOptions({mode, recursive, filter, logical, base, digits, start, step, letters, extCase, indexAt,
                      complete, search, replace, text, position, count, fromEnd, caseKind, applyTo, shortenKind,
                      oldExt, newExt, allExt, dateSource, ownDate, mdy, ownTime, arrange, order, place, target, dest,
-                     preview, log, undo, json, functions, library, list});
+                     preview, log, undo, json, functions, library, list, mp3, ttf});
   if (const auto done = vantorim::cli::support::parseArguments(parser, "rename", args)) return *done;
   // The program's own log, so that the program can undo what this command did and back.
   // Relative paths are made absolute before they can reach the log.
@@ -257,10 +267,12 @@ int runRenameCommand(const QStringList& args) {
   const Placement placement{*tg, support::absolutePath(parser.value(dest))};
 
   // Files
-  if (parser.isSet(functions) && parser.isSet(library)) {
-    err() << "vantorim-cli rename: --functions and --library exclude each other\n";
+  if (int(parser.isSet(functions)) + int(parser.isSet(library)) + int(parser.isSet(mp3)) + int(parser.isSet(ttf)) > 1) {
+    err() << "vantorim-cli rename: --functions, --library, --mp3 and --ttf exclude each other\n";
     return support::kExitRefused;
   }
+  std::optional<Mp3NameForm> mp3Form;
+  if (parser.isSet(mp3) && !(mp3Form = pick<Mp3NameForm>(parser.value(mp3), "--mp3"))) return 2;
   const QStringList paths = parser.positionalArguments();
   if (parser.isSet(list) && (!paths.isEmpty() || parser.isSet(recursive))) {
     err() << "vantorim-cli rename: --list takes no other files\n";
@@ -317,6 +329,16 @@ int runRenameCommand(const QStringList& args) {
       err() << "vantorim-cli rename: " << functionMessageText(outcome.error, outcome.errorArg) << '\n';
       return 2;
     }
+  } else if (mp3Form || parser.isSet(ttf)) {
+    const TagRuleOutcome outcome = mp3Form ? applyMp3Rule(*mp3Form, placement, lists) : applyTtfRule(placement, lists);
+    if (outcome.targetMessage != Message::None) {
+      err() << "vantorim-cli rename: " << messageText(outcome.targetMessage).replace('\n', ' ') << '\n';
+      return 2;
+    }
+    if (!outcome.openError.isEmpty()) {
+      err() << "vantorim-cli rename: " << outcome.openError << "; nothing was renamed\n";
+      return 1;
+    }
   } else if (parser.isSet(library)) {
     const LibraryOutcome outcome = applyLibraryRule(parser.value(library), placement, lists);
     if (outcome.aborted()) {
@@ -341,6 +363,7 @@ int runRenameCommand(const QStringList& args) {
   }
 
   RunRequest run = runRequestFor(lists, placement, logPath);
+  run.makeNamesUnique = mp3Form.has_value();
   const RenamePlan plan = planRename(run);
 
   if (parser.isSet(preview)) {

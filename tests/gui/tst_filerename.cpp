@@ -2,6 +2,8 @@
 
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/rename/Mp3Layer.h"
+#include "gui/rename/TtfLayer.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
 #include "support/FakeExplorer.h"
@@ -46,6 +48,14 @@ QString touch(const QString& path, const QByteArray& bytes = {}) {
   f.open(QIODevice::WriteOnly);
   f.write(bytes);
   return path;
+}
+
+// MPEG audio with an ID3 version 1.0 tag holding artist and title.
+QByteArray mp3(const QByteArray& artist, const QByteArray& title) {
+  auto field = [](const QByteArray& t, int n) { return t.left(n) + QByteArray(n - qMin(n, int(t.size())), '\0'); };
+  QByteArray file("\xFF\xFB\x90\x00", 4);
+  file += QByteArray(413, '\x55');
+  return file + "TAG" + field(title, 30) + field(artist, 30) + field({}, 30) + "2001" + field({}, 30) + char(1);
 }
 
 }  // namespace
@@ -440,6 +450,65 @@ private slots:
     QCOMPARE(dialogs.unexpected, 0);
   }
 
+  void mp3LayerRenamesAfterTagsWithUniqueNames() {
+    QTemporaryDir dir;
+    const QString a = touch(dir.filePath("a.mp3"), mp3("AC/DC", "T.N.T."));
+    const QString b = touch(dir.filePath("b.mp3"), mp3("AC/DC", "T.N.T."));
+    const QString c = touch(dir.filePath("c.mp3"), mp3("Queen", {}));
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.marked = {item(a), item(b), item(c)};
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.filePath("work"));
+    QSignalSpy filter(&panel, &TFileRename::OnPageControlChange);
+    panel.setCurrentLayer(2);
+    QCOMPARE(filter.last()[0].toString(), QStringLiteral("*.mp3|*.mp+"));
+    QCOMPARE(panel.controls().layerPages->currentWidget(), panel.mp3Layer());
+    panel.mp3Layer()->setNameForm(Mp3NameForm::TitleArtist);
+    TFilenamePreview preview;
+    panel.setFilenamePreview(&preview);
+    panel.SetPreviewActive(true);
+    panel.RefreshPreview();
+    QCOMPARE(preview.grid()->item(1, 1)->text(), QStringLiteral("T.N.T. - ACDC_1.mp3"));
+    panel.SetPreviewActive(false);
+
+    dialogs.answerMessage(common::mrYes);
+    panel.RenameFiles();
+    QVERIFY(QFileInfo::exists(dir.filePath("T.N.T. - ACDC.mp3")));
+    QVERIFY(QFileInfo::exists(dir.filePath("T.N.T. - ACDC_1.mp3")));
+    QVERIFY(QFileInfo::exists(dir.filePath("1 - Queen.mp3")));
+    panel.UndoRename();
+    QVERIFY(QFileInfo::exists(a) && QFileInfo::exists(b) && QFileInfo::exists(c));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  void ttfLayerShowsTheFocusedFontAndEmptiesForOtherFiles() {
+    QTemporaryDir dir;
+    // A font whose 'name' table holds one Macintosh full name.
+    QByteArray font = QByteArray::fromHex("00010000000200200001000068656164000000000000002c000000106e616d65000000000000003c0000001b");
+    font += QByteArray(16, '\0');
+    font += QByteArray::fromHex("000000010012000100000000000400090000") + "Gamma One";
+    const QString f = touch(dir.filePath("g.ttf"), font);
+    const QString other = touch(dir.filePath("g.txt"), "text");
+    TFileRename panel;
+    panel.setCurrentLayer(3);
+    panel.SetSelectedFile(f);
+    QCOMPARE(panel.ttfLayer()->fullNameValue()->text(), QStringLiteral("Gamma One "));
+    panel.SetSelectedFile(other);
+    QVERIFY(panel.ttfLayer()->fullNameValue()->text().isEmpty());
+
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.marked = {item(f)};
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.filePath("work"));
+    dialogs.answerMessage(common::mrYes);
+    panel.RenameFiles();
+    QVERIFY(QFileInfo::exists(dir.filePath("Gamma One.ttf")));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
   void unwritableLogIsReported() {
     QTemporaryDir dir;
     const QString a = touch(dir.filePath("a.txt"));
@@ -565,6 +634,42 @@ private slots:
     panel->controls().targetModes[1]->click();
     QApplication::processEvents();
     QVERIFY(window.grab().save(QString(shot).replace(QLatin1String(".png"), QLatin1String("-message.png"))));
+  }
+
+  // VANTORIM_SHOT_TAGS=folder: the MP3 layer with its preview and the TTF
+  // layer, in German and English.
+  void tagLayersScreenshot() {
+    const QString folder = qEnvironmentVariable("VANTORIM_SHOT_TAGS");
+    if (folder.isEmpty()) QSKIP("VANTORIM_SHOT_TAGS not set");
+    QTemporaryDir dir;
+    gui::test::FakeExplorer list;
+    list.marked = {item(touch(dir.filePath("track01.mp3"), mp3("Queen", "Innuendo"))),
+                   item(touch(dir.filePath("track02.mp3"), mp3("AC/DC", "T.N.T."))),
+                   item(touch(dir.filePath("track03.mp3"), mp3("AC/DC", "T.N.T."))),
+                   item(touch(dir.filePath("track04.mp3"), mp3({}, "Ohne Interpret")))};
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* preview = new TFilenamePreview(&window);
+    auto* panel = new TFileRename(&window);
+    layout->addWidget(preview, 1);
+    layout->addWidget(panel);
+    panel->setExplorer(&list);
+    panel->setFilenamePreview(preview);
+    window.resize(1100, 520);
+    window.show();
+    for (const auto& [language, code] : {std::pair{app::lgGerman, "de"}, std::pair{app::lgEnglish, "en"}}) {
+      panel->setLanguage(language);
+      panel->setCurrentLayer(2);
+      panel->SetPreviewActive(true);
+      panel->RefreshPreview();
+      QApplication::processEvents();
+      QVERIFY(window.grab().save(QStringLiteral("%1/rename-mp3-%2.png").arg(folder, code)));
+      panel->SetPreviewActive(false);
+      panel->setCurrentLayer(3);
+      panel->SetSelectedFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+      QApplication::processEvents();
+      QVERIFY(window.grab().save(QStringLiteral("%1/rename-ttf-%2.png").arg(folder, code)));
+    }
   }
 };
 

@@ -4,6 +4,7 @@
 #include "core/rename/NameFunctions.h"
 #include "core/rename/RenameRun.h"
 #include "core/rename/RenamingLibrary.h"
+#include "core/rename/TagRules.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
@@ -11,6 +12,8 @@
 #include "gui/rename/FileList.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/rename/FunctionsLayer.h"
+#include "gui/rename/Mp3Layer.h"
+#include "gui/rename/TtfLayer.h"
 #include "gui/rename/LibraryPage.h"
 #include "gui/common/ExplorerInterface.h"
 
@@ -125,7 +128,11 @@ void TFileRename::build() {
   c.layerPages->addWidget(buildGeneralLayer());
   m_functionsLayer = new TFunctionsLayer(c.layerPages);
   c.layerPages->addWidget(m_functionsLayer);
-  for (int i = 2; i < 4; ++i) c.layerPages->addWidget(new QWidget(c.layerPages));
+  m_mp3Layer = new TMp3Layer(c.layerPages);
+  c.layerPages->addWidget(m_mp3Layer);
+  m_ttfLayer = new TTtfLayer(c.layerPages);
+  c.layerPages->addWidget(m_ttfLayer);
+  connect(m_mp3Layer, &TMp3Layer::nameFormChanged, this, [this] { RefreshPreview(); });
   left->addWidget(c.layerTabs);
   left->addWidget(c.layerPages, 1);
   outer->addLayout(left, 1);
@@ -573,6 +580,8 @@ void TFileRename::applyLanguage() {
   for (int i = 0; i < 4; ++i) c.layerTabs->setTabText(i, text(kContext, tabs[i]));
   m_captions.apply();
   m_functionsLayer->setLanguage(language());
+  m_mp3Layer->setLanguage(language());
+  m_ttfLayer->setLanguage(language());
   m_libraryPage->setLanguage(language());
 }
 
@@ -823,6 +832,7 @@ bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& p
   }
   lists = std::move(g.lists);
   if (m_layer == 1) return applyFunctions(lists, place);
+  if (m_layer == 2 || m_layer == 3) return applyTagRule(lists, place);
   if (m_layer != 0) {
     inform(Message::UnsupportedMode);
     return false;
@@ -847,6 +857,32 @@ bool TFileRename::applyFunctions(NameLists& lists, const Placement& place) {
     return false;
   }
   return true;
+}
+
+bool TFileRename::applyTagRule(NameLists& lists, const Placement& place) {
+  const TagRuleOutcome r = m_layer == 2 ? applyMp3Rule(m_mp3Layer->nameForm(), place, lists, m_mp3Layer->unknownText())
+                                        : applyTtfRule(place, lists);
+  if (r.targetMessage != Message::None) {
+    inform(r.targetMessage);
+    return false;
+  }
+  if (!r.openError.isEmpty()) {
+    // Nothing is renamed when a font cannot be read.
+    informText(r.openError, common::mtError);
+    return false;
+  }
+  return true;
+}
+
+void TFileRename::SetSelectedFile(const QString& path) {
+  m_selectedFile = path;
+  if (m_layer == 3) m_ttfLayer->showFont(path);
+}
+
+RunRequest TFileRename::runRequest(const NameLists& lists, const Placement& place) const {
+  RunRequest req = runRequestFor(lists, place, logPath());
+  req.makeNamesUnique = m_layer == 2;  // equal tags give "_1", "_2", ...
+  return req;
 }
 
 bool TFileRename::applyLibrary(NameLists& lists, const Placement& place) {
@@ -894,13 +930,16 @@ void TFileRename::RefreshPreview() {
     m_preview->clearMessage();
   } else {
     // The rows whose new name cannot be had are marked with the reason.
-    const RenamePlan plan = planRename(runRequestFor(lists, place, logPath()));
+    const RenamePlan plan = planRename(runRequest(lists, place));
     QStringList conflicts;
     if (plan.hasConflicts()) {
       conflicts.reserve(plan.entries.size());
       for (const PlannedEntry& e : plan.entries) conflicts << (e.isConflict() ? e.reason : QString());
     }
-    m_preview->setFileNamesNew(lists.newPaths);
+    // The MP3 layer's plan gives equal names "_1", "_2": the preview shows those.
+    QStringList newPaths = lists.newPaths;
+    for (qsizetype i = 0; i < plan.entries.size() && i < newPaths.size(); ++i) newPaths[i] = plan.entries.at(i).newPath;
+    m_preview->setFileNamesNew(newPaths);
     m_preview->setFileNamesOld(lists.oldPaths);
     m_preview->setConflicts(conflicts);
     m_preview->Show();
@@ -922,7 +961,7 @@ void TFileRename::RenameFiles() {
     inform(Message::NoFileMarked);
     return;
   }
-  RunRequest req = runRequestFor(lists, place, logPath());
+  RunRequest req = runRequest(lists, place);
   // Planned before the question: a run with conflicts is refused, nothing changes.
   const RenamePlan plan = planRename(req);
   if (plan.hasConflicts()) {

@@ -43,6 +43,9 @@ namespace vantorim::rename {
 
 class TFilenamePreview;
 class TFunctionsLayer;
+class TMp3Layer;
+struct RunRequest;
+class TTtfLayer;
 class TLibraryPage;
 
 enum TRenameLayer { rlGeneral = 0x1, rlFunctions = 0x2, rlTTF = 0x4, rlMP3 = 0x8 };
@@ -117,7 +120,7 @@ public:
   bool UseFileList() const override { return m_useFileList; }
   void SetID3TagsActive(bool value) override;
   bool ID3TagsActive() const override { return m_id3Active; }
-  void SetSelectedFile(const QString& path) override { m_selectedFile = path; }
+  void SetSelectedFile(const QString& path) override;
   int LayerPageIndex() const override { return m_layer; }
   bool RecursiveSearch() const;
   bool previewFollowsMarks() const override { return !RecursiveSearch(); }
@@ -196,6 +199,8 @@ public:
   };
   const Controls& controls() const { return c; }
   TFunctionsLayer* functionsLayer() const { return m_functionsLayer; }
+  TMp3Layer* mp3Layer() const { return m_mp3Layer; }
+  TTtfLayer* ttfLayer() const { return m_ttfLayer; }
   TLibraryPage* libraryPage() const { return m_libraryPage; }
   bool wideLayout() const { return m_wide; }
   common::TBalloonHint* balloonTip() const { return m_balloon; }
@@ -236,6 +241,10 @@ private:
   // The functions layer and mode 10; false when a message ended the operation.
   bool applyFunctions(NameLists& lists, const Placement& place);
   bool applyLibrary(NameLists& lists, const Placement& place);
+  // The MP3 and TTF layers.
+  bool applyTagRule(NameLists& lists, const Placement& place);
+  // The run of built names; the MP3 layer makes equal names unique.
+  RunRequest runRequest(const NameLists& lists, const Placement& place) const;
   // Tells the user: a message box, or while the preview follows the options
   // (a live refresh) the first message of the refresh, kept for its header.
   void inform(Message message, const QString& arg = {});
@@ -245,6 +254,8 @@ private:
 
   Controls c{};
   TFunctionsLayer* m_functionsLayer = nullptr;
+  TMp3Layer* m_mp3Layer = nullptr;
+  TTtfLayer* m_ttfLayer = nullptr;
   TLibraryPage* m_libraryPage = nullptr;
   QWidget* m_strip = nullptr;
   QWidget* m_generalLayer = nullptr;
@@ -267,8 +278,7 @@ private:
   QStringList m_additionalExt;
   QStringList m_dllList;
   bool m_logicalSortingOffered = false;
-  // Layers whose rules are not built yet stay hidden.
-  TSetRenameLayers m_layers = rlGeneral | rlFunctions;
+  TSetRenameLayers m_layers = kAllRenameLayers;
   QString m_selectedFile;
   int m_layer = 0;
   bool m_previewActive = false;

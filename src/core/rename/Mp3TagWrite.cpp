@@ -1,0 +1,128 @@
+#include "core/rename/Mp3TagWrite.h"
+
+#include "core/formats/ID3Tag.h"
+#include "core/rename/NameText.h"
+
+#include <functional>
+
+namespace vantorim::rename {
+
+namespace {
+
+QString trackOf(const QString& text) {
+  QString digits;
+  for (QChar c : text)
+    if (c >= u'0' && c <= u'9') digits += c;
+  while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
+  if (digits.isEmpty()) return QStringLiteral("0");
+  if (digits.size() > 3 || digits.toInt() > 255) return QStringLiteral("255");
+  return digits;
+}
+
+void hand(NameFields& f, TagField code, const QString& piece) {
+  switch (code) {
+    case TagField::Album: f.album = piece; break;
+    case TagField::Artist: f.artist = piece; break;
+    case TagField::Title: f.title = piece; break;
+    case TagField::Track: f.track = piece; break;
+    case TagField::Year: f.year = piece; break;
+    case TagField::Unset: break;
+  }
+}
+
+// Reads the tag of one file, lets `fill` set it and writes it; counts the outcome.
+void writeOne(const QString& path, TagWriteResult& result, const std::function<void(formats::TID3Tag&)>& fill) {
+  formats::TID3Tag tag;
+  if (!formats::looksLikeMpegAudio(path) || !tag.setFileName(path)) {
+    ++result.skipped;
+    return;
+  }
+  fill(tag);
+  if (tag.write()) ++result.written;
+  else result.failures.append({path, tag.error()});
+}
+
+}  // namespace
+
+NameFields fieldsFromName(const QString& baseName, const QList<TagField>& codes, QChar cutOff) {
+  NameFields f;
+  const qsizetype n = codes.size();
+  if (n == 0) return f;
+  if (n == 1 || cutOff.isNull() || !baseName.contains(cutOff)) {
+    hand(f, codes.first(), baseName);
+  } else {
+    QString piece;
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < baseName.size(); ++i) {
+      if (baseName.at(i) != cutOff) {
+        piece += baseName.at(i);
+        continue;
+      }
+      hand(f, codes.at(j), piece);
+      piece.clear();
+      ++j;
+      if (j == n - 1) {
+        const QString rest = baseName.mid(i + 1);
+        if (!rest.isEmpty()) hand(f, codes.at(j), rest);
+        break;
+      }
+    }
+  }
+  f.album = f.album.trimmed();
+  f.artist = f.artist.trimmed();
+  f.title = f.title.trimmed();
+  f.year = f.year.trimmed();
+  f.track = trackOf(f.track);
+  return f;
+}
+
+TagWriteCheck checkNameToTag(const QList<TagField>& codes, QChar cutOff) {
+  if (codes.size() > 1 && cutOff.isNull()) return TagWriteCheck::NoCutOffSign;
+  for (TagField c : codes)
+    if (c == TagField::Unset) return TagWriteCheck::FieldsUndefined;
+  return TagWriteCheck::Ok;
+}
+
+TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags) {
+  TagWriteResult result;
+  if (files.isEmpty()) result.check = TagWriteCheck::NoFiles;
+  else if (tags.titles.size() < files.size()) result.check = TagWriteCheck::TooFewTitles;
+  else if (tags.artistList && tags.artists.size() < files.size()) result.check = TagWriteCheck::TooFewArtists;
+  if (result.check != TagWriteCheck::Ok) return result;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    writeOne(files.at(i), result, [&](formats::TID3Tag& tag) {
+      tag.setArtist(tags.artistList ? tags.artists.at(i) : tags.artist);
+      tag.setAlbum(tags.album);
+      tag.setTitle(tags.titles.at(i));
+      tag.setYear(tags.year);
+      tag.setGenre(tags.genre);
+      tag.setComment(tags.comment);
+      tag.setNoTrack(!tags.version11);
+      if (tags.version11) tag.setTrack(QString::number(qMin<qsizetype>(i + 1, 255)));
+    });
+  }
+  return result;
+}
+
+TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params) {
+  TagWriteResult result;
+  result.check = checkNameToTag(params.codes, params.cutOff);
+  if (result.check == TagWriteCheck::Ok && files.isEmpty()) result.check = TagWriteCheck::NoFiles;
+  if (result.check != TagWriteCheck::Ok) return result;
+  for (const QString& path : files) {
+    const NameFields f = fieldsFromName(splitPath(path).name, params.codes, params.cutOff);
+    writeOne(path, result, [&](formats::TID3Tag& tag) {
+      tag.setArtist(f.artist);
+      tag.setAlbum(f.album);
+      tag.setTitle(f.title);
+      tag.setYear(f.year);
+      tag.setGenre(params.genre);
+      tag.setComment(params.comment);
+      tag.setNoTrack(false);
+      tag.setTrack(f.track);
+    });
+  }
+  return result;
+}
+
+}  // namespace vantorim::rename

@@ -1,0 +1,124 @@
+// Tags written into many MP3 files: splitting file names into data fields,
+// the checks before a run, and runs that change only the tag bytes.
+
+#include "core/formats/ID3Tag.h"
+#include "core/rename/Mp3TagWrite.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantorim::rename;
+using vantorim::formats::TID3Tag;
+using vantorim::test::readAll;
+using vantorim::test::TempDir;
+
+namespace {
+
+QByteArray audio() {
+  QByteArray file("\xFF\xFB\x90\x00", 4);
+  for (int i = 0; i < 600; ++i) file += char(i * 7);
+  return file;
+}
+
+TID3Tag tagOf(const QString& path) {
+  TID3Tag tag;
+  tag.setFileName(path);
+  return tag;
+}
+
+constexpr TagField A = TagField::Artist, T = TagField::Title, K = TagField::Track, L = TagField::Album,
+                   Y = TagField::Year;
+
+}  // namespace
+
+TEST(Mp3TagWriteTest, FileNamesSplitIntoDataFields) {
+  struct Case {
+    const char* name;
+    QList<TagField> codes;
+    char cutOff;
+    NameFields expected;
+  } cases[] = {
+      {"Queen-05-Innuendo", {A, K, T}, '-', {{}, "Queen", "Innuendo", "5", {}}},
+      {"Queen-Innuendo-5", {A, T, K}, '-', {{}, "Queen", "Innuendo", "5", {}}},
+      {"Queen - Innuendo - Live - 1991", {A, T, Y}, '-', {{}, "Queen", "Innuendo", "0", "Live - 1991"}},
+      {"Queen-Innuendo", {A, T, K}, '-', {{}, "Queen", {}, "0", {}}},  // text behind the last sign unused
+      {"Innuendo", {T, A}, '-', {{}, {}, "Innuendo", "0", {}}},             // no sign: all to the first field
+      {"Queen-Innuendo", {T}, '-', {{}, {}, "Queen-Innuendo", "0", {}}},     // one field takes the whole name
+      {"Album.7x.Title", {L, K, T}, '.', {"Album", {}, "Title", "7", {}}},
+      {"Artist-999-Title", {A, K, T}, '-', {{}, "Artist", "Title", "255", {}}},
+      {"Artist-99999999999999-Title", {A, K, T}, '-', {{}, "Artist", "Title", "255", {}}},
+      {"Artist-x-Title", {A, K, T}, '-', {{}, "Artist", "Title", "0", {}}},
+      {"Artist-Title-", {A, T, K}, '-', {{}, "Artist", "Title", "0", {}}},
+  };
+  for (const Case& c : cases) {
+    const NameFields f = fieldsFromName(QString::fromUtf8(c.name), c.codes, QChar::fromLatin1(c.cutOff));
+    EXPECT_EQ(f.artist, c.expected.artist) << c.name;
+    EXPECT_EQ(f.title, c.expected.title) << c.name;
+    EXPECT_EQ(f.track, c.expected.track) << c.name;
+    EXPECT_EQ(f.album, c.expected.album) << c.name;
+    EXPECT_EQ(f.year, c.expected.year) << c.name;
+  }
+}
+
+TEST(Mp3TagWriteTest, ChecksBeforeAnyFileIsWritten) {
+  EXPECT_EQ(checkNameToTag({A, T}, QChar()), TagWriteCheck::NoCutOffSign);
+  EXPECT_EQ(checkNameToTag({A, TagField::Unset}, u'-'), TagWriteCheck::FieldsUndefined);
+  EXPECT_EQ(checkNameToTag({A}, QChar()), TagWriteCheck::Ok);
+  EXPECT_EQ(writeTagsFromNames({}, {{A}, {}, {}, {}}).check, TagWriteCheck::NoFiles);
+
+  TempDir dir;
+  const QString a = dir.write("a.mp3", audio());
+  const QString b = dir.write("b.mp3", audio());
+  AlbumTags album;
+  album.titles = {"One"};
+  EXPECT_EQ(writeAlbumTags({a, b}, album).check, TagWriteCheck::TooFewTitles);
+  album.titles = {"One", "Two"};
+  album.artistList = true;
+  album.artists = {"X"};
+  EXPECT_EQ(writeAlbumTags({a, b}, album).check, TagWriteCheck::TooFewArtists);
+  EXPECT_EQ(readAll(a), audio());
+  EXPECT_EQ(readAll(b), audio());
+}
+
+TEST(Mp3TagWriteTest, NamesToTagsAppendOnlyATagAndRefuseOtherFiles) {
+  TempDir dir;
+  const QString song = dir.write("Queen-05-Innuendo.mp3", audio());
+  const QString text = dir.write("Notes-01-Text.mp3", QByteArray("just some text, not audio at all"));
+  const TagWriteResult r = writeTagsFromNames({song, text}, {{A, K, T}, u'-', "Rock", "live"});
+  EXPECT_EQ(r.check, TagWriteCheck::Ok);
+  EXPECT_EQ(r.written, 1);
+  EXPECT_EQ(r.skipped, 1);
+  EXPECT_TRUE(r.failures.isEmpty());
+  const QByteArray after = readAll(song);
+  ASSERT_EQ(after.size(), audio().size() + 128);
+  EXPECT_EQ(after.left(audio().size()), audio());
+  const TID3Tag tag = tagOf(song);
+  EXPECT_EQ(tag.artist(), "Queen");
+  EXPECT_EQ(tag.title(), "Innuendo");
+  EXPECT_EQ(tag.track(), "5");
+  EXPECT_FALSE(tag.noTrack());
+  EXPECT_EQ(tag.genre(), "Rock");
+  EXPECT_EQ(readAll(text), QByteArray("just some text, not audio at all"));
+}
+
+TEST(Mp3TagWriteTest, AlbumTagsNumberTheFilesAndRewriteTheTagInPlace) {
+  TempDir dir;
+  const QString a = dir.write("a.mp3", audio());
+  const QString b = dir.write("b.mp3", audio());
+  AlbumTags album;
+  album.album = "Innuendo";
+  album.artist = "Queen";
+  album.year = "1991";
+  album.titles = {"Innuendo", "Headlong", "unused"};
+  ASSERT_EQ(writeAlbumTags({a, b}, album).written, 2);
+  EXPECT_EQ(tagOf(b).title(), "Headlong");
+  EXPECT_EQ(tagOf(b).track(), "2");
+  EXPECT_EQ(tagOf(a).album(), "Innuendo");
+
+  // A second write replaces the tag: the file does not grow.
+  album.version11 = false;
+  ASSERT_EQ(writeAlbumTags({a, b}, album).written, 2);
+  EXPECT_EQ(readAll(a).size(), audio().size() + 128);
+  EXPECT_EQ(readAll(a).left(audio().size()), audio());
+  EXPECT_TRUE(tagOf(a).noTrack());
+}
