@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPieSeries>
@@ -201,6 +203,40 @@ private slots:
     panel.setLanguage(app::lgEnglish);
     QCOMPARE(panel.controls().recursive->text(), QStringLiteral("Search Directories Recursive"));
     QCOMPARE(panel.controls().modeGroup->title(), QStringLiteral("Options"));
+  }
+
+  // Pictures of the folder rename panel beside its preview of a recursive
+  // "Upper Case" run, when VANTORIM_SCREENSHOT_DIR names a folder (by hand under xvfb-run).
+  void folderRenameScreenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SCREENSHOT_DIR");
+    if (out.isEmpty()) QSKIP("VANTORIM_SCREENSHOT_DIR not set");
+    QTemporaryDir dir;
+    for (const char* sub : {"/urlaub 2024/strand", "/urlaub 2024/berge", "/feier", "/A-neu"}) QDir().mkpath(dir.path() + sub);
+    for (const app::TLanguage lang : {app::lgGerman, app::lgEnglish}) {
+      gui::test::FakeExplorer list;
+      list.folder = dir.path() + '/';
+      QWidget host;
+      auto* row = new QHBoxLayout(&host);
+      auto* panel = new TFolderRename(&host);
+      auto* preview = new rename::TFilenamePreview(&host);
+      row->addWidget(panel);
+      row->addWidget(preview, 1);
+      panel->setLanguage(lang);
+      preview->setLanguage(lang);
+      panel->setExplorer(&list);
+      panel->setFilenamePreview(preview);
+      common::PanelKit::setRadio(panel->controls().modeGroup, 3);
+      panel->controls().options->setCurrentIndex(3);
+      common::PanelKit::setRadio(panel->controls().caseKindGroup, 2);
+      panel->controls().recursive->setChecked(true);
+      panel->SetPreviewActive(true);
+      host.resize(1180, 380);
+      host.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&host));
+      QTest::qWait(200);
+      const QString code = lang == app::lgGerman ? QStringLiteral("de") : QStringLiteral("en");
+      host.grab().save(out + QStringLiteral("/folder-rename-%1.png").arg(code));
+    }
   }
 
   void fillLevelsFillTheTableAndThePie() {
