@@ -2,6 +2,183 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>TFolderRename</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Here you can choose the desired criterion</source>
+        <translation>Hier können Sie das gewünschte Kriterium auswählen</translation>
+    </message>
+    <message>
+        <source>Replace Symbol Series</source>
+        <translation>Zeichen(-kette) ersetzen</translation>
+    </message>
+    <message>
+        <source>Insert Symbol Series</source>
+        <translation>Zeichen(-kette) einsetzen</translation>
+    </message>
+    <message>
+        <source>Cut Out Symbol Series</source>
+        <translation>Zeichen(-kette) ausschneiden</translation>
+    </message>
+    <message>
+        <source>Upper/Lower Case</source>
+        <translation>Groß-/Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>Shorten Existing Folder Names</source>
+        <translation>Ordnernamen kürzen</translation>
+    </message>
+    <message>
+        <source>Symbol Series</source>
+        <translation>Zeichenkette</translation>
+    </message>
+    <message>
+        <source>Replace Through</source>
+        <translation>ersetzen durch</translation>
+    </message>
+    <message>
+        <source>Here you can enter the symbol series to be replaced.</source>
+        <translation>Hier können Sie die Zeichenkette eingeben die ersetzt werden soll.</translation>
+    </message>
+    <message>
+        <source>Here you can enter the new symbol series.</source>
+        <translation>Hier können Sie die neue Zeichenkette eingeben.</translation>
+    </message>
+    <message>
+        <source>Sign Series To Be Inserted</source>
+        <translation>Einzufügende Zeichenkette</translation>
+    </message>
+    <message>
+        <source>Here you can enter the sign series which shall be inserted into the directory names</source>
+        <translation>Hier können Sie die Zeichenkette eingeben die in die Ordnernamen eingefügt werden sollen</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Position where the sign series shall be inserted.</source>
+        <translation>Position an der die Zeichenkette eingefügt werden soll.</translation>
+    </message>
+    <message>
+        <source>Position From The</source>
+        <translation>Position vom</translation>
+    </message>
+    <message>
+        <source>Beginning Of The Folder Names</source>
+        <translation>Anfang der Ordnernamen</translation>
+    </message>
+    <message>
+        <source>End Of The Folder Names</source>
+        <translation>Ende der Ordnernamen</translation>
+    </message>
+    <message>
+        <source>Number Of Signs To Be Removed</source>
+        <translation>Anzahl der zu entfernenden Zeichen</translation>
+    </message>
+    <message>
+        <source>Number of signs to be removed</source>
+        <translation>Anzahl der zu entfernenden Zeichen</translation>
+    </message>
+    <message>
+        <source>Position where the signs shall be removed</source>
+        <translation>Position an der die Zeichen entfernt werden sollen</translation>
+    </message>
+    <message>
+        <source>Here you can choose which modification shall be undertaken</source>
+        <translation>Hier können Sie auswählen welche Veränderung vorgenommen werden soll</translation>
+    </message>
+    <message>
+        <source>Capitalize</source>
+        <translation>Anfangsbuchstabe groß</translation>
+    </message>
+    <message>
+        <source>Upper Word Beginnings</source>
+        <translation>Wortanfänge groß</translation>
+    </message>
+    <message>
+        <source>Upper Case</source>
+        <translation>alles groß</translation>
+    </message>
+    <message>
+        <source>Lower Case</source>
+        <translation>alles klein</translation>
+    </message>
+    <message>
+        <source>Invert Cases</source>
+        <translation>vertauschen</translation>
+    </message>
+    <message>
+        <source>Number Of Digits To Which The Directory Names Shall Be Shortened</source>
+        <translation>Anzahl der Stellen auf die die Ordnernamen gekürzt werden sollen</translation>
+    </message>
+    <message>
+        <source>Remove Digits From The</source>
+        <translation>Stellen vom</translation>
+    </message>
+    <message>
+        <source>Search Directories Recursive</source>
+        <translation>Verzeichnisse rekursiv durchsuchen</translation>
+    </message>
+    <message>
+        <source>Here you can choose whether to search the sub-directories as well</source>
+        <translation>Hier können Sie festlegen ob auch die Unterverzeichnisse durchsucht werden sollen</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>No folder marked yet !</source>
+        <translation>Es wurde noch kein Verzeichnis ausgewählt !</translation>
+    </message>
+    <message>
+        <source>You haven`t yet entered a
+symbol series to be replaced !</source>
+        <translation>Es wurde noch keine Zeichenkette angegeben
+die ersetzt werden soll !</translation>
+    </message>
+    <message>
+        <source>Do you really want to rename the folders ?
+Undo is just possible
+right after action.</source>
+        <translation>Möchten Sie die Verzeichnisse wirklich umbenennen ?
+Vorgang kann nur unmittelbar nach
+Ausführung rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Folder couldn`t be renamed.
+Maybe the folder %1
+is write protected or in use.</source>
+        <translation>Verzeichnis konnte nicht umbenannt werden.
+Möglicherweise ist das Verzeichnis %1
+schreibgeschützt oder in Gebrauch.</translation>
+    </message>
+    <message>
+        <source>%1 more folders couldn`t be renamed.</source>
+        <translation>%1 weitere Verzeichnisse konnten nicht umbenannt werden.</translation>
+    </message>
+    <message>
+        <source>Nothing was renamed: the log cannot be written.</source>
+        <translation>Nichts wurde umbenannt: das Protokoll kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Renaming folders ...</source>
+        <translation>Verzeichnisse werden umbenannt ...</translation>
+    </message>
+    <message>
+        <source>Restoring names ...</source>
+        <translation>Namen werden wiederhergestellt ...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>TFolderSeries</name>
     <message>
         <source>Name</source>

@@ -4,7 +4,9 @@
 // UI thread, a new folder replacing a running computation, the pie.
 
 #include "gui/common/UpDownLong.h"
+#include "gui/folders/FolderRename.h"
 #include "gui/folders/FolderSeries.h"
+#include "gui/rename/FilenamePreview.h"
 #include "gui/folders/FolderStatistic.h"
 #include "support/FakeExplorer.h"
 #include "support/GuiTestMain.h"
@@ -14,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPieSeries>
@@ -102,6 +107,136 @@ private slots:
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(dialogs.asked[0].text, QStringLiteral("Wollen Sie wirklich 10001 Verzeichnisse erstellen ?"));
     QVERIFY(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+  }
+
+  void folderRenameUpperCaseOnTheTreeAndUndo() {
+    QTemporaryDir dir, work;
+    for (const char* sub : {"/urlaub/strand", "/urlaub/berg", "/feier"}) QDir().mkpath(dir.path() + sub);
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.folder = dir.path() + '/';
+    rename::TFilenamePreview preview;
+    TFolderRename panel;
+    panel.setExplorer(&list);
+    panel.setFilenamePreview(&preview);
+    panel.setWorkingDirectory(work.path());
+    const auto& c = panel.controls();
+    common::PanelKit::setRadio(c.modeGroup, 3);
+    common::PanelKit::setRadio(c.caseKindGroup, 2);
+    c.recursive->setChecked(true);
+    QSignalSpy previewSpy(panel.panelSignals(), &gui::PanelSignals::previewToggled);
+    panel.SetPreviewActive(true);
+    QCOMPARE(previewSpy.size(), 1);
+    QStringList shown = preview.FileNamesNew();
+    shown.sort();
+    QCOMPARE(shown, (QStringList{dir.path() + "/FEIER", dir.path() + "/URLAUB", dir.path() + "/URLAUB/BERG",
+                                 dir.path() + "/URLAUB/STRAND"}));
+    QVERIFY(preview.conflicts().isEmpty());
+
+    QSignalSpy runSpy(panel.panelSignals(), &gui::PanelSignals::runFinished);
+    dialogs.answerMessage(common::mrYes);
+    panel.RenameFolders();
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.asked[0].type, common::mtWarning);
+    QCOMPARE(runSpy.size(), 1);
+    QCOMPARE(runSpy[0][1].toBool(), true);
+    QVERIFY(QFileInfo(dir.path() + "/URLAUB/STRAND").isDir());
+    QVERIFY(QFileInfo(dir.path() + "/URLAUB/BERG").isDir());
+    QVERIFY(QFileInfo(dir.path() + "/FEIER").isDir());
+    QVERIFY(QFileInfo(work.path() + "/Protokoll.txt").isFile());
+
+    panel.UndoRename();
+    QVERIFY(QFileInfo(dir.path() + "/urlaub/strand").isDir());
+    QVERIFY(QFileInfo(dir.path() + "/urlaub/berg").isDir());
+    QVERIFY(QFileInfo(dir.path() + "/feier").isDir());
+    QVERIFY(!QFileInfo::exists(dir.path() + "/URLAUB"));
+  }
+
+  void folderRenameFlagsCollisionsAndReportsEachFolder() {
+    QTemporaryDir dir, work;
+    for (const char* sub : {"/A-alt", "/A-neu", "/B-alt"}) QDir().mkpath(dir.path() + sub);
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.folder = dir.path() + '/';
+    list.marked = {{dir.path() + "/A-alt", false}, {dir.path() + "/B-alt", false}, {dir.path() + "/x.zip", true}};
+    rename::TFilenamePreview preview;
+    TFolderRename panel;
+    panel.setExplorer(&list);
+    panel.setFilenamePreview(&preview);
+    panel.setWorkingDirectory(work.path());
+    panel.controls().searchText->setText("-alt");
+    panel.controls().replaceText->setText("-neu");
+    panel.SetPreviewActive(true);
+    QCOMPARE(preview.conflicts().size(), 2);
+    QVERIFY(!preview.conflicts()[0].isEmpty());
+    QVERIFY(preview.conflicts()[1].isEmpty());
+
+    dialogs.answerMessage(common::mrYes);
+    dialogs.answerMessage(common::mrOk);
+    panel.RenameFolders();
+    QCOMPARE(dialogs.asked.size(), 2);
+    QVERIFY(dialogs.asked[1].text.startsWith(
+        QStringLiteral("Verzeichnis konnte nicht umbenannt werden.\nMöglicherweise ist das Verzeichnis %1/A-alt\n")
+            .arg(dir.path())));
+    QVERIFY(QFileInfo(dir.path() + "/A-alt").isDir());
+    QVERIFY(QFileInfo(dir.path() + "/B-neu").isDir());
+  }
+
+  void folderRenameTellsWhatIsMissing() {
+    QTemporaryDir dir;
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.folder = dir.path() + '/';
+    TFolderRename panel;
+    panel.setExplorer(&list);
+    dialogs.answerMessage(common::mrOk);
+    panel.RenameFolders();
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.asked[0].text, QStringLiteral("Es wurde noch kein Verzeichnis ausgewählt !"));
+    QDir().mkpath(dir.path() + "/sub");
+    list.marked = {{dir.path() + "/sub", false}};
+    dialogs.answerMessage(common::mrOk);
+    panel.RenameFolders();
+    QCOMPARE(dialogs.asked.size(), 2);
+    QCOMPARE(dialogs.asked[1].text,
+             QStringLiteral("Es wurde noch keine Zeichenkette angegeben\ndie ersetzt werden soll !"));
+    panel.setLanguage(app::lgEnglish);
+    QCOMPARE(panel.controls().recursive->text(), QStringLiteral("Search Directories Recursive"));
+    QCOMPARE(panel.controls().modeGroup->title(), QStringLiteral("Options"));
+  }
+
+  // Pictures of the folder rename panel beside its preview of a recursive
+  // "Upper Case" run, when VANTORIM_SCREENSHOT_DIR names a folder (by hand under xvfb-run).
+  void folderRenameScreenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SCREENSHOT_DIR");
+    if (out.isEmpty()) QSKIP("VANTORIM_SCREENSHOT_DIR not set");
+    QTemporaryDir dir;
+    for (const char* sub : {"/urlaub 2024/strand", "/urlaub 2024/berge", "/feier", "/A-neu"}) QDir().mkpath(dir.path() + sub);
+    for (const app::TLanguage lang : {app::lgGerman, app::lgEnglish}) {
+      gui::test::FakeExplorer list;
+      list.folder = dir.path() + '/';
+      QWidget host;
+      auto* row = new QHBoxLayout(&host);
+      auto* panel = new TFolderRename(&host);
+      auto* preview = new rename::TFilenamePreview(&host);
+      row->addWidget(panel);
+      row->addWidget(preview, 1);
+      panel->setLanguage(lang);
+      preview->setLanguage(lang);
+      panel->setExplorer(&list);
+      panel->setFilenamePreview(preview);
+      common::PanelKit::setRadio(panel->controls().modeGroup, 3);
+      panel->controls().options->setCurrentIndex(3);
+      common::PanelKit::setRadio(panel->controls().caseKindGroup, 2);
+      panel->controls().recursive->setChecked(true);
+      panel->SetPreviewActive(true);
+      host.resize(1180, 380);
+      host.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&host));
+      QTest::qWait(200);
+      const QString code = lang == app::lgGerman ? QStringLiteral("de") : QStringLiteral("en");
+      host.grab().save(out + QStringLiteral("/folder-rename-%1.png").arg(code));
+    }
   }
 
   void fillLevelsFillTheTableAndThePie() {

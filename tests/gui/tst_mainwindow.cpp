@@ -133,7 +133,12 @@ private Q_SLOTS:
     QVERIFY(!m_window->actionAttributes()->isEnabled());
     m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFolders);
     m_window->pageControlDirectories()->setCurrentIndex(TFormHaupt::dpRename);
+    // The folder rename panel renames folders; without a panel the command is off.
+    QVERIFY(m_window->actionRename()->isEnabled());
+    ToolPanel* folderRename = m_window->panel(PanelId::FolderRename01);
+    m_window->setPanel(PanelId::FolderRename01, nullptr);
     QVERIFY(!m_window->actionRename()->isEnabled());
+    if (folderRename) delete folderRename->widget();
     m_window->setPanel(PanelId::FolderRename01, new RecordingPanel);
     QVERIFY(m_window->actionRename()->isEnabled());
   }

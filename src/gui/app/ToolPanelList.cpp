@@ -7,6 +7,7 @@
 #include "gui/fileinfo/FileInfos.h"
 #include "gui/fileops/FileAttributes.h"
 #include "gui/fileops/FileSorting.h"
+#include "gui/folders/FolderRename.h"
 #include "gui/folders/FolderSeries.h"
 #include "gui/folders/FolderStatistic.h"
 #include "gui/garbage/FileDuplicates.h"
@@ -30,6 +31,7 @@ void registerToolPanels(ToolPanelRegistry& registry) {
                [](QWidget* p) { return new fileops::TFileAttributes(p, fileops::uafFiles); });
   registry.add(PanelId::FileAttributes02,
                [](QWidget* p) { return new fileops::TFileAttributes(p, fileops::uafFolders); });
+  registry.add(PanelId::FolderRename01, [](QWidget* p) { return new folders_gui::TFolderRename(p); });
   registry.add(PanelId::FolderSeries01, [](QWidget* p) { return new folders_gui::TFolderSeries(p); });
   registry.add(PanelId::FolderStatistic01, [](QWidget* p) {
     auto* panel = new folders_gui::TFolderStatistic(p);
