@@ -43,7 +43,7 @@ ViewerPage viewerPageFor(const QString& path, bool canPlayMedia);
 // 391 x 260: only the longer side is fitted and the rest is cut when centred.
 QSize fitLongerSide(QSize picture, QSize box);
 
-// The viewer never becomes smaller than this.
+// Pictures are fitted into at least this size, however small the viewer.
 inline constexpr QSize kViewerMinimumSize{391, 257};
 
 // The top-left corner of the thumbnail pop-up of size `popup` for the cursor at
