@@ -217,6 +217,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     v->installEventFilter(this);
     v->viewport()->installEventFilter(this);
+    v->setMouseTracking(true);  // moves without a button feed the thumbnail pop-up
     v->viewport()->setAcceptDrops(true);  // drops handled in eventFilter
     connect(v, &QAbstractItemView::doubleClicked, this, &ExplorerPane::activate);
     connect(v, &QWidget::customContextMenuRequested, this,
@@ -849,6 +850,18 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
       drop->ignore();
     }
     return true;
+  }
+  if ((watched == m_listView->viewport() || watched == m_reportView->viewport()) &&
+      event->type() == QEvent::MouseMove) {
+    const QAbstractItemView* view = watched == m_reportView->viewport() ? static_cast<QAbstractItemView*>(m_reportView)
+                                                                          : m_listView;
+    const QModelIndex i = view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (!i.isValid()) {
+      emit itemHovered(QString(), false);
+    } else {
+      const QModelIndex s = m_proxy->mapToSource(i);
+      emit itemHovered(m_fs->isDir(s) ? QString() : m_fs->filePath(s), true);
+    }
   }
   if (watched == m_tree || watched == m_tree->viewport()) {
     const QEvent::Type t = event->type();

@@ -234,6 +234,9 @@ Q_SIGNALS:
   void clicked(ExplorerPane* pane);
   void folderChanged(const QString& folder);
   void hintChanged(const QString& hint);
+  // The mouse moved over the list: `onItem` false over empty space; `file` the
+  // file under the mouse, empty over a folder.
+  void itemHovered(const QString& file, bool onItem);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -14,9 +14,11 @@
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
 #include "gui/common/PaintGradient.h"
+#include "gui/viewer/ThumbForm.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -63,6 +65,7 @@ TFormHaupt::TFormHaupt(QWidget* parent) : QMainWindow(parent) {
   setMinimumSize(800, 565);
   buildMenusAndToolbar();
   buildExplorerArea();
+  buildThumbPopup();
   buildToolPages();
   wirePanels();
   FormCreate();
@@ -413,6 +416,7 @@ void TFormHaupt::createOptionsDialog() {
 void TFormHaupt::ApplySettings() {
   for (ToolPanel* p : m_panels)
     if (p) p->applySettings(app::AppSettings);
+  if (m_thumb) m_thumb->setTransparency(app::AppSettings.ThumbTransparenz);
 }
 
 void TFormHaupt::VirtualExplorerListViewExThumbnailAdjustments() {
@@ -599,6 +603,38 @@ void TFormHaupt::addContextCommands(QMenu* menu, ExplorerPane* pane) {
     if (pageOffers(command)) menu->addAction(command);
   menu->addAction(m_actMarkAll);
   menu->addSeparator();
+}
+
+// ---------------------------------------------------------------- thumbnail pop-up
+
+void TFormHaupt::buildThumbPopup() {
+  m_thumb = new viewer::TThumbForm(this);
+  m_thumb->setTransparency(app::AppSettings.ThumbTransparenz);
+  // Inside: over a list whose side shows the explorer.
+  m_thumb->setInsideLists([this](QPoint global) {
+    for (int side = 0; side < 2; ++side) {
+      if (!m_notebook[side]->isVisible() || m_notebook[side]->currentIndex() != 0) continue;
+      const QWidget* port = m_panes[side]->currentView()->viewport();
+      if (QRect(port->mapToGlobal(QPoint(0, 0)), port->size()).contains(global)) return true;
+    }
+    return false;
+  });
+  for (int side = 0; side < 2; ++side)
+    connect(m_panes[side], &ExplorerPane::itemHovered, this,
+            [this, side](const QString& file, bool onItem) { onItemHovered(side, file, onItem); });
+}
+
+void TFormHaupt::onItemHovered(int side, const QString& file, bool onItem) {
+  if (m_pageHaupt->currentIndex() != pgFiles) return;
+  if (!onItem) {
+    m_thumb->ShowThumb(QString());  // hides
+    return;
+  }
+  const app::Settings& s = app::AppSettings;
+  if (side == 0 ? !s.ThumbLinks || viewMode() == ViewMode::Viewer : !s.ThumbRechts) return;
+  m_thumb->setHintSize(s.ThumbHintSize);
+  m_thumb->ShowThumb(file);
+  if (m_thumb->isVisible()) m_thumb->placeBeside(QCursor::pos(), frameGeometry());
 }
 
 // ---------------------------------------------------------------- dialogs

@@ -25,6 +25,9 @@ class QToolBar;
 namespace vantorim::app {
 class TSHChangeNotify;
 }
+namespace vantorim::viewer {
+class TThumbForm;
+}
 
 namespace vantorim::gui {
 
@@ -99,6 +102,8 @@ private:
   void FormCreate();
   void buildMenusAndToolbar();
   void buildExplorerArea();
+  void buildThumbPopup();
+  void onItemHovered(int side, const QString& file, bool onItem);
   void buildToolPages();
   QWidget* makePanelPage(PanelId id, QWidget* parent);
   void wirePanels();
@@ -187,6 +192,7 @@ private:
   bool m_dual = true;
   QString m_lastLeftFolder, m_lastRightFolder;
   TFormInfo* m_about = nullptr;
+  viewer::TThumbForm* m_thumb = nullptr;
   app::TSHChangeNotify* m_notify = nullptr;
 };
 

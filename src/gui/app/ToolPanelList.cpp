@@ -17,6 +17,7 @@
 #include "gui/rename/FilenamePreview.h"
 #include "gui/search/FileSearch.h"
 #include "gui/search/IconExtraction.h"
+#include "gui/viewer/FileViewer.h"
 
 namespace vantorim::gui {
 
@@ -42,6 +43,7 @@ void registerToolPanels(ToolPanelRegistry& registry) {
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
   registry.add(PanelId::FileSearch01, [](QWidget* p) { return new search::TFileSearch(p); });
   registry.add(PanelId::IconExtraction01, [](QWidget* p) { return new search::TIconExtraction(p); });
+  registry.add(PanelId::FileViewer01, [](QWidget* p) { return new viewer::TFileViewer(p); });
 }
 
 }  // namespace vantorim::gui

@@ -1,0 +1,178 @@
+// The file viewer as a user meets it: a picture fitted by its longer side and
+// refitted on resize, a PDF, a local web page that fetches nothing, the note
+// for types nothing here can show, the reset by the view buttons.
+
+#include "gui/viewer/FileViewer.h"
+#include "gui/viewer/ThumbForm.h"
+#include "support/GuiTestMain.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+using namespace vantorim;
+using namespace vantorim::viewer;
+using app::ViewerPage;
+
+namespace {
+
+QString writePicture(const QTemporaryDir& dir, const QString& name, QSize size) {
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(Qt::darkGreen);
+  const QString path = dir.filePath(name);
+  if (!img.save(path, "PNG")) return {};
+  return path;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(data);
+  return path;
+}
+
+}  // namespace
+
+class TestViewer : public QObject {
+  Q_OBJECT
+
+private slots:
+  void pictureIsFittedByItsLongerSide() {
+    QTemporaryDir dir;
+    // upper-case extension, content decides the format
+    const QString big = writePicture(dir, QStringLiteral("big.JPG"), {3000, 2000});
+    TFileViewer viewer;
+    viewer.resize(app::kViewerMinimumSize);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setFilePath(big);
+    QCOMPARE(viewer.currentPage(), ViewerPage::Pictures);
+    QCOMPARE(viewer.pictureLabel()->size(), app::kViewerMinimumSize);
+    QCOMPARE(viewer.shownPictureSize(), QSize(391, 260));
+    // refitted from memory when the viewer grows, even after the file is gone
+    QVERIFY(QFile::remove(big));
+    viewer.resize(800, 300);
+    QTRY_COMPARE(viewer.shownPictureSize(), QSize(800, 533));
+    // a small picture keeps its size; a damaged one leaves the previous image
+    viewer.setFilePath(writePicture(dir, QStringLiteral("small.png"), {200, 100}));
+    QCOMPARE(viewer.shownPictureSize(), QSize(200, 100));
+    viewer.setFilePath(writeFile(dir, QStringLiteral("broken.png"), "not a picture"));
+    QCOMPARE(viewer.currentPage(), ViewerPage::Pictures);
+    QCOMPARE(viewer.shownPictureSize(), QSize(200, 100));
+    // a smaller viewer still fits into the minimum size
+    viewer.resize(200, 150);
+    viewer.setFilePath(writePicture(dir, QStringLiteral("wide.png"), {3000, 2000}));
+    QCOMPARE(viewer.shownPictureSize(), QSize(391, 260));
+  }
+
+  void pdfHtmlTextAndUnsupportedPages() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
+    {
+      QPdfWriter writer(pdf);
+      QPainter p(&writer);
+      p.drawText(QPointF(100, 100), QStringLiteral("Hello"));
+    }
+    TFileViewer viewer;
+    viewer.setFilePath(pdf);
+    QCOMPARE(viewer.currentPage(), ViewerPage::Document);
+    QCOMPARE(viewer.pdfDocument()->status(), QPdfDocument::Status::Ready);
+    QCOMPARE(viewer.pdfDocument()->pageCount(), 1);
+
+    const QString html = writeFile(dir, QStringLiteral("page.HTML"),
+                                   "<html><body><h1>Title</h1><img src=\"http://127.0.0.1:9/x.png\"></body></html>");
+    viewer.setFilePath(html);
+    QCOMPARE(viewer.currentPage(), ViewerPage::Text);
+    QVERIFY(viewer.textView()->toPlainText().contains(QStringLiteral("Title")));
+    // a remote resource is never fetched
+    QVERIFY(!viewer.textView()->loadResource(QTextDocument::ImageResource, QUrl("http://127.0.0.1:9/x.png")).isValid());
+    QCOMPARE(viewer.pdfDocument()->status(), QPdfDocument::Status::Null);  // the document is closed
+
+    viewer.setFilePath(writeFile(dir, QStringLiteral("notes.txt"), "<b>plain</b>"));
+    QCOMPARE(viewer.textView()->toPlainText(), QStringLiteral("<b>plain</b>"));
+
+    for (const char* name : {"anim.gif", "sheet.xls", "song.mp3", "noext"}) {
+      viewer.setFilePath(writeFile(dir, QString::fromLatin1(name), "x"));
+      QCOMPARE(viewer.currentPage(), ViewerPage::Unsupported);
+      QVERIFY(viewer.unsupportedLabel()->text().contains(QString::fromLatin1(name)));
+    }
+    viewer.setLanguage(app::lgEnglish);
+    QVERIFY(viewer.unsupportedLabel()->text().startsWith(QStringLiteral("This type of file cannot be shown here:")));
+  }
+
+  void resetShowsBlankAndTheSameFileShowsAgain() {
+    QTemporaryDir dir;
+    const QString pic = writePicture(dir, QStringLiteral("a.png"), {50, 40});
+    TFileViewer viewer;
+    QCOMPARE(viewer.currentPage(), ViewerPage::Blank);
+    viewer.showItem(pic);
+    QCOMPARE(viewer.currentPage(), ViewerPage::Pictures);
+    viewer.showItem(QString());  // the view buttons reset
+    QCOMPARE(viewer.currentPage(), ViewerPage::Blank);
+    viewer.showItem(pic);
+    QCOMPARE(viewer.currentPage(), ViewerPage::Pictures);
+  }
+
+  void thumbPopupShowsPicturesAndHidesOtherwise() {
+    QTemporaryDir dir;
+    const QString big = writePicture(dir, QStringLiteral("big.JPG"), {1600, 1200});
+    const QString small = writePicture(dir, QStringLiteral("small.png"), {200, 100});
+    TThumbForm thumb;
+    thumb.setHintSize(350);
+    thumb.ShowThumb(big);
+    QVERIFY(thumb.isVisible());
+    QCOMPARE(thumb.imageSize(), QSize(350, 262));
+    QCOMPARE(thumb.size(), QSize(354, 266));
+    thumb.ShowThumb(small);
+    QCOMPARE(thumb.imageSize(), QSize(200, 100));
+    QCOMPARE(thumb.size(), QSize(204, 104));
+    // a folder or a non-picture hides it, and so does a damaged picture
+    thumb.ShowThumb(dir.path());
+    QVERIFY(!thumb.isVisible());
+    thumb.ShowThumb(big);
+    QVERIFY(thumb.isVisible());
+    thumb.ShowThumb(writeFile(dir, QStringLiteral("broken.jpg"), "no picture"));
+    QVERIFY(!thumb.isVisible());
+    // placed beside the cursor within the main window
+    thumb.ShowThumb(small);
+    thumb.placeBeside(QPoint(500, 300), QRect(0, 0, 1000, 700));
+    QCOMPARE(thumb.pos(), QPoint(500 - 204 - 30, 300));
+  }
+
+  void thumbWatchHidesWhenTheCursorLeavesTheLists() {
+    QTemporaryDir dir;
+    const QString pic = writePicture(dir, QStringLiteral("a.png"), {60, 40});
+    TThumbForm thumb;
+    QPoint cursor(10, 10);
+    const QRect lists(0, 0, 100, 100);
+    thumb.setCursorSource([&] { return cursor; });
+    thumb.setInsideLists([&](QPoint p) { return lists.contains(p); });
+    QCOMPARE(thumb.watchTimer()->interval(), 250);
+    QVERIFY(!thumb.watchTimer()->isActive());  // no watching while hidden
+    thumb.ShowThumb(pic);
+    QVERIFY(thumb.watchTimer()->isActive());
+    QTest::qWait(300);
+    QVERIFY(thumb.isVisible());
+    cursor = QPoint(150, 10);  // towards the tool area
+    QTRY_VERIFY_WITH_TIMEOUT(!thumb.isVisible(), 600);
+    QVERIFY(!thumb.watchTimer()->isActive());
+    // back on the same picture it shows again
+    cursor = QPoint(10, 10);
+    thumb.ShowThumb(pic);
+    QVERIFY(thumb.isVisible());
+    // a move over the pop-up itself hides it
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&thumb, &move);
+    QVERIFY(!thumb.isVisible());
+  }
+};
+
+VANTORIM_GUI_TEST_MAIN(TestViewer)
+#include "tst_viewer.moc"
