@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QSaveFile>
 #include <QMenu>
 #include <QPieSeries>
 #include <QPushButton>
@@ -26,11 +27,13 @@ using namespace vantorim::computer_gui;
 
 namespace {
 
+// Put in place whole, so that the sampler thread never reads a half-written file.
 void writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
+  QSaveFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly));
   f.write(bytes);
+  QVERIFY(f.commit());
 }
 
 computer::DiskInfo disk(std::int64_t total, std::int64_t free) {
