@@ -29,19 +29,19 @@ int runFolderSeries(const QStringList& args) {
   for (const auto& o : {base, suffix, start, end, pad, preview, yes}) parser.addOption(o);
   if (auto rc = support::parseArguments(parser, "folder-series", args)) return *rc;
 
-  FolderSeriesSpec spec;
+  FolderSeriesRequest request;
   bool okStart = false, okEnd = false;
-  spec.base = parser.value(base);
-  spec.suffix = parser.value(suffix);
-  spec.start = parser.value(start).toLongLong(&okStart);
-  spec.end = parser.value(end).toLongLong(&okEnd);
-  spec.padWithZeros = parser.isSet(pad);
-  if (!okStart || !okEnd || spec.start < 0 || spec.end < 0 || spec.start > 2147483647 || spec.end > 2147483647) {
+  request.base = parser.value(base);
+  request.suffix = parser.value(suffix);
+  request.start = parser.value(start).toLongLong(&okStart);
+  request.end = parser.value(end).toLongLong(&okEnd);
+  request.padWithZeros = parser.isSet(pad);
+  if (!okStart || !okEnd || request.start < 0 || request.end < 0 || request.start > 2147483647 || request.end > 2147483647) {
     vantorim::cli::err() << "vantorim-cli folder-series: --start and --end take numbers from 0 to 2147483647\n";
     return support::kExitRefused;
   }
   if (parser.isSet(preview)) {
-    vantorim::cli::out() << seriesPreview(spec) << '\n';
+    vantorim::cli::out() << seriesPreview(request) << '\n';
     return support::kExitOk;
   }
   if (parser.positionalArguments().size() != 1) {
@@ -50,8 +50,8 @@ int runFolderSeries(const QStringList& args) {
   }
   const auto folders = support::existingFolders(parser.positionalArguments());
   if (!folders) return support::kExitRefused;
-  if (seriesCount(spec) > kSeriesAskAbove && !parser.isSet(yes)) {
-    vantorim::cli::err() << "vantorim-cli folder-series: " << seriesCount(spec)
+  if (seriesCount(request) > kSeriesAskAbove && !parser.isSet(yes)) {
+    vantorim::cli::err() << "vantorim-cli folder-series: " << seriesCount(request)
                          << " folders; give --yes to create more than " << kSeriesAskAbove << '\n';
     return support::kExitRefused;
   }
@@ -62,7 +62,7 @@ int runFolderSeries(const QStringList& args) {
   hooks.onFailure = [](const SeriesFailure& f) {
     vantorim::cli::err() << "cannot create " << vantorim::platform::displayPath(f.path) << ": " << f.reason << '\n';
   };
-  const SeriesOutcome outcome = createSeries(planSeries(folders->front(), spec), hooks);
+  const SeriesOutcome outcome = createSeries(planSeries(folders->front(), request), hooks);
   vantorim::cli::err() << outcome.created << " created, " << outcome.existed << " existed already, "
                        << outcome.failures.size() << " failed\n";
   if (outcome.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;

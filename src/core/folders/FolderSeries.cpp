@@ -12,17 +12,17 @@ QString paddedNumber(std::int64_t number, std::int64_t end, bool padWithZeros) {
   return digits.size() < width ? QString(width - digits.size(), QLatin1Char('0')) + digits : digits;
 }
 
-QString seriesName(const FolderSeriesSpec& spec, std::int64_t number) {
-  return spec.base + paddedNumber(number, spec.end, spec.padWithZeros) + spec.suffix;
+QString seriesName(const FolderSeriesRequest& request, std::int64_t number) {
+  return request.base + paddedNumber(number, request.end, request.padWithZeros) + request.suffix;
 }
 
-QString seriesPreview(const FolderSeriesSpec& spec) {
-  if (spec.end < spec.start) return {};
-  return seriesName(spec, spec.start) + QStringLiteral("...") + spec.base + QString::number(spec.end) + spec.suffix;
+QString seriesPreview(const FolderSeriesRequest& request) {
+  if (request.end < request.start) return {};
+  return seriesName(request, request.start) + QStringLiteral("...") + request.base + QString::number(request.end) + request.suffix;
 }
 
-std::int64_t seriesCount(const FolderSeriesSpec& spec) {
-  return spec.end < spec.start ? 0 : spec.end - spec.start + 1;
+std::int64_t seriesCount(const FolderSeriesRequest& request) {
+  return request.end < request.start ? 0 : request.end - request.start + 1;
 }
 
 namespace {
@@ -33,13 +33,13 @@ QString joinTarget(const QString& target, const QString& name) {
 
 }  // namespace
 
-QList<SeriesPlanItem> planSeries(const QString& target, const FolderSeriesSpec& spec) {
+QList<SeriesPlanItem> planSeries(const QString& target, const FolderSeriesRequest& request) {
   QList<SeriesPlanItem> plan;
-  const std::int64_t count = seriesCount(spec);
+  const std::int64_t count = seriesCount(request);
   plan.reserve(qsizetype(count));
-  for (std::int64_t n = spec.start; count > 0 && n <= spec.end; ++n) {
+  for (std::int64_t n = request.start; count > 0 && n <= request.end; ++n) {
     SeriesPlanItem item;
-    const QString name = seriesName(spec, n);
+    const QString name = seriesName(request, n);
     item.path = joinTarget(target, name);
     // A name with a slash would make other folders than the series asks for.
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || name == QLatin1String(".") ||
@@ -56,7 +56,7 @@ QList<SeriesPlanItem> planSeries(const QString& target, const FolderSeriesSpec& 
       }
     }
     plan.append(item);
-    if (n == spec.end) break;  // end may be the largest number
+    if (n == request.end) break;  // end may be the largest number
   }
   return plan;
 }

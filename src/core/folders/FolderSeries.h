@@ -13,7 +13,7 @@
 
 namespace vantorim::folders {
 
-struct FolderSeriesSpec {
+struct FolderSeriesRequest {
   QString base;
   QString suffix;
   std::int64_t start = 0;
@@ -25,11 +25,11 @@ struct FolderSeriesSpec {
 inline constexpr std::int64_t kSeriesAskAbove = 10000;
 
 QString paddedNumber(std::int64_t number, std::int64_t end, bool padWithZeros);
-QString seriesName(const FolderSeriesSpec& spec, std::int64_t number);
+QString seriesName(const FolderSeriesRequest& request, std::int64_t number);
 // First and last name, "Fotos01...Fotos12"; empty when end < start.
-QString seriesPreview(const FolderSeriesSpec& spec);
+QString seriesPreview(const FolderSeriesRequest& request);
 // Number of folders of the series (0 when end < start).
-std::int64_t seriesCount(const FolderSeriesSpec& spec);
+std::int64_t seriesCount(const FolderSeriesRequest& request);
 
 enum class SeriesItemState { Create, Exists, Invalid, Blocked };
 
@@ -41,7 +41,7 @@ struct SeriesPlanItem {
 
 // Checks every folder of the series against the file system: names that are
 // not a single folder name, and names taken by something that is not a folder.
-QList<SeriesPlanItem> planSeries(const QString& target, const FolderSeriesSpec& spec);
+QList<SeriesPlanItem> planSeries(const QString& target, const FolderSeriesRequest& request);
 
 struct SeriesFailure {
   QString path;

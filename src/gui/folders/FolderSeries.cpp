@@ -123,7 +123,7 @@ void TFolderSeries::startChanged() {
   updatePreview();
 }
 
-bool TFolderSeries::spec(folders::FolderSeriesSpec& out) const {
+bool TFolderSeries::request(folders::FolderSeriesRequest& out) const {
   bool okStart = false, okEnd = false;
   out.base = c.base->text();
   out.suffix = c.suffix->text();
@@ -136,15 +136,15 @@ bool TFolderSeries::spec(folders::FolderSeriesSpec& out) const {
 QString TFolderSeries::previewText() const { return c.preview->text(); }
 
 void TFolderSeries::updatePreview() {
-  folders::FolderSeriesSpec s;
-  c.preview->setText(spec(s) ? folders::seriesPreview(s) : QString());
+  folders::FolderSeriesRequest s;
+  c.preview->setText(request(s) ? folders::seriesPreview(s) : QString());
 }
 
 void TFolderSeries::CreateSeries() {
   if (m_explorer == nullptr || m_busy) return;
   const QScopedValueRollback busy(m_busy, true);
-  folders::FolderSeriesSpec s;
-  if (!spec(s)) return;  // an emptied number field creates nothing
+  folders::FolderSeriesRequest s;
+  if (!request(s)) return;  // an emptied number field creates nothing
   const std::int64_t count = folders::seriesCount(s);
   if (count == 0) return;
   if (count > folders::kSeriesAskAbove) {

@@ -40,7 +40,7 @@ public:
   // The button's action; does nothing without an explorer list.
   void CreateSeries();
   // What the fields say; false when a number field does not hold a number.
-  bool spec(folders::FolderSeriesSpec& out) const;
+  bool request(folders::FolderSeriesRequest& out) const;
   QString previewText() const;
 
   struct Controls {

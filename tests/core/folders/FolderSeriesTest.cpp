@@ -37,10 +37,10 @@ TEST(FolderSeries, NamesPaddingAndPreview) {
       {5, 3, true, "Fotos5", "Fotos3", ""},
   };
   for (const Case& c : cases) {
-    const FolderSeriesSpec spec{"Fotos", "", c.start, c.end, c.pad};
-    EXPECT_EQ(seriesName(spec, c.start), c.first) << c.start << "-" << c.end;
-    EXPECT_EQ(seriesName(spec, c.end), c.last) << c.start << "-" << c.end;
-    EXPECT_EQ(seriesPreview(spec), c.preview) << c.start << "-" << c.end;
+    const FolderSeriesRequest request{"Fotos", "", c.start, c.end, c.pad};
+    EXPECT_EQ(seriesName(request, c.start), c.first) << c.start << "-" << c.end;
+    EXPECT_EQ(seriesName(request, c.end), c.last) << c.start << "-" << c.end;
+    EXPECT_EQ(seriesPreview(request), c.preview) << c.start << "-" << c.end;
   }
   EXPECT_EQ(seriesName({"A", "_x", 7, 1000, true}, 7), "A0007_x");
   EXPECT_EQ(seriesCount({"A", "", 5, 3, false}), 0);
