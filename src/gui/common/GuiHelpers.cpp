@@ -196,4 +196,13 @@ void ShowBalloonHint(QWidget* control, int iconKind, const QString& title, QPoin
   handle->setContent(iconKind, title, textColor, backgroundColor, text);
 }
 
+
+QLabel* boldLabel(QWidget* parent) {
+  auto* l = new QLabel(parent);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
 }  // namespace vantorim::common

@@ -31,6 +31,9 @@ QIcon pieChartIcon();
 // not fall back to whatever the font system picks).
 QFont headerFont(int pointSize);
 
+// A label in the bold face of its parent's font.
+QLabel* boldLabel(QWidget* parent);
+
 // Opens a file, folder or URL with the desktop's default program; with
 // parameters, a program is started with them in `folder`. Each string is cut to
 // 255 characters. Errors are ignored. `showMode` is kept for callers and unused.

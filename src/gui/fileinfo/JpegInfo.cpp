@@ -1,3 +1,4 @@
+#include "gui/common/GuiHelpers.h"
 #include "gui/fileinfo/JpegInfo.h"
 
 #include "core/fileinfo/ExifReport.h"
@@ -27,17 +28,12 @@
 
 namespace vantorim::fileinfo {
 
+using common::boldLabel;
+
 namespace {
 constexpr const char* kContext = "TFileInfos";
 enum GeneralRow { Width, Height, ResX, ResY, ThumbW, ThumbH, Components, Version, kGeneralRows };
 
-QLabel* boldLabel(QWidget* parent) {
-  auto* l = new QLabel(parent);
-  QFont f = l->font();
-  f.setBold(true);
-  l->setFont(f);
-  return l;
-}
 }  // namespace
 
 TJPEGInfo::Loaded TJPEGInfo::load(const QString& path, bool verbose, int language) {

@@ -1,3 +1,4 @@
+#include "gui/common/GuiHelpers.h"
 #include "gui/fileops/FileAttributes.h"
 
 #include "core/platform/Attributes.h"
@@ -29,6 +30,8 @@ namespace vantorim::fileops {
 namespace pl = common::panel_layout;
 using common::PanelKit;
 
+using common::boldLabel;
+
 namespace {
 
 const char* kContext = "TFileAttributes";
@@ -37,13 +40,6 @@ constexpr int kWideFrom = 1154;
 // Items shown by name in a message about failures.
 constexpr int kNamedFailures = 10;
 
-QLabel* boldLabel(QWidget* parent) {
-  auto* l = new QLabel(parent);
-  QFont f = l->font();
-  f.setBold(true);
-  l->setFont(f);
-  return l;
-}
 
 }  // namespace
 
