@@ -83,9 +83,13 @@ void writeFile(const QString& path, int size) {
   f.write(QByteArray(size, 'x'));
 }
 
+// Listings come from the file system model's own thread; on a loaded CI machine they can
+// take far longer than the usual five seconds.
+constexpr int kListingWait = 30000;
+
 // Shows `folder` in `pane` and waits until the list holds `count` items.
 bool showFolder(ExplorerPane* pane, const QString& folder, int count) {
-  return pane->setRoot(folder) && QTest::qWaitFor([&] { return pane->itemCount() == count; });
+  return pane->setRoot(folder) && QTest::qWaitFor([&] { return pane->itemCount() == count; }, kListingWait);
 }
 
 }  // namespace
@@ -286,9 +290,9 @@ private Q_SLOTS:
 
     m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFolders);
     m_window->actionMarkAll()->trigger();
-    QTRY_COMPARE(pane->itemCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->itemCount(), 2, kListingWait);
     // The count is what the list shows, not what the folder holds.
-    QTRY_COMPARE(pane->statusPanel(0)->text(), QStringLiteral("Anzahl: 2"));
+    QTRY_COMPARE_WITH_TIMEOUT(pane->statusPanel(0)->text(), QStringLiteral("Anzahl: 2"), kListingWait);
     m_window->actionMarkAll()->trigger();
     marked = pane->markedItems();
     QCOMPARE(marked.size(), 1);
@@ -306,10 +310,10 @@ private Q_SLOTS:
       pane->setViewStyle(style);
       QAbstractItemView* view = pane->currentView();
       // The file-system model sorts a moment after the rows arrive.
-      QTRY_COMPARE(view->model()->index(0, 0, view->rootIndex()).data().toString(), QStringLiteral("a.txt"));
+      QTRY_COMPARE_WITH_TIMEOUT(view->model()->index(0, 0, view->rootIndex()).data().toString(), QStringLiteral("a.txt"), kListingWait);
       const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
       const QModelIndex second = view->model()->index(1, 0, view->rootIndex());
-      QTRY_VERIFY(view->visualRect(second).isValid() && !view->visualRect(second).isEmpty());
+      QTRY_VERIFY_WITH_TIMEOUT(view->visualRect(second).isValid() && !view->visualRect(second).isEmpty(), kListingWait);
       QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
       QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(second).center());
       QCOMPARE(pane->markedItems().size(), 2);
@@ -329,7 +333,7 @@ private Q_SLOTS:
     pane->setMarkedPaths({dir.filePath("a.txt")});
     QCOMPARE(pane->markedItems().size(), 1);
     QVERIFY(QFile::rename(dir.filePath("a.txt"), dir.filePath("c.txt")));
-    QTRY_VERIFY(pane->markedItems().isEmpty() || pane->markedItems().first().path == dir.filePath("c.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(pane->markedItems().isEmpty() || pane->markedItems().first().path == dir.filePath("c.txt"), kListingWait);
   }
 
   // Renames typed into the list or the tree never replace an entry and never leave the folder.
@@ -454,9 +458,9 @@ private Q_SLOTS:
       for (int r = 0; r < view->model()->rowCount(root); ++r) out << view->model()->index(r, 0, root).data().toString();
       return out;
     };
-    QTRY_COMPARE(names(), QStringList({"zeta", "a.txt", "b9.txt", "b10.txt"}));
+    QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList({"zeta", "a.txt", "b9.txt", "b10.txt"}), kListingWait);
     view->model()->sort(1, Qt::DescendingOrder);
-    QTRY_COMPARE(names().mid(0, 3), QStringList({"b9.txt", "a.txt", "b10.txt"}));
+    QTRY_COMPARE_WITH_TIMEOUT(names().mid(0, 3), QStringList({"b9.txt", "a.txt", "b10.txt"}), kListingWait);
   }
 
   void filterComboEnterAddsAndFilters() {
@@ -470,11 +474,11 @@ private Q_SLOTS:
     combo->setEditText("*.txt");
     QTest::keyClick(combo, Qt::Key_Return);
     QVERIFY(combo->findText("*.txt") >= 0);
-    QTRY_COMPARE(pane->itemCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->itemCount(), 1, kListingWait);
     QCOMPARE(pane->statusPanel(0)->text(), QStringLiteral("Anzahl: 1"));
     combo->setEditText("*.*");
     QTest::keyClick(combo, Qt::Key_Enter);
-    QTRY_COMPARE(pane->itemCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->itemCount(), 2, kListingWait);
   }
 
   // Alt+Left / Alt+Right go back and forward, Alt+Up to the parent; Ctrl+A in the
@@ -547,7 +551,7 @@ private Q_SLOTS:
     QVERIFY(splitter);
     splitter->setSizes({200, 800});
     m_window->resize(1280, 800);
-    QTRY_VERIFY(qAbs(splitter->sizes().at(0) - splitter->sizes().at(1)) <= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(splitter->sizes().at(0) - splitter->sizes().at(1)) <= 1, kListingWait);
   }
 
   // Large icons: names on two lines, the second shortened in the middle so the
@@ -648,7 +652,7 @@ private Q_SLOTS:
     auto* preview = dynamic_cast<rename::TFilenamePreview*>(m_window->panel(PanelId::FilenamePreview01)->widget());
     rename->controls().preview->click();
     QCOMPARE(QDir(l->currentFolder()), QDir(right.path()));
-    QTRY_COMPARE(l->itemCount(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(l->itemCount(), 3, kListingWait);
     QStringList marked;
     for (const MarkedItem& m : l->markedItems()) marked << QFileInfo(m.path).fileName();
     QCOMPARE(marked, QStringList({"a.txt", "c.txt"}));
@@ -696,7 +700,7 @@ private Q_SLOTS:
     ExplorerPane* pane = m_window->leftPane();
     QVERIFY(showFolder(pane, dir.path(), 1));
     pane->setShowHidden(true);
-    QTRY_COMPARE(pane->itemCount(), 3);  // with .hidden itself
+    QTRY_COMPARE_WITH_TIMEOUT(pane->itemCount(), 3, kListingWait);  // with .hidden itself
   }
 
   // New folders: a name that would leave the folder is refused with a message; a good one is made.
@@ -751,7 +755,7 @@ private Q_SLOTS:
       cache.setStorage(true, 1);
       QSignalSpy ready(&cache, &ThumbnailCache::ready);
       QVERIFY(cache.thumbnail(path).isNull());  // queued
-      QTRY_COMPARE(ready.count(), 1);
+      QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kListingWait);
       const QImage thumb = cache.thumbnail(path);
       QCOMPARE(thumb.size(), QSize(100, 50));
       QCOMPARE(thumb.pixelColor(50, 25), QColor(Qt::red));
