@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 using namespace vantorim;
 using namespace vantorim::computer_gui;
@@ -215,10 +216,14 @@ private Q_SLOTS:
       panel->StopStatistics();
       QTRY_VERIFY(panel->statistics().front()->completed());
     }
+    // A free-space read still running when the page goes is dropped, not delivered to it.
+    panel->refreshCapacityInBackground();
     QElapsedTimer t;
     t.start();
     delete panel;
     QVERIFY(t.elapsed() < 2000);
+    QThreadPool::globalInstance()->waitForDone(10000);
+    QCoreApplication::processEvents();
 
     // The choice was saved and comes back.
     TComputerInfo again;

@@ -24,12 +24,14 @@
 #include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -128,7 +130,7 @@ TComputerInfo::TComputerInfo(QWidget* parent, const QString& systemRoot)
   m_refresh = new QTimer(this);
   m_refresh->setInterval(5000);
   connect(m_refresh, &QTimer::timeout, this, [this] {
-    if (isVisible()) refreshCapacity();
+    if (isVisible()) refreshCapacityInBackground();
   });
   m_refresh->start();
 
@@ -379,8 +381,25 @@ void TComputerInfo::resizeEvent(QResizeEvent* event) {
   updateStripWidth();
 }
 
-void TComputerInfo::refreshCapacity() {
-  const QList<platform::VolumeInfo> volumes = platform::listVolumes();
+void TComputerInfo::refreshCapacity() { showVolumes(platform::listVolumes()); }
+
+void TComputerInfo::refreshCapacityInBackground() {
+  // A network mount that stops answering blocks statvfs: the read never runs on the UI
+  // thread, and a read still hanging is not joined by another one.
+  if (m_capacityReading) return;
+  m_capacityReading = true;
+  QPointer<TComputerInfo> self(this);
+  QThreadPool::globalInstance()->start([self] {
+    QList<platform::VolumeInfo> volumes = platform::listVolumes();
+    QMetaObject::invokeMethod(qApp, [self, volumes = std::move(volumes)] {
+      if (!self) return;
+      self->m_capacityReading = false;
+      self->showVolumes(volumes);
+    });
+  });
+}
+
+void TComputerInfo::showVolumes(const QList<platform::VolumeInfo>& volumes) {
   for (TDriveInfo* g : m_gauges) {
     for (const platform::VolumeInfo& v : volumes)
       if (v.root == g->driveName()) g->showDisk(computer::diskInfoFrom(v));

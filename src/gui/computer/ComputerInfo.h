@@ -75,6 +75,8 @@ public:
 
   // Reads every drive again and redraws the capacity chart.
   void refreshCapacity();
+  // The same with the drives read on a pool thread; the timer uses it.
+  void refreshCapacityInBackground();
   // Reads the drive list again (a volume mounted or unmounted).
   void rebuildDrives();
 
@@ -108,6 +110,7 @@ private:
   void applyMediaTypes();
   void updateStripWidth();
   void showCapacity();
+  void showVolumes(const QList<platform::VolumeInfo>& volumes);
   void outerTabChanged(int index);
   void driveTabClicked(int index);
   void statisticReady(TFileStatistic* statistic);
@@ -155,6 +158,7 @@ private:
   platform::MountTableWatch* m_mounts;
   QTimer* m_mountDelay;
   QTimer* m_refresh;
+  bool m_capacityReading = false;
 };
 
 }  // namespace vantorim::computer_gui
