@@ -1,6 +1,7 @@
 #include "core/platform/SafeWrite.h"
 #include "core/platform/NativePath.h"
 
+#include <QList>
 #include <QRandomGenerator>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #ifndef RENAME_NOREPLACE
@@ -86,6 +88,28 @@ void syncFolder(const QByteArray& folder) {
   ::close(fd);
 }
 
+// What a replaced file had besides its bytes: its group (and owner, when we may set it)
+// and its extended attributes, which also hold its ACLs and security labels. Each is
+// carried over as far as the file system allows; a copy that fails does not stop the write.
+void keepOwnerAndAttributes(const QByteArray& from, int toFd, uid_t uid, gid_t gid) {
+  if (::fchown(toFd, uid, gid) != 0) (void)!::fchown(toFd, uid_t(-1), gid);
+  const ssize_t listSize = ::llistxattr(from.constData(), nullptr, 0);
+  if (listSize <= 0) return;
+  QByteArray names(listSize, '\0');
+  const ssize_t got = ::llistxattr(from.constData(), names.data(), size_t(names.size()));
+  if (got <= 0) return;
+  names.truncate(got);
+  for (const QByteArray& name : names.split('\0')) {
+    if (name.isEmpty()) continue;
+    const ssize_t valueSize = ::lgetxattr(from.constData(), name.constData(), nullptr, 0);
+    if (valueSize < 0) continue;
+    QByteArray value(valueSize, '\0');
+    const ssize_t read = ::lgetxattr(from.constData(), name.constData(), value.data(), size_t(value.size()));
+    if (read < 0) continue;
+    (void)::fsetxattr(toFd, name.constData(), value.constData(), size_t(read), 0);
+  }
+}
+
 }  // namespace
 
 namespace testseam {
@@ -115,6 +139,7 @@ OpResult SafeFileWriter::open() {
   discard();
   m_error.clear();
   m_keepMode.reset();
+  m_keepOwner.reset();
   m_final = nativePath(m_target);
   struct stat st;
   if (::lstat(m_final.constData(), &st) == 0) {
@@ -133,6 +158,7 @@ OpResult SafeFileWriter::open() {
         return OpResult::failure(m_error);
       }
       m_keepMode = unsigned(st.st_mode & 07777);
+      m_keepOwner = {st.st_uid, st.st_gid};
     }
   }
   const QByteArray folder = folderOf(m_final);
@@ -152,6 +178,8 @@ OpResult SafeFileWriter::open() {
     m_temp.clear();
     return fail(EEXIST);
   }
+  if (m_keepOwner) keepOwnerAndAttributes(m_final, m_fd, m_keepOwner->first, m_keepOwner->second);
+  // After the owner: a change of owner clears the set-user-ID bits.
   if (m_keepMode && ::fchmod(m_fd, *m_keepMode) != 0) return fail(errno);
   return OpResult::success();
 }

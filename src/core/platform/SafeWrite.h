@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 namespace vantorim::platform {
 
@@ -58,6 +59,7 @@ private:
   SafeWriteOptions m_options;
   int m_fd = -1;
   std::optional<unsigned> m_keepMode;
+  std::optional<std::pair<unsigned, unsigned>> m_keepOwner;  // uid, gid
   QString m_error;
 };
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace vantorim::platform;
@@ -50,6 +51,24 @@ TEST(SafeWrite, ReplacesContentAndKeepsTheMode) {
   EXPECT_EQ(readAll(path), "new");
   EXPECT_EQ(modeOf(path), 0640u);
   EXPECT_EQ(entries(dir.path()), QStringList{"a.txt"});
+}
+
+TEST(SafeWrite, ReplacedFileKeepsItsExtendedAttributesAndGroup) {
+  TempDir dir;
+  const QString path = dir.write("tagged.txt", "old");
+  const QByteArray native = nativePath(path);
+  if (::setxattr(native.constData(), "user.vantorim.note", "kept", 4, 0) != 0)
+    GTEST_SKIP() << "this file system takes no user attributes";
+  struct stat before {};
+  ::stat(native.constData(), &before);
+  ASSERT_TRUE(writeFileSafely(path, "new"));
+  char value[16] = {};
+  ASSERT_EQ(::getxattr(native.constData(), "user.vantorim.note", value, sizeof value), 4);
+  EXPECT_EQ(QByteArray(value, 4), "kept");
+  struct stat after {};
+  ::stat(native.constData(), &after);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_NE(after.st_ino, before.st_ino);  // really replaced, not rewritten
 }
 
 TEST(SafeWrite, EveryFailureKeepsTheOriginalAndLeavesNoTemporaryFile) {
