@@ -181,6 +181,23 @@ private slots:
     QVERIFY(!viewer.trackBar()->isEnabled());
   }
 
+  // The picture for the help pages; VANTORIM_SCREENSHOT_DIR names a folder
+  // (run by hand).
+  void screenshotOfASoundFile() {
+    const QString out = qEnvironmentVariable("VANTORIM_SCREENSHOT_DIR");
+    if (out.isEmpty()) QSKIP("VANTORIM_SCREENSHOT_DIR not set");
+    QTemporaryDir dir;
+    TFileViewer viewer;
+    viewer.resize(782, 514);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setFilePath(writeFile(dir, QStringLiteral("tone.wav"), wavBytes(4)));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.mediaPlayer()->position() >= 1500, 10000);
+    viewer.findChild<QToolButton*>(QStringLiteral("MoviePause"))->click();
+    QTRY_COMPARE(viewer.timeLabel()->text(), QStringLiteral("0:01"));
+    QVERIFY(viewer.grab().save(out + QStringLiteral("/viewer-sound-en.png")));
+  }
+
   void damagedSoundFileSaysSo() {
     QTemporaryDir dir;
     TFileViewer viewer;
