@@ -170,6 +170,15 @@ private slots:
     QCOMPARE(player->playbackState(), QMediaPlayer::PausedState);
     viewer.show();
     QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 3000);
+    // dragging the position bar seeks and goes on playing
+    QSlider* bar = viewer.trackBar();
+    pause->click();
+    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PausedState, 3000);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(2000);
+    bar->setSliderDown(false);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 2000, 3000);
     // Stop goes back to the start
     viewer.findChild<QToolButton*>(QStringLiteral("MovieStop"))->click();
     QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);

@@ -28,6 +28,19 @@ const QStringList& programFolderFiles() {
   return names;
 }
 
+// Files a prefix installation puts beside share/vantorim, relative to the prefix.
+QStringList prefixFiles() {
+  QStringList files = {QStringLiteral("share/applications/com.belvantic.vantorim.desktop"),
+                       QStringLiteral("share/metainfo/com.belvantic.vantorim.metainfo.xml"),
+                       QStringLiteral("share/icons/hicolor/scalable/apps/vantorim.svg"),
+                       QStringLiteral("share/man/man1/vantorim.1.gz"),
+                       QStringLiteral("share/man/man1/vantorim-cli.1.gz"),
+                       QStringLiteral("share/bash-completion/completions/vantorim-cli")};
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    files << QStringLiteral("share/icons/hicolor/%1x%1/apps/vantorim.png").arg(size);
+  return files;
+}
+
 QString withoutSlash(QString path) {
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   return path;
@@ -96,6 +109,15 @@ UninstallPlan planUninstall(const ProgramLocation& location) {
       for (const char* sub : {"translations", "screenshots"})
         addFilesOf(dataFolder + QLatin1Char('/') + QLatin1String(sub), false, files, folders);
       addFilesOf(dataFolder, false, files, folders);
+      // Installed into a prefix (<prefix>/bin and <prefix>/share/vantorim): the
+      // desktop entry, icons, manual pages and completion of the same prefix.
+      const QString prefix = QFileInfo(programFolder + QStringLiteral("/..")).absoluteFilePath();
+      if (QFileInfo(dataFolder).absoluteFilePath() == prefix + QStringLiteral("/share/vantorim")) {
+        for (const QString& relative : prefixFiles()) {
+          const QString path = prefix + QLatin1Char('/') + relative;
+          if (isPlainFile(path)) files << path;
+        }
+      }
     } else {
       // A folder shared with other files: only the listed names go, and the
       // folder itself only when nothing else is left in it.

@@ -36,7 +36,9 @@ struct UninstallPlan {
 // command-line program beside it, the help pages and text files of the
 // program folder, and every regular file of the data folder with its
 // "translations" and "screenshots" folders when the data folder is a folder of
-// its own; and all regular files below the user's folders. Links are never
+// its own, with the desktop entry, icons, manual pages and completion when the
+// program sits in a prefix (<prefix>/bin, <prefix>/share/vantorim); and all
+// regular files below the user's folders. Links are never
 // listed, and folders behind links are not entered.
 UninstallPlan planUninstall(const ProgramLocation& location);
 

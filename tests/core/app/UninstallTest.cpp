@@ -90,15 +90,22 @@ TEST(UninstallTest, AnInstalledTreeLosesItsDataFolderButKeepsSharedFolders) {
   root.write("usr/share/vantorim/translations/app_de.qm", "qm");
   root.write("usr/share/vantorim/screenshots/viewer.png", "png");
   root.write("usr/share/other/file", "x");
+  const QString desktop = root.write("usr/share/applications/com.belvantic.vantorim.desktop", "[Desktop Entry]");
+  const QString icon = root.write("usr/share/icons/hicolor/48x48/apps/vantorim.png", "png");
+  root.write("usr/share/icons/hicolor/48x48/apps/other.png", "png");
 
   const UninstallPlan plan = planUninstall({exe, data + "/", {}, false});
-  EXPECT_EQ(plan.files.size(), 5);
+  EXPECT_EQ(plan.files.size(), 7);
   runUninstall(plan, root);
   EXPECT_FALSE(exists(data));
   EXPECT_FALSE(exists(exe));
   EXPECT_FALSE(exists(root.path("usr/bin/vantorim-cli")));
   EXPECT_TRUE(exists(root.path("usr/bin/someone-else")));
   EXPECT_TRUE(exists(root.path("usr/share/other/file")));
+  EXPECT_FALSE(exists(desktop));
+  EXPECT_FALSE(exists(icon));
+  EXPECT_TRUE(exists(root.path("usr/share/icons/hicolor/48x48/apps/other.png")));
+  EXPECT_TRUE(exists(root.path("usr/share/applications")));  // shared folders stay
 }
 
 TEST(UninstallTest, APackagedProgramLeavesItsFilesToThePackageManager) {
