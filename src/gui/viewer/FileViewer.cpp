@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -207,8 +209,13 @@ QWidget* TFileViewer::buildMoviePage() {
 bool TFileViewer::ensurePlayer() {
   if (!m_player) {
     m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
+    // GStreamer needs an audio output even without a sound device; Qt's FFmpeg
+    // back end (chosen with QT_MEDIA_BACKEND) crashes on one without a device.
+    const bool ffmpeg = qEnvironmentVariable("QT_MEDIA_BACKEND") == QLatin1String("ffmpeg");
+    if (!ffmpeg || !QMediaDevices::audioOutputs().isEmpty()) {
+      m_audio = new QAudioOutput(this);
+      m_player->setAudioOutput(m_audio);
+    }
     m_player->setVideoOutput(m_video);
     connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
       const QSignalBlocker block(m_track);
