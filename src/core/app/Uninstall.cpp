@@ -199,13 +199,17 @@ UninstallStart writeUninstallScript(const UninstallPlan& plan) {
   return writeUninstallScript(plan, QCoreApplication::applicationPid(), platform::temporaryFolder());
 }
 
+void discardUninstallScript(const QString& scriptFile) {
+  QFile::remove(scriptFile);
+  QDir().rmdir(QFileInfo(scriptFile).absolutePath());
+}
+
 QString launchUninstallScript(const QString& scriptFile) {
   const bool started = testseam::startScript
                            ? testseam::startScript(scriptFile)
                            : QProcess::startDetached(QStringLiteral("/bin/sh"), {scriptFile}, QDir::rootPath());
   if (started) return {};
-  QFile::remove(scriptFile);
-  QDir().rmdir(QFileInfo(scriptFile).absolutePath());
+  discardUninstallScript(scriptFile);
   return QStringLiteral("/bin/sh could not be started");
 }
 

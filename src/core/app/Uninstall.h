@@ -60,6 +60,10 @@ UninstallStart writeUninstallScript(const UninstallPlan& plan, qint64 pid, const
 // Writes the script for this process into the temporary folder.
 UninstallStart writeUninstallScript(const UninstallPlan& plan);
 
+// Removes a written script and its private folder again (when the uninstall
+// is not carried out after all).
+void discardUninstallScript(const QString& scriptFile);
+
 // Starts a written script detached with /bin/sh; on failure the script and its
 // folder are removed again and the reason returned.
 QString launchUninstallScript(const QString& scriptFile);

@@ -11,8 +11,6 @@
 #include "gui/viewer/HelpWindow.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -57,8 +55,7 @@ void TFormHaupt::uninstallProgram() {
   }
   app::SettingsStore store;
   if (!store.deleteKey()) {
-    QFile::remove(script.scriptFile);
-    QDir().rmdir(QFileInfo(script.scriptFile).absolutePath());
+    app::discardUninstallScript(script.scriptFile);
     common::LangMessageDlg(T("The program could not be uninstalled:") + QStringLiteral("\n") + store.lastError(),
                            common::mtError, {common::mbOK}, app::AppLanguage);
     return;
