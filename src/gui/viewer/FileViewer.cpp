@@ -33,23 +33,22 @@ constexpr const char* kContext = "TFileViewer";
 // Larger text files are shown cut, so that a log of gigabytes cannot stall the UI.
 constexpr qint64 kMaxTextBytes = 4 * 1024 * 1024;
 
+void fillBackground(QWidget* w, const QColor& colour) {
+  w->setAutoFillBackground(true);
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, colour);
+  w->setPalette(pal);
+}
+
+void makeBlack(QWidget* w) { fillBackground(w, Qt::black); }
+
 QWidget* blackPage(QWidget* content, QStackedWidget* parent) {
   auto* page = new QWidget(parent);
-  page->setAutoFillBackground(true);
-  QPalette pal = page->palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  page->setPalette(pal);
+  makeBlack(page);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   if (content) layout->addWidget(content);
   return page;
-}
-
-void makeBlack(QWidget* w) {
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  w->setPalette(pal);
 }
 
 // The black movie display: the video in a centred square, a note over the
@@ -138,10 +137,7 @@ QWidget* TFileViewer::buildMoviePage() {
   // The white strip below: player buttons, time panel, position bar.
   auto* strip = new QWidget(page);
   strip->setObjectName(QStringLiteral("MovieBar"));
-  strip->setAutoFillBackground(true);
-  QPalette pal = strip->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  strip->setPalette(pal);
+  fillBackground(strip, Qt::white);
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
