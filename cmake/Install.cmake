@@ -1,6 +1,7 @@
 # What `cmake --install` puts into the prefix:
 #   bin/vantorim, bin/vantorim-cli
-#   share/vantorim/           help pages, translations/*.qm, renaming libraries
+#   share/vantorim/           help pages with their screenshots/, translations/*.qm,
+#                             renaming libraries
 #   share/applications/       the desktop entry (also "Open with" for folders)
 #   share/metainfo/           the AppStream description
 #   share/icons/hicolor/      the application icon, SVG and PNG
@@ -24,9 +25,25 @@ endif()
 
 # Help pages: staged in the build tree too, where the program looks when it
 # runs from the build.
+# The pictures the pages show (src="screenshots/NAME.png") come from
+# docs/screenshots/ and go beside them.
+set(help_pictures)
 foreach(page Vantorim_Hilfe.html Vantorim_Help.html)
   configure_file(${VANTORIM_DATA}/help/${page} ${VANTORIM_BUILD_DATA_DIR}/${page} COPYONLY)
   install(FILES ${VANTORIM_DATA}/help/${page} DESTINATION ${VANTORIM_INSTALL_DATADIR})
+  file(STRINGS ${VANTORIM_DATA}/help/${page} lines REGEX "src=\"screenshots/[^\"]+\"")
+  foreach(line ${lines})
+    string(REGEX MATCHALL "screenshots/[^\"]+" found "${line}")
+    list(APPEND help_pictures ${found})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES help_pictures)
+foreach(picture ${help_pictures})
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/docs/${picture})
+    message(FATAL_ERROR "The help pages show ${picture}, which is not in docs/screenshots/")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/docs/${picture} ${VANTORIM_BUILD_DATA_DIR}/${picture} COPYONLY)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/${picture} DESTINATION ${VANTORIM_INSTALL_DATADIR}/screenshots)
 endforeach()
 
 # Renaming libraries shipped with the program: targets appended to the global

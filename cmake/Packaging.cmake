@@ -1,13 +1,14 @@
 # The Debian package (cpack -G DEB, or tools/setup.sh package). Library
 # dependencies come from dpkg-shlibdeps; the list below adds what the program
 # loads at run time without linking it (the platform plugins, SVG icons, Qt's
-# own translations, the icon themes).
+# own translations, the icon themes, the GStreamer plug-ins the media player
+# needs: without them Qt's GStreamer back end fails on sound).
 
 set(VANTORIM_PACKAGE_MAINTAINER "Belvantic <vantorim@belvantic.example>" CACHE STRING
   "Maintainer field of the Debian package")
-set(VANTORIM_DEB_EXTRA_DEPENDS "qt6-qpa-plugins, libqt6svg6, hicolor-icon-theme, adwaita-icon-theme"
+set(VANTORIM_DEB_EXTRA_DEPENDS "qt6-qpa-plugins, libqt6svg6, hicolor-icon-theme, adwaita-icon-theme, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good"
   CACHE STRING "Run-time dependencies of the Debian package that dpkg-shlibdeps cannot see")
-set(VANTORIM_DEB_RECOMMENDS "qt6-translations-l10n, xdg-utils, bash-completion"
+set(VANTORIM_DEB_RECOMMENDS "qt6-translations-l10n, xdg-utils, bash-completion, gstreamer1.0-libav"
   CACHE STRING "Recommends of the Debian package")
 
 set(CPACK_GENERATOR DEB)

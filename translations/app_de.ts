@@ -243,6 +243,18 @@
         <source>The shortcut could not be created.</source>
         <translation>Die Verknüpfung konnte nicht angelegt werden.</translation>
     </message>
+    <message>
+        <source>Do you really want to uninstall the program ?</source>
+        <translation>Möchten Sie das Programm wirklich deinstallieren ?</translation>
+    </message>
+    <message>
+        <source>The program could not be uninstalled:</source>
+        <translation>Das Programm konnte nicht deinstalliert werden:</translation>
+    </message>
+    <message>
+        <source>Your settings and data are removed. The program itself was installed by the package manager; remove the package &quot;vantorim&quot; with it.</source>
+        <translation>Ihre Einstellungen und Daten sind entfernt. Das Programm selbst wurde mit der Paketverwaltung installiert; entfernen Sie dort das Paket &quot;vantorim&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>ExplorerPane</name>

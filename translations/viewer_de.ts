@@ -11,5 +11,9 @@
         <source>This type of file cannot be shown here:</source>
         <translation>Dieser Dateityp kann hier nicht angezeigt werden:</translation>
     </message>
+    <message>
+        <source>This file cannot be played:</source>
+        <translation>Diese Datei kann nicht abgespielt werden:</translation>
+    </message>
 </context>
 </TS>

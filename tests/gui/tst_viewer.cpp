@@ -1,12 +1,18 @@
 // The file viewer as a user meets it: a picture fitted by its longer side and
 // refitted on resize, a PDF, a local web page that fetches nothing, the note
-// for types nothing here can show, the reset by the view buttons.
+// for types nothing here can show, the reset by the view buttons, a sound file
+// played, paused and rewound, a damaged one that says so.
 
 #include "gui/viewer/FileViewer.h"
 #include "gui/viewer/ThumbForm.h"
 #include "support/GuiTestMain.h"
 
 #include <QFile>
+#include <QMediaPlayer>
+#include <QSlider>
+#include <QTcpServer>
+#include <QToolButton>
+#include <QVideoWidget>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -36,6 +42,29 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   if (!f.open(QIODevice::WriteOnly)) return {};
   f.write(data);
   return path;
+}
+
+// A mono 16-bit PCM WAV file of `seconds` with a quiet 440 Hz tone.
+QByteArray wavBytes(int seconds) {
+  constexpr quint32 rate = 8000;
+  const quint32 samples = rate * quint32(seconds);
+  QByteArray data;
+  const auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) data.append(char((v >> (8 * i)) & 0xFF)); };
+  const auto u16 = [&](quint16 v) { data.append(char(v & 0xFF)); data.append(char(v >> 8)); };
+  data.append("RIFF");
+  u32(36 + samples * 2);
+  data.append("WAVEfmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  data.append("data");
+  u32(samples * 2);
+  for (quint32 i = 0; i < samples; ++i) u16(quint16(qint16(((i * 440 * 2 / rate) % 2 ? 800 : -800))));
+  return data;
 }
 
 }  // namespace
@@ -98,13 +127,120 @@ private slots:
     viewer.setFilePath(writeFile(dir, QStringLiteral("notes.txt"), "<b>plain</b>"));
     QCOMPARE(viewer.textView()->toPlainText(), QStringLiteral("<b>plain</b>"));
 
-    for (const char* name : {"anim.gif", "sheet.xls", "song.mp3", "noext"}) {
+    for (const char* name : {"anim.gif", "sheet.xls", "clip.flv", "noext"}) {
       viewer.setFilePath(writeFile(dir, QString::fromLatin1(name), "x"));
       QCOMPARE(viewer.currentPage(), ViewerPage::Unsupported);
       QVERIFY(viewer.unsupportedLabel()->text().contains(QString::fromLatin1(name)));
     }
     viewer.setLanguage(app::lgEnglish);
     QVERIFY(viewer.unsupportedLabel()->text().startsWith(QStringLiteral("This type of file cannot be shown here:")));
+  }
+
+  void soundFilePlaysPausesAndRewinds() {
+    QTemporaryDir dir;
+    const QString wav = writeFile(dir, QStringLiteral("tone.WAV"), wavBytes(3));
+    TFileViewer viewer;
+    viewer.resize(app::kViewerMinimumSize);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setFilePath(wav);
+    QCOMPARE(viewer.currentPage(), ViewerPage::Movies);
+    QMediaPlayer* player = viewer.mediaPlayer();
+    QVERIFY(player);
+    if (!player->isAvailable()) QSKIP("no media back end is installed (Qt Multimedia plug-ins missing)");
+    // the black display is a centred square above the player bar
+    const QRect square = viewer.videoWidget()->geometry();
+    QCOMPARE(square.width(), square.height());
+    QTRY_VERIFY_WITH_TIMEOUT(player->playbackState() == QMediaPlayer::PlayingState ||
+                                 !viewer.movieNote().isEmpty(), 10000);
+    if (!viewer.movieNote().isEmpty())
+      QSKIP(qPrintable(QStringLiteral("no audio output can play here: ") + player->errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.trackBar()->isEnabled(), 5000);
+    QCOMPARE(viewer.trackBar()->maximum(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 1000, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.timeLabel()->text(), QStringLiteral("0:01"), 2000);
+    // Pause, and the second click goes on
+    auto* pause = viewer.findChild<QToolButton*>(QStringLiteral("MoviePause"));
+    pause->click();
+    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PausedState, 3000);
+    pause->click();
+    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 3000);
+    // hidden: paused; shown again: playing
+    viewer.hide();
+    QCOMPARE(player->playbackState(), QMediaPlayer::PausedState);
+    viewer.show();
+    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 3000);
+    // dragging the position bar seeks and goes on playing
+    QSlider* bar = viewer.trackBar();
+    pause->click();
+    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PausedState, 3000);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(2000);
+    bar->setSliderDown(false);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 2000, 3000);
+    // Stop goes back to the start
+    viewer.findChild<QToolButton*>(QStringLiteral("MovieStop"))->click();
+    QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+    QCOMPARE(viewer.timeLabel()->text(), QStringLiteral("0:00"));
+    QCOMPARE(viewer.trackBar()->value(), 0);
+    // another kind of file closes the player
+    viewer.setFilePath(writePicture(dir, QStringLiteral("p.png"), {20, 20}));
+    QVERIFY(player->source().isEmpty());
+    QVERIFY(!viewer.trackBar()->isEnabled());
+  }
+
+  // The picture for the help pages; VANTORIM_SCREENSHOT_DIR names a folder
+  // (run by hand).
+  void screenshotOfASoundFile() {
+    const QString out = qEnvironmentVariable("VANTORIM_SCREENSHOT_DIR");
+    if (out.isEmpty()) QSKIP("VANTORIM_SCREENSHOT_DIR not set");
+    QTemporaryDir dir;
+    TFileViewer viewer;
+    viewer.resize(782, 514);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setFilePath(writeFile(dir, QStringLiteral("tone.wav"), wavBytes(4)));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.mediaPlayer()->position() >= 1500, 10000);
+    viewer.findChild<QToolButton*>(QStringLiteral("MoviePause"))->click();
+    QTRY_COMPARE(viewer.timeLabel()->text(), QStringLiteral("0:01"));
+    QVERIFY(viewer.grab().save(out + QStringLiteral("/viewer-sound-en.png")));
+  }
+
+  void damagedSoundFileSaysSo() {
+    QTemporaryDir dir;
+    TFileViewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setLanguage(app::lgEnglish);
+    viewer.setFilePath(writeFile(dir, QStringLiteral("broken.mp3"), QByteArray(4096, '\x5a')));
+    QCOMPARE(viewer.currentPage(), ViewerPage::Movies);
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.movieNote().isEmpty(), 10000);
+    QVERIFY(viewer.movieNote().contains(QStringLiteral("broken.mp3")));
+    QVERIFY(!viewer.trackBar()->isEnabled());
+    // the next file clears the note
+    viewer.ResetViewer();
+    QVERIFY(viewer.movieNote().isEmpty());
+  }
+
+  void localWebPageFetchesNothingFromTheNetwork() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    QTemporaryDir dir;
+    const QString page = writeFile(
+        dir, QStringLiteral("remote.html"),
+        "<html><head><link rel=\"stylesheet\" href=\"" + base + "/style.css\"></head><body><p>Local</p>"
+        "<img src=\"" + base + "/picture.png\"><img src=\"" + base + "/other.png\" width=10></body></html>");
+    TFileViewer viewer;
+    viewer.resize(app::kViewerMinimumSize);
+    viewer.show();
+    viewer.setFilePath(page);
+    QVERIFY(viewer.textView()->toPlainText().contains(QStringLiteral("Local")));
+    viewer.textView()->grab();  // lays out and paints the page, pictures included
+    QTest::qWait(300);
+    QVERIFY(!server.hasPendingConnections());
+    QVERIFY(!server.waitForNewConnection(200));
   }
 
   void resetShowsBlankAndTheSameFileShowsAgain() {

@@ -31,6 +31,18 @@ for f in share/vantorim/Vantorim_Hilfe.html share/vantorim/Vantorim_Help.html \
   share/man/man1/vantorim-cli.1.gz share/bash-completion/completions/vantorim-cli; do
   check_file "$f"
 done
+# Every picture the help pages show is installed beside them.
+missing_pictures=
+for page in "$prefix"/share/vantorim/Vantorim_Hilfe.html "$prefix"/share/vantorim/Vantorim_Help.html; do
+  for picture in $(grep -o 'src="[^"]*"' "$page" | sed 's/^src="//; s/"$//'); do
+    [ -s "$prefix/share/vantorim/$picture" ] || missing_pictures="$missing_pictures $picture"
+  done
+done
+if [ -z "$missing_pictures" ] && [ -d "$prefix/share/vantorim/screenshots" ]; then
+  pass "help pictures installed"
+else
+  fail "help pictures missing:$missing_pictures"
+fi
 if gzip -dc "$prefix/share/man/man1/vantorim-cli.1.gz" | grep -q '^\.SS rename$'; then
   pass "man page describes the rename command"
 else

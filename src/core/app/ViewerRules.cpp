@@ -65,6 +65,17 @@ QSize fitLongerSide(QSize picture, QSize box) {
   return QSize(box.width(), int(qint64(box.width()) * h / w));
 }
 
+QRect movieDisplayRect(QSize panel) {
+  const int side = std::max(0, std::min(panel.width(), panel.height()));
+  return QRect((panel.width() - side) / 2, (panel.height() - side) / 2, side, side);
+}
+
+QString playTimeText(qint64 milliseconds) {
+  const qint64 ms = std::max<qint64>(0, milliseconds);
+  return QString::number(ms / 60000) + QLatin1Char(':') +
+         QStringLiteral("%1").arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'));
+}
+
 QPoint thumbPopupPosition(QPoint cursor, QSize popup, QRect mainWindow) {
   const int x = cursor.x() - popup.width() - 30 < 0 ? cursor.x() + 30 : cursor.x() - popup.width() - 30;
   int y = cursor.y();

@@ -43,6 +43,14 @@ ViewerPage viewerPageFor(const QString& path, bool canPlayMedia);
 // 391 x 260: only the longer side is fitted and the rest is cut when centred.
 QSize fitLongerSide(QSize picture, QSize box);
 
+// The movie display inside a panel: a square with the side min(width, height),
+// centred in the panel (the black rest of the panel stays around it).
+QRect movieDisplayRect(QSize panel);
+
+// Playing time for the time panel: minutes ":" seconds with two digits, so
+// 0 ms -> "0:00", 61 500 ms -> "1:01", 3 600 000 ms -> "60:00".
+QString playTimeText(qint64 milliseconds);
+
 // Pictures are fitted into at least this size, however small the viewer.
 inline constexpr QSize kViewerMinimumSize{391, 257};
 

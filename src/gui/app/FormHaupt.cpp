@@ -94,7 +94,7 @@ void TFormHaupt::buildMenusAndToolbar() {
                                          [this] { showLanguageDialog(); });
   m_actLanguage->setObjectName(QStringLiteral("HMenuDateiSprache"));
   m_menuDatei->addSeparator();
-  m_actUninstall = m_menuDatei->addAction(QIcon::fromTheme("edit-delete"), QString(), this, [this] { notAvailable(); });
+  m_actUninstall = m_menuDatei->addAction(QIcon::fromTheme("edit-delete"), QString(), this, [this] { uninstallProgram(); });
   m_actUninstall->setObjectName(QStringLiteral("HMenuDateiProgDeInst"));
   m_actQuit = m_menuDatei->addAction(QIcon::fromTheme("application-exit"), QString(), this, [this] { close(); });
   m_actQuit->setObjectName(QStringLiteral("HMenuDateiProgEnde"));
@@ -641,14 +641,6 @@ void TFormHaupt::onItemHovered(int side, const QString& file, bool onItem) {
 
 void TFormHaupt::showAbout() { m_about->exec(); }
 
-void TFormHaupt::showHelp() {
-  const QString file = platform::dataFolder() +
-                       (app::AppLanguage == app::lgEnglish ? QStringLiteral("Vantorim_Help.html") : QStringLiteral("Vantorim_Hilfe.html"));
-  if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-    common::LangMessageDlg(T("The help file could not be found:") + QStringLiteral("\n") + file, common::mtInformation,
-                           {common::mbOK}, app::AppLanguage);
-}
-
 void TFormHaupt::showLanguageDialog() {
   app::SettingsStore store;
   TFormSprache dlg(store, this);
@@ -664,6 +656,13 @@ void TFormHaupt::notAvailable() {
 }
 
 void TFormHaupt::closeEvent(QCloseEvent* event) {
+  if (m_uninstalling) {  // no question and no settings written: they are gone
+    for (ToolPanel* p : m_panels)
+      if (auto* b = dynamic_cast<RunsInBackground*>(p)) b->stopWork();
+    if (m_notify) m_notify->stop();
+    event->accept();
+    return;
+  }
   if (common::LangMessageDlg(T("Do you really want to quit the program ?"), common::mtConfirmation,
                              {common::mbYes, common::mbNo}, app::AppLanguage) != common::mrYes) {
     event->ignore();

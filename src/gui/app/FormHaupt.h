@@ -10,6 +10,7 @@
 #include "gui/app/ToolPanelRegistry.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 
@@ -82,6 +83,8 @@ public:
   ExplorerInterface* activeList() const { return m_activeList; }
   ExplorerPane* activePane() const;
   app::TSHChangeNotify* changeNotify() const { return m_notify; }
+  // The program's own help window, when it is open.
+  QWidget* helpWindow() const { return m_helpWindow; }
 
   void SetDualPane(bool dual);
   void SetActionCaptions(bool folders);
@@ -142,7 +145,12 @@ private:
   void attributesClick();
   void sortClick();
   void showAbout();
+  // F1: the help page of the language in the desktop's browser, or in the
+  // program's own help window when no browser is set.
   void showHelp();
+  // Asks, removes the settings, leaves the files to a script that runs once
+  // the program has ended, and ends the program.
+  void uninstallProgram();
   void showLanguageDialog();
   void notAvailable();
   QString T(const char* source) const;
@@ -194,6 +202,8 @@ private:
   TFormInfo* m_about = nullptr;
   viewer::TThumbForm* m_thumb = nullptr;
   app::TSHChangeNotify* m_notify = nullptr;
+  QPointer<QWidget> m_helpWindow;
+  bool m_uninstalling = false;
 };
 
 }  // namespace vantorim::gui

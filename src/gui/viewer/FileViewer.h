@@ -1,7 +1,8 @@
 #pragma once
 // TFileViewer: the right side's viewer page. Shows the file selected in the
 // left list, chosen by its extension: pictures fitted by their longer side,
-// PDF documents, HTML and plain text in a light text view that never loads
+// movies and sound in a player with a position bar, PDF documents, HTML and
+// plain text in a light text view that never loads
 // anything from the network, and a page that says so for types nothing here
 // can show.
 
@@ -12,8 +13,14 @@
 #include <QImage>
 #include <QWidget>
 
+class QAudioOutput;
 class QLabel;
+class QMediaPlayer;
 class QPdfDocument;
+class QSlider;
+class QTimer;
+class QToolButton;
+class QVideoWidget;
 class QPdfView;
 class QStackedWidget;
 class QTextBrowser;
@@ -49,12 +56,22 @@ public:
   QTextBrowser* textView() const { return m_text; }
   QPdfDocument* pdfDocument() const { return m_pdf; }
   QLabel* unsupportedLabel() const { return m_unsupported; }
+  // The player of the Movies page; null until the first movie or sound file.
+  QMediaPlayer* mediaPlayer() const { return m_player; }
+  // The note over the movie display when a file cannot be played, else empty.
+  QString movieNote() const;
+  QLabel* timeLabel() const { return m_time; }
+  QSlider* trackBar() const { return m_track; }
+  QVideoWidget* videoWidget() const { return m_video; }
 
   QSize sizeHint() const override { return app::kViewerMinimumSize; }
 
 protected:
   void applyLanguage() override;
   void resizeEvent(QResizeEvent* event) override;
+  // Playing pauses while the viewer is hidden and goes on when it is shown.
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void showPage(app::ViewerPage page);
@@ -62,6 +79,15 @@ private:
   // `image` is null.
   void displayPicture();
   void showText(const QString& path);
+  QWidget* buildMoviePage();
+  // Creates the player on first use; false when no media back end exists.
+  bool ensurePlayer();
+  void openMovie(const QString& path);
+  void closePlayer();
+  void showMovieNote(const QString& note);
+  void onPlayerError();
+  void updatePosition();
+  void rewind();
 
   QString m_filePath;
   QStackedWidget* m_pages = nullptr;
@@ -72,6 +98,18 @@ private:
   QPdfView* m_pdfView = nullptr;
   QLabel* m_unsupported = nullptr;
   QLabel* m_movieNote = nullptr;
+  QWidget* m_display = nullptr;
+  QVideoWidget* m_video = nullptr;
+  QMediaPlayer* m_player = nullptr;
+  QAudioOutput* m_audio = nullptr;
+  QToolButton* m_play = nullptr;
+  QToolButton* m_pause = nullptr;
+  QToolButton* m_stop = nullptr;
+  QToolButton* m_back = nullptr;
+  QLabel* m_time = nullptr;
+  QSlider* m_track = nullptr;
+  QTimer* m_timer = nullptr;
+  bool m_resumeWhenShown = false;
 };
 
 }  // namespace vantorim::viewer

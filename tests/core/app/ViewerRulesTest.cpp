@@ -70,3 +70,16 @@ TEST(ViewerRulesTest, ThumbPopupGoesBesideTheCursorAndStaysAboveTheWindowBottom)
     EXPECT_EQ(thumbPopupPosition(c.cursor, popup, window), c.expected) << c.cursor.x() << "," << c.cursor.y();
   }
 }
+
+TEST(ViewerRulesTest, MovieDisplayIsACentredSquare) {
+  EXPECT_EQ(movieDisplayRect({391, 237}), QRect(77, 0, 237, 237));
+  EXPECT_EQ(movieDisplayRect({200, 500}), QRect(0, 150, 200, 200));
+  EXPECT_EQ(movieDisplayRect({0, 0}), QRect(0, 0, 0, 0));
+}
+
+TEST(ViewerRulesTest, PlayTimeIsMinutesAndTwoDigitSeconds) {
+  const std::pair<qint64, const char*> cases[] = {
+      {0, "0:00"}, {999, "0:00"}, {1000, "0:01"}, {59999, "0:59"}, {61500, "1:01"}, {3600000, "60:00"}, {-5, "0:00"},
+  };
+  for (const auto& [ms, text] : cases) EXPECT_EQ(playTimeText(ms), QString::fromLatin1(text)) << ms;
+}
