@@ -619,6 +619,39 @@ private slots:
     QTRY_COMPARE(page.leftBlock()->width(), 650);
   }
 
+  // The font page in both languages in the main window, with a copy of an
+  // installed font (so that it is added for the sample); only with VANTORIM_SHOTS.
+  void fontScreenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (out.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    const QString source = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf");
+    if (!QFileInfo::exists(source)) QSKIP("DejaVu Serif is not installed");
+    QTemporaryDir dir;
+    const QString font = dir.filePath("DejaVuSerif-BoldItalic.ttf");
+    QVERIFY(QFile::copy(source, font));
+    test::ScriptedDialogService dialogs;
+    for (app::TLanguage language : {app::lgGerman, app::lgEnglish}) {
+      const QString code = language == app::lgGerman ? "de" : "en";
+      app::AppSettings = app::Settings();
+      app::AppLanguage = language;
+      gui::installTranslations(common::languageCode(language));
+      gui::TFormHaupt window;
+      window.setWindowState(Qt::WindowNoState);
+      window.resize(1280, 800);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      window.leftPane()->setRoot(dir.path());
+      window.pageControlHaupt()->setCurrentIndex(gui::TFormHaupt::pgFileInfo);
+      auto* panel = dynamic_cast<TFileInfos*>(window.panel(gui::PanelId::FileInfos01)->widget());
+      QVERIFY(panel);
+      QSignalSpy shown(panel, &TFileInfos::readingShown);
+      panel->showItem(font);
+      if (shown.isEmpty()) QVERIFY(shown.wait(5000));
+      QTest::qWait(300);
+      QVERIFY(window.grab().save(out + "/fileinfo-font-" + code + ".png"));
+    }
+  }
+
   // Pictures of each page in both languages with real pictures, for looking at
   // the page as a user does; only with VANTORIM_SHOTS set to a folder.
   void screenshots() {
