@@ -11,7 +11,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +146,72 @@ TEST(TtfRenameTest, InstalledFontsRenameAndUndo) {
   }
   EXPECT_EQ(undoRename(log).restored, fonts.size());
   for (const QString& f : fonts) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+// Fonts built by fontTools (when the system's Python has it): the names the
+// rule gives agree with what fontTools wrote.
+TEST(TtfRenameTest, FontsBuiltByFontTools) {
+  const QString python = QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                                : QStandardPaths::findExecutable("python3");
+  if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+  const char* script = R"(
+import json, sys
+try:
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+except ImportError:
+    sys.exit(3)
+for path, family, style, full in json.loads(sys.argv[1]):
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(['.notdef', 'A'])
+    fb.setupCharacterMap({0x41: 'A'})
+    pen = TTGlyphPen(None)
+    pen.moveTo((50, 0)); pen.lineTo((550, 0)); pen.lineTo((550, 700)); pen.lineTo((50, 700)); pen.closePath()
+    fb.setupGlyf({'.notdef': TTGlyphPen(None).glyph(), 'A': pen.glyph()})
+    fb.setupHorizontalMetrics({'.notdef': (500, 0), 'A': (600, 50)})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({'copyright': '(c) Built', 'familyName': family, 'styleName': style,
+                       'uniqueFontIdentifier': family + ';' + style, 'fullName': full,
+                       'psName': 'Built-' + style}, mac=False)
+    fb.setupOS2()
+    fb.setupPost()
+    fb.save(path)
+)";
+  TempDir dir;
+  struct Case {
+    const char* file;
+    QString family, style, fullName, expected;
+  } cases[] = {
+      {"GEN1.TTF", "Built Sans", "Bold", "Built Sans Bold", "Built Sans Bold.ttf"},
+      {"gen2.ttf", "Built Serif", "Italic", "Built: Serif/Italic?", "Built SerifItalic.ttf"},
+      {"gen3.ttf", QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"), "Regular", QString::fromUtf8("Gr\xC3\xBC\xC3\x9F \xE2\x80\x93 Regular"),
+       QString::fromUtf8("Gr\xC3\xBC\xC3\x9F \xE2\x80\x93 Regular.ttf")},
+      {"gen4.ttf", "Long", "Regular", QString(90, u'L'), QString(80, u'L') + ".ttf"},
+  };
+  QJsonArray request;
+  QStringList paths;
+  for (const Case& c : cases) {
+    paths << dir.path(c.file);
+    request.append(QJsonArray{paths.back(), c.family, c.style, c.fullName});
+  }
+  QProcess p;
+  p.start(python, {"-c", script, QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact))});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  if (p.exitCode() == 3) GTEST_SKIP() << "fontTools is not installed";
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  NameLists lists = listsOf(paths);
+  ASSERT_TRUE(applyTtfRule({}, lists).ok());
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    TTTFInfo info;
+    ASSERT_TRUE(info.setFilename(paths[i]));
+    EXPECT_EQ(info.familyName(), cases[i].family) << cases[i].file;
+    EXPECT_EQ(info.styleName(), cases[i].style) << cases[i].file;
+    EXPECT_EQ(info.copyright(), "(c) Built") << cases[i].file;
+    EXPECT_EQ(nameOf(lists.newPaths[i]), cases[i].expected) << cases[i].file;
+  }
+  const RunResult run = runRename(runRequestFor(lists, {}, dir.path("log.txt")));
+  EXPECT_TRUE(run.failures.isEmpty());
+  for (const Case& c : cases) EXPECT_TRUE(QFileInfo::exists(dir.path(c.expected))) << c.expected.toStdString();
 }
 
 // The command line gives the same names as the rule, refuses a run with two
