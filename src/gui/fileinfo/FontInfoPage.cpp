@@ -4,6 +4,7 @@
 #include "core/platform/FileAccess.h"
 #include "core/platform/FontFolders.h"
 #include "gui/common/GuiHelpers.h"
+#include "gui/common/TrueTypeIcons.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -11,8 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace vantorim::fileinfo {
@@ -34,30 +33,6 @@ QFrame* loweredLine(QWidget* parent) {
   f->setFrameShape(QFrame::HLine);
   f->setFrameShadow(QFrame::Sunken);
   return f;
-}
-
-// The title strip's glyph: letters in a framed square.
-QLabel* glyphIcon(QWidget* parent, const QString& letters, QColor ink) {
-  const qreal ratio = parent->devicePixelRatioF();
-  QPixmap pm(QSize(28, 28) * ratio);
-  pm.setDevicePixelRatio(ratio);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(ink, 1.5));
-  p.setBrush(QColor(255, 255, 255, 200));
-  p.drawRoundedRect(QRectF(1, 1, 26, 26), 4, 4);
-  QFont f(QStringLiteral("serif"));
-  f.setPixelSize(16);
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(QRectF(0, 0, 28, 28), Qt::AlignCenter, letters);
-  p.end();
-  auto* l = new QLabel(parent);
-  l->setPixmap(pm);
-  l->setFixedWidth(40);
-  l->setAlignment(Qt::AlignCenter);
-  return l;
 }
 
 }  // namespace
@@ -118,11 +93,11 @@ TFontTTFInfo::TFontTTFInfo(QWidget* parent) : QWidget(parent), common::LanguageA
   auto* titleBar = raisedPanel(m_left);
   auto* tv = new QHBoxLayout(titleBar);
   tv->setContentsMargins(2, 2, 2, 2);
-  tv->addWidget(glyphIcon(titleBar, QStringLiteral("Tt"), QColor(0x20, 0x40, 0x90)));
+  tv->addWidget(common::trueTypeIconLabel(titleBar, common::TrueTypeIcon::Left));
   m_title = common::boldLabel(titleBar);
   m_title->setAlignment(Qt::AlignCenter);
   tv->addWidget(m_title, 1);
-  tv->addWidget(glyphIcon(titleBar, QStringLiteral("Aa"), QColor(0x90, 0x20, 0x20)));
+  tv->addWidget(common::trueTypeIconLabel(titleBar, common::TrueTypeIcon::Right));
   lv->addWidget(titleBar);
 
   auto* body = new QHBoxLayout;
