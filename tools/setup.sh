@@ -14,6 +14,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev qt6-ch
   fonts-dejavu-core gdu)
 if [ "$mode" = test ]; then
   packages+=(clang libclang-rt-14-dev xvfb xauth desktop-file-utils appstream libimage-exiftool-perl)
+  packages+=(python3-fonttools)  # fonts built and read for the TrueType tests
 fi
 if [ "$mode" = package ]; then
   packages+=(dpkg-dev file)

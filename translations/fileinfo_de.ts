@@ -238,4 +238,35 @@ Möchten Sie jetzt einen Namen eingeben?</translation>
         <translation> Dateigrösse [Byte]: </translation>
     </message>
 </context>
+<context>
+    <name>TFontTTFInfo</name>
+    <message>
+        <source>TrueType Font Information</source>
+        <translation>TrueType Font Informationen</translation>
+    </message>
+    <message>
+        <source> Name Of Style: </source>
+        <translation> Name des Stils: </translation>
+    </message>
+    <message>
+        <source> Complete Name: </source>
+        <translation> Kompletter Name: </translation>
+    </message>
+    <message>
+        <source>The font file cannot be opened.</source>
+        <translation>Die Schriftdatei kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>This file holds no font names that can be read.</source>
+        <translation>Diese Datei enthält keine lesbaren Schriftnamen.</translation>
+    </message>
+    <message>
+        <source>The font file is too large to draw a sample.</source>
+        <translation>Die Schriftdatei ist zu groß, um ein Beispiel zu zeigen.</translation>
+    </message>
+    <message>
+        <source>The font cannot be drawn: the file is damaged or not a TrueType font.</source>
+        <translation>Die Schrift kann nicht gezeigt werden: die Datei ist beschädigt oder keine TrueType-Schrift.</translation>
+    </message>
+</context>
 </TS>

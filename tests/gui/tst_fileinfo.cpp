@@ -16,10 +16,12 @@
 #include "gui/fileinfo/FileAttributeBox.h"
 #include "gui/fileinfo/FileDates.h"
 #include "gui/fileinfo/FileInfos.h"
+#include "gui/fileinfo/FontInfoPage.h"
 #include "gui/fileinfo/JpegInfo.h"
 #include "gui/fileinfo/TagPickDlg.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
+#include "../core/support/TrueTypeFont.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -27,6 +29,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QProcess>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -62,6 +66,14 @@ QString picture(const QString& path, int w, int h, const char* format = nullptr)
   img.save(path, format);
   return path;
 }
+
+// A complete font written in the test, named after a family no system has.
+QByteArray probeFont(const QString& family = QStringLiteral("Vantorim Probe Sans")) {
+  return test::trueTypeFont(QStringLiteral("(c) 2026 Probe Foundry"), family, QStringLiteral("Bold"),
+                            family + QStringLiteral(" Bold"));
+}
+
+bool applicationHasFamily(const QString& family) { return QFontDatabase::families().contains(family); }
 
 }  // namespace
 
@@ -475,6 +487,169 @@ private slots:
     // Older requests were dropped, not worked through one by one.
     QVERIFY2(panel.readingsShown() < 100, qPrintable(QString::number(panel.readingsShown())));
     qInfo("slowest request took %lld ms; %d of 1000 readings shown", worst, panel.readingsShown());
+  }
+
+  // The four names of a font and the sample set in the font itself, which is
+  // added to the application only while the page shows it.
+  void fontPageShowsTheNamesAndTheSampleInTheFont() {
+    QTemporaryDir dir;
+    const QString family = QStringLiteral("Vantorim Probe Sans");
+    const QString font = touch(dir.filePath("PROBE.TTF"), probeFont(family));
+    QVERIFY(!applicationHasFamily(family));
+    {
+      TFontTTFInfo page;
+      page.setLanguage(app::lgEnglish);
+      page.setFilename(font);
+      QCOMPARE(page.valueLabel(TFontTTFInfo::Copyright)->text(), QString("(c) 2026 Probe Foundry"));
+      QCOMPARE(page.valueLabel(TFontTTFInfo::Family)->text(), family + ' ');
+      QCOMPARE(page.valueLabel(TFontTTFInfo::Style)->text(), QString("Bold "));
+      QCOMPARE(page.valueLabel(TFontTTFInfo::FullName)->text(), family + " Bold ");
+      QCOMPARE(page.sample()->text(), TFontTTFInfo::sampleText());
+      QVERIFY(page.applicationFontId() >= 0);
+      QCOMPARE(QFontDatabase::applicationFontFamilies(page.applicationFontId()), QStringList{family});
+      QCOMPARE(page.sample()->font().families().value(0), family);
+      QCOMPARE(QFontInfo(page.sample()->font()).family(), family);
+      QCOMPARE(page.title()->text(), QString("TrueType Font Information"));
+      page.setLanguage(app::lgGerman);
+      QCOMPARE(page.title()->text(), QString("TrueType Font Informationen"));
+      QStringList captions;
+      for (QLabel* l : page.findChildren<QLabel*>()) captions << l->text();
+      QVERIFY(captions.contains(" Name des Stils: "));
+      QVERIFY(captions.contains(" Kompletter Name: "));
+
+      // Another font replaces the first: the first leaves the application.
+      page.setFilename(touch(dir.filePath("other.ttf"), probeFont("Vantorim Other Serif")));
+      QCOMPARE(QFontDatabase::applicationFontFamilies(page.applicationFontId()), QStringList{"Vantorim Other Serif"});
+      QVERIFY(!applicationHasFamily(family));
+      QVERIFY(applicationHasFamily("Vantorim Other Serif"));
+    }
+    // The page that goes away takes its font with it.
+    QVERIFY(!applicationHasFamily("Vantorim Other Serif"));
+  }
+
+  // Files that are no usable font: a clear note instead of a sample, no font
+  // added, and the names of the previous font gone.
+  void fontPageExplainsBadFonts() {
+    QTemporaryDir dir;
+    QByteArray broken = probeFont("Vantorim Broken");
+    QVERIFY(broken.contains("head"));
+    broken.replace("head", "hexd");  // no font engine takes a font without its header table
+    const QString pipe = dir.filePath("pipe.ttf");
+    QCOMPARE(QProcess::execute("mkfifo", {pipe}), 0);
+    struct Case {
+      QString path;
+      QString note;
+      QString fullName;
+    } cases[] = {
+        {touch(dir.filePath("broken.ttf"), broken), "The font cannot be drawn: the file is damaged or not a TrueType font.",
+         "Vantorim Broken Bold "},
+        {touch(dir.filePath("noise.ttf"), QByteArray(3000, '\x5A')), "This file holds no font names that can be read.", ""},
+        {touch(dir.filePath("empty.ttf"), QByteArray()), "This file holds no font names that can be read.", ""},
+        {pipe, "The font file cannot be opened.", ""},
+    };
+    TFontTTFInfo page;
+    page.setLanguage(app::lgEnglish);
+    for (const Case& c : cases) {
+      page.setFilename(touch(dir.filePath("good.ttf"), probeFont()));
+      QVERIFY(page.applicationFontId() >= 0);
+      page.setFilename(c.path);
+      QVERIFY2(page.sample()->text().startsWith(c.note), qPrintable(c.path + ": " + page.sample()->text()));
+      QCOMPARE(page.valueLabel(TFontTTFInfo::FullName)->text(), c.fullName);
+      QCOMPARE(page.applicationFontId(), -1);
+      QVERIFY(!applicationHasFamily("Vantorim Probe Sans"));
+      QVERIFY(!applicationHasFamily("Vantorim Broken"));
+    }
+    page.setLanguage(app::lgGerman);
+    QVERIFY(page.sample()->text().startsWith(QString::fromUtf8("Die Schriftdatei kann nicht geöffnet werden.")));
+  }
+
+  // An installed font is drawn by its family and never added or removed.
+  void fontPageDrawsInstalledFontsByFamily() {
+    const QString installed = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFileInfo::exists(installed)) QSKIP("DejaVu Sans is not installed");
+    TFontTTFInfo page;
+    page.setFilename(installed);
+    QCOMPARE(page.applicationFontId(), -1);
+    QCOMPARE(page.valueLabel(TFontTTFInfo::Family)->text(), QString("DejaVu Sans "));
+    QCOMPARE(page.valueLabel(TFontTTFInfo::FullName)->text(), QString("DejaVu Sans "));
+    QCOMPARE(QFontInfo(page.sample()->font()).family(), QString("DejaVu Sans"));
+    QCOMPARE(page.sample()->text(), TFontTTFInfo::sampleText());
+    page.release();
+    QVERIFY(applicationHasFamily("DejaVu Sans"));
+    QVERIFY(page.sample()->text().isEmpty());
+  }
+
+  // The file information panel shows ".ttf" files (in any case) on the font
+  // page and releases the font when it shows anything else.
+  void fileInfoPanelUsesTheFontPage() {
+    QTemporaryDir dir;
+    const QString family = QStringLiteral("Vantorim Panel Probe");
+    const QString font = touch(dir.filePath("Panel.TtF"), probeFont(family));
+    const QString text = touch(dir.filePath("notes.txt"));
+    auto panel = std::make_unique<TFileInfos>();
+    panel->setLanguage(app::lgEnglish);
+    panel->resize(1000, 400);
+    auto showAndWait = [&](const QString& path) {
+      QSignalSpy shown(panel.get(), &TFileInfos::readingShown);
+      panel->showItem(path);
+      if (panel->busy()) QVERIFY(shown.wait(5000));
+    };
+    showAndWait(font);
+    QCOMPARE(panel->page(), TFileInfos::Font);
+    QCOMPARE(panel->fontPage()->valueLabel(TFontTTFInfo::FullName)->text(), family + " Bold ");
+    QVERIFY(applicationHasFamily(family));
+    showAndWait(text);
+    QCOMPARE(panel->page(), TFileInfos::Other);
+    QVERIFY(!applicationHasFamily(family));
+    showAndWait(font);  // shown again: read and added again
+    QCOMPARE(panel->page(), TFileInfos::Font);
+    QVERIFY(applicationHasFamily(family));
+    panel.reset();
+    QVERIFY(!applicationHasFamily(family));
+  }
+
+  // The names block takes the page's width up to 650 pixels; the filler the rest.
+  void fontPageLeftBlockStopsAt650() {
+    TFontTTFInfo page;
+    page.resize(600, 250);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.leftBlock()->width(), 600);
+    page.resize(800, 250);
+    QTRY_COMPARE(page.leftBlock()->width(), 650);
+  }
+
+  // The font page in both languages in the main window, with a copy of an
+  // installed font (so that it is added for the sample); only with VANTORIM_SHOTS.
+  void fontScreenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (out.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    const QString source = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf");
+    if (!QFileInfo::exists(source)) QSKIP("DejaVu Serif is not installed");
+    QTemporaryDir dir;
+    const QString font = dir.filePath("DejaVuSerif-BoldItalic.ttf");
+    QVERIFY(QFile::copy(source, font));
+    test::ScriptedDialogService dialogs;
+    for (app::TLanguage language : {app::lgGerman, app::lgEnglish}) {
+      const QString code = language == app::lgGerman ? "de" : "en";
+      app::AppSettings = app::Settings();
+      app::AppLanguage = language;
+      gui::installTranslations(common::languageCode(language));
+      gui::TFormHaupt window;
+      window.setWindowState(Qt::WindowNoState);
+      window.resize(1280, 800);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      window.leftPane()->setRoot(dir.path());
+      window.pageControlHaupt()->setCurrentIndex(gui::TFormHaupt::pgFileInfo);
+      auto* panel = dynamic_cast<TFileInfos*>(window.panel(gui::PanelId::FileInfos01)->widget());
+      QVERIFY(panel);
+      QSignalSpy shown(panel, &TFileInfos::readingShown);
+      panel->showItem(font);
+      if (shown.isEmpty()) QVERIFY(shown.wait(5000));
+      QTest::qWait(300);
+      QVERIFY(window.grab().save(out + "/fileinfo-font-" + code + ".png"));
+    }
   }
 
   // Pictures of each page in both languages with real pictures, for looking at

@@ -55,12 +55,27 @@ QString TTTFInfo::keepPrintable(const QString& s) {
 QString TTTFInfo::keepFileNameCharacters(const QString& s) {
   static const QString dropped = QStringLiteral("\"*/:;<=>?[\\]^|");
   QString r;
-  for (QChar c : s) {
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
     const char16_t u = c.unicode();
+    // A surrogate pair is one character; a lone surrogate is no character at
+    // all (and U+DC80..U+DCFF would stand for a raw byte in a path).
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+      r.append(c).append(s[++i]);
+      continue;
+    }
+    if (c.isSurrogate()) continue;
     if (u < 32 || (u >= 127 && u <= 159) || dropped.contains(c)) continue;
     r.append(c);
   }
   return r;
+}
+
+QString TTTFInfo::firstCharacters(const QString& s, qsizetype count) {
+  qsizetype end = 0;
+  for (qsizetype n = 0; n < count && end < s.size(); ++n)
+    end += s[end].isHighSurrogate() && end + 1 < s.size() && s[end + 1].isLowSurrogate() ? 2 : 1;
+  return s.left(end);
 }
 
 void TTTFInfo::clear() {
@@ -152,7 +167,7 @@ bool TTTFInfo::readFrom(QIODevice& font) {
   m_copyright = trimTrailingControls(untilZero(best[0].text));
   m_familyName = keepPrintable(best[1].text);
   m_styleName = keepPrintable(best[2].text);
-  m_fullName = keepFileNameCharacters(best[4].text).left(kMaxFullName);
+  m_fullName = firstCharacters(keepFileNameCharacters(best[4].text), kMaxFullName);
   return true;
 }
 

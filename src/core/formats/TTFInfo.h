@@ -30,6 +30,8 @@ public:
   // The filters the names pass through.
   static QString keepPrintable(const QString& s);
   static QString keepFileNameCharacters(const QString& s);
+  // The first `count` characters (code points) of s.
+  static QString firstCharacters(const QString& s, qsizetype count);
 
 private:
   void clear();

@@ -75,6 +75,8 @@ TagRuleOutcome applyTtfRule(const Placement& placement, NameLists& lists) {
   formats::TTTFInfo info;
   qsizetype renamed = 0;
   for (qsizetype i = 0; i < lists.oldPaths.size(); ++i) {
+    // Only ".ttf" files: a collection (".ttc") must not turn into a ".ttf".
+    if (!lists.oldPaths.at(i).endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)) continue;
     if (!info.setFilename(lists.oldPaths.at(i))) {
       outcome.openError = info.error();
       return outcome;

@@ -39,6 +39,7 @@ struct TFileInfos::Reading {
   Page page = Other;
   TJPEGInfo::Loaded jpeg;
   TBitmapInfo::Loaded bitmap;
+  TFontTTFInfo::Loaded font;
 };
 
 QSize TFileInfos::previewSize(int w, int h) {
@@ -112,12 +113,11 @@ TFileInfos::TFileInfos(QWidget* parent) : QWidget(parent), common::LanguageAware
   other->setObjectName("Sonstige");
   m_bitmap = new TBitmapInfo(m_pages);
   m_jpeg = new TJPEGInfo(m_pages);
-  auto* font = new QWidget(m_pages);
-  font->setObjectName(".ttf");
+  m_font = new TFontTTFInfo(m_pages);
   m_pages->addWidget(other);
   m_pages->addWidget(m_bitmap);
   m_pages->addWidget(m_jpeg);
-  m_pages->addWidget(font);
+  m_pages->addWidget(m_font);
   outer->addWidget(m_pages, 1);
 
   for (QObject* source : {static_cast<QObject*>(m_dates), static_cast<QObject*>(m_attributes),
@@ -141,6 +141,7 @@ void TFileInfos::setLanguage(app::TLanguage value) {
   m_attributes->setLanguage(value);
   m_dates->setLanguage(value);
   m_jpeg->setLanguage(value);
+  m_font->setLanguage(value);
 }
 
 void TFileInfos::applyLanguage() {
@@ -182,7 +183,9 @@ void TFileInfos::refresh(const QString& path) {
   Page page = Other;
   if (ext == QLatin1String(".bmp")) page = Bitmap;
   if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg")) page = Jpeg;
-  // The font page joins when the TrueType reader has its page; until then ".ttf" shows "Other".
+  if (ext == QLatin1String(".ttf")) page = Font;
+  // A font is added to the application only while its page shows it.
+  if (page != Font) m_font->release();
   if (page == Other) m_pages->setCurrentIndex(Other);
   static const QStringList previewable = previewExtensions();
   const bool preview = m_isFile && previewable.contains(ext);
@@ -213,6 +216,7 @@ void TFileInfos::refresh(const QString& path) {
     if (stale()) return;
     if (reading->page == Jpeg) reading->jpeg = TJPEGInfo::load(reading->path, verbose, language);
     if (reading->page == Bitmap) reading->bitmap = TBitmapInfo::load(reading->path);
+    if (reading->page == Font) reading->font = TFontTTFInfo::load(reading->path);
     if (stale()) return;
     QMetaObject::invokeMethod(this, [this, reading] { showReading(reading); }, Qt::QueuedConnection);
   });
@@ -225,6 +229,7 @@ void TFileInfos::showReading(const std::shared_ptr<Reading>& reading) {
   m_preview->setPixmap(reading->preview.isNull() ? QPixmap() : QPixmap::fromImage(reading->preview));
   if (reading->page == Bitmap) m_bitmap->show(reading->bitmap);
   if (reading->page == Jpeg) m_jpeg->show(std::move(reading->jpeg));
+  if (reading->page == Font) m_font->display(std::move(reading->font));
   m_pages->setCurrentIndex(reading->page);
   emit readingShown(reading->path);
 }

@@ -9,6 +9,7 @@
 #include "gui/common/ToolPanel.h"
 #include "gui/fileinfo/BitmapInfoPage.h"
 #include "gui/fileinfo/FileDates.h"
+#include "gui/fileinfo/FontInfoPage.h"
 #include "gui/fileinfo/JpegInfo.h"
 
 #include <QImage>
@@ -62,6 +63,7 @@ public:
   TFileAttributeBox* attributes() const { return m_attributes; }
   TJPEGInfo* jpegPage() const { return m_jpeg; }
   TBitmapInfo* bitmapPage() const { return m_bitmap; }
+  TFontTTFInfo* fontPage() const { return m_font; }
   // Readings shown since construction; stale ones are dropped before showing.
   int readingsShown() const { return m_shown; }
   // True while a reading is on its way.
@@ -90,6 +92,7 @@ private:
   QStackedWidget* m_pages;
   TBitmapInfo* m_bitmap;
   TJPEGInfo* m_jpeg;
+  TFontTTFInfo* m_font;
   QThreadPool m_pool;
   std::shared_ptr<std::atomic<int>> m_generation = std::make_shared<std::atomic<int>>(0);
   int m_shown = 0;

@@ -1,9 +1,11 @@
 #include "gui/rename/TtfLayer.h"
 
 #include "core/formats/TTFInfo.h"
+#include "gui/common/TrueTypeIcons.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -23,7 +25,11 @@ TTtfLayer::TTtfLayer(QWidget* parent)
   big.setPointSize(16);
   title->setFont(big);
   title->setAlignment(Qt::AlignCenter);
-  outer->addWidget(title);
+  auto* titleRow = new QHBoxLayout;
+  titleRow->addWidget(common::trueTypeIconLabel(this, common::TrueTypeIcon::Left));
+  titleRow->addWidget(title, 1);
+  titleRow->addWidget(common::trueTypeIconLabel(this, common::TrueTypeIcon::Right));
+  outer->addLayout(titleRow);
 
   auto* grid = new QGridLayout;
   grid->setColumnStretch(1, 1);
