@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +32,12 @@ using formats::FolderNode;
 namespace {
 const char* kContext = "TFolderStructure";
 const char* kTreeFileExtension = ".ord";
+
+// The theme's folder, or the style's where the desktop has no icon theme.
+QIcon folderIcon(const QWidget* w) {
+  const QIcon themed = common::themeIcon({"folder"});
+  return themed.isNull() ? w->style()->standardIcon(QStyle::SP_DirIcon) : themed;
+}
 }  // namespace
 
 TFolderStructure::TFolderStructure(QWidget* parent)
@@ -117,7 +124,7 @@ void TFolderStructure::build() {
   files->addWidget(c.create);
   auto* dirRow = new QHBoxLayout;
   auto* icon = new QLabel(this);
-  icon->setPixmap(QIcon::fromTheme(QStringLiteral("folder")).pixmap(16, 16));
+  icon->setPixmap(folderIcon(this).pixmap(16, 16));
   dirRow->addWidget(icon);
   dirRow->addWidget(m_kit.label(this, "Destination Directory"), 1);
   files->addLayout(dirRow);
@@ -170,7 +177,7 @@ void TFolderStructure::showTree(const FolderNode* select) {
   c.tree->clear();
   m_nodeOf.clear();
   QSet<const FolderNode*> open;
-  const QIcon icon = QIcon::fromTheme(QStringLiteral("folder"));
+  const QIcon icon = folderIcon(this);
   QTreeWidgetItem* selected = nullptr;
   // Iterative: a tree read from disk may be very deep.
   std::vector<std::pair<FolderNode*, QTreeWidgetItem*>> stack;
