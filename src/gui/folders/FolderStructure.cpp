@@ -277,6 +277,7 @@ bool TFolderStructure::askName(const char* caption, const char* prompt, const Fo
 }
 
 void TFolderStructure::AddFolderNode() {
+  if (m_busy) return;  // a read or a creation works on the tree meanwhile
   FolderNode* parent = selectedNode();
   FolderNode& under = parent ? *parent : m_tree.root();
   QString name;
@@ -287,6 +288,7 @@ void TFolderStructure::AddFolderNode() {
 }
 
 void TFolderStructure::RenameFolderNode() {
+  if (m_busy) return;  // a read or a creation works on the tree meanwhile
   FolderNode* node = selectedNode();
   if (!node) {
     inform(m_kit.text("There is no directory marked yet !"));
@@ -299,6 +301,7 @@ void TFolderStructure::RenameFolderNode() {
 }
 
 void TFolderStructure::RemoveFolderNode() {
+  if (m_busy) return;  // a read or a creation works on the tree meanwhile
   FolderNode* node = selectedNode();
   if (!node) return;
   FolderNode* parent = node->parent == &m_tree.root() ? nullptr : node->parent;
@@ -312,6 +315,7 @@ void TFolderStructure::DeselectFolderNode() {
 }
 
 void TFolderStructure::ClearFolderTree() {
+  if (m_busy) return;  // a read or a creation works on the tree meanwhile
   m_tree.clear();
   showTree(nullptr);
 }
@@ -331,6 +335,7 @@ void TFolderStructure::SaveStructureFile() {
 }
 
 void TFolderStructure::LoadStructureFile() {
+  if (m_busy) return;  // a read or a creation works on the tree meanwhile
   m_tree.clear();
   m_open.clear();
   const QString entry = c.fileList->currentText();
