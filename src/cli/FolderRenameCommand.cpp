@@ -42,7 +42,7 @@ int runFolderRename(const QStringList& args) {
       "           the name is shorter than N\n"
       "  cut      --count M --position N [--from-end]   N counted from 1\n"
       "  case     --case capitalize|words|upper|lower|invert   letters a-z, A-Z only\n"
-      "  shorten  --length N [--from-start]           the end goes unless --from-start\n"
+      "  shorten  --length N [--from-end]             the start goes, or with --from-end the end\n"
       "Without --recursive each FOLDER is renamed (all in one parent folder); with\n"
       "--recursive every folder below FOLDER is, deepest first, never FOLDER itself;\n"
       "folders beginning with '.' are left out, links are not followed.\n"
@@ -56,16 +56,15 @@ int runFolderRename(const QStringList& args) {
   const QCommandLineOption text("text", "Insert: the text.", "TEXT");
   const QCommandLineOption position("position", "Insert (0..255) or cut (1..255): the position.", "N");
   const QCommandLineOption count("count", "Cut: characters to remove (0..255).", "M", "0");
-  const QCommandLineOption fromEnd("from-end", "Insert and cut: count the position from the end.");
+  const QCommandLineOption fromEnd("from-end", "Insert, cut: count the position from the end; shorten: the end goes.");
   const QCommandLineOption caseKind("case", "Case: capitalize, words, upper, lower or invert.", "KIND", "capitalize");
   const QCommandLineOption length("length", "Shorten: characters to keep (0..255).", "N", "0");
-  const QCommandLineOption fromStart("from-start", "Shorten: remove from the start of the names.");
   const QCommandLineOption recursive("recursive", "Rename every folder below FOLDER.");
   const QCommandLineOption preview("preview", "Only print old and new paths.");
   const QCommandLineOption log("log", "Operation log file (default: the program's log).", "FILE");
   const QCommandLineOption undo("undo", "Rename the folders of the log back.");
   const QCommandLineOption json("json", "Print the result as JSON.");
-  parser.addOptions({rule, search, replacement, text, position, count, fromEnd, caseKind, length, fromStart,
+  parser.addOptions({rule, search, replacement, text, position, count, fromEnd, caseKind, length,
                      recursive, preview, log, undo, json});
   if (auto rc = support::parseArguments(parser, "folder-rename", args)) return *rc;
   const QString logPath = parser.isSet(log) ? support::absolutePath(parser.value(log))
@@ -99,8 +98,7 @@ int runFolderRename(const QStringList& args) {
   p.search = parser.value(search);
   p.replacement = parser.value(replacement);
   p.insertText = parser.value(text);
-  p.insertSide = p.cutSide = parser.isSet(fromEnd) ? Side::FromEnd : Side::FromStart;
-  p.shortenSide = parser.isSet(fromStart) ? Side::FromStart : Side::FromEnd;
+  p.insertSide = p.cutSide = p.shortenSide = parser.isSet(fromEnd) ? Side::FromEnd : Side::FromStart;
   const QString pos = parser.isSet(position) ? parser.value(position) : (p.rule == FolderRule::Cut ? "1" : "0");
   if (!number(pos, p.rule == FolderRule::Cut ? 1 : 0, 255, p.rule == FolderRule::Cut ? p.cutPosition : p.insertPosition))
     return refuse("--position takes a number from " + QString(p.rule == FolderRule::Cut ? "1" : "0") + " to 255");

@@ -108,7 +108,8 @@ TEST(FolderRenameCommand, CollisionsAndEmptyNamesAreRefused) {
   const QString log = dir.path("log.txt");
   // Shortening Bilder to 3 characters meets Bil; to 0 gives an empty name.
   for (const char* keep : {"3", "0"}) {
-    const auto r = runCli({"folder-rename", "--rule", "shorten", "--length", keep, "--log", log, dir.path("p/Bilder")});
+    const auto r = runCli(
+        {"folder-rename", "--rule", "shorten", "--length", keep, "--from-end", "--log", log, dir.path("p/Bilder")});
     EXPECT_EQ(r.rc, 2) << keep;
     EXPECT_TRUE(r.err.contains("conflict")) << r.err.toStdString();
     EXPECT_TRUE(QFileInfo(dir.path("p/Bilder")).isDir());
@@ -122,5 +123,9 @@ TEST(FolderRenameCommand, CollisionsAndEmptyNamesAreRefused) {
                 .rc,
             0);
   EXPECT_TRUE(QFileInfo(dir.path("p/Texte_neu")).isDir());
+  // Shortening takes characters from the start unless --from-end.
+  EXPECT_EQ(runCli({"folder-rename", "--rule", "shorten", "--length", "4", "--log", log, dir.path("p/Texte_neu")}).rc,
+            0);
+  EXPECT_TRUE(QFileInfo(dir.path("p/_neu")).isDir());
   EXPECT_EQ(runCli({"folder-rename", "--log", log, dir.path("p/Bil"), dir.path("p/Texte_neu/..")}).rc, 2);
 }
