@@ -411,6 +411,10 @@ schreibgeschützt oder in Gebrauch.</translation>
         <source>and %1 more</source>
         <translation>und %1 weitere</translation>
     </message>
+    <message>
+        <source>These directory names are not kept exactly in the file (each unknown character is written as "?"):</source>
+        <translation>Diese Verzeichnisnamen werden nicht genau in der Datei gespeichert (jedes unbekannte Zeichen wird als "?" geschrieben):</translation>
+    </message>
 </context>
 <context>
     <name>TFolderStatistic</name>

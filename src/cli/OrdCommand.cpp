@@ -70,9 +70,20 @@ int readIntoFile(const QString& folder, const QString& file, bool replace, bool 
     err() << "vantorim-cli ord: " << error << '\n';
     return support::kExitSomeFailed;
   }
-  if (json) support::printJson(QJsonObject{{"file", target}, {"folders", tree.nodeCount()}});
-  else err() << tree.nodeCount() << " folders written to " << target << '\n';
-  return support::kExitOk;
+  // Names that are not UTF-8 cannot be kept exactly in the text: each is told.
+  const QStringList notKept = namesNotKeptExactly(tree);
+  if (json) {
+    support::printJson(QJsonObject{{"file", target}, {"folders", tree.nodeCount()},
+                                   {"notKept", QJsonArray::fromStringList(notKept)}});
+  } else {
+    for (const QString& path : notKept) {
+      err() << "not kept exactly (not UTF-8, written with '?'): ";
+      vantorim::cli::writePath(err(), path);
+      err() << '\n';
+    }
+    err() << tree.nodeCount() << " folders written to " << target << '\n';
+  }
+  return notKept.isEmpty() ? support::kExitOk : support::kExitSomeFailed;
 }
 
 int createFromFile(const QString& folder, const QString& file, bool json) {
@@ -117,7 +128,8 @@ int runOrd(const QStringList& args) {
       "                           one level deeper than the line before: the folders read so\n"
       "                           far are printed and the exit status is 2\n"
       "  ord --read FOLDER FILE   write the subfolders of FOLDER (no links, no folders\n"
-      "                           beginning with '.', same volume) as a new FILE\n"
+      "                           beginning with '.', same volume) as a new FILE; a name that\n"
+      "                           is not UTF-8 is written with '?' and told (exit status 1)\n"
       "  ord --create FOLDER FILE create the tree of FILE below FOLDER; existing folders stay,\n"
       "                           nothing is replaced; prints the folders that existed\n\n"
       "Exit status: 0 ok, 1 some folders could not be made, 2 refused (bad file, bad usage).");

@@ -34,6 +34,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace vantorim;
 using namespace vantorim::folders_gui;
 
@@ -421,6 +423,27 @@ private slots:
     QCOMPARE(panel.controls().report->text(), QStringLiteral("0 Verzeichnisse erstellt, 6 waren schon vorhanden."));
     QVERIFY(QFileInfo(dir.path() + "/other/Texte/2005").isDir());
     QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  void structureSaveTellsNamesNotKeptExactly() {
+    QTemporaryDir dir, work;
+    const QByteArray raw = dir.path().toUtf8() + "/M\xfcnchen";
+    QVERIFY(::mkdir(raw.constData(), 0777) == 0);
+    test::ScriptedDialogService dialogs;
+    TFolderStructure panel;
+    app::Settings settings;
+    settings.Arbeitsverzeichnis = work.path();
+    panel.applySettings(settings);
+    dialogs.answerFolder(dir.path() + '/');
+    panel.ReadFolderTree();
+    QCOMPARE(panel.controls().tree->topLevelItem(0)->text(0), QStringLiteral("M\uFFFDnchen"));
+    panel.controls().fileName->setText("Orte");
+    dialogs.answerMessage(common::mrOk);
+    panel.SaveStructureFile();
+    QCOMPARE(dialogs.asked.size(), 2);
+    QVERIFY(dialogs.asked[1].text.startsWith(QStringLiteral("Diese Verzeichnisnamen")));
+    QVERIFY(dialogs.asked[1].text.endsWith(QStringLiteral("\nM\uFFFDnchen")));
+    QVERIFY(QFileInfo(work.path() + "/Orte.ord").isFile());
   }
 
   // Pictures of the folder-tree panel with a tree, when VANTORIM_SCREENSHOT_DIR

@@ -328,8 +328,17 @@ void TFolderStructure::SaveStructureFile() {
   }
   const QString path = m_workingDirectory + name + QLatin1String(kTreeFileExtension);
   QString error;
-  if (!formats::saveFolderTreeFile(path, m_tree, error))
+  if (!formats::saveFolderTreeFile(path, m_tree, error)) {
     inform(m_kit.text("The file %1 could not be saved.").arg(platform::displayPath(path)) + u'\n' + error);
+  } else if (const QStringList notKept = formats::namesNotKeptExactly(m_tree); !notKept.isEmpty()) {
+    QStringList lines;
+    for (qsizetype i = 0; i < std::min<qsizetype>(notKept.size(), kNamedFailures); ++i)
+      lines << platform::displayPath(notKept[i]);
+    if (notKept.size() > kNamedFailures) lines << m_kit.text("and %1 more").arg(notKept.size() - kNamedFailures);
+    inform(m_kit.text("These directory names are not kept exactly in the file (each unknown character is "
+                      "written as \"?\"):") +
+           u'\n' + lines.join(u'\n'));
+  }
   LoadTreeList();
   c.fileList->setCurrentText(name + QLatin1String(kTreeFileExtension));
 }

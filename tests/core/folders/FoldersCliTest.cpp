@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <sys/stat.h>
+
 using vantorim::test::runCli;
 using vantorim::test::TempDir;
 
@@ -128,4 +130,17 @@ TEST(FolderRenameCommand, CollisionsAndEmptyNamesAreRefused) {
             0);
   EXPECT_TRUE(QFileInfo(dir.path("p/_neu")).isDir());
   EXPECT_EQ(runCli({"folder-rename", "--log", log, dir.path("p/Bil"), dir.path("p/Texte_neu/..")}).rc, 2);
+}
+
+TEST(OrdCommand, ReadTellsNamesThatAreNotKeptExactly) {
+  TempDir dir;
+  dir.mkdir("src/gut");
+  // A folder name whose bytes are not UTF-8.
+  const QByteArray raw = dir.path("src").toUtf8() + "/M\xfcnchen";
+  ASSERT_EQ(::mkdir(raw.constData(), 0777), 0);
+  const auto read = runCli({"ord", "--read", dir.path("src"), dir.path("t.ord")});
+  EXPECT_EQ(read.rc, 1);
+  EXPECT_TRUE(read.err.contains(QByteArray("not kept exactly (not UTF-8, written with '?'): M\xfcnchen")))
+      << read.err.toStdString();
+  EXPECT_EQ(vantorim::test::readAll(dir.path("t.ord")), "gut\r\nM?nchen\r\n");
 }
