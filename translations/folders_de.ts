@@ -254,6 +254,169 @@ schreibgeschützt oder in Gebrauch.</translation>
     </message>
 </context>
 <context>
+    <name>TFolderStructure</name>
+    <message>
+        <source>Load Tree</source>
+        <translation>Baum einlesen</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Insert a directory</source>
+        <translation>Hinzufügen eines Verzeichnisses</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Delete the marked directory and its subdirectories.</source>
+        <translation>Entfernen des markierten Verzeichnisses samt Unterverzeichnissen.</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename the marked directory</source>
+        <translation>Umbenennen des markierten Ordners.</translation>
+    </message>
+    <message>
+        <source>Unselect</source>
+        <translation>Deselektieren</translation>
+    </message>
+    <message>
+        <source>Unselect marked directory so that it is possible to place a new directory into root.</source>
+        <translation>Markierten Ordner deselektieren um wieder ein Verzeichnis ins Rootverzeichnis hinzufügen zu können.</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alles löschen</translation>
+    </message>
+    <message>
+        <source>Clear the directory structure.</source>
+        <translation>Links angezeigte Verzeichnisstruktur löschen.</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Name der Datei</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save directory structure</source>
+        <translation>Ordnerstruktur speichern</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Load directory structure.</source>
+        <translation>Ordnerstruktur laden</translation>
+    </message>
+    <message>
+        <source>Create Directory Structure</source>
+        <translation>Ordnerstruktur erstellen</translation>
+    </message>
+    <message>
+        <source>Create the directory structure in destination directory or in current directory.</source>
+        <translation>Ordnerstruktur im Zielverzeichnis oder im aktuellen Verzeichnis erstellen.</translation>
+    </message>
+    <message>
+        <source>Destination Directory</source>
+        <translation>Zielverzeichnis</translation>
+    </message>
+    <message>
+        <source>Set destination directory. Please click !!!</source>
+        <translation>Zielverzeichnis festlegen. Bitte klicken !!!</translation>
+    </message>
+    <message>
+        <source>Select Directory</source>
+        <translation>Verzeichnis auswählen</translation>
+    </message>
+    <message>
+        <source>Please select the directory to be read in:</source>
+        <translation>Bitte wählen Sie das einzulesende Verzeichnis aus:</translation>
+    </message>
+    <message>
+        <source>New Directory</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>Name of the new directory:</source>
+        <translation>Name des Neuen Ordners:</translation>
+    </message>
+    <message>
+        <source>Rename Directory</source>
+        <translation>Ordner umbenennen</translation>
+    </message>
+    <message>
+        <source>New name of the directory:</source>
+        <translation>Neuer Name des Ordners:</translation>
+    </message>
+    <message>
+        <source>A directory with the name %1 is already present!</source>
+        <translation>Ein Ordner mit dem Namen %1 ist bereits vorhanden!</translation>
+    </message>
+    <message>
+        <source>A directory name can neither be "." nor ".." nor contain "/".</source>
+        <translation>Ein Ordnername darf weder "." noch ".." sein noch "/" enthalten.</translation>
+    </message>
+    <message>
+        <source>There is no directory marked yet !</source>
+        <translation>Es wurde noch kein Ordner ausgewählt !</translation>
+    </message>
+    <message>
+        <source>You haven`t inserted a filename yet !</source>
+        <translation>Es wurde noch kein Dateiname angegeben !</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be saved.</source>
+        <translation>Die Datei %1 konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read completely.</source>
+        <translation>Die Datei %1 konnte nicht vollständig gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The directory %1 could not be read.</source>
+        <translation>Das Verzeichnis %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Reading directories ...</source>
+        <translation>Verzeichnisse werden eingelesen ...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Creating directories ...</source>
+        <translation>Verzeichnisse werden erstellt ...</translation>
+    </message>
+    <message>
+        <source>%1 directories created, %2 existed already.</source>
+        <translation>%1 Verzeichnisse erstellt, %2 waren schon vorhanden.</translation>
+    </message>
+    <message>
+        <source>These directories couldn`t be created:</source>
+        <translation>Diese Verzeichnisse konnten nicht erstellt werden:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>These directory names are not kept exactly in the file (each unknown character is written as "?"):</source>
+        <translation>Diese Verzeichnisnamen werden nicht genau in der Datei gespeichert (jedes unbekannte Zeichen wird als "?" geschrieben):</translation>
+    </message>
+</context>
+<context>
     <name>TFolderStatistic</name>
     <message>
         <source>Folder Name</source>

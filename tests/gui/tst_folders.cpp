@@ -8,11 +8,14 @@
 #include "gui/folders/FolderSeries.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/folders/FolderStatistic.h"
+#include "gui/folders/FolderStructure.h"
 #include "support/FakeExplorer.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +31,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace vantorim;
 using namespace vantorim::folders_gui;
@@ -40,6 +46,12 @@ void touch(const QString& path, qint64 size) {
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly));
   f.write(QByteArray(size, 'x'));
+}
+
+QStringList treePaths(const TFolderStructure& panel) {
+  QStringList out;
+  for (const auto* node : panel.tree().preOrder()) out << node->path();
+  return out;
 }
 
 }  // namespace
@@ -236,6 +248,236 @@ private slots:
       QTest::qWait(200);
       const QString code = lang == app::lgGerman ? QStringLiteral("de") : QStringLiteral("en");
       host.grab().save(out + QStringLiteral("/folder-rename-%1.png").arg(code));
+    }
+  }
+
+  void structureTreeCommandsAskAgainOnDuplicates() {
+    test::ScriptedDialogService dialogs;
+    TFolderStructure panel;
+    const auto& c = panel.controls();
+    dialogs.answerInput("Bilder");
+    panel.AddFolderNode();
+    dialogs.answerInput("Texte");
+    panel.AddFolderNode();  // nothing selected: top level again
+    QCOMPARE(treePaths(panel), (QStringList{"Bilder", "Texte"}));
+    QVERIFY(panel.selectPath("Bilder"));
+    dialogs.answerInput("Neu");
+    panel.AddFolderNode();
+    // The same name again below the same node: told, asked again; an empty answer asks again too.
+    dialogs.answerInput("Neu");
+    dialogs.answerMessage(common::mrOk);
+    dialogs.answerInput("");
+    dialogs.answerInput("2004");
+    panel.AddFolderNode();
+    QCOMPARE(dialogs.unexpected, 0);
+    QCOMPARE(dialogs.asked.size(), 7);
+    QCOMPARE(dialogs.asked[0].title, QStringLiteral("Neuer Ordner"));
+    QCOMPARE(dialogs.asked[0].text, QStringLiteral("Name des Neuen Ordners:"));
+    QCOMPARE(dialogs.asked[4].text, QStringLiteral("Ein Ordner mit dem Namen Neu ist bereits vorhanden!"));
+    QCOMPARE(dialogs.asked[4].type, common::mtInformation);
+    QCOMPARE(treePaths(panel), (QStringList{"Bilder", "Bilder/2004", "Bilder/Neu", "Texte"}));
+
+    // Renaming to a sibling's name is refused; each question starts with the node's name.
+    QVERIFY(panel.selectPath("Texte"));
+    dialogs.asked.clear();
+    dialogs.answerInput("Bilder");
+    dialogs.answerMessage(common::mrOk);
+    dialogs.answerInput("Neu");  // a name elsewhere in the tree is fine
+    panel.RenameFolderNode();
+    QCOMPARE(dialogs.asked.size(), 3);
+    QCOMPARE(dialogs.asked[0].title, QStringLiteral("Ordner umbenennen"));
+    QCOMPARE(dialogs.asked[0].value, QStringLiteral("Texte"));
+    QCOMPARE(dialogs.asked[2].value, QStringLiteral("Texte"));
+    QCOMPARE(treePaths(panel), (QStringList{"Bilder", "Bilder/2004", "Bilder/Neu", "Neu"}));
+
+    // Unselect: the next folder goes to the top level.
+    panel.DeselectFolderNode();
+    dialogs.answerInput("Alt");
+    panel.AddFolderNode();
+    QCOMPARE(panel.tree().root().children.size(), std::size_t(3));
+    QCOMPARE(c.tree->topLevelItemCount(), 3);
+    QCOMPARE(c.tree->topLevelItem(0)->text(0), QStringLiteral("Alt"));
+
+    // Without a selection, rename says so and remove does nothing.
+    panel.DeselectFolderNode();
+    dialogs.asked.clear();
+    dialogs.answerMessage(common::mrOk);
+    panel.RenameFolderNode();
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.asked[0].text, QStringLiteral("Es wurde noch kein Ordner ausgewählt !"));
+    panel.RemoveFolderNode();
+    QCOMPARE(treePaths(panel).size(), 5);
+    QVERIFY(panel.selectPath("Bilder"));
+    panel.RemoveFolderNode();
+    QCOMPARE(treePaths(panel), (QStringList{"Alt", "Neu"}));
+    panel.ClearFolderTree();
+    QVERIFY(panel.tree().isEmpty());
+    QCOMPARE(c.tree->topLevelItemCount(), 0);
+
+    // The tree's menu holds the six commands under the buttons' captions.
+    QCOMPARE(c.menu.size(), 6);
+    panel.setLanguage(app::lgEnglish);
+    const QList<QPushButton*> buttons{c.readTree, c.add, c.remove, c.rename, c.deselect, c.clearAll};
+    for (int i = 0; i < 6; ++i) QCOMPARE(c.menu[i]->text(), buttons[i]->text());
+    QCOMPARE(c.menu[5]->text(), QStringLiteral("Clear All"));
+    panel.setLanguage(app::lgGerman);
+    QCOMPARE(c.menu[0]->text(), QStringLiteral("Baum einlesen"));
+  }
+
+  void structureFilesSaveLoadAndList() {
+    QTemporaryDir work;
+    test::ScriptedDialogService dialogs;
+    TFolderStructure panel;
+    const auto& c = panel.controls();
+    app::Settings settings;
+    settings.Arbeitsverzeichnis = work.path();
+    panel.applySettings(settings);
+    QCOMPARE(panel.workingDirectory(), work.path() + '/');
+    QCOMPARE(c.fileList->count(), 0);
+    dialogs.answerInput("Bilder");
+    panel.AddFolderNode();
+    QVERIFY(panel.selectPath("Bilder"));
+    dialogs.answerInput("2004");
+    panel.AddFolderNode();
+
+    dialogs.answerMessage(common::mrOk);
+    panel.SaveStructureFile();  // no file name
+    QCOMPARE(dialogs.asked.last().text, QStringLiteral("Es wurde noch kein Dateiname angegeben !"));
+    QVERIFY(QDir(work.path()).entryList(QDir::Files).isEmpty());
+
+    c.fileName->setText("Urlaub");
+    panel.SaveStructureFile();
+    QFile f(work.path() + "/Urlaub.ord");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Bilder\r\n\t2004\r\n"));
+    QCOMPARE(c.fileList->count(), 1);
+    QCOMPARE(c.fileList->currentText(), QStringLiteral("Urlaub.ord"));
+
+    panel.ClearFolderTree();
+    c.fileName->clear();
+    panel.LoadStructureFile();
+    QCOMPARE(treePaths(panel), (QStringList{"Bilder", "Bilder/2004"}));
+    QCOMPARE(c.fileName->text(), QStringLiteral("Urlaub"));
+    QVERIFY(c.tree->selectedItems().isEmpty());
+
+    // A file with a bad indentation: the folders before it stay, and the user is told.
+    QFile bad(work.path() + "/kaputt.ord");
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("Eins\r\n\t\tzu tief\r\n");
+    bad.close();
+    panel.LoadTreeList();
+    QCOMPARE(c.fileList->count(), 2);
+    c.fileList->setCurrentText("kaputt.ord");
+    const auto before = dialogs.asked.size();
+    dialogs.answerMessage(common::mrOk);
+    panel.LoadStructureFile();
+    QCOMPARE(treePaths(panel), QStringList{"Eins"});
+    QCOMPARE(dialogs.asked.size(), before + 1);
+    QVERIFY(dialogs.asked.last().text.startsWith(QStringLiteral("Die Datei ")));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  void structureReadsAFolderAndCreatesItBelowTheTarget() {
+    QTemporaryDir dir;
+    for (const char* sub : {"/src/Bilder/2004", "/src/Bilder/2005", "/src/.git/objects", "/src/Texte", "/elsewhere"})
+      QDir().mkpath(dir.path() + sub);
+    QVERIFY(QFile::link(dir.path() + "/elsewhere", dir.path() + "/src/Bilder/link"));
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.folder = dir.path() + "/target/";
+    QDir().mkpath(dir.path() + "/target/Bilder");
+    touch(dir.path() + "/target/Texte", 1);  // a file where a folder should go
+    TFolderStructure panel;
+    panel.setExplorer(&list);
+    dialogs.answerFolder(dir.path() + "/src/");
+    panel.ReadFolderTree();
+    QCOMPARE(dialogs.asked[0].title, QStringLiteral("Verzeichnis auswählen"));
+    QCOMPARE(dialogs.asked[0].text, QStringLiteral("Bitte wählen Sie das einzulesende Verzeichnis aus:"));
+    QCOMPARE(treePaths(panel), (QStringList{"Bilder", "Bilder/2004", "Bilder/2005", "Texte"}));
+    // Read again below a node; reading the same folder twice adds no duplicates.
+    QVERIFY(panel.selectPath("Texte"));
+    dialogs.answerFolder(dir.path() + "/src/Bilder/");
+    panel.ReadFolderTree();
+    panel.DeselectFolderNode();
+    dialogs.answerFolder(dir.path() + "/src/");
+    panel.ReadFolderTree();
+    QCOMPARE(treePaths(panel), (QStringList{"Bilder", "Bilder/2004", "Bilder/2005", "Texte", "Texte/2004",
+                                            "Texte/2005"}));
+
+    dialogs.answerMessage(common::mrOk);
+    panel.CreateStructure();  // the target field is empty: the explorer's folder
+    QCOMPARE(dialogs.asked.last().type, common::mtWarning);
+    QVERIFY(dialogs.asked.last().text.contains(dir.path() + "/target/Texte"));
+    QCOMPARE(panel.controls().report->text(), QStringLiteral("2 Verzeichnisse erstellt, 1 waren schon vorhanden."));
+    QVERIFY(QFileInfo(dir.path() + "/target/Bilder/2005").isDir());
+    QVERIFY(QFileInfo(dir.path() + "/target/Texte").isFile());
+    QVERIFY(list.rebuildCalls > 0);
+
+    // Into the target field's folder; twice: no message, nothing changes the second time.
+    QDir().mkpath(dir.path() + "/other");
+    panel.controls().target->setText(dir.path() + "/other");
+    const auto asked = dialogs.asked.size();
+    panel.CreateStructure();
+    panel.CreateStructure();
+    QCOMPARE(dialogs.asked.size(), asked);
+    QCOMPARE(panel.controls().report->text(), QStringLiteral("0 Verzeichnisse erstellt, 6 waren schon vorhanden."));
+    QVERIFY(QFileInfo(dir.path() + "/other/Texte/2005").isDir());
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  void structureSaveTellsNamesNotKeptExactly() {
+    QTemporaryDir dir, work;
+    const QByteArray raw = dir.path().toUtf8() + "/M\xfcnchen";
+    QVERIFY(::mkdir(raw.constData(), 0777) == 0);
+    test::ScriptedDialogService dialogs;
+    TFolderStructure panel;
+    app::Settings settings;
+    settings.Arbeitsverzeichnis = work.path();
+    panel.applySettings(settings);
+    dialogs.answerFolder(dir.path() + '/');
+    panel.ReadFolderTree();
+    QCOMPARE(panel.controls().tree->topLevelItem(0)->text(0), QStringLiteral("M\uFFFDnchen"));
+    panel.controls().fileName->setText("Orte");
+    dialogs.answerMessage(common::mrOk);
+    panel.SaveStructureFile();
+    QCOMPARE(dialogs.asked.size(), 2);
+    QVERIFY(dialogs.asked[1].text.startsWith(QStringLiteral("Diese Verzeichnisnamen")));
+    QVERIFY(dialogs.asked[1].text.endsWith(QStringLiteral("\nM\uFFFDnchen")));
+    QVERIFY(QFileInfo(work.path() + "/Orte.ord").isFile());
+  }
+
+  // Pictures of the folder-tree panel with a tree, when VANTORIM_SCREENSHOT_DIR
+  // names a folder (by hand under xvfb-run).
+  void folderStructureScreenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SCREENSHOT_DIR");
+    if (out.isEmpty()) QSKIP("VANTORIM_SCREENSHOT_DIR not set");
+    QTemporaryDir dir, work;
+    for (const char* sub : {"/Bilder/2024/Urlaub", "/Bilder/2024/Familie", "/Bilder/2025", "/Dokumente/Steuer",
+                            "/Dokumente/Verträge", "/Musik", "/Projekte/Website/Entwürfe"})
+      QDir().mkpath(dir.path() + sub);
+    for (const char* name : {"/Archiv.ord", "/Fotos.ord"}) touch(work.path() + name, 0);
+    for (const app::TLanguage lang : {app::lgGerman, app::lgEnglish}) {
+      test::ScriptedDialogService dialogs;
+      gui::test::FakeExplorer list;
+      list.folder = dir.path() + '/';
+      TFolderStructure panel;
+      panel.setLanguage(lang);
+      panel.setExplorer(&list);
+      app::Settings settings;
+      settings.Arbeitsverzeichnis = work.path();
+      panel.applySettings(settings);
+      dialogs.answerFolder(dir.path() + '/');
+      panel.ReadFolderTree();
+      panel.controls().tree->expandAll();
+      QVERIFY(panel.selectPath("Bilder/2024"));
+      panel.controls().fileName->setText(QStringLiteral("Fotos"));
+      panel.controls().target->setText(QStringLiteral("/home/user/Neu"));
+      panel.resize(900, 320);
+      panel.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&panel));
+      QTest::qWait(200);
+      const QString code = lang == app::lgGerman ? QStringLiteral("de") : QStringLiteral("en");
+      panel.grab().save(out + QStringLiteral("/folder-structure-%1.png").arg(code));
     }
   }
 

@@ -21,6 +21,7 @@
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/folders/FolderStatistic.h"
+#include "gui/folders/FolderStructure.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
 
@@ -363,6 +364,18 @@ private Q_SLOTS:
       window.pageControlDirectories()->setCurrentIndex(2);
       settle();
       window.grab().save(out + "/folder-series-" + code + ".png");
+      // The folder-tree page with a small tree read from disk.
+      QTemporaryDir trees;
+      for (const char* sub : {"/Bilder/2024/Urlaub", "/Bilder/2025", "/Dokumente/Steuer", "/Musik"})
+        QDir().mkpath(trees.path() + sub);
+      auto* structure = dynamic_cast<folders_gui::TFolderStructure*>(window.panel(PanelId::FolderStructure01));
+      QVERIFY(structure != nullptr);
+      window.pageControlDirectories()->setCurrentIndex(3);
+      m_dialogs.answerFolder(trees.path() + '/');
+      structure->ReadFolderTree();
+      QVERIFY(structure->selectPath("Bilder/2024/Urlaub"));
+      settle();
+      window.grab().save(out + "/folder-structure-window-" + code + ".png");
       // The fill levels of the build tree the test runs from: real data in the pie.
       window.viewAction(TFormHaupt::ViewMode::FolderStatistic)->trigger();
       auto* fill = dynamic_cast<folders_gui::TFolderStatistic*>(window.panel(PanelId::FolderStatistic01));

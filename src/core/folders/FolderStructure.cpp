@@ -6,7 +6,81 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace vantorim::folders {
+
+namespace {
+
+bool leadsElsewhere(const QString& name) {
+  return name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
+         name.contains(QChar(0));
+}
+
+void mergeInto(formats::FolderNode& target, formats::FolderNode& source) {
+  for (auto& c : source.children) {
+    if (formats::FolderNode* same = target.child(c->name)) {
+      mergeInto(*same, *c);
+    } else {
+      c->parent = &target;
+      target.children.push_back(std::move(c));
+    }
+  }
+  source.children.clear();
+}
+
+}  // namespace
+
+NodeNameCheck checkNodeName(const formats::FolderNode& parent, const QString& name,
+                            const formats::FolderNode* renamed) {
+  if (name.isEmpty()) return NodeNameCheck::Empty;
+  if (leadsElsewhere(name)) return NodeNameCheck::Invalid;
+  const formats::FolderNode* same = parent.child(name);
+  if (same && same != renamed) return NodeNameCheck::Taken;
+  return NodeNameCheck::Ok;
+}
+
+formats::FolderNode* addNode(formats::FolderTree& tree, formats::FolderNode& parent, const QString& name) {
+  if (checkNodeName(parent, name) != NodeNameCheck::Ok) return nullptr;
+  formats::FolderNode* node = parent.addChild(name);
+  tree.sort();
+  return node;
+}
+
+bool renameNode(formats::FolderTree& tree, formats::FolderNode& node, const QString& name) {
+  if (!node.parent || checkNodeName(*node.parent, name, &node) != NodeNameCheck::Ok) return false;
+  node.name = name;
+  tree.sort();
+  return true;
+}
+
+void graftTree(formats::FolderTree& tree, formats::FolderNode* under, formats::FolderTree&& read) {
+  mergeInto(under ? *under : tree.root(), read.root());
+  tree.sort();
+}
+
+QStringList listTreeFiles(const QString& workingDirectory) {
+  QStringList out;
+  if (workingDirectory.isEmpty()) return out;
+  platform::WalkOptions options;
+  options.oneVolume = true;
+  platform::DirectoryWalker walker(options);
+  const QString root = platform::DirectoryWalker::folderPath(workingDirectory);
+  walker.onEntry = [&](const platform::WalkEntry& e) {
+    if (e.isFolder()) return true;
+    if (e.kind() == platform::EntryKind::File && e.name().endsWith(QLatin1String(".ord"), Qt::CaseInsensitive))
+      out << e.path().mid(root.size());
+    return true;
+  };
+  walker.walk(root);
+  // Files directly in the folder first, then those in subfolders.
+  std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+    const bool subA = a.contains(u'/'), subB = b.contains(u'/');
+    if (subA != subB) return !subA;
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  return out;
+}
 
 bool readTreeFromDisk(const QString& folder, formats::FolderTree& tree, formats::FolderNode* under,
                       const std::atomic_bool* cancel) {
@@ -39,6 +113,11 @@ bool readTreeFromDisk(const QString& folder, formats::FolderTree& tree, formats:
 StructureOutcome createStructure(const formats::FolderTree& tree, const QString& target) {
   StructureOutcome out;
   const QString base = target.endsWith(u'/') ? target : target + u'/';
+  const platform::EntryStat top = platform::statPathFollowingLinks(base);
+  if (!top.ok || top.kind != platform::EntryKind::Folder) {
+    out.failures.append({base, QStringLiteral("the target is no folder")});
+    return out;
+  }
   QSet<const formats::FolderNode*> skipped;
   for (const formats::FolderNode* node : tree.preOrder()) {
     if (node->parent && skipped.contains(node->parent)) {
@@ -48,18 +127,18 @@ StructureOutcome createStructure(const formats::FolderTree& tree, const QString&
     const QString path = base + node->path();
     const QString& name = node->name;
     QString reason;
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
-        name.contains(QChar(0))) {
+    if (name.isEmpty() || leadsElsewhere(name)) {
       reason = QStringLiteral("not a folder name");
     } else {
       const platform::EntryStat st = platform::statPath(path);
       if (st.ok && st.kind == platform::EntryKind::Folder) {
         ++out.existed;
+        out.existing << path;
         continue;
       }
       if (st.ok) {
         reason = QStringLiteral("a file or link bears this name");
-      } else if (const platform::OpResult made = platform::makePath(path); made) {
+      } else if (const platform::OpResult made = platform::makeFolder(path); made) {
         ++out.created;
         continue;
       } else {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -18,6 +19,36 @@ namespace vantorim::folders {
 bool readTreeFromDisk(const QString& folder, formats::FolderTree& tree, formats::FolderNode* under = nullptr,
                       const std::atomic_bool* cancel = nullptr);
 
+// Names typed in are at most this long.
+inline constexpr int kMaxNodeNameLength = 255;
+
+enum class NodeNameCheck {
+  Ok,
+  Empty,
+  Invalid,  // ".", ".." or holding a '/' or a NUL: would lead to another folder
+  Taken,    // a sibling bears exactly this name (case-sensitive)
+};
+
+// Whether `name` fits a new child of `parent`, or, with `renamed` (a child of
+// `parent`), that node under a new name. Names elsewhere in the tree do not matter.
+NodeNameCheck checkNodeName(const formats::FolderNode& parent, const QString& name,
+                            const formats::FolderNode* renamed = nullptr);
+
+// Adds a child named `name` below `parent` (the tree's root for top level) and
+// sorts the tree; null when checkNodeName() refuses the name.
+formats::FolderNode* addNode(formats::FolderTree& tree, formats::FolderNode& parent, const QString& name);
+// Renames `node` and sorts the tree; false when checkNodeName() refuses the name.
+bool renameNode(formats::FolderTree& tree, formats::FolderNode& node, const QString& name);
+
+// Moves the nodes of `read` below `under` (the tree's root when null); a node
+// whose name a sibling bears already is merged into it, so siblings stay
+// distinct. Sorts the tree.
+void graftTree(formats::FolderTree& tree, formats::FolderNode* under, formats::FolderTree&& read);
+
+// The folder-tree files (".ord") in `workingDirectory` and its subfolders,
+// as paths relative to it, in name order; links are not followed.
+QStringList listTreeFiles(const QString& workingDirectory);
+
 struct StructureFailure {
   QString path;
   QString reason;
@@ -26,13 +57,15 @@ struct StructureFailure {
 struct StructureOutcome {
   int created = 0;
   int existed = 0;                    // folders that were there already and stay as they are
+  QStringList existing;               // their paths
   QList<StructureFailure> failures;   // each folder not made; its subfolders are not tried
 };
 
 // Makes target + each node's path in pre-order. Existing folders stay; nothing
-// is replaced (a file with a folder's name is a failure). A name that is
-// empty, "." or "..", or holds a '/' or a NUL would lead elsewhere and is a
-// failure too.
+// is replaced (a file with a folder's name is a failure, and so is a link: it
+// is never followed). A name that is empty, "." or "..", or holds a '/' or a
+// NUL would lead elsewhere and is a failure too. A target that is no folder is
+// one failure and nothing is tried.
 StructureOutcome createStructure(const formats::FolderTree& tree, const QString& target);
 
 }  // namespace vantorim::folders

@@ -3,6 +3,7 @@
 #include "core/common/TextFile.h"
 #include "core/platform/SafeWrite.h"
 #include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 
 #include <QCollator>
 #include <QFile>
@@ -119,6 +120,13 @@ FolderTreeReadResult readFolderTree(const QByteArray& bytes, FolderTree& tree) {
     lastDepth = depth;
   }
   return result;
+}
+
+QStringList namesNotKeptExactly(const FolderTree& tree) {
+  QStringList out;
+  for (const FolderNode* n : tree.preOrder())
+    if (platform::holdsRawBytes(n->name)) out << n->path();
+  return out;
 }
 
 bool saveFolderTreeFile(const QString& path, const FolderTree& tree, QString& error) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -55,6 +56,11 @@ QByteArray writeFolderTree(const FolderTree& tree);
 // Reads into `tree` (which is cleared first). On an invalid level the nodes
 // read so far stay and the result names the line.
 FolderTreeReadResult readFolderTree(const QByteArray& bytes, FolderTree& tree);
+
+// The paths of nodes whose names hold bytes that are not UTF-8 (read from
+// disk): a folder-tree file is text and keeps them with a '?' for each such
+// byte, so the folders made from it would bear other names.
+QStringList namesNotKeptExactly(const FolderTree& tree);
 
 bool saveFolderTreeFile(const QString& path, const FolderTree& tree, QString& error);
 FolderTreeReadResult loadFolderTreeFile(const QString& path, FolderTree& tree);

@@ -256,6 +256,11 @@ OpResult makePath(const QString& dir) {
   return OpResult::failure(QStringLiteral("cannot create folder %1").arg(dir));
 }
 
+OpResult makeFolder(const QString& dir) {
+  if (::mkdir(nativePath(dir).constData(), 0777) == 0) return OpResult::success();
+  return OpResult::failure(systemErrorText(errno));
+}
+
 namespace {
 
 // Creates a folder of the trash (mode 0700) unless it is there; false when the

@@ -33,6 +33,10 @@ OpResult copyNoOverwrite(const QString& from, const QString& to);
 // Creates a folder with all missing parents; succeeds when it already exists.
 OpResult makePath(const QString& dir);
 
+// Creates one folder whose parent exists; fails when anything bears the name.
+// The name's bytes reach the file system unchanged.
+OpResult makeFolder(const QString& dir);
+
 // Removes a folder only when it is empty.
 OpResult removeEmptyFolder(const QString& dir);
 

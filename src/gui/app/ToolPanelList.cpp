@@ -10,6 +10,7 @@
 #include "gui/folders/FolderRename.h"
 #include "gui/folders/FolderSeries.h"
 #include "gui/folders/FolderStatistic.h"
+#include "gui/folders/FolderStructure.h"
 #include "gui/garbage/FileDuplicates.h"
 #include "gui/garbage/FileJpegTester.h"
 #include "gui/rename/FileList.h"
@@ -34,6 +35,7 @@ void registerToolPanels(ToolPanelRegistry& registry) {
                [](QWidget* p) { return new fileops::TFileAttributes(p, fileops::uafFolders); });
   registry.add(PanelId::FolderRename01, [](QWidget* p) { return new folders_gui::TFolderRename(p); });
   registry.add(PanelId::FolderSeries01, [](QWidget* p) { return new folders_gui::TFolderSeries(p); });
+  registry.add(PanelId::FolderStructure01, [](QWidget* p) { return new folders_gui::TFolderStructure(p); });
   registry.add(PanelId::FolderStatistic01, [](QWidget* p) {
     auto* panel = new folders_gui::TFolderStatistic(p);
     panel->setTortenFarbe(2);  // the main window shows blues

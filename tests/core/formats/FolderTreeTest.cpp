@@ -83,3 +83,20 @@ TEST(FolderTreeTest, SortIsAlphabeticalWithCaseOnlySeparatingEqualNames) {
   for (const auto& c : t.root().children) names << c->name;
   EXPECT_EQ(names.join(','), "alpha,Alpha,beta,Beta,gamma");
 }
+
+TEST(FolderTreeTest, RoundTripWithCrLfLfAndAByteOrderMark) {
+  FolderTree t;
+  FolderNode* bilder = t.root().addChild("Bilder");
+  bilder->addChild("2004")->addChild(QString::fromUtf8("Grüße"));
+  bilder->addChild("2005");
+  t.root().addChild("Texte");
+  const QByteArray crlf = writeFolderTree(t);
+  QByteArray lf = crlf;
+  lf.replace("\r\n", "\n");
+  for (const QByteArray& bytes : {crlf, lf, QByteArray("\xEF\xBB\xBF") + crlf, QByteArray("\xEF\xBB\xBF") + lf}) {
+    FolderTree back;
+    EXPECT_TRUE(readFolderTree(bytes, back).ok);
+    EXPECT_EQ(outline(back), outline(t));
+    EXPECT_EQ(writeFolderTree(back), crlf);  // written back without the mark, CR LF
+  }
+}
