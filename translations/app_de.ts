@@ -216,10 +216,6 @@
         <translation>Dieses Werkzeug ist noch nicht verfügbar.</translation>
     </message>
     <message>
-        <source>This function is not available yet.</source>
-        <translation>Diese Funktion ist noch nicht verfügbar.</translation>
-    </message>
-    <message>
         <source>The help file could not be found:</source>
         <translation>Die Hilfedatei wurde nicht gefunden:</translation>
     </message>

@@ -651,10 +651,6 @@ void TFormHaupt::showLanguageDialog() {
   dlg.exec();
 }
 
-void TFormHaupt::notAvailable() {
-  common::LangMessageDlg(T("This function is not available yet."), common::mtInformation, {common::mbOK}, app::AppLanguage);
-}
-
 void TFormHaupt::closeEvent(QCloseEvent* event) {
   if (m_uninstalling) {  // no question and no settings written: they are gone
     for (ToolPanel* p : m_panels)

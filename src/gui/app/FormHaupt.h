@@ -152,7 +152,6 @@ private:
   // the program has ended, and ends the program.
   void uninstallProgram();
   void showLanguageDialog();
-  void notAvailable();
   QString T(const char* source) const;
 
   app::UndoBook m_undo;
