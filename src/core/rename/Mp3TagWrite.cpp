@@ -31,15 +31,20 @@ void hand(NameFields& f, TagField code, const QString& piece) {
 }
 
 // Reads the tag of one file, lets `fill` set it and writes it; counts the outcome.
-void writeOne(const QString& path, TagWriteResult& result, const std::function<void(formats::TID3Tag&)>& fill) {
+void writeOne(const QString& path, TagWriteResult& result, const common::RunHooks& hooks,
+              const std::function<void(formats::TID3Tag&)>& fill) {
   formats::TID3Tag tag;
   if (!formats::looksLikeMpegAudio(path) || !tag.setFileName(path)) {
     ++result.skipped;
     return;
   }
   fill(tag);
-  if (tag.write()) ++result.written;
-  else result.failures.append({path, tag.error()});
+  if (tag.write()) {
+    ++result.written;
+    return;
+  }
+  result.failures.append({path, tag.error()});
+  if (hooks.onFailure) hooks.onFailure({path, path, tag.error()});
 }
 
 }  // namespace
@@ -83,14 +88,18 @@ TagWriteCheck checkNameToTag(const QList<TagField>& codes, QChar cutOff) {
   return TagWriteCheck::Ok;
 }
 
-TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags) {
+TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags, const common::RunHooks& hooks) {
   TagWriteResult result;
   if (files.isEmpty()) result.check = TagWriteCheck::NoFiles;
   else if (tags.titles.size() < files.size()) result.check = TagWriteCheck::TooFewTitles;
   else if (tags.artistList && tags.artists.size() < files.size()) result.check = TagWriteCheck::TooFewArtists;
   if (result.check != TagWriteCheck::Ok) return result;
   for (qsizetype i = 0; i < files.size(); ++i) {
-    writeOne(files.at(i), result, [&](formats::TID3Tag& tag) {
+    if (hooks.cancelled()) {
+      result.cancelled = true;
+      break;
+    }
+    writeOne(files.at(i), result, hooks, [&](formats::TID3Tag& tag) {
       tag.setArtist(tags.artistList ? tags.artists.at(i) : tags.artist);
       tag.setAlbum(tags.album);
       tag.setTitle(tags.titles.at(i));
@@ -100,18 +109,25 @@ TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags) {
       tag.setNoTrack(!tags.version11);
       if (tags.version11) tag.setTrack(QString::number(qMin<qsizetype>(i + 1, 255)));
     });
+    if (hooks.onProgress) hooks.onProgress(i + 1, files.size());
   }
   return result;
 }
 
-TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params) {
+TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params,
+                                  const common::RunHooks& hooks) {
   TagWriteResult result;
   result.check = checkNameToTag(params.codes, params.cutOff);
   if (result.check == TagWriteCheck::Ok && files.isEmpty()) result.check = TagWriteCheck::NoFiles;
   if (result.check != TagWriteCheck::Ok) return result;
-  for (const QString& path : files) {
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (hooks.cancelled()) {
+      result.cancelled = true;
+      break;
+    }
+    const QString& path = files.at(i);
     const NameFields f = fieldsFromName(splitPath(path).name, params.codes, params.cutOff);
-    writeOne(path, result, [&](formats::TID3Tag& tag) {
+    writeOne(path, result, hooks, [&](formats::TID3Tag& tag) {
       tag.setArtist(f.artist);
       tag.setAlbum(f.album);
       tag.setTitle(f.title);
@@ -121,6 +137,7 @@ TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& pa
       tag.setNoTrack(false);
       tag.setTrack(f.track);
     });
+    if (hooks.onProgress) hooks.onProgress(i + 1, files.size());
   }
   return result;
 }

@@ -2,6 +2,8 @@
 // Writing ID3 version 1 tags into many MP3 files at once: album tags from
 // lists (mode 0) or tags taken from the file names (mode 1).
 
+#include "core/common/RunModel.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,12 +64,16 @@ struct TagWriteResult {
   qsizetype written = 0;
   qsizetype skipped = 0;                     // tag not readable or not MPEG audio
   QList<TagWriteFailure> failures;           // the write itself failed; the file is as it was
+  bool cancelled = false;                    // stopped between two files
 };
 
+// Both runs report progress after every file and stop between files when
+// cancelled.
 // Album mode: file i gets line i of the lists. Files that are not MPEG audio
 // or whose tag cannot be read are skipped; every write patches the tag bytes only.
-TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags);
+TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags, const common::RunHooks& hooks = {});
 // Name mode: every file gets the tag its name gives (version 1.1).
-TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params);
+TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params,
+                                  const common::RunHooks& hooks = {});
 
 }  // namespace vantorim::rename
