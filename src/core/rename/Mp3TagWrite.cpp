@@ -3,6 +3,7 @@
 #include "core/formats/ID3Tag.h"
 #include "core/rename/NameText.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace vantorim::rename {
@@ -79,6 +80,40 @@ NameFields fieldsFromName(const QString& baseName, const QList<TagField>& codes,
   f.year = f.year.trimmed();
   f.track = trackOf(f.track);
   return f;
+}
+
+std::optional<NamePattern> parseNamePattern(const QString& pattern, QString* why) {
+  const auto fail = [why](const QString& text) -> std::optional<NamePattern> {
+    if (why) *why = text;
+    return std::nullopt;
+  };
+  static const QList<QPair<QString, TagField>> names = {{"album", TagField::Album}, {"artist", TagField::Artist},
+                                                        {"title", TagField::Title}, {"track", TagField::Track},
+                                                        {"year", TagField::Year}};
+  NamePattern out;
+  qsizetype i = 0;
+  while (i < pattern.size()) {
+    qsizetype end = i;
+    while (end < pattern.size() && pattern.at(end).isLetter()) ++end;
+    const QString word = pattern.mid(i, end - i).toLower();
+    const auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == word; });
+    if (it == names.end())
+      return fail(QStringLiteral("'%1' is not a field; the fields are album, artist, title, track and year").arg(word));
+    if (out.codes.contains(it->second)) return fail(QStringLiteral("the field %1 stands twice").arg(word));
+    out.codes << it->second;
+    if (end == pattern.size()) break;
+    const QChar sign = pattern.at(end);
+    if (!out.cutOff.isNull() && sign != out.cutOff)
+      return fail(QStringLiteral("the fields are joined by '%1' and by '%2'; one cut-off sign only").arg(out.cutOff, sign));
+    if (sign.isSpace() || sign == u'/')
+      return fail(QStringLiteral("'%1' cannot be the cut-off sign").arg(sign));
+    out.cutOff = sign;
+    i = end + 1;
+  }
+  if (out.codes.isEmpty()) return fail(QStringLiteral("the pattern names no field"));
+  if (!pattern.back().isLetter()) return fail(QStringLiteral("the pattern ends in the cut-off sign"));
+  if (out.codes.size() > 5) return fail(QStringLiteral("at most five fields"));
+  return out;
 }
 
 TagWriteCheck checkNameToTag(const QList<TagField>& codes, QChar cutOff) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vantorim::rename {
 
 // The content of one data field of a file name; the values are the codes the
@@ -36,6 +38,15 @@ struct NameFields {
 // field. Album, artist, title and year are trimmed; the track keeps its digits
 // only, "0" when none, at most "255".
 NameFields fieldsFromName(const QString& baseName, const QList<TagField>& codes, QChar cutOff);
+
+// A file-name pattern of the command line: the data fields by name (album,
+// artist, title, track, year), at most five, joined by one and the same
+// cut-off sign, e.g. "artist-track-title". Empty with `why` set otherwise.
+struct NamePattern {
+  QList<TagField> codes;
+  QChar cutOff;  // null for a single field
+};
+std::optional<NamePattern> parseNamePattern(const QString& pattern, QString* why = nullptr);
 
 // Mode 1's checks, in order.
 TagWriteCheck checkNameToTag(const QList<TagField>& codes, QChar cutOff);

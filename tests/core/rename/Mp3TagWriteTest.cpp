@@ -167,3 +167,33 @@ TEST(Mp3TagWriteTest, ProgressAfterEveryFileAndCancelBetweenFiles) {
   EXPECT_EQ(seen, (QList<qsizetype>{1, 2}));
   EXPECT_EQ(readAll(files.at(2)), audio());
 }
+
+TEST(Mp3TagWriteTest, CommandLinePatternsNameTheFieldsAndTheSign) {
+  struct Case {
+    const char* pattern;
+    QList<TagField> codes;
+    char cutOff;  // 0: refused (or none for one field)
+    bool ok;
+  } cases[] = {
+      {"artist-track-title", {A, K, T}, '-', true},
+      {"Album.Year", {L, Y}, '.', true},
+      {"title", {T}, 0, true},
+      {"artist-title.track", {}, 0, false},   // two signs
+      {"artist-artist", {}, 0, false},        // a field twice
+      {"artist-name", {}, 0, false},          // no such field
+      {"artist-", {}, 0, false},              // empty field
+      {"", {}, 0, false},
+      {"artist title", {}, 0, false},         // a space is no sign
+  };
+  for (const Case& c : cases) {
+    QString why;
+    const auto p = parseNamePattern(QString::fromUtf8(c.pattern), &why);
+    ASSERT_EQ(p.has_value(), c.ok) << c.pattern;
+    if (!c.ok) {
+      EXPECT_FALSE(why.isEmpty()) << c.pattern;
+      continue;
+    }
+    EXPECT_EQ(p->codes, c.codes) << c.pattern;
+    EXPECT_EQ(p->cutOff, c.cutOff ? QChar::fromLatin1(c.cutOff) : QChar()) << c.pattern;
+  }
+}
