@@ -266,6 +266,10 @@ schreibgeschützt oder in Gebrauch.</translation>
         <translation>ID3 Tags werden geschrieben ...</translation>
     </message>
     <message>
+        <source>These files are not MPEG audio or their tag cannot be read; no tag was written:</source>
+        <translation>Diese Dateien sind keine MPEG-Audiodateien oder ihr Tag kann nicht gelesen werden; es wurde kein Tag geschrieben:</translation>
+    </message>
+    <message>
         <source>Reading ID3 tags ...</source>
         <translation>ID3 Tags werden gelesen ...</translation>
     </message>

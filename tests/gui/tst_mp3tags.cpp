@@ -1,7 +1,9 @@
 // The MP3 layer's tag panel, the tag settings page, the tag write run and the
 // sort into artist folders, with scripted dialogs and a fake explorer.
 
+#include "core/app/Settings.h"
 #include "core/formats/ID3Tag.h"
+#include "gui/app/FormHaupt.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -221,8 +224,16 @@ private slots:
     dialogs.answerMessage(common::mrNo);
     dialogs.answerMessage(common::mrNo);
     if (step < 2) return;
+    const QString text = put(dir.filePath("Notes-01-Text.mp3"), "only text");
+    s.mark({song, text});
+    dialogs.answerMessage(common::mrOk);
+    dialogs.asked.clear();
     s.panel.WriteTags();
     QCOMPARE(dialogs.unexpected, 0);
+    QCOMPARE(dialogs.asked.size(), 3);  // genre, comment, the file that got no tag
+    QVERIFY(dialogs.asked[2].text.startsWith(QStringLiteral("Diese Dateien sind keine MPEG-Audiodateien")));
+    QVERIFY(dialogs.asked[2].text.contains(text));
+    QCOMPARE(readAll(text), QByteArray("only text"));
     const formats::TID3Tag tag = tagOf(song);
     QCOMPARE(tag.artist(), QStringLiteral("Queen"));
     QCOMPARE(tag.track(), QStringLiteral("5"));
@@ -321,6 +332,49 @@ private slots:
     QVERIFY(!QFileInfo::exists(out + "/Queen"));
     QVERIFY(!QFileInfo::exists(out + "/ACDC"));
     QVERIFY(QFileInfo::exists(out));  // was there before the sort
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  // The main window's page 2 holds the tag settings page, the settings button
+  // shows it, and its undo command takes a sort back.
+  void mainWindowShowsThePageAndUndoesTheSort() {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out");
+    QDir().mkpath(out);
+    const QString a = put(dir.filePath("in/a.mp3"), mp3("Queen", "Innuendo"));
+    const QString b = put(dir.filePath("in/b.mp3"), mp3("Nirvana", "Lithium"));
+    test::ScriptedDialogService dialogs;
+    app::AppLanguage = app::lgGerman;
+    app::AppSettings = app::Settings();
+    gui::TFormHaupt window;
+    window.resize(1280, 800);
+    window.show();
+    auto* panel = dynamic_cast<TFileRename*>(window.panel(gui::PanelId::FileRename01)->widget());
+    QVERIFY(panel);
+    QVERIFY(dynamic_cast<TMP3TagAdjustments*>(window.panel(gui::PanelId::MP3TagAdjustments)->widget()));
+    window.pageControlHaupt()->setCurrentIndex(gui::TFormHaupt::pgFiles);
+    panel->setCurrentLayer(2);
+    panel->mp3Layer()->controls().settings->click();
+    QCOMPARE(window.notebookExplorer02()->currentIndex(), 2);
+    panel->mp3Layer()->controls().settings->click();
+    QVERIFY(window.notebookExplorer02()->currentIndex() != 2);
+
+    gui::test::FakeExplorer list;
+    list.marked = {{a, true}, {b, true}};
+    panel->setExplorer(&list);
+    panel->setWorkingDirectory(dir.path() + '/');
+    TFileRename::setRadio(panel->controls().targetGroup, 1);
+    panel->controls().targetDir->setText(out);
+    dialogs.answerMessage(common::mrYes);
+    panel->SortFiles();
+    QVERIFY(QFileInfo::exists(out + "/Queen/a.mp3"));
+    QVERIFY(QFileInfo::exists(out + "/Nirvana/b.mp3"));
+    QVERIFY(window.actionUndo()->isEnabled());
+    window.actionUndo()->trigger();
+    QVERIFY(QFileInfo::exists(a));
+    QVERIFY(QFileInfo::exists(b));
+    QVERIFY(!QFileInfo::exists(out + "/Queen"));
+    QVERIFY(!QFileInfo::exists(out + "/Nirvana"));
     QCOMPARE(dialogs.unexpected, 0);
   }
 

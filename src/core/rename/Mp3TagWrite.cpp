@@ -37,6 +37,7 @@ void writeOne(const QString& path, TagWriteResult& result, const common::RunHook
   formats::TID3Tag tag;
   if (!formats::looksLikeMpegAudio(path) || !tag.setFileName(path)) {
     ++result.skipped;
+    result.skippedFiles << path;
     return;
   }
   fill(tag);

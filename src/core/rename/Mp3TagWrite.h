@@ -74,6 +74,7 @@ struct TagWriteResult {
   TagWriteCheck check = TagWriteCheck::Ok;  // not Ok: nothing was written
   qsizetype written = 0;
   qsizetype skipped = 0;                     // tag not readable or not MPEG audio
+  QStringList skippedFiles;                  // those files, untouched
   QList<TagWriteFailure> failures;           // the write itself failed; the file is as it was
   bool cancelled = false;                    // stopped between two files
 };

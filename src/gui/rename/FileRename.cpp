@@ -1081,6 +1081,14 @@ void TFileRename::WriteTags() {
     const QString t = text(kContext, "ID3 Tag couldn`t be inserted.\nMaybe the file %1\nis write protected or in use.");
     common::LangMessageDlg(t.arg(platform::displayPath(f.path)), common::mtInformation, {common::mbOK}, language());
   }
+  // Files that got no tag are told, not passed over in silence.
+  if (!r.skippedFiles.isEmpty()) {
+    QStringList shown;
+    for (const QString& f : r.skippedFiles.mid(0, 20)) shown << platform::displayPath(f);
+    if (r.skippedFiles.size() > 20) shown << QStringLiteral("...");
+    const QString t = text(kContext, "These files are not MPEG audio or their tag cannot be read; no tag was written:");
+    common::LangMessageDlg(t + u'\n' + shown.join(u'\n'), common::mtInformation, {common::mbOK}, language());
+  }
   // The shown tag may have been replaced: show it as it is now.
   m_mp3Layer->dropEdits();
   if (!m_mp3Layer->shownFile().isEmpty()) m_mp3Layer->showFile(m_mp3Layer->shownFile(), true);
