@@ -1030,6 +1030,14 @@ void TFileRename::UndoRename() {
 
 // ---------------------------------------------------------------- MP3 tags and artist folders
 
+QStringList TFileRename::gatherForTags() {
+  NameLists lists;
+  bool cleared = false;
+  if (!gather(lists, cleared)) return {};
+  if (cleared || lists.oldPaths.isEmpty()) inform(Message::NoFileMarked);
+  return cleared ? QStringList() : lists.oldPaths;
+}
+
 void TFileRename::WriteTags() {
   if (!m_explorer || !m_tagAdjustments || m_busy || m_refreshing) return;
   const QScopedValueRollback busy(m_busy, true);
@@ -1054,14 +1062,8 @@ void TFileRename::WriteTags() {
         askLater("You haven`t entered a comment yet !\nDo you want to retrieve that now ?"))
       return;
   }
-  NameLists lists;
-  bool cleared = false;
-  if (!gather(lists, cleared)) return;
-  if (cleared || lists.oldPaths.isEmpty()) {
-    inform(Message::NoFileMarked);
-    return;
-  }
-  const QStringList files = lists.oldPaths;
+  const QStringList files = gatherForTags();
+  if (files.isEmpty()) return;
   const AlbumTags album = m_tagAdjustments->albumTags();
   if (mode == 0) {
     if (album.titles.size() < files.size()) return tell("There are not enough titles\nin the title list !");
@@ -1105,19 +1107,13 @@ void TFileRename::SortFiles() {
     inform(m);
     return;
   }
-  NameLists lists;
-  bool cleared = false;
-  if (!gather(lists, cleared)) return;
-  if (cleared || lists.oldPaths.isEmpty()) {
-    inform(Message::NoFileMarked);
-    return;
-  }
+  const QStringList files = gatherForTags();
+  if (files.isEmpty()) return;
   const bool copy = place.mode == TargetMode::Copy;
   fileops::ArtistSortPlan plan;
   {
     // Reading the tags of many files takes a while.
     common::WorkerRun reading(this, text(kContext, "Reading ID3 tags ..."), text(kContext, "Abort"));
-    const QStringList files = lists.oldPaths;
     reading.run([&] { plan = fileops::planArtistSort(files, targetDirectory); });
   }
   const QString question = text("TFileSorting", "Do you really want to sort the files ?") + u'\n' +

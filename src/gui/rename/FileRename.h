@@ -249,6 +249,9 @@ private:
   bool buildNames(NameLists& lists, bool& cleared, const Placement& place);
   // Gathers the files only (marked, walked or from the file list).
   bool gather(NameLists& lists, bool& cleared);
+  // The gathered files of a tag write or an artist sort; empty (after telling
+  // why) when there are none.
+  QStringList gatherForTags();
   // The functions layer and mode 10; false when a message ended the operation.
   bool applyFunctions(NameLists& lists, const Placement& place);
   bool applyLibrary(NameLists& lists, const Placement& place);

@@ -100,16 +100,21 @@ TMP3TagAdjustments::TMP3TagAdjustments(QWidget* parent)
   setLanguage(app::lgGerman);
 }
 
-QWidget* TMP3TagAdjustments::buildAlbumTab() {
-  common::PanelKit& kit = m_kit;
-  auto* page = new QWidget(this);
+QVBoxLayout* TMP3TagAdjustments::tabLayout(QWidget* page, const char* title, QToolButton*& clear) {
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(pl::kMargin, pl::kMargin, pl::kMargin, pl::kMargin);
   v->setSpacing(pl::kSpacing);
-  QLabel* title = nullptr;
-  v->addWidget(titleStrip(page, title, c.albumClear));
-  kit.caption(title, "Set Album Tags");
-  kit.hint(c.albumClear, "Delete Entries");
+  QLabel* label = nullptr;
+  v->addWidget(titleStrip(page, label, clear));
+  m_kit.caption(label, title);
+  m_kit.hint(clear, "Delete Entries");
+  return v;
+}
+
+QWidget* TMP3TagAdjustments::buildAlbumTab() {
+  common::PanelKit& kit = m_kit;
+  auto* page = new QWidget(this);
+  QVBoxLayout* v = tabLayout(page, "Set Album Tags", c.albumClear);
   connect(c.albumClear, &QToolButton::clicked, this, &TMP3TagAdjustments::clearAlbumTab);
 
   auto* grid = new QGridLayout;
@@ -182,13 +187,7 @@ QWidget* TMP3TagAdjustments::buildAlbumTab() {
 QWidget* TMP3TagAdjustments::buildNameTab() {
   common::PanelKit& kit = m_kit;
   auto* page = new QWidget(this);
-  auto* v = new QVBoxLayout(page);
-  v->setContentsMargins(pl::kMargin, pl::kMargin, pl::kMargin, pl::kMargin);
-  v->setSpacing(pl::kSpacing);
-  QLabel* title = nullptr;
-  v->addWidget(titleStrip(page, title, c.nameClear));
-  kit.caption(title, "Filename -> ID3 Tag");
-  kit.hint(c.nameClear, "Delete Entries");
+  QVBoxLayout* v = tabLayout(page, "Filename -> ID3 Tag", c.nameClear);
   connect(c.nameClear, &QToolButton::clicked, this, &TMP3TagAdjustments::clearNameTab);
 
   c.fieldCount = kit.radioGroup(page, "Number of data fields per filename", {"1", "2", "3", "4", "5"}, 5, nullptr,

@@ -18,6 +18,7 @@ class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class QVBoxLayout;
 class QToolButton;
 
 namespace vantorim::rename {
@@ -74,6 +75,8 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  // The layout of a tab: its title strip with the clear button first.
+  QVBoxLayout* tabLayout(QWidget* page, const char* title, QToolButton*& clear);
   QWidget* buildAlbumTab();
   QWidget* buildNameTab();
   void fillFieldBoxes();
