@@ -106,7 +106,7 @@ std::optional<NamePattern> parseNamePattern(const QString& pattern, QString* why
     const QChar sign = pattern.at(end);
     if (!out.cutOff.isNull() && sign != out.cutOff)
       return fail(QStringLiteral("the fields are joined by '%1' and by '%2'; one cut-off sign only").arg(out.cutOff, sign));
-    if (sign.isSpace() || sign == u'/')
+    if (sign.isSpace() || sign == u'/' || sign.category() == QChar::Other_Control)
       return fail(QStringLiteral("'%1' cannot be the cut-off sign").arg(sign));
     out.cutOff = sign;
     i = end + 1;

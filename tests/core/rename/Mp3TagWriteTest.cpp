@@ -184,6 +184,7 @@ TEST(Mp3TagWriteTest, CommandLinePatternsNameTheFieldsAndTheSign) {
       {"artist-", {}, 0, false},              // empty field
       {"", {}, 0, false},
       {"artist title", {}, 0, false},         // a space is no sign
+      {"artist\x01title", {}, 0, false},      // nor a control character
   };
   for (const Case& c : cases) {
     QString why;
