@@ -2,6 +2,7 @@
 
 #include "core/fileops/ArtistSort.h"
 #include "core/formats/ID3Tag.h"
+#include "core/rename/TagRules.h"
 #include "support/Mp3Fixture.h"
 #include "support/TestEnvironment.h"
 
@@ -117,6 +118,10 @@ TEST(ArtistSort, ARealEncodedMp3IsSortedAfterItsTag) {
   tag.setTitle("Silence");
   ASSERT_TRUE(tag.write());
   EXPECT_EQ(readAll(song).left(audioEnd), audio.left(audioEnd));
+  // The naming rule reads the same tag.
+  rename::NameLists names{{song}, {song}, {}};
+  ASSERT_TRUE(rename::applyMp3Rule(rename::Mp3NameForm::TitleArtist, {}, names).ok());
+  EXPECT_EQ(names.newPaths.first(), dir.path("Silence - Encoder.mp3"));
   const SortOutcome r = runSort(planArtistSort({song}, dir.path("out")).plan, false, dir.path("log.txt"), {});
   EXPECT_EQ(r.done, 1);
   EXPECT_EQ(readAll(dir.path("out/Encoder/lame.mp3")).left(audioEnd), audio.left(audioEnd));
