@@ -353,6 +353,8 @@ private slots:
     QVERIFY(panel);
     QVERIFY(dynamic_cast<TMP3TagAdjustments*>(window.panel(gui::PanelId::MP3TagAdjustments)->widget()));
     window.pageControlHaupt()->setCurrentIndex(gui::TFormHaupt::pgFiles);
+    panel->setCurrentLayer(0);
+    QVERIFY(!window.actionSort()->isEnabled());
     panel->setCurrentLayer(2);
     panel->mp3Layer()->controls().settings->click();
     QCOMPARE(window.notebookExplorer02()->currentIndex(), 2);
@@ -366,7 +368,8 @@ private slots:
     TFileRename::setRadio(panel->controls().targetGroup, 1);
     panel->controls().targetDir->setText(out);
     dialogs.answerMessage(common::mrYes);
-    panel->SortFiles();
+    QVERIFY(window.actionSort()->isEnabled());  // the MP3 layer sorts
+    window.actionSort()->trigger();
     QVERIFY(QFileInfo::exists(out + "/Queen/a.mp3"));
     QVERIFY(QFileInfo::exists(out + "/Nirvana/b.mp3"));
     QVERIFY(window.actionUndo()->isEnabled());
