@@ -142,7 +142,13 @@ private slots:
     QCOMPARE(tagOf(b).artist(), QStringLiteral("Cobain"));
     QCOMPARE(tagOf(b).track(), QStringLiteral("7"));
     QVERIFY(!tagOf(b).noTrack());
+    // An MP3 name whose file is gone shows empty fields, not the last tag.
+    layer.showFile(a);
+    layer.showFile(dir.filePath("vanished.mp3"));
+    QVERIFY(c.artist->text().isEmpty());
+    QVERIFY(c.title->text().isEmpty());
     // Not an MP3 file: empty, disabled fields and no question.
+    layer.showFile(text);
     QVERIFY(c.artist->text().isEmpty());
     QVERIFY(!c.artist->isEnabled());
     QVERIFY(!c.version->isEnabled());

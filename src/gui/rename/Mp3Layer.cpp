@@ -214,8 +214,12 @@ void TMp3Layer::showFile(const QString& path, bool reread) {
     return;
   }
   setFieldsEnabled(true);
-  if (path != m_tag.fileName()) m_tag.setFileName(path);  // a tag that cannot be read shows empty fields
-  else if (reread) m_tag.read();
+  if (path != m_tag.fileName() || reread) {
+    // A fresh tag object: a tag that cannot be read shows empty fields, never the last file's.
+    formats::TID3Tag fresh;
+    fresh.setFileName(path);
+    m_tag = fresh;
+  }
   c.title->setText(m_tag.title());
   c.artist->setText(m_tag.artist());
   c.album->setText(m_tag.album());
