@@ -13,7 +13,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev qt6-ch
   libqt6svg6 qt6-translations-l10n libgtest-dev libgmock-dev libxxhash-dev adwaita-icon-theme hicolor-icon-theme
   fonts-dejavu-core gdu)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev xvfb xauth desktop-file-utils appstream libimage-exiftool-perl)
+  packages+=(clang libclang-rt-14-dev xvfb xauth desktop-file-utils appstream libimage-exiftool-perl lame)
   packages+=(python3-fonttools)  # fonts built and read for the TrueType tests
 fi
 if [ "$mode" = package ]; then

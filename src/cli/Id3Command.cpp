@@ -3,7 +3,11 @@
 #include "CommandRegistry.h"
 #include "CliSupport.h"
 
+#include "core/fileops/ArtistSort.h"
 #include "core/formats/ID3Tag.h"
+#include "core/platform/CancelSignals.h"
+#include "core/rename/Mp3TagWrite.h"
+#include "core/rename/NameText.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -56,13 +60,126 @@ QJsonObject toJson(const TID3Tag& t) {
           {"genre", t.genre()},         {"tagPosition", double(t.tagPosition())}};
 }
 
+using vantorim::cli::err;
+using vantorim::cli::out;
+
+// --from-name: every file's tag from its name, as the pattern splits it.
+int runFromName(const QStringList& files, const QString& patternText,
+                const QString& genre, const QString& comment, bool preview, bool json) {
+  using namespace vantorim::rename;
+  QString why;
+  const std::optional<NamePattern> pattern = parseNamePattern(patternText, &why);
+  if (!pattern) {
+    err() << "vantorim-cli id3: --from-name: " << why << '\n';
+    return support::kExitRefused;
+  }
+  if (preview) {
+    QJsonArray rows;
+    for (const QString& f : files) {
+      const NameFields n = fieldsFromName(splitPath(f).name, pattern->codes, pattern->cutOff);
+      if (json) {
+        rows.append(QJsonObject{{"file", f}, {"artist", n.artist}, {"title", n.title}, {"album", n.album},
+                                {"track", n.track}, {"year", n.year}});
+      } else {
+        out() << f << "\n  artist '" << n.artist << "', title '" << n.title << "', album '" << n.album << "', track "
+              << n.track << ", year '" << n.year << "'\n";
+      }
+    }
+    if (json) support::printJson({{"files", rows}});
+    return support::kExitOk;
+  }
+  const vantorim::platform::CancelSignals stopSignals;
+  vantorim::common::RunHooks hooks;
+  hooks.cancel = stopSignals.flag();
+  const TagWriteResult r = writeTagsFromNames(files, {pattern->codes, pattern->cutOff, genre, comment}, hooks);
+  if (json) {
+    QJsonArray failures;
+    for (const TagWriteFailure& f : r.failures) failures.append(QJsonObject{{"file", f.path}, {"reason", f.reason}});
+    support::printJson({{"written", double(r.written)}, {"skipped", double(r.skipped)}, {"failures", failures},
+                        {"cancelled", r.cancelled}});
+  } else {
+    for (const TagWriteFailure& f : r.failures) err() << "failed: " << f.path << ": " << f.reason << '\n';
+    err() << r.written << " tags written, " << r.skipped << " files skipped (not MPEG audio or unreadable), "
+          << r.failures.size() << " failed" << (r.cancelled ? ", cancelled" : "") << '\n';
+  }
+  if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
+  return r.failures.isEmpty() && r.skipped == 0 ? support::kExitOk : support::kExitSomeFailed;
+}
+
+// --sort-into: the files into one folder per artist below `target`, logged for --undo.
+int runSortInto(const QStringList& files, const QString& target, bool copy, const QString& logPath, bool preview,
+                bool json) {
+  using namespace vantorim::fileops;
+  if (!QFileInfo(target).isDir()) {
+    err() << "vantorim-cli id3: --sort-into needs an existing folder: " << target << '\n';
+    return support::kExitRefused;
+  }
+  const ArtistSortPlan plan = planArtistSort(files, target);
+  if (preview) {
+    for (const SortItem& i : plan.plan.items) out() << i.source << "  ->  " << i.target << '\n';
+    err() << plan.withoutArtist << " files without an artist stay where they are\n";
+    return support::kExitOk;
+  }
+  const vantorim::platform::CancelSignals stopSignals;
+  vantorim::common::RunHooks hooks;
+  hooks.cancel = stopSignals.flag();
+  const SortOutcome r = runSort(plan.plan, copy, logPath, hooks);
+  if (r.logRefused) {
+    err() << "vantorim-cli id3: " << r.logError << "; nothing was moved\n";
+    return support::kExitRefused;
+  }
+  if (!r.logWritten && !copy)
+    err() << "the log " << logPath << " could not be written (" << r.logError << "); the sort cannot be undone\n";
+  if (json) {
+    QJsonArray failures;
+    for (const vantorim::common::ItemFailure& f : r.failures)
+      failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
+    support::printJson({{"done", double(r.done)}, {"withoutArtist", double(plan.withoutArtist)},
+                        {"failures", failures}, {"log", logPath}, {"logWritten", r.logWritten},
+                        {"cancelled", r.cancelled}, {"undoPossible", !copy && r.logWritten && r.done > 0}});
+  } else {
+    for (const vantorim::common::ItemFailure& f : r.failures)
+      err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
+    err() << r.done << (copy ? " copied, " : " moved, ") << plan.withoutArtist << " without artist, "
+          << r.failures.size() << " failed" << (r.cancelled ? ", cancelled" : "")
+          << (!copy && r.logWritten ? "; undo with --undo" : "; cannot be undone") << '\n';
+  }
+  if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
+  return r.failures.isEmpty() && (r.logWritten || copy) ? support::kExitOk : support::kExitSomeFailed;
+}
+
+int runUndo(const QString& logPath, bool json) {
+  const vantorim::fileops::SortUndoOutcome u = vantorim::fileops::undoSort(logPath);
+  if (json) {
+    support::printJson({{"log", logPath}, {"logRead", u.moves.logRead}, {"restored", double(u.moves.restored)},
+                        {"failed", double(u.moves.failed)}, {"foldersRemoved", double(u.foldersRemoved)}});
+  } else {
+    for (const QString& r : u.moves.reasons) err() << "failed: " << r << '\n';
+    err() << u.moves.restored << " moved back, " << u.moves.failed << " failed, " << u.foldersRemoved
+          << " artist folders removed\n";
+  }
+  return u.moves.logRead && u.moves.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
+}
+
 int runId3(const QStringList& args) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Shows the ID3 version 1 tag (the last 128 bytes) of MP3 files. With --set the\n"
       "given fields are written: an existing tag is replaced in place, a file without\n"
-      "a tag gets one appended; nothing else in the file changes.");
-  parser.addPositionalArgument("FILE", "MP3 file (several allowed).", "FILE...");
+      "a tag gets one appended; nothing else in the file changes.\n\n"
+      "--from-name PATTERN takes the tags from the file names: PATTERN names the data\n"
+      "fields (album, artist, title, track, year) joined by the cut-off sign, e.g.\n"
+      "artist-track-title gives Queen-05-Innuendo.mp3 the artist Queen, track 5 and\n"
+      "title Innuendo (version 1.1 tag). Files that are not MPEG audio are skipped.\n\n"
+      "--sort-into DIR moves the files into one folder per artist below DIR (files\n"
+      "without an artist stay); no file is replaced, the moves are written to the\n"
+      "operation log and --undo moves them back and removes the artist folders the\n"
+      "sort created, when empty.\n\n"
+      "Examples:\n"
+      "  vantorim-cli id3 --from-name artist-track-title --genre Rock *.mp3\n"
+      "  vantorim-cli id3 --sort-into ~/Music/Sorted *.mp3\n"
+      "  vantorim-cli id3 --undo");
+  parser.addPositionalArgument("FILE", "MP3 file (several allowed).", "[FILE...]");
   const QCommandLineOption set("set",
                                "Write fields, e.g. title=Song,artist=Band,track=3,genre=Rock "
                                "(keys: title, artist, album, year, comment, track, genre).",
@@ -70,9 +187,38 @@ int runId3(const QStringList& args) {
   const QCommandLineOption json("json", "Print the result as JSON.");
   const QCommandLineOption force("force",
                                  "With --set, also write to files that do not look like MPEG audio.");
-  parser.addOptions({set, json, force});
+  const QCommandLineOption fromName("from-name", "Write the tags the file names give (see above).", "PATTERN");
+  const QCommandLineOption genre("genre", "With --from-name: the genre of every tag.", "GENRE");
+  const QCommandLineOption comment("comment", "With --from-name: the comment of every tag.", "TEXT");
+  const QCommandLineOption sortInto("sort-into", "Move the files into artist folders below DIR.", "DIR");
+  const QCommandLineOption copy("copy", "With --sort-into: copy instead of move (cannot be undone).");
+  const QCommandLineOption preview("preview", "With --from-name or --sort-into: only show what would be done.");
+  const QCommandLineOption log("log", "Operation log file (default: the program's log).", "FILE");
+  const QCommandLineOption undo("undo", "Move the files of the last --sort-into back.");
+  parser.addOptions({set, json, force, fromName, genre, comment, sortInto, copy, preview, log, undo});
   if (auto rc = support::parseArguments(parser, "id3", args)) return *rc;
+  const int actions = int(parser.isSet(set)) + int(parser.isSet(fromName)) + int(parser.isSet(sortInto)) +
+                      int(parser.isSet(undo));
+  if (actions > 1) {
+    err() << "vantorim-cli id3: --set, --from-name, --sort-into and --undo exclude each other\n";
+    return support::kExitRefused;
+  }
+  const QString logPath = parser.isSet(log) ? support::absolutePath(parser.value(log))
+                                            : support::storedChoices().protocolPath();
+  if (parser.isSet(undo)) return runUndo(logPath, parser.isSet(json));
+  if (parser.positionalArguments().isEmpty()) {
+    err() << "vantorim-cli id3: give MP3 files; see --help\n";
+    return support::kExitRefused;
+  }
   if (!support::existingPaths(parser.positionalArguments(), "id3")) return 2;
+  QStringList files;
+  for (const QString& f : parser.positionalArguments()) files << support::absolutePath(f);
+  if (parser.isSet(fromName))
+    return runFromName(files, parser.value(fromName), parser.value(genre), parser.value(comment),
+                       parser.isSet(preview), parser.isSet(json));
+  if (parser.isSet(sortInto))
+    return runSortInto(files, support::absolutePath(parser.value(sortInto)), parser.isSet(copy), logPath,
+                       parser.isSet(preview), parser.isSet(json));
   std::vector<std::pair<QString, QString>> assignments;
   if (parser.isSet(set)) {
     auto a = parseAssignments(parser.value(set));

@@ -3,6 +3,7 @@
 #include "core/formats/ID3Tag.h"
 #include "core/rename/NameText.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace vantorim::rename {
@@ -31,15 +32,21 @@ void hand(NameFields& f, TagField code, const QString& piece) {
 }
 
 // Reads the tag of one file, lets `fill` set it and writes it; counts the outcome.
-void writeOne(const QString& path, TagWriteResult& result, const std::function<void(formats::TID3Tag&)>& fill) {
+void writeOne(const QString& path, TagWriteResult& result, const common::RunHooks& hooks,
+              const std::function<void(formats::TID3Tag&)>& fill) {
   formats::TID3Tag tag;
   if (!formats::looksLikeMpegAudio(path) || !tag.setFileName(path)) {
     ++result.skipped;
+    result.skippedFiles << path;
     return;
   }
   fill(tag);
-  if (tag.write()) ++result.written;
-  else result.failures.append({path, tag.error()});
+  if (tag.write()) {
+    ++result.written;
+    return;
+  }
+  result.failures.append({path, tag.error()});
+  if (hooks.onFailure) hooks.onFailure({path, path, tag.error()});
 }
 
 }  // namespace
@@ -76,6 +83,40 @@ NameFields fieldsFromName(const QString& baseName, const QList<TagField>& codes,
   return f;
 }
 
+std::optional<NamePattern> parseNamePattern(const QString& pattern, QString* why) {
+  const auto fail = [why](const QString& text) -> std::optional<NamePattern> {
+    if (why) *why = text;
+    return std::nullopt;
+  };
+  static const QList<QPair<QString, TagField>> names = {{"album", TagField::Album}, {"artist", TagField::Artist},
+                                                        {"title", TagField::Title}, {"track", TagField::Track},
+                                                        {"year", TagField::Year}};
+  NamePattern out;
+  qsizetype i = 0;
+  while (i < pattern.size()) {
+    qsizetype end = i;
+    while (end < pattern.size() && pattern.at(end).isLetter()) ++end;
+    const QString word = pattern.mid(i, end - i).toLower();
+    const auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == word; });
+    if (it == names.end())
+      return fail(QStringLiteral("'%1' is not a field; the fields are album, artist, title, track and year").arg(word));
+    if (out.codes.contains(it->second)) return fail(QStringLiteral("the field %1 stands twice").arg(word));
+    out.codes << it->second;
+    if (end == pattern.size()) break;
+    const QChar sign = pattern.at(end);
+    if (!out.cutOff.isNull() && sign != out.cutOff)
+      return fail(QStringLiteral("the fields are joined by '%1' and by '%2'; one cut-off sign only").arg(out.cutOff, sign));
+    if (sign.isSpace() || sign == u'/' || sign.category() == QChar::Other_Control)
+      return fail(QStringLiteral("'%1' cannot be the cut-off sign").arg(sign));
+    out.cutOff = sign;
+    i = end + 1;
+  }
+  if (out.codes.isEmpty()) return fail(QStringLiteral("the pattern names no field"));
+  if (!pattern.back().isLetter()) return fail(QStringLiteral("the pattern ends in the cut-off sign"));
+  if (out.codes.size() > 5) return fail(QStringLiteral("at most five fields"));
+  return out;
+}
+
 TagWriteCheck checkNameToTag(const QList<TagField>& codes, QChar cutOff) {
   if (codes.size() > 1 && cutOff.isNull()) return TagWriteCheck::NoCutOffSign;
   for (TagField c : codes)
@@ -83,14 +124,18 @@ TagWriteCheck checkNameToTag(const QList<TagField>& codes, QChar cutOff) {
   return TagWriteCheck::Ok;
 }
 
-TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags) {
+TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags, const common::RunHooks& hooks) {
   TagWriteResult result;
   if (files.isEmpty()) result.check = TagWriteCheck::NoFiles;
   else if (tags.titles.size() < files.size()) result.check = TagWriteCheck::TooFewTitles;
   else if (tags.artistList && tags.artists.size() < files.size()) result.check = TagWriteCheck::TooFewArtists;
   if (result.check != TagWriteCheck::Ok) return result;
   for (qsizetype i = 0; i < files.size(); ++i) {
-    writeOne(files.at(i), result, [&](formats::TID3Tag& tag) {
+    if (hooks.cancelled()) {
+      result.cancelled = true;
+      break;
+    }
+    writeOne(files.at(i), result, hooks, [&](formats::TID3Tag& tag) {
       tag.setArtist(tags.artistList ? tags.artists.at(i) : tags.artist);
       tag.setAlbum(tags.album);
       tag.setTitle(tags.titles.at(i));
@@ -100,18 +145,25 @@ TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags) {
       tag.setNoTrack(!tags.version11);
       if (tags.version11) tag.setTrack(QString::number(qMin<qsizetype>(i + 1, 255)));
     });
+    if (hooks.onProgress) hooks.onProgress(i + 1, files.size());
   }
   return result;
 }
 
-TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params) {
+TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params,
+                                  const common::RunHooks& hooks) {
   TagWriteResult result;
   result.check = checkNameToTag(params.codes, params.cutOff);
   if (result.check == TagWriteCheck::Ok && files.isEmpty()) result.check = TagWriteCheck::NoFiles;
   if (result.check != TagWriteCheck::Ok) return result;
-  for (const QString& path : files) {
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (hooks.cancelled()) {
+      result.cancelled = true;
+      break;
+    }
+    const QString& path = files.at(i);
     const NameFields f = fieldsFromName(splitPath(path).name, params.codes, params.cutOff);
-    writeOne(path, result, [&](formats::TID3Tag& tag) {
+    writeOne(path, result, hooks, [&](formats::TID3Tag& tag) {
       tag.setArtist(f.artist);
       tag.setAlbum(f.album);
       tag.setTitle(f.title);
@@ -121,6 +173,7 @@ TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& pa
       tag.setNoTrack(false);
       tag.setTrack(f.track);
     });
+    if (hooks.onProgress) hooks.onProgress(i + 1, files.size());
   }
   return result;
 }

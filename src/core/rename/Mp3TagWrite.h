@@ -2,9 +2,13 @@
 // Writing ID3 version 1 tags into many MP3 files at once: album tags from
 // lists (mode 0) or tags taken from the file names (mode 1).
 
+#include "core/common/RunModel.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace vantorim::rename {
 
@@ -35,6 +39,15 @@ struct NameFields {
 // only, "0" when none, at most "255".
 NameFields fieldsFromName(const QString& baseName, const QList<TagField>& codes, QChar cutOff);
 
+// A file-name pattern of the command line: the data fields by name (album,
+// artist, title, track, year), at most five, joined by one and the same
+// cut-off sign, e.g. "artist-track-title". Empty with `why` set otherwise.
+struct NamePattern {
+  QList<TagField> codes;
+  QChar cutOff;  // null for a single field
+};
+std::optional<NamePattern> parseNamePattern(const QString& pattern, QString* why = nullptr);
+
 // Mode 1's checks, in order.
 TagWriteCheck checkNameToTag(const QList<TagField>& codes, QChar cutOff);
 
@@ -61,13 +74,18 @@ struct TagWriteResult {
   TagWriteCheck check = TagWriteCheck::Ok;  // not Ok: nothing was written
   qsizetype written = 0;
   qsizetype skipped = 0;                     // tag not readable or not MPEG audio
+  QStringList skippedFiles;                  // those files, untouched
   QList<TagWriteFailure> failures;           // the write itself failed; the file is as it was
+  bool cancelled = false;                    // stopped between two files
 };
 
+// Both runs report progress after every file and stop between files when
+// cancelled.
 // Album mode: file i gets line i of the lists. Files that are not MPEG audio
 // or whose tag cannot be read are skipped; every write patches the tag bytes only.
-TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags);
+TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags, const common::RunHooks& hooks = {});
 // Name mode: every file gets the tag its name gives (version 1.1).
-TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params);
+TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params,
+                                  const common::RunHooks& hooks = {});
 
 }  // namespace vantorim::rename

@@ -16,6 +16,7 @@
 #include "gui/rename/FileList.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/rename/MP3TagAdjustments.h"
 #include "gui/search/FileSearch.h"
 #include "gui/search/IconExtraction.h"
 #include "gui/viewer/FileViewer.h"
@@ -45,6 +46,7 @@ void registerToolPanels(ToolPanelRegistry& registry) {
   registry.add(PanelId::FilenamePreview01, [](QWidget* p) { return new rename::TFilenamePreview(p); });
   registry.add(PanelId::FileSearch01, [](QWidget* p) { return new search::TFileSearch(p); });
   registry.add(PanelId::IconExtraction01, [](QWidget* p) { return new search::TIconExtraction(p); });
+  registry.add(PanelId::MP3TagAdjustments, [](QWidget* p) { return new rename::TMP3TagAdjustments(p); });
   registry.add(PanelId::FileViewer01, [](QWidget* p) { return new viewer::TFileViewer(p); });
 }
 

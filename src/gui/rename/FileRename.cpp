@@ -1,6 +1,9 @@
 #include "gui/rename/FileRename.h"
 
 #include "core/common/LogCategories.h"
+#include "core/fileops/ArtistSort.h"
+#include "core/platform/NativePath.h"
+#include "core/rename/Mp3TagWrite.h"
 #include "core/rename/NameFunctions.h"
 #include "core/rename/RenameRun.h"
 #include "core/rename/RenamingLibrary.h"
@@ -12,6 +15,7 @@
 #include "gui/rename/FileList.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/rename/FunctionsLayer.h"
+#include "gui/rename/MP3TagAdjustments.h"
 #include "gui/rename/Mp3Layer.h"
 #include "gui/rename/TtfLayer.h"
 #include "gui/rename/LibraryPage.h"
@@ -133,6 +137,9 @@ void TFileRename::build() {
   m_ttfLayer = new TTtfLayer(c.layerPages);
   c.layerPages->addWidget(m_ttfLayer);
   connect(m_mp3Layer, &TMp3Layer::nameFormChanged, this, [this] { RefreshPreview(); });
+  connect(m_mp3Layer, &TMp3Layer::writeClicked, this, &TFileRename::WriteTags);
+  connect(m_mp3Layer, &TMp3Layer::sortClicked, this, &TFileRename::SortFiles);
+  connect(m_mp3Layer, &TMp3Layer::settingsToggled, this, &TFileRename::SetID3TagsActive);
   left->addWidget(c.layerTabs);
   left->addWidget(c.layerPages, 1);
   outer->addLayout(left, 1);
@@ -699,6 +706,8 @@ void TFileRename::SetUseFileList(bool value) {
 void TFileRename::SetID3TagsActive(bool value) {
   if (value == m_id3Active) return;
   m_id3Active = value;
+  m_mp3Layer->setSettingsPressed(value);
+  c.preview->setEnabled(!value);
   emit OnID3TagsClick(value);
 }
 
@@ -716,10 +725,12 @@ QList<app::UndoEvent> TFileRename::undoableRuns() const {
   return {app::UndoEvent::FileRename, app::UndoEvent::FileRenameSort};
 }
 
-void TFileRename::undoRun(app::UndoEvent) { UndoRename(); }
+void TFileRename::undoRun(app::UndoEvent event) {
+  if (event == app::UndoEvent::FileRenameSort) UndoSort();
+  else UndoRename();
+}
 
 void TFileRename::linkPanel(gui::PanelId id, gui::ToolPanel* panel) {
-  // The MP3 tag panel is linked once that panel exists.
   if (id == gui::PanelId::FileList01 && panel) {
     if (auto* list = dynamic_cast<TFileList*>(panel->widget())) {
       const QPointer<TFileList> guarded(list);
@@ -728,6 +739,8 @@ void TFileRename::linkPanel(gui::PanelId id, gui::ToolPanel* panel) {
   }
   if (id == gui::PanelId::FilenamePreview01 && panel)
     setFilenamePreview(dynamic_cast<TFilenamePreview*>(panel->widget()));
+  if (id == gui::PanelId::MP3TagAdjustments && panel)
+    setTagAdjustments(dynamic_cast<TMP3TagAdjustments*>(panel->widget()));
 }
 
 void TFileRename::chooseTargetDirectory() {
@@ -802,7 +815,7 @@ void TFileRename::informText(const QString& text, common::TMsgDlgType type) {
   common::LangMessageDlg(text, type, {common::mbOK}, language());
 }
 
-bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& place) {
+bool TFileRename::gather(NameLists& lists, bool& cleared) {
   cleared = false;
   GatherRequest req;
   if (c.useFileList->isChecked()) {
@@ -831,6 +844,12 @@ bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& p
     return true;
   }
   lists = std::move(g.lists);
+  return true;
+}
+
+bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& place) {
+  if (!gather(lists, cleared)) return false;
+  if (cleared) return true;
   if (m_layer == 1) return applyFunctions(lists, place);
   if (m_layer == 2 || m_layer == 3) return applyTagRule(lists, place);
   if (m_layer != 0) {
@@ -876,6 +895,7 @@ bool TFileRename::applyTagRule(NameLists& lists, const Placement& place) {
 
 void TFileRename::SetSelectedFile(const QString& path) {
   m_selectedFile = path;
+  if (m_layer == 2) m_mp3Layer->showFile(path);
   if (m_layer == 3) m_ttfLayer->showFont(path);
 }
 
@@ -1003,6 +1023,135 @@ void TFileRename::UndoRename() {
   common::WorkerRun worker(this, text("TFileRename", "Restoring names ..."), text("TFileRename", "Abort"));
   const QString log = logPath();
   worker.run([log] { undoRename(log); });
+  if (m_explorer) m_explorer->endUpdate();
+  QApplication::restoreOverrideCursor();
+  emit OnUndo();
+}
+
+// ---------------------------------------------------------------- MP3 tags and artist folders
+
+QStringList TFileRename::gatherForTags() {
+  NameLists lists;
+  bool cleared = false;
+  if (!gather(lists, cleared)) return {};
+  if (cleared || lists.oldPaths.isEmpty()) inform(Message::NoFileMarked);
+  return cleared ? QStringList() : lists.oldPaths;
+}
+
+void TFileRename::WriteTags() {
+  if (!m_explorer || !m_tagAdjustments || m_busy || m_refreshing) return;
+  const QScopedValueRollback busy(m_busy, true);
+  const auto tell = [this](const char* source) {
+    common::LangMessageDlg(text(kContext, source), common::mtInformation, {common::mbOK}, language());
+  };
+  const auto askLater = [this](const char* source) {
+    return common::LangMessageDlg(text(kContext, source), common::mtConfirmation, {common::mbYes, common::mbNo},
+                                  language()) == common::mrYes;
+  };
+  const int mode = m_tagAdjustments->writeMode();
+  const NameToTags fromNames = m_tagAdjustments->nameToTags();
+  if (mode == 1) {
+    switch (checkNameToTag(fromNames.codes, fromNames.cutOff)) {
+      case TagWriteCheck::NoCutOffSign: return tell("You haven`t entered a cut-off sign yet !");
+      case TagWriteCheck::FieldsUndefined: return tell("You haven`t selected the content for all data fields yet !");
+      default: break;
+    }
+    if (fromNames.genre.isEmpty() && askLater("You haven`t selected a genre yet !\nDo you want to retrieve that now ?"))
+      return;
+    if (fromNames.comment.isEmpty() &&
+        askLater("You haven`t entered a comment yet !\nDo you want to retrieve that now ?"))
+      return;
+  }
+  const QStringList files = gatherForTags();
+  if (files.isEmpty()) return;
+  const AlbumTags album = m_tagAdjustments->albumTags();
+  if (mode == 0) {
+    if (album.titles.size() < files.size()) return tell("There are not enough titles\nin the title list !");
+    if (album.artistList && album.artists.size() < files.size())
+      return tell("There are not enough artists\nin the artist list !");
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  common::WorkerRun worker(this, text(kContext, "Writing ID3 tags ..."), text(kContext, "Abort"));
+  common::RunHooks hooks;
+  hooks.cancel = worker.cancelFlag();
+  hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
+  TagWriteResult r;
+  worker.run([&] { r = mode == 0 ? writeAlbumTags(files, album, hooks) : writeTagsFromNames(files, fromNames, hooks); });
+  QApplication::restoreOverrideCursor();
+  // Failures are told after the run: the worker cannot show dialogs.
+  for (const TagWriteFailure& f : r.failures) {
+    const QString t = text(kContext, "ID3 Tag couldn`t be inserted.\nMaybe the file %1\nis write protected or in use.");
+    common::LangMessageDlg(t.arg(platform::displayPath(f.path)), common::mtInformation, {common::mbOK}, language());
+  }
+  // Files that got no tag are told, not passed over in silence.
+  if (!r.skippedFiles.isEmpty()) {
+    QStringList shown;
+    for (const QString& f : r.skippedFiles.mid(0, 20)) shown << platform::displayPath(f);
+    if (r.skippedFiles.size() > 20) shown << QStringLiteral("...");
+    const QString t = text(kContext, "These files are not MPEG audio or their tag cannot be read; no tag was written:");
+    common::LangMessageDlg(t + u'\n' + shown.join(u'\n'), common::mtInformation, {common::mbOK}, language());
+  }
+  // The shown tag may have been replaced: show it as it is now.
+  m_mp3Layer->dropEdits();
+  if (!m_mp3Layer->shownFile().isEmpty()) m_mp3Layer->showFile(m_mp3Layer->shownFile(), true);
+}
+
+void TFileRename::SortFiles() {
+  if (!m_explorer || m_busy || m_refreshing) return;
+  const QScopedValueRollback busy(m_busy, true);
+  // Sorting always moves or copies.
+  if (placement().mode == TargetMode::Rename) setRadio(c.targetGroup, int(TargetMode::Move));
+  const Placement place = placement();
+  QString targetDirectory;
+  if (const Message m = checkTarget(place, targetDirectory); m != Message::None) {
+    inform(m);
+    return;
+  }
+  const QStringList files = gatherForTags();
+  if (files.isEmpty()) return;
+  const bool copy = place.mode == TargetMode::Copy;
+  fileops::ArtistSortPlan plan;
+  {
+    // Reading the tags of many files takes a while.
+    common::WorkerRun reading(this, text(kContext, "Reading ID3 tags ..."), text(kContext, "Abort"));
+    reading.run([&] { plan = fileops::planArtistSort(files, targetDirectory); });
+  }
+  const QString question = text("TFileSorting", "Do you really want to sort the files ?") + u'\n' +
+                           (copy ? text("TFileSorting", "This action cannot be canceled !")
+                                 : text("TFileSorting", "Undo is just possible") + u'\n' +
+                                       text("TFileSorting", "right after action."));
+  if (common::LangMessageDlg(question, common::mtWarning, {common::mbYes, common::mbNo}, language()) != common::mrYes)
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_explorer->beginUpdate();
+  common::WorkerRun worker(this, text("TFileSorting", "Sorting files ..."), text(kContext, "Abort"));
+  common::RunHooks hooks;
+  hooks.cancel = worker.cancelFlag();
+  hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
+  fileops::SortOutcome r;
+  const QString log = logPath();
+  worker.run([&] { r = fileops::runSort(plan.plan, copy, log, hooks); });
+  m_explorer->endUpdate();
+  QApplication::restoreOverrideCursor();
+  if (r.logRefused) {
+    inform(Message::LogRefused, r.logError);
+    return;
+  }
+  // A file that could not be sorted stays where it was; it is told, not hidden.
+  for (const common::ItemFailure& f : r.failures) inform(Message::RenameFailed, f.oldPath);
+  if (!copy && !r.logWritten) inform(Message::LogNotWritten, log);
+  emit OnSort(!copy && r.logWritten && r.done > 0);
+}
+
+void TFileRename::UndoSort() {
+  if (m_busy || m_refreshing) return;
+  const QScopedValueRollback busy(m_busy, true);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (m_explorer) m_explorer->beginUpdate();
+  common::WorkerRun worker(this, text("TFileSorting", "Moving files back ..."), text(kContext, "Abort"));
+  const QString log = logPath();
+  fileops::SortUndoOutcome u;
+  worker.run([&] { u = fileops::undoSort(log); });
   if (m_explorer) m_explorer->endUpdate();
   QApplication::restoreOverrideCursor();
   emit OnUndo();

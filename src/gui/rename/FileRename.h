@@ -9,6 +9,7 @@
 #include "gui/common/LangText.h"
 #include "gui/common/PanelKit.h"
 #include "gui/common/ToolPanel.h"
+#include "gui/rename/MP3TagAdjustments.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -63,6 +64,7 @@ class TFileRename : public QWidget,
                     public gui::ToolPanel,
                     public gui::UsesExplorer,
                     public gui::RenamesFiles,
+                    public gui::SortsFiles,
                     public gui::CanUndo,
                     public gui::HasPreview,
                     public gui::HasRenameLayers,
@@ -107,10 +109,17 @@ public:
   // The ordered file list (its entries, full paths); empty function: none attached.
   void setFileList(std::function<QStringList()> entries) { m_fileList = std::move(entries); }
   void setFilenamePreview(TFilenamePreview* preview) { m_preview = preview; }
+  void setTagAdjustments(TMP3TagAdjustments* page) { m_tagAdjustments = page; }
 
   // Operations
   void RenameFiles() override;
   void UndoRename();
+  // MP3 layer: the files into one folder per artist (moved or copied), and back.
+  void SortFiles() override;
+  bool canSortNow() const override { return m_layer == 2; }
+  void UndoSort();
+  // MP3 layer: the tags of the gathered files as the tag settings page says.
+  void WriteTags();
   QList<app::UndoEvent> undoableRuns() const override;
   void undoRun(app::UndoEvent event) override;
   void RefreshPreview() override;
@@ -238,6 +247,11 @@ private:
   // Gathers the files and builds the new names for `place`; false when a
   // message or abort ended it.
   bool buildNames(NameLists& lists, bool& cleared, const Placement& place);
+  // Gathers the files only (marked, walked or from the file list).
+  bool gather(NameLists& lists, bool& cleared);
+  // The gathered files of a tag write or an artist sort; empty (after telling
+  // why) when there are none.
+  QStringList gatherForTags();
   // The functions layer and mode 10; false when a message ended the operation.
   bool applyFunctions(NameLists& lists, const Placement& place);
   bool applyLibrary(NameLists& lists, const Placement& place);
@@ -266,6 +280,7 @@ private:
   QWidget* m_panelDatum2 = nullptr;
   common::TBalloonHint* m_balloon = nullptr;
   QPointer<TFilenamePreview> m_preview;
+  QPointer<TMP3TagAdjustments> m_tagAdjustments;
   gui::ExplorerInterface* m_explorer = nullptr;
   std::function<QStringList()> m_fileList;
 

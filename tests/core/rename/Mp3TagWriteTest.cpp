@@ -4,6 +4,10 @@
 #include "core/formats/ID3Tag.h"
 #include "core/rename/Mp3TagWrite.h"
 #include "support/TestEnvironment.h"
+#include "support/WriteFault.h"
+
+#include <atomic>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +125,76 @@ TEST(Mp3TagWriteTest, AlbumTagsNumberTheFilesAndRewriteTheTagInPlace) {
   EXPECT_EQ(readAll(a).size(), audio().size() + 128);
   EXPECT_EQ(readAll(a).left(audio().size()), audio());
   EXPECT_TRUE(tagOf(a).noTrack());
+}
+
+TEST(Mp3TagWriteTest, AFailedWriteLeavesTheFileAsItWasAndTheRunGoesOn) {
+  TempDir dir;
+  const QString a = dir.write("Queen-Innuendo.mp3", audio());
+  const QString b = dir.write("Queen-Headlong.mp3", audio());
+  QStringList failed;
+  vantorim::common::RunHooks hooks;
+  hooks.onFailure = [&](const vantorim::common::ItemFailure& f) { failed << f.oldPath; };
+  TagWriteResult r;
+  {
+    const vantorim::test::WriteFault fault(ENOSPC);
+    r = writeTagsFromNames({a, b}, {{A, T}, u'-', "Rock", {}}, hooks);
+  }
+  EXPECT_EQ(r.written, 0);
+  ASSERT_EQ(r.failures.size(), 2);  // both were tried: one failure does not end the run
+  EXPECT_FALSE(r.failures.first().reason.isEmpty());
+  EXPECT_EQ(failed, (QStringList{a, b}));
+  EXPECT_EQ(readAll(a), audio());
+  EXPECT_EQ(readAll(b), audio());
+}
+
+TEST(Mp3TagWriteTest, ProgressAfterEveryFileAndCancelBetweenFiles) {
+  TempDir dir;
+  const QStringList files{dir.write("a.mp3", audio()), dir.write("b.mp3", audio()), dir.write("c.mp3", audio())};
+  std::atomic_bool cancel = false;
+  QList<qsizetype> seen;
+  vantorim::common::RunHooks hooks;
+  hooks.cancel = &cancel;
+  hooks.onProgress = [&](qsizetype done, qsizetype total) {
+    seen << done;
+    EXPECT_EQ(total, 3);
+    if (done == 2) cancel = true;
+  };
+  AlbumTags album;
+  album.titles = {"1", "2", "3"};
+  const TagWriteResult r = writeAlbumTags(files, album, hooks);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.written, 2);
+  EXPECT_EQ(seen, (QList<qsizetype>{1, 2}));
+  EXPECT_EQ(readAll(files.at(2)), audio());
+}
+
+TEST(Mp3TagWriteTest, CommandLinePatternsNameTheFieldsAndTheSign) {
+  struct Case {
+    const char* pattern;
+    QList<TagField> codes;
+    char cutOff;  // 0: refused (or none for one field)
+    bool ok;
+  } cases[] = {
+      {"artist-track-title", {A, K, T}, '-', true},
+      {"Album.Year", {L, Y}, '.', true},
+      {"title", {T}, 0, true},
+      {"artist-title.track", {}, 0, false},   // two signs
+      {"artist-artist", {}, 0, false},        // a field twice
+      {"artist-name", {}, 0, false},          // no such field
+      {"artist-", {}, 0, false},              // empty field
+      {"", {}, 0, false},
+      {"artist title", {}, 0, false},         // a space is no sign
+      {"artist\x01title", {}, 0, false},      // nor a control character
+  };
+  for (const Case& c : cases) {
+    QString why;
+    const auto p = parseNamePattern(QString::fromUtf8(c.pattern), &why);
+    ASSERT_EQ(p.has_value(), c.ok) << c.pattern;
+    if (!c.ok) {
+      EXPECT_FALSE(why.isEmpty()) << c.pattern;
+      continue;
+    }
+    EXPECT_EQ(p->codes, c.codes) << c.pattern;
+    EXPECT_EQ(p->cutOff, c.cutOff ? QChar::fromLatin1(c.cutOff) : QChar()) << c.pattern;
+  }
 }
