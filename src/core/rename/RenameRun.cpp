@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <cstdint>
 #include <vector>
 
 namespace vantorim::rename {
@@ -53,7 +54,7 @@ public:
       : m_entries(entries), m_path(path) {
     std::size_t size = 16;
     while (size < std::size_t(capacity) * 2) size *= 2;
-    m_slots.assign(size, -1);
+    m_slots.assign(size, -1);  // entries fit in 32 bits: a list of 2^31 entries cannot be held
   }
 
   // The entry stored for `path`, -1 when none.
@@ -71,7 +72,7 @@ public:
     for (std::size_t s = slotOf(path);; s = (s + 1) & (m_slots.size() - 1)) {
       const qsizetype k = m_slots[s];
       if (k < 0) {
-        m_slots[s] = i;
+        m_slots[s] = std::int32_t(i);
         return true;
       }
       if (m_entries[k].*m_path == path) return false;
@@ -83,7 +84,7 @@ private:
 
   const QList<PlannedEntry>& m_entries;
   QString PlannedEntry::*m_path;
-  std::vector<qsizetype> m_slots;
+  std::vector<std::int32_t> m_slots;
 };
 
 // The MP3 layer's free name: "_1", "_2", ... before the extension while the
@@ -160,7 +161,7 @@ RenamePlan planRename(const RunRequest& request) {
 
   // Against the file system: a taken new name is free only when the file that
   // bears it is renamed first by this run. dep[i] is that file's entry.
-  std::vector<qsizetype> dep(size_t(n), -1), dependent(size_t(n), -1);
+  std::vector<std::int32_t> dep(size_t(n), -1), dependent(size_t(n), -1);
   platform::EntryProbe probe;
   const auto block = [&](qsizetype i, const QString& detail) {
     stop(i, PlanIssue::TakenOutside, detail);
@@ -173,8 +174,8 @@ RenamePlan planRename(const RunRequest& request) {
     const qsizetype j = sourceOf.value(e[i].newPath);
     if (j >= 0 && j != i) {
       if (!copy && runnable(j)) {
-        dep[i] = j;
-        dependent[j] = i;
+        dep[i] = std::int32_t(j);
+        dependent[j] = std::int32_t(i);
       } else {
         block(i, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[j].oldPath)));
       }
@@ -186,7 +187,7 @@ RenamePlan planRename(const RunRequest& request) {
   // Order: every file after the one whose name it takes; a cycle through a
   // temporary name in the folder of its first file.
   std::vector<char> placed(size_t(n), 0);
-  std::vector<qsizetype> onPathOf(size_t(n), -1);  // the start of the chain an entry was met on
+  std::vector<std::int32_t> onPathOf(size_t(n), -1);  // the start of the chain an entry was met on
   int tempCounter = 0;
   const auto freeTemporaryName = [&](const QString& folder) {
     for (;;) {
@@ -200,7 +201,7 @@ RenamePlan planRename(const RunRequest& request) {
   for (qsizetype i = 0; i < n; ++i) {
     if (!runnable(i) || placed[i]) continue;
     path.assign(1, i);
-    onPathOf[size_t(i)] = i;
+    onPathOf[size_t(i)] = std::int32_t(i);
     bool cycle = false;
     for (qsizetype cur = i; dep[cur] >= 0 && !placed[dep[cur]];) {
       cur = dep[cur];
@@ -209,7 +210,7 @@ RenamePlan planRename(const RunRequest& request) {
         break;
       }
       path.push_back(cur);
-      onPathOf[size_t(cur)] = i;
+      onPathOf[size_t(cur)] = std::int32_t(i);
     }
     for (const qsizetype k : path) placed[k] = true;
     if (!cycle) {
