@@ -3,6 +3,7 @@
 #include "core/platform/Attributes.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/Volumes.h"
 
@@ -112,6 +113,7 @@ void FindFilesRecursive(const QString& pathWithMask, QStringList& list, const st
   if (folder.isEmpty()) return;
   QString mask = pathWithMask.mid(folder.size());
   if (mask.isEmpty() || mask == QLatin1String("*.*")) mask = QStringLiteral("*");
+  const bool everyName = mask == QLatin1String("*");
   const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(mask),
                               QRegularExpression::CaseInsensitiveOption);
   DirectoryWalker walker;
@@ -125,9 +127,22 @@ void FindFilesRecursive(const QString& pathWithMask, QStringList& list, const st
     if (e.isFolder()) return visitable(e, attributes);
     // FIFOs, sockets and devices are system files; links count when they lead to a file.
     const bool file = e.isFile() || (e.isSymlink() && e.targetKind() == platform::EntryKind::File);
-    if (file && re.match(e.name()).hasMatch() &&
-        !(attributes.read(e, platform::AttrSystem) & platform::AttrSystem))
-      list << folder + e.path().mid(rootLength);  // keeps the folder as the caller wrote it
+    // A name that is not UTF-8 is matched with each of its raw bytes as one
+    // character: the expression engine finds nothing in text it cannot decode.
+    const auto matches = [&] {
+      if (everyName) return true;
+      const QString& name = e.name();
+      return re.match(platform::holdsRawBytes(name) ? platform::displayPath(name) : name).hasMatch();
+    };
+    if (file && matches() &&
+        !(attributes.read(e, platform::AttrSystem) & platform::AttrSystem)) {
+      // Keeps the folder as the caller wrote it; the path is made in one piece.
+      const QStringView below = QStringView(e.folder()).mid(rootLength);
+      QString path;
+      path.reserve(folder.size() + below.size() + e.name().size());
+      path.append(folder).append(below).append(e.name());
+      list << path;
+    }
     return false;
   };
   walker.walk(folder);

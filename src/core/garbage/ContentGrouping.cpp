@@ -5,12 +5,14 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 
 #include <xxhash.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <set>
 #include <thread>
@@ -34,22 +36,22 @@ constexpr qint64 kEdgeBlock = 4096;
 constexpr std::size_t kMaxHeldOpen = 128;
 // Copies of block contents kept for byte checks; beyond it blocks are re-read
 // from the first file that had them when a second one matches.
-// Small: in a tree where most files share a few sizes, kept copies would
-// otherwise grow to the size of the data read.
+// A few files of one size keep whole blocks; a bucket of many files (a tree
+// where most files share a few sizes) keeps little, as copies would otherwise
+// grow to the size of the data read, and a re-read comes from the page cache.
 constexpr qint64 kKeptBytesBudget = 4 * 1024 * 1024;
+constexpr qint64 kKeptBytesBudgetManyFiles = 64 * 1024;
+constexpr std::size_t kFewFiles = 16;
 
 using Bucket = std::vector<int>;  // indices into the file list
 
 class BlockReader {
 public:
-  BlockReader(const std::vector<FileRecord>& files, GroupingResult& result, const PathSource& pathOf,
-              const FileOpener& opener)
+  BlockReader(const std::deque<FileKey>& files, GroupingResult& result, const KeyPath& pathOf,
+              const KeyOpener& opener)
       : m_files(files), m_result(result), m_pathOf(pathOf), m_opener(opener) {}
 
-  QString pathOf(int file) const {
-    const FileRecord& f = m_files[std::size_t(file)];
-    return f.path.isEmpty() && m_pathOf ? m_pathOf(f) : f.path;
-  }
+  QString pathOf(int file) const { return m_pathOf(m_files[std::size_t(file)]); }
 
   // Reads exactly `len` bytes at `offset`; a failure or short read (the file
   // changed or vanished) reports the file once and returns false.
@@ -58,8 +60,7 @@ public:
     platform::ReadOnlyFile& handle = m_open[file];
     QString error;
     if (!handle.isOpen()) {
-      const bool opened = m_opener ? m_opener(m_files[std::size_t(file)], handle, &error) : handle.open(pathOf(file), &error);
-      if (!opened) return fail(file, error);
+      if (!m_opener(m_files[std::size_t(file)], handle, &error)) return fail(file, error);
     }
     const qint64 got = handle.readAt(offset, buffer, len, &error);
     if (got < 0) return fail(file, error);
@@ -79,14 +80,18 @@ private:
     return false;
   }
 
-  const std::vector<FileRecord>& m_files;
+  const std::deque<FileKey>& m_files;
   GroupingResult& m_result;
-  const PathSource& m_pathOf;
-  const FileOpener& m_opener;
+  const KeyPath& m_pathOf;
+  const KeyOpener& m_opener;
   std::unordered_map<int, platform::ReadOnlyFile> m_open;
   std::set<int> m_failed;
 };
 
+// Splits buckets by the bytes of one block. Per bucket the work is held in a
+// few flat arrays (an open-addressed table from block hash to variant, the
+// variants, and a chain of members through the bucket's positions), so a size
+// shared by tens of thousands of files costs no allocation per file.
 class Splitter {
 public:
   Splitter(BlockReader& reader, const RunControl& control) : m_reader(reader), m_control(control) {}
@@ -96,70 +101,97 @@ public:
   std::vector<Bucket> split(const std::vector<Bucket>& buckets, qint64 offset, qint64 len,
                             bool keepOpen) {
     std::vector<Bucket> out;
-    m_buffer.resize(static_cast<std::size_t>(len));
+    const std::size_t blockLen = static_cast<std::size_t>(len);
+    m_buffer.resize(blockLen);
+    m_again.resize(blockLen);
     char* buf = m_buffer.data();
     for (const Bucket& bucket : buckets) {
       const bool hold = keepOpen && bucket.size() <= kMaxHeldOpen;
       struct Variant {
-        QByteArray bytes;  // empty when over the budget: re-read from `members[0]`
-        Bucket members;
+        XXH64_hash_t hash = 0;
+        int head = -1;          // first member (a position in the bucket): vouches for the bytes
+        int tail = -1;
+        int count = 0;
+        int keptAt = -1;        // offset of its bytes in m_kept; -1: re-read from the head
       };
       std::vector<Variant> variants;
-      std::unordered_multimap<XXH64_hash_t, std::size_t> byHash;
-      qint64 kept = 0;
-      for (int file : bucket) {
+      variants.reserve(bucket.size());
+      std::vector<int> nextMember(bucket.size(), -1);
+      std::size_t tableSize = 16;
+      while (tableSize < bucket.size() * 2) tableSize *= 2;
+      std::vector<int> table(tableSize, -1);  // variant index; -1: free
+      m_kept.clear();
+      m_budget = bucket.size() <= kFewFiles ? kKeptBytesBudget : kKeptBytesBudgetManyFiles;
+      const auto add = [&](Variant& v, int position) {
+        if (v.tail >= 0) nextMember[std::size_t(v.tail)] = position;
+        else v.head = position;
+        v.tail = position;
+        ++v.count;
+      };
+      for (std::size_t position = 0; position < bucket.size(); ++position) {
         if (m_control.cancelled()) return {};
+        const int file = bucket[position];
         if (!m_reader.read(file, offset, buf, len, hold)) continue;
-        const XXH64_hash_t hash = XXH3_64bits(buf, static_cast<std::size_t>(len));
+        const XXH64_hash_t hash = XXH3_64bits(buf, blockLen);
+        std::size_t slot = std::size_t(hash) & (tableSize - 1);
         bool placed = false;
-        auto [it, end] = byHash.equal_range(hash);
-        for (; it != end && !placed; ++it) {
-          Variant& v = variants[it->second];
-          QByteArray again;  // the block re-read when no copy was kept
-          while (v.bytes.isEmpty() && again.isEmpty() && !v.members.empty()) {
-            QByteArray block(static_cast<qsizetype>(len), Qt::Uninitialized);
-            if (m_reader.read(v.members[0], offset, block.data(), len, hold)) {
-              if (kept + len <= kKeptBytesBudget) {
-                v.bytes = std::move(block);
-                kept += len;
-              } else {
-                again = std::move(block);
-              }
+        for (; table[slot] >= 0 && !placed; slot = (slot + 1) & (tableSize - 1)) {
+          Variant& v = variants[std::size_t(table[slot])];
+          if (v.hash != hash) continue;
+          const char* reference = nullptr;
+          while (v.count > 0 && !reference) {
+            if (v.keptAt >= 0) {
+              reference = m_kept.data() + v.keptAt;
+            } else if (m_reader.read(bucket[std::size_t(v.head)], offset, m_again.data(), len, hold)) {
+              reference = m_again.data();
+              if (keep(reference, blockLen)) v.keptAt = int(m_kept.size() - blockLen);
             } else {
-              v.members.erase(v.members.begin());  // vanished: the next one vouches
+              v.head = nextMember[std::size_t(v.head)];  // vanished: the next one vouches
+              if (--v.count == 0) v.tail = -1;
             }
           }
-          if (v.members.empty()) continue;
-          const QByteArray& reference = v.bytes.isEmpty() ? again : v.bytes;
-          if (std::memcmp(reference.constData(), buf, static_cast<std::size_t>(len)) == 0) {
-            v.members.push_back(file);
+          if (reference && std::memcmp(reference, buf, blockLen) == 0) {
+            add(v, int(position));
             placed = true;
           }
         }
         if (placed) continue;
+        // `slot` is the free slot the probe ended on.
         Variant v;
-        if (kept + len <= kKeptBytesBudget) {
-          v.bytes = QByteArray(buf, static_cast<qsizetype>(len));
-          kept += len;
-        }
-        v.members.push_back(file);
-        byHash.emplace(hash, variants.size());
-        variants.push_back(std::move(v));
+        v.hash = hash;
+        if (keep(buf, blockLen)) v.keptAt = int(m_kept.size() - blockLen);
+        add(v, int(position));
+        table[slot] = int(variants.size());
+        variants.push_back(v);
       }
-      for (Variant& v : variants) {
-        if (v.members.size() >= 2)
-          out.push_back(std::move(v.members));
-        else if (v.members.size() == 1)
-          m_reader.close(v.members[0]);
+      for (const Variant& v : variants) {
+        if (v.count >= 2) {
+          Bucket members;
+          members.reserve(std::size_t(v.count));
+          for (int p = v.head; p >= 0; p = nextMember[std::size_t(p)]) members.push_back(bucket[std::size_t(p)]);
+          out.push_back(std::move(members));
+        } else if (v.count == 1) {
+          m_reader.close(bucket[std::size_t(v.head)]);
+        }
       }
     }
     return out;
   }
 
 private:
+  // Keeps a copy of a block while the budget allows; false when it does not.
+  bool keep(const char* block, std::size_t len) {
+    if (qint64(m_kept.size() + len) > m_budget) return false;
+    m_kept.insert(m_kept.end(), block, block + len);
+    return true;
+  }
+
   BlockReader& m_reader;
   const RunControl& m_control;
   std::vector<char> m_buffer;
+  std::vector<char> m_again;
+  std::vector<char> m_kept;
+  qint64 m_budget = kKeptBytesBudget;
 };
 
 // Splits the distinct files of one size into buckets of identical content.
@@ -176,7 +208,7 @@ std::vector<Bucket> compareSizeGroup(const Bucket& group, qint64 size, BlockRead
   for (Bucket& bucket : live) {
     // The rest, block by block for all members at once, so each file is read
     // once from start to end.
-    const qint64 block = bucket.size() <= 16 ? (1 << 20) : (256 << 10);
+    const qint64 block = bucket.size() <= kFewFiles ? (1 << 20) : (256 << 10);
     std::vector<Bucket> rest{std::move(bucket)};
     for (qint64 off = kEdgeBlock; off < size - kEdgeBlock && !rest.empty(); off += block) {
       rest = splitter.split(rest, off, std::min(block, size - kEdgeBlock - off), true);
@@ -190,18 +222,10 @@ std::vector<Bucket> compareSizeGroup(const Bucket& group, qint64 size, BlockRead
   return done;
 }
 
-}  // namespace
-
-GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control,
-                                   const PathSource& pathOf, const FileOpener& opener) {
+// Groups keys sorted by size; `recordOf` makes the full record of a file in a group.
+GroupingResult groupKeys(std::deque<FileKey>&& files, const KeyPath& pathOf, const KeyOpener& opener,
+                         const std::function<FileRecord(const FileKey&)>& recordOf, const RunControl& control) {
   GroupingResult result;
-  // Records without a path keep the caller's order within a size; the members of
-  // each group are put in path order at the end.
-  std::stable_sort(files.begin(), files.end(), [](const FileRecord& a, const FileRecord& b) {
-    if (a.size != b.size) return a.size < b.size;
-    return !a.path.isEmpty() && !b.path.isEmpty() && pathLess(a.path, b.path);
-  });
-
   // Size groups of distinct files: a second path to a file already seen (a
   // hard link, or the same path found twice) is not a file of its own.
   struct SizeGroup {
@@ -214,14 +238,13 @@ GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunContr
     while (j < files.size() && files[j].size == files[i].size) ++j;
     if (files[i].size >= 0 && j - i >= 2) {
       SizeGroup g{files[i].size, {}};
+      g.files.reserve(j - i);
       std::set<std::pair<quint64, quint64>> seenIds;
-      std::set<QString> seenPaths;
       std::set<quint64> seenLocators;
       for (std::size_t k = i; k < j; ++k) {
-        const FileRecord& f = files[k];
-        const bool fresh = f.inode != 0        ? seenIds.insert({f.device, f.inode}).second
-                           : f.path.isEmpty() ? seenLocators.insert(f.locator).second
-                                              : seenPaths.insert(f.path).second;
+        const FileKey& f = files[k];
+        const bool fresh =
+            f.inode != 0 ? seenIds.insert({f.device, f.inode}).second : seenLocators.insert(f.locator).second;
         if (fresh) g.files.push_back(static_cast<int>(k));
       }
       if (g.files.size() >= 2) {
@@ -262,6 +285,17 @@ GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunContr
     control.report(RunStage::CompareFiles, handled.load(), result.stats.candidates);
   result.cancelled = control.cancelled();
 
+  // Only the members of groups are needed from here on: their keys are kept and
+  // all others let go before any path is made.
+  std::vector<FileKey> members;
+  for (Outcome& o : outcomes)
+    for (Bucket& b : o.buckets)
+      for (int& f : b) {
+        members.push_back(files[static_cast<std::size_t>(f)]);
+        f = static_cast<int>(members.size() - 1);
+      }
+  std::deque<FileKey>().swap(files);
+
   for (std::size_t i = 0; i < sizeGroups.size() && !result.cancelled; ++i) {
     Outcome& o = outcomes[i];
     result.stats.bytesRead += o.local.stats.bytesRead;
@@ -270,11 +304,7 @@ GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunContr
     for (const Bucket& b : o.buckets) {
       // Paths are made here, for the files of a group only.
       ContentGroup group{sizeGroups[i].size, {}};
-      for (int f : b) {
-        FileRecord r = files[static_cast<std::size_t>(f)];
-        if (r.path.isEmpty() && pathOf) r.path = pathOf(r);
-        group.files.push_back(std::move(r));
-      }
+      for (int f : b) group.files.push_back(recordOf(members[static_cast<std::size_t>(f)]));
       std::sort(group.files.begin(), group.files.end(),
                 [](const FileRecord& x, const FileRecord& y) { return pathLess(x.path, y.path); });
       result.stats.duplicates += static_cast<qint64>(group.files.size()) - 1;
@@ -285,6 +315,47 @@ GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunContr
   }
   if (result.cancelled) result.groups.clear();
   return result;
+}
+
+}  // namespace
+
+GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control) {
+  std::stable_sort(files.begin(), files.end(), [](const FileRecord& a, const FileRecord& b) {
+    if (a.size != b.size) return a.size < b.size;
+    return pathLess(a.path, b.path);
+  });
+  // A record's locator is its index; records of one path share the first one's,
+  // so a path given twice is one file.
+  std::deque<FileKey> keys;
+  QHash<QString, quint64> firstOfPath;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const FileRecord& f = files[i];
+    quint64 locator = quint64(i);
+    if (f.inode == 0) {
+      const auto known = firstOfPath.constFind(f.path);
+      if (known != firstOfPath.cend()) locator = *known;
+      else firstOfPath.insert(f.path, locator);
+    }
+    keys.push_back({f.size, f.device, f.inode, f.changeTimeNs, locator});
+  }
+  const KeyPath pathOf = [&files](const FileKey& k) { return files[std::size_t(k.locator)].path; };
+  const KeyOpener opener = [&files](const FileKey& k, platform::ReadOnlyFile& file, QString* error) {
+    return file.open(files[std::size_t(k.locator)].path, error);
+  };
+  return groupKeys(std::move(keys), pathOf, opener, [&files](const FileKey& k) { return files[std::size_t(k.locator)]; },
+                   control);
+}
+
+GroupingResult groupIdenticalKeys(std::deque<FileKey> files, const KeyPath& pathOf, const KeyOpener& opener,
+                                  const RunControl& control) {
+  // Keys that come sorted are not sorted again: the sort would hold a second copy.
+  const auto bySize = [](const FileKey& a, const FileKey& b) { return a.size < b.size; };
+  if (!std::is_sorted(files.begin(), files.end(), bySize)) std::stable_sort(files.begin(), files.end(), bySize);
+  return groupKeys(std::move(files), pathOf, opener,
+                   [&pathOf](const FileKey& k) {
+                     return FileRecord{pathOf(k), k.size, k.device, k.inode, k.changeTimeNs};
+                   },
+                   control);
 }
 
 bool TFileCompare::compare() const {

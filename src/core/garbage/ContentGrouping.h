@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -21,12 +22,21 @@ namespace vantorim::garbage {
 // several hard links to one file are one file. `changeTimeNs` is kept so that
 // the file can be checked for changes before it is deleted.
 struct FileRecord {
-  QString path;  // may stay empty when the grouping is given a PathSource
+  QString path;
   qint64 size = -1;
   quint64 device = 0;
   quint64 inode = 0;  // 0 when unknown: the path then identifies the file
   qint64 changeTimeNs = 0;
-  quint64 locator = 0;  // the caller's key for building the path on demand
+};
+
+// A file of a large search, without its path: the caller knows where the file
+// is by `locator` and makes a path only for the files that end up in a group.
+struct FileKey {
+  qint64 size = -1;
+  quint64 device = 0;
+  quint64 inode = 0;      // 0 when unknown: the locator then identifies the file
+  qint64 changeTimeNs = 0;
+  quint64 locator = 0;
 };
 
 // Files with identical content, ordered by path; at least two distinct files.
@@ -48,19 +58,22 @@ struct GroupingResult {
   bool cancelled = false;
 };
 
-// Builds the path of a record whose path was left empty (from its locator), so
-// that a large walk keeps no path per file: a path is made when a file is opened
-// and kept only for files that end up in a group.
-using PathSource = std::function<QString(const FileRecord&)>;
-
-// Opens a record's file for reading, for example relative to its folder, so that
-// the full path need not be looked up again; false with `error` set.
-using FileOpener = std::function<bool(const FileRecord&, platform::ReadOnlyFile&, QString* error)>;
-
 // Groups `files` by content. Paths are compared without regard to case for the
 // order, as a user expects in lists.
-GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control = {},
-                                   const PathSource& pathOf = {}, const FileOpener& opener = {});
+GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control = {});
+
+// The path of a key, and the opening of its file for reading (for example
+// relative to its folder, so that the full path need not be looked up again);
+// false with `error` set.
+using KeyPath = std::function<QString(const FileKey&)>;
+using KeyOpener = std::function<bool(const FileKey&, platform::ReadOnlyFile&, QString* error)>;
+
+// The same for keys sorted by size (within a size in the order their files are
+// best read, folder by folder): the work holds no path per file, only the
+// groups get their paths. The keys come in chunks, so that a large walk never
+// holds two copies of them.
+GroupingResult groupIdenticalKeys(std::deque<FileKey> files, const KeyPath& pathOf, const KeyOpener& opener,
+                                  const RunControl& control = {});
 
 // Path order used for the members of a group: case-insensitive, then exact.
 bool pathLess(const QString& a, const QString& b);

@@ -15,31 +15,28 @@
 #include <atomic>
 #include <memory>
 #include <cstring>
+#include <deque>
 
 namespace vantorim::garbage {
 
 namespace {
 
-// One file as the walk saw it: where it is (an index into the folder table and
-// its name's bytes in one shared buffer), its size and its identity. Paths are
-// built only for files that share their size with another.
-struct FoundFile {
-  std::uint32_t folder;
-  std::uint32_t nameOffset;
-  qint64 size;
-  quint64 device;
-  quint64 inode;
-  qint64 changeTimeNs;
-};
+// Where a file is: its locator holds the index of its folder in the folder
+// table and the offset of its name's bytes in one shared buffer.
+quint64 locatorOf(std::uint32_t folder, std::uint32_t nameOffset) { return (quint64(folder) << 32) | nameOffset; }
+std::uint32_t folderOf(quint64 locator) { return std::uint32_t(locator >> 32); }
+std::uint32_t nameOffsetOf(quint64 locator) { return std::uint32_t(locator & 0xffffffffu); }
 
 struct WalkedFiles {
   QStringList folders;        // with trailing '/'
   std::vector<char> names;    // NUL-terminated name bytes
-  std::vector<FoundFile> files;
+  // In chunks: a large walk never holds two copies while the list grows.
+  std::deque<FileKey> files;
 
-  QString pathOf(const FoundFile& f) const {
-    const char* n = names.data() + f.nameOffset;
-    return folders[qsizetype(f.folder)] + platform::pathFromNative(n, qsizetype(std::strlen(n)));
+  const char* nameAt(quint64 locator) const { return names.data() + nameOffsetOf(locator); }
+  QString pathOf(quint64 locator) const {
+    const char* n = nameAt(locator);
+    return folders[qsizetype(folderOf(locator))] + platform::pathFromNative(n, qsizetype(std::strlen(n)));
   }
 };
 
@@ -89,8 +86,8 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
         ++result.emptyFilesSkipped;
         return true;
       }
-      walked.files.push_back({folderIndex, std::uint32_t(walked.names.size()), st.size, st.device, st.inode,
-                              st.statusChangeNs});
+      walked.files.push_back({st.size, st.device, st.inode, st.statusChangeNs,
+                              locatorOf(folderIndex, std::uint32_t(walked.names.size()))});
       walked.names.insert(walked.names.end(), raw, raw + len + 1);
       return true;
     };
@@ -103,45 +100,49 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
   result.filesFound = found;
   control.report(RunStage::GatherFiles, result.filesFound, result.filesFound);
 
+  walked.names.shrink_to_fit();
+
   // Only files that share their size with another can have a twin. None gets a
   // path here: the grouping builds one from the folder table when it opens a
-  // file, and keeps it only for files in a group.
-  std::sort(walked.files.begin(), walked.files.end(),
-            [](const FoundFile& a, const FoundFile& b) { return a.size < b.size; });
-  std::vector<FileRecord> candidates;
+  // file, and keeps it only for files in a group. Within a size the files stay
+  // in walk order, folder by folder, so that each folder is opened once per size.
+  std::sort(walked.files.begin(), walked.files.end(), [](const FileKey& a, const FileKey& b) {
+    return a.size != b.size ? a.size < b.size : a.locator < b.locator;
+  });
+  // Files alone with their size are dropped in place.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < walked.files.size();) {
     std::size_t j = i + 1;
     while (j < walked.files.size() && walked.files[j].size == walked.files[i].size) ++j;
     if (j - i >= 2)
-      for (std::size_t k = i; k < j; ++k) {
-        const FoundFile& f = walked.files[k];
-        candidates.push_back({QString(), f.size, f.device, f.inode, f.changeTimeNs, k});
-      }
+      for (std::size_t k = i; k < j; ++k) walked.files[kept++] = walked.files[k];
     i = j;
   }
-  const PathSource pathOf = [&walked](const FileRecord& r) { return walked.pathOf(walked.files[r.locator]); };
+  walked.files.resize(kept);
+  walked.files.shrink_to_fit();
+  const KeyPath pathOf = [&walked](const FileKey& k) { return walked.pathOf(k.locator); };
   // Each file is opened relative to its folder. Files of one size come in walk
   // order, so a thread keeps its last folder open; the key holds the search's
   // own number, so a folder of an earlier search is never taken (a thread holds
   // at most one folder open until its next search).
   static std::atomic<std::uint64_t> searches{0};
   const std::uint64_t search = ++searches;
-  const FileOpener opener = [&walked, search](const FileRecord& r, platform::ReadOnlyFile& file, QString* error) {
+  const KeyOpener opener = [&walked, search](const FileKey& k, platform::ReadOnlyFile& file, QString* error) {
     struct Open {
       std::uint64_t search = 0;
       std::uint32_t folder = 0;
       std::shared_ptr<platform::FolderHandle> handle;
     };
     thread_local Open last;
-    const FoundFile& f = walked.files[r.locator];
-    if (last.search != search || last.folder != f.folder || !last.handle) {
-      last = {search, f.folder, platform::FolderHandle::open(walked.folders[qsizetype(f.folder)], error)};
+    const std::uint32_t folder = folderOf(k.locator);
+    if (last.search != search || last.folder != folder || !last.handle) {
+      last = {search, folder, platform::FolderHandle::open(walked.folders[qsizetype(folder)], error)};
       if (!last.handle) return false;
     }
-    return file.openAt(last.handle->fd(), walked.names.data() + f.nameOffset, error);
+    return file.openAt(last.handle->fd(), walked.nameAt(k.locator), error);
   };
 
-  GroupingResult grouped = groupIdenticalFiles(std::move(candidates), control, pathOf, opener);
+  GroupingResult grouped = groupIdenticalKeys(std::move(walked.files), pathOf, opener, control);
   result.candidates = grouped.stats.candidates;
   result.duplicates = grouped.stats.duplicates;
   for (ItemProblem& p : grouped.problems) result.problems.push_back(std::move(p));

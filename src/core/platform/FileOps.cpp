@@ -157,6 +157,24 @@ OpResult renameThroughTemporaryName(const QString& from, const QString& to) {
 
 bool entryExists(const QString& path) { return existsNoFollow(nativePath(path)); }
 
+EntryProbe::~EntryProbe() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+bool EntryProbe::exists(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  const QStringView folder = QStringView(path).left(slash + 1);
+  if (slash < 0 || slash + 1 == path.size()) return entryExists(path);
+  if (m_fd < 0 || folder != m_folder) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_folder = folder.toString();
+    m_fd = ::open(nativePath(m_folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (m_fd < 0) return entryExists(path);  // a folder that cannot be opened: the whole path decides
+  struct stat st;
+  return ::fstatat(m_fd, nativePath(path.mid(slash + 1)).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 OpResult renameNoReplace(const QString& from, const QString& to) {
   const QByteArray f = nativePath(from);
   const QByteArray t = nativePath(to);

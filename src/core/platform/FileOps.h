@@ -22,6 +22,21 @@ OpResult renameNoReplace(const QString& from, const QString& to);
 // Whether a directory entry of this name exists (a dangling symbolic link counts).
 bool entryExists(const QString& path);
 
+// entryExists for many paths, most of them in one folder: the last folder is
+// held open and each name is looked up in it alone, not along its whole path.
+class EntryProbe {
+public:
+  EntryProbe() = default;
+  ~EntryProbe();
+  EntryProbe(const EntryProbe&) = delete;
+  EntryProbe& operator=(const EntryProbe&) = delete;
+  bool exists(const QString& path);
+
+private:
+  QString m_folder;  // with trailing '/'
+  int m_fd = -1;
+};
+
 // Renames `from` to a free temporary name in its folder and that to `to`,
 // neither step replacing anything; when the second step fails the entry gets
 // its old name back.

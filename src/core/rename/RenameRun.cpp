@@ -7,9 +7,9 @@
 #include "core/rename/NameText.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QSet>
 
+#include <cstdint>
 #include <vector>
 
 namespace vantorim::rename {
@@ -20,28 +20,72 @@ QString tr(const char* text) { return QCoreApplication::translate("vantorim::ren
 
 bool hasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
-// Why the run must not rename `from` to `to`; empty when it may.
+// Why the run must not rename `from` to `to`; empty when it may. Folders are
+// viewed in the paths, not copied.
 QString refusal(const RunRequest& request, const QString& from, const QString& to) {
   if (hasLineBreak(from)) return QStringLiteral("the path contains a line break and cannot be logged");
   if (hasLineBreak(to)) return QStringLiteral("the new name contains a line break");
   if (from.contains(QChar(0)) || to.contains(QChar(0))) return QStringLiteral("the name contains a NUL character");
-  QStringList folders;
+  // 1: a plain name in `folder`; -1: in `folder` but not a file name; 0: not in `folder`.
+  const auto verdict = [&to](QStringView folder) {
+    if (folder.isEmpty() || !QStringView(to).startsWith(folder)) return 0;
+    const QStringView name = QStringView(to).mid(folder.size());
+    if (name.contains(u'/')) return 0;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return -1;
+    return 1;
+  };
+  int v = 0;
   if (request.mode == TargetMode::Rename) {
-    folders << folderOf(from);
+    v = verdict(QStringView(from).left(from.lastIndexOf(u'/') + 1));
   } else {
-    folders << request.targetDirectory + relativePath(folderOf(from), request.recursionRoot);
-    folders << request.targetDirectory;
+    v = verdict(request.targetDirectory + relativePath(folderOf(from), request.recursionRoot));
+    if (v == 0) v = verdict(request.targetDirectory);
   }
-  for (const QString& folder : folders) {
-    if (folder.isEmpty() || !to.startsWith(folder)) continue;
-    const QString name = to.mid(folder.size());
-    if (name.contains(u'/')) continue;
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-      return QStringLiteral("the new name is empty or not a file name");
-    return {};
-  }
+  if (v < 0) return QStringLiteral("the new name is empty or not a file name");
+  if (v > 0) return {};
   return QStringLiteral("the new name contains a folder separator");
 }
+
+// Entry indexes keyed by one path of each entry, open-addressed: a slot is one
+// number, where a hash of strings would hold a node and a string per entry.
+class PathIndex {
+public:
+  PathIndex(const QList<PlannedEntry>& entries, QString PlannedEntry::*path, qsizetype capacity)
+      : m_entries(entries), m_path(path) {
+    std::size_t size = 16;
+    while (size < std::size_t(capacity) * 2) size *= 2;
+    m_slots.assign(size, -1);  // entries fit in 32 bits: a list of 2^31 entries cannot be held
+  }
+
+  // The entry stored for `path`, -1 when none.
+  qsizetype value(const QString& path) const {
+    for (std::size_t s = slotOf(path);; s = (s + 1) & (m_slots.size() - 1)) {
+      const qsizetype i = m_slots[s];
+      if (i < 0) return -1;
+      if (m_entries[i].*m_path == path) return i;
+    }
+  }
+  bool contains(const QString& path) const { return value(path) >= 0; }
+  // Stores entry i under its path unless that path is stored already; false then.
+  bool insert(qsizetype i) {
+    const QString& path = m_entries[i].*m_path;
+    for (std::size_t s = slotOf(path);; s = (s + 1) & (m_slots.size() - 1)) {
+      const qsizetype k = m_slots[s];
+      if (k < 0) {
+        m_slots[s] = std::int32_t(i);
+        return true;
+      }
+      if (m_entries[k].*m_path == path) return false;
+    }
+  }
+
+private:
+  std::size_t slotOf(const QString& path) const { return std::size_t(qHash(path)) & (m_slots.size() - 1); }
+
+  const QList<PlannedEntry>& m_entries;
+  QString PlannedEntry::*m_path;
+  std::vector<std::int32_t> m_slots;
+};
 
 // The MP3 layer's free name: "_1", "_2", ... before the extension while the
 // name is taken on disk or by an earlier file of the run.
@@ -89,17 +133,15 @@ RenamePlan planRename(const RunRequest& request) {
   };
 
   // The entries themselves: unchanged names, names that may not be used, files listed twice.
-  QHash<QString, qsizetype> sourceOf;
-  sourceOf.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) e.append({request.oldPaths[i], request.newPaths[i]});
+  PathIndex sourceOf(e, &PlannedEntry::oldPath, n);
   QSet<QString> claimed;
   for (qsizetype i = 0; i < n; ++i) {
-    e.append({request.oldPaths[i], request.newPaths[i]});
-    PlannedEntry& entry = e.last();
-    if (sourceOf.contains(entry.oldPath)) {
+    PlannedEntry& entry = e[i];
+    if (!sourceOf.insert(i)) {
       stop(i, PlanIssue::ListedTwice, {});
       continue;
     }
-    sourceOf.insert(entry.oldPath, i);
     if (request.makeNamesUnique && entry.newPath != entry.oldPath) {
       entry.newPath = uniqueName(entry.newPath, claimed);
       claimed.insert(entry.newPath);
@@ -112,17 +154,15 @@ RenamePlan planRename(const RunRequest& request) {
   }
 
   // Against the run: one new name for one file only (the first one gets it).
-  QHash<QString, qsizetype> targetOf;
-  targetOf.reserve(n);
+  PathIndex targetOf(e, &PlannedEntry::newPath, n);
   for (qsizetype i = 0; i < n; ++i) {
-    if (!runnable(i)) continue;
-    if (targetOf.contains(e[i].newPath)) stop(i, PlanIssue::SameTarget, {});
-    else targetOf.insert(e[i].newPath, i);
+    if (runnable(i) && !targetOf.insert(i)) stop(i, PlanIssue::SameTarget, {});
   }
 
   // Against the file system: a taken new name is free only when the file that
   // bears it is renamed first by this run. dep[i] is that file's entry.
-  std::vector<qsizetype> dep(size_t(n), -1), dependent(size_t(n), -1);
+  std::vector<std::int32_t> dep(size_t(n), -1), dependent(size_t(n), -1);
+  platform::EntryProbe probe;
   const auto block = [&](qsizetype i, const QString& detail) {
     stop(i, PlanIssue::TakenOutside, detail);
     // Whoever waited for this file to leave now finds its name taken.
@@ -131,15 +171,15 @@ RenamePlan planRename(const RunRequest& request) {
   };
   for (qsizetype i = 0; i < n; ++i) {
     if (!runnable(i)) continue;
-    const qsizetype j = sourceOf.value(e[i].newPath, -1);
+    const qsizetype j = sourceOf.value(e[i].newPath);
     if (j >= 0 && j != i) {
       if (!copy && runnable(j)) {
-        dep[i] = j;
-        dependent[j] = i;
+        dep[i] = std::int32_t(j);
+        dependent[j] = std::int32_t(i);
       } else {
         block(i, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[j].oldPath)));
       }
-    } else if (platform::entryExists(e[i].newPath) && !(!copy && caseOnly(e[i].oldPath, e[i].newPath))) {
+    } else if (probe.exists(e[i].newPath) && !(!copy && caseOnly(e[i].oldPath, e[i].newPath))) {
       block(i, {});
     }
   }
@@ -147,9 +187,7 @@ RenamePlan planRename(const RunRequest& request) {
   // Order: every file after the one whose name it takes; a cycle through a
   // temporary name in the folder of its first file.
   std::vector<char> placed(size_t(n), 0);
-  const auto stepOf = [&](qsizetype i, int group) {
-    return common::RunStep{e[i].oldPath, e[i].newPath, i, group, true, e[i].oldPath, e[i].newPath};
-  };
+  std::vector<std::int32_t> onPathOf(size_t(n), -1);  // the start of the chain an entry was met on
   int tempCounter = 0;
   const auto freeTemporaryName = [&](const QString& folder) {
     for (;;) {
@@ -159,37 +197,31 @@ RenamePlan planRename(const RunRequest& request) {
       if (!sourceOf.contains(name) && !targetOf.contains(name) && !platform::entryExists(name)) return name;
     }
   };
-  QList<qsizetype> path;
-  QSet<qsizetype> onPath;
+  std::vector<qsizetype> path;
   for (qsizetype i = 0; i < n; ++i) {
     if (!runnable(i) || placed[i]) continue;
-    path = {i};
-    onPath = {i};
+    path.assign(1, i);
+    onPathOf[size_t(i)] = std::int32_t(i);
     bool cycle = false;
     for (qsizetype cur = i; dep[cur] >= 0 && !placed[dep[cur]];) {
       cur = dep[cur];
-      if (onPath.contains(cur)) {
+      if (onPathOf[size_t(cur)] == i) {
         cycle = true;  // back at i: every new name has one file only
         break;
       }
-      path.append(cur);
-      onPath.insert(cur);
+      path.push_back(cur);
+      onPathOf[size_t(cur)] = std::int32_t(i);
     }
     for (const qsizetype k : path) placed[k] = true;
     if (!cycle) {
-      for (qsizetype k = path.size() - 1; k >= 0; --k) plan.steps.append(stepOf(path[k], -1));
+      for (auto k = path.rbegin(); k != path.rend(); ++k) plan.steps.push_back({*k, -1, PlannedStep::Via::Direct});
       continue;
     }
     const int group = int(plan.cycles++);
-    const QString temporary = freeTemporaryName(folderOf(e[i].oldPath));
-    common::RunStep first = stepOf(i, group);
-    first.to = temporary;
-    first.lastOfItem = false;
-    plan.steps.append(first);
-    for (qsizetype k = path.size() - 1; k >= 1; --k) plan.steps.append(stepOf(path[k], group));
-    common::RunStep last = stepOf(i, group);
-    last.from = temporary;
-    plan.steps.append(last);
+    plan.temporaries << freeTemporaryName(folderOf(e[i].oldPath));
+    plan.steps.push_back({i, group, PlannedStep::Via::ToTemporary});
+    for (std::size_t k = path.size() - 1; k >= 1; --k) plan.steps.push_back({path[k], group, PlannedStep::Via::Direct});
+    plan.steps.push_back({i, group, PlannedStep::Via::FromTemporary});
   }
 
   for (const PlannedEntry& entry : e) {
@@ -229,7 +261,18 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
   }
 
   common::RunExecution run;
-  run.steps = plan.steps;
+  run.steps.reserve(qsizetype(plan.steps.size()));
+  for (const PlannedStep& step : plan.steps) {
+    const PlannedEntry& entry = plan.entries[step.entry];
+    common::RunStep s{entry.oldPath, entry.newPath, step.entry, step.cycle, true, entry.oldPath, entry.newPath};
+    if (step.via == PlannedStep::Via::ToTemporary) {
+      s.to = plan.temporaries[step.cycle];
+      s.lastOfItem = false;
+    } else if (step.via == PlannedStep::Via::FromTemporary) {
+      s.from = plan.temporaries[step.cycle];
+    }
+    run.steps.append(std::move(s));
+  }
   run.itemsBefore = plan.unchanged + plan.conflicts;
   run.itemCount = plan.entries.size();
   run.log = &log;

@@ -13,7 +13,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace vantorim::rename {
 
@@ -60,9 +62,22 @@ struct PlannedEntry {
   bool isConflict() const { return issue != PlanIssue::None && issue != PlanIssue::Unchanged; }
 };
 
+// One rename in the order of the run: an entry renamed directly, or one of the
+// two steps of the entry that opens a cycle (to its cycle's temporary name
+// first, from it last).
+struct PlannedStep {
+  enum class Via : std::uint8_t { Direct, ToTemporary, FromTemporary };
+  qsizetype entry = 0;
+  int cycle = -1;                  // index into RenamePlan::temporaries; -1 outside cycles
+  Via via = Via::Direct;
+};
+
 struct RenamePlan {
   QList<PlannedEntry> entries;     // in the order of the request
-  QList<common::RunStep> steps;    // the order the renames are done in
+  // The order the renames are done in, by entry: the paths are taken from the
+  // entries when the run starts, so a plan holds each path once.
+  std::vector<PlannedStep> steps;
+  QStringList temporaries;         // the free temporary name of each cycle
   qsizetype conflicts = 0;         // entries that cannot be renamed
   qsizetype unchanged = 0;
   qsizetype cycles = 0;            // cycles taken through a temporary name

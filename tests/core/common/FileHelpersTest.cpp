@@ -1,6 +1,7 @@
 #include "core/common/FileHelpers.h"
 #include "core/common/TextFile.h"
 #include "core/platform/Attributes.h"
+#include "core/platform/NativePath.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -10,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vantorim::common;
 using vantorim::platform::AttrSystem;
+using vantorim::platform::nativePath;
+using vantorim::platform::pathFromNative;
 using vantorim::platform::setAttribute;
 using vantorim::test::TempDir;
 
@@ -119,6 +124,25 @@ TEST(FindFilesRecursive, MaskSkipsDotHiddenFoldersAndSystemFiles) {
   EXPECT_EQ(top, (QStringList{r + "/.hidden.ord", r + "/one.ord", r + "/two.ORD"}));
   EXPECT_EQ(found.mid(3), QStringList{r + "/sub/three.ord"});
   EXPECT_EQ(pumps, 3);  // r, dir.ord, sub
+}
+
+TEST(FindFilesRecursive, NamesThatAreNotUtf8AreFoundByEveryMask) {
+  TempDir dir;
+  const QString r = dir.mkdir("r");
+  const QString raw = pathFromNative(QByteArray("caf\xe9.jpg"));  // Latin-1 bytes on disk
+  const int fd = ::creat(nativePath(r + '/' + raw).constData(), 0644);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  dir.write("r/plain.jpg", "");
+  dir.write("r/other.txt", "");
+  for (const char* mask : {"*.*", "*", "*.jpg", "caf?.jpg"}) {
+    QStringList found;
+    FindFilesRecursive(r + '/' + QString::fromLatin1(mask), found);
+    EXPECT_TRUE(found.contains(r + '/' + raw)) << mask;  // the path keeps the name's own bytes
+  }
+  QStringList txt;
+  FindFilesRecursive(r + "/*.txt", txt);
+  EXPECT_EQ(txt, QStringList{r + "/other.txt"});
 }
 
 TEST(ListFoldersRecursive, DepthFirstFolderBeforeItsSubFolders) {

@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -31,6 +32,27 @@ TEST(FileOps, RenameNeverReplacesAnExistingFile) {
   EXPECT_TRUE(renameNoReplace(a, dir.path("c.txt")));
   EXPECT_FALSE(QFileInfo::exists(a));
   EXPECT_EQ(readAll(dir.path("c.txt")), "A");
+}
+
+TEST(FileOps, EntryProbeAnswersAsEntryExistsAcrossFolders) {
+  TempDir dir;
+  dir.write("a.txt", "A");
+  dir.mkdir("sub");
+  dir.write("sub/b.txt", "B");
+  ASSERT_EQ(::symlink("nowhere", dir.path("dangling").toLocal8Bit().constData()), 0);
+  const QString raw = pathFromNative(QByteArray("caf\xe9"));
+  const int fd = ::creat(nativePath(dir.path(raw)).constData(), 0644);  // the name's own bytes
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EntryProbe probe;
+  const QStringList paths{dir.path("a.txt"),      dir.path("missing"),     dir.path("sub/b.txt"),
+                          dir.path("sub/a.txt"),  dir.path("a.txt"),       dir.path("dangling"),
+                          dir.path("gone/a.txt"), dir.path(raw),           dir.path("sub"),
+                          dir.path("sub/"),       QStringLiteral("relative-missing")};
+  for (const QString& p : paths) EXPECT_EQ(probe.exists(p), entryExists(p)) << p.toStdString();
+  EXPECT_TRUE(probe.exists(dir.path("dangling")));
+  EXPECT_TRUE(probe.exists(dir.path(raw)));
+  EXPECT_FALSE(probe.exists(dir.path("sub/a.txt")));
 }
 
 TEST(FileOps, RenameFolderRefusesTakenName) {
