@@ -1,5 +1,7 @@
 // The rename panel offscreen, with scripted dialogs and a fake explorer list.
 
+#include "../core/support/Mp3Fixture.h"
+#include "../core/support/TrueTypeFont.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/rename/Mp3Layer.h"
@@ -50,13 +52,7 @@ QString touch(const QString& path, const QByteArray& bytes = {}) {
   return path;
 }
 
-// MPEG audio with an ID3 version 1.0 tag holding artist and title.
-QByteArray mp3(const QByteArray& artist, const QByteArray& title) {
-  auto field = [](const QByteArray& t, int n) { return t.left(n) + QByteArray(n - qMin(n, int(t.size())), '\0'); };
-  QByteArray file("\xFF\xFB\x90\x00", 4);
-  file += QByteArray(413, '\x55');
-  return file + "TAG" + field(title, 30) + field(artist, 30) + field({}, 30) + "2001" + field({}, 30) + char(1);
-}
+using test::mp3With;
 
 }  // namespace
 
@@ -452,9 +448,9 @@ private slots:
 
   void mp3LayerRenamesAfterTagsWithUniqueNames() {
     QTemporaryDir dir;
-    const QString a = touch(dir.filePath("a.mp3"), mp3("AC/DC", "T.N.T."));
-    const QString b = touch(dir.filePath("b.mp3"), mp3("AC/DC", "T.N.T."));
-    const QString c = touch(dir.filePath("c.mp3"), mp3("Queen", {}));
+    const QString a = touch(dir.filePath("a.mp3"), mp3With("AC/DC", "T.N.T."));
+    const QString b = touch(dir.filePath("b.mp3"), mp3With("AC/DC", "T.N.T."));
+    const QString c = touch(dir.filePath("c.mp3"), mp3With("Queen", {}));
     test::ScriptedDialogService dialogs;
     gui::test::FakeExplorer list;
     list.marked = {item(a), item(b), item(c)};
@@ -486,10 +482,7 @@ private slots:
   void ttfLayerShowsTheFocusedFontAndEmptiesForOtherFiles() {
     QTemporaryDir dir;
     // A font whose 'name' table holds one Macintosh full name.
-    QByteArray font = QByteArray::fromHex("00010000000200200001000068656164000000000000002c000000106e616d65000000000000003c0000001b");
-    font += QByteArray(16, '\0');
-    font += QByteArray::fromHex("000000010012000100000000000400090000") + "Gamma One";
-    const QString f = touch(dir.filePath("g.ttf"), font);
+    const QString f = touch(dir.filePath("g.ttf"), test::trueTypeFont({{1, 0, 0, 4, "Gamma One"}}));
     const QString other = touch(dir.filePath("g.txt"), "text");
     TFileRename panel;
     panel.setCurrentLayer(3);
@@ -643,10 +636,10 @@ private slots:
     if (folder.isEmpty()) QSKIP("VANTORIM_SHOT_TAGS not set");
     QTemporaryDir dir;
     gui::test::FakeExplorer list;
-    list.marked = {item(touch(dir.filePath("track01.mp3"), mp3("Queen", "Innuendo"))),
-                   item(touch(dir.filePath("track02.mp3"), mp3("AC/DC", "T.N.T."))),
-                   item(touch(dir.filePath("track03.mp3"), mp3("AC/DC", "T.N.T."))),
-                   item(touch(dir.filePath("track04.mp3"), mp3({}, "Ohne Interpret")))};
+    list.marked = {item(touch(dir.filePath("track01.mp3"), mp3With("Queen", "Innuendo"))),
+                   item(touch(dir.filePath("track02.mp3"), mp3With("AC/DC", "T.N.T."))),
+                   item(touch(dir.filePath("track03.mp3"), mp3With("AC/DC", "T.N.T."))),
+                   item(touch(dir.filePath("track04.mp3"), mp3With({}, "Ohne Interpret")))};
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* preview = new TFilenamePreview(&window);
