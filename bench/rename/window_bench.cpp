@@ -3,7 +3,7 @@
 // figure for the same tree comes from bench/rename/run.sh.
 //   window_bench FOLDER   (the folder's files are renamed with a counter and back)
 
-#include "gui/app/ExplorerInterface.h"
+#include "gui/common/ExplorerInterface.h"
 #include "gui/common/DialogService.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
