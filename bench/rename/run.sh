@@ -49,3 +49,7 @@ hyperfine --runs 5 -n "vantorim-cli rename (20 000 files)" \
   "$CLI rename --mode number --base Urlaub_ --digits 5 --start 1 --log $LOG $WORK/w"
 $CLI rename --undo --log "$LOG" > /dev/null 2>&1
 test "$(ls "$WORK/w" | head -1)" = img_000001.jpg
+
+echo "== the TTF layer's preview over 2 000 fonts: time and the longest wait of the event loop"
+build_gui_bench "$BUILD" "$here/ttf_bench.cpp" rename_ttf_bench
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$BUILD/bench/rename_ttf_bench" 2000

@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -499,6 +500,51 @@ private slots:
     dialogs.answerMessage(common::mrYes);
     panel.RenameFiles();
     QVERIFY(QFileInfo::exists(dir.filePath("Gamma One.ttf")));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  // The fonts of the TTF layer are read off the UI thread: the window's
+  // events go on meanwhile, and a refresh asked for then follows once the
+  // names are read.
+  void ttfPreviewReadsFontsOffTheUiThread() {
+    QTemporaryDir dir;
+    QStringList fonts;
+    for (int i = 0; i < 3; ++i)
+      fonts << touch(dir.filePath(QStringLiteral("f%1.ttf").arg(i)),
+                     test::trueTypeFont(QStringLiteral("(c)"), QStringLiteral("Face"), QStringLiteral("Bold"),
+                                        QStringLiteral("Face %1").arg(i)));
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.marked = {item(fonts[0]), item(fonts[1])};
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.filePath("work"));
+    panel.setCurrentLayer(3);
+    TFilenamePreview preview;
+    panel.setFilenamePreview(&preview);
+    panel.SetPreviewActive(true);
+    bool ranMeanwhile = false;
+    QString nameMeanwhile;
+    QTimer::singleShot(0, &panel, [&] {
+      ranMeanwhile = true;
+      if (const QTableWidgetItem* cell = preview.grid()->item(0, 1)) nameMeanwhile = cell->text();
+      list.marked << item(fonts[2]);  // a third font marked while the names are read
+      panel.RefreshPreview();
+    });
+    panel.RefreshPreview();
+    QVERIFY(ranMeanwhile);  // before the names were shown
+    QVERIFY(nameMeanwhile.isEmpty());
+    QCOMPARE(preview.grid()->item(0, 1)->text(), QStringLiteral("Face 0.ttf"));
+    QCOMPARE(preview.grid()->item(2, 1)->text(), QStringLiteral("Face 2.ttf"));
+
+    // A run reads them the same way, its layer held meanwhile.
+    bool tabsMeanwhile = true;
+    QTimer::singleShot(0, &panel, [&] { tabsMeanwhile = panel.controls().layerTabs->isEnabled(); });
+    dialogs.answerMessage(common::mrYes);
+    panel.RenameFiles();
+    QVERIFY(!tabsMeanwhile);
+    QVERIFY(panel.controls().layerTabs->isEnabled());
+    QVERIFY(QFileInfo::exists(dir.filePath("Face 2.ttf")));
     QCOMPARE(dialogs.unexpected, 0);
   }
 
