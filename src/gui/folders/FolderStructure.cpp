@@ -404,12 +404,10 @@ void TFolderStructure::SaveStructureFile() {
     inform(m_kit.text("The file %1 could not be saved.").arg(platform::displayPath(path)) + u'\n' + error);
   } else if (const QStringList notKept = formats::namesNotKeptExactly(m_tree); !notKept.isEmpty()) {
     QStringList lines;
-    for (qsizetype i = 0; i < std::min<qsizetype>(notKept.size(), kNamedFailures); ++i)
-      lines << platform::displayPath(notKept[i]);
-    if (notKept.size() > kNamedFailures) lines << m_kit.text("and %1 more").arg(notKept.size() - kNamedFailures);
+    for (const QString& kept : notKept) lines << platform::displayPath(kept);
     inform(m_kit.text("These directory names are not kept exactly in the file (each unknown character is "
                       "written as \"?\"):") +
-           u'\n' + lines.join(u'\n'));
+           u'\n' + m_kit.listed(lines).join(u'\n'));
   }
   LoadTreeList();
   c.fileList->setCurrentText(name + QLatin1String(kTreeFileExtension));
@@ -465,10 +463,9 @@ void TFolderStructure::CreateStructure() {
   const qsizetype failed = outcome.failures.size();
   if (failed > 0) {
     QStringList lines;
-    for (qsizetype i = 0; i < std::min<qsizetype>(failed, kNamedFailures); ++i)
-      lines << platform::displayPath(outcome.failures[i].path) + QLatin1String(": ") + outcome.failures[i].reason;
-    if (failed > kNamedFailures) lines << m_kit.text("and %1 more").arg(failed - kNamedFailures);
-    common::LangMessageDlg(m_kit.text("These directories couldn`t be created:") + u'\n' + lines.join(u'\n'),
+    for (const folders::StructureFailure& f : outcome.failures)
+      lines << platform::displayPath(f.path) + QLatin1String(": ") + f.reason;
+    common::LangMessageDlg(m_kit.text("These directories couldn`t be created:") + u'\n' + m_kit.listed(lines).join(u'\n'),
                            common::mtWarning, {common::mbOK}, language());
   }
   if (m_explorer) m_explorer->rebuild();

@@ -29,9 +29,6 @@ class TFolderStructure : public QWidget,
                          public gui::UsesExplorer {
   Q_OBJECT
 public:
-  // More folders than this that could not be made are counted, not named.
-  static constexpr int kNamedFailures = 10;
-
   explicit TFolderStructure(QWidget* parent = nullptr);
   ~TFolderStructure() override;
 
