@@ -3,7 +3,7 @@
 // unselect), each with the events it leaves for the view.
 //   tree_bench [NODES...]   (default 21000 50000 100000)
 
-#include "gui/common/DialogService.h"
+#include "../BenchDialogs.h"
 #include "gui/folders/FolderStructure.h"
 
 #include <QApplication>
@@ -20,21 +20,6 @@
 using namespace vantorim;
 
 namespace {
-
-// Answers every name question with the next name it was given.
-class NameAnswers : public common::DialogService {
-public:
-  QString next;
-  int messageDlg(const QString&, common::TMsgDlgType, common::TMsgDlgButtons, common::TLanguage, int, int, int,
-                 const QString&) override {
-    return common::mrOk;
-  }
-  bool inputQuery(const QString&, const QString&, QString& value, common::TLanguage) override {
-    value = next;
-    return true;
-  }
-  int selectDirectory(QString&, const QString&, const QString&, common::TLanguage) override { return common::mrAbort; }
-};
 
 // Twenty top-level folders, each with `fan` children holding `fan` children:
 // names in order, so the file reads as a sorted tree.
@@ -75,7 +60,7 @@ int main(int argc, char** argv) {
   QList<int> sizes;
   for (int i = 1; i < argc; ++i) sizes << QByteArray(argv[i]).toInt();
   if (sizes.isEmpty()) sizes = {21000, 50000, 100000};
-  NameAnswers answers;
+  bench::AnsweringDialogs answers;
   common::setDialogService(&answers);
   for (int size : sizes) {
     QTemporaryDir work;
@@ -90,13 +75,13 @@ int main(int argc, char** argv) {
     panel.controls().fileList->setCurrentText(QStringLiteral("big.ord"));
     const double load = timed([&] { panel.LoadStructureFile(); });
     // The first change after a load checks the order of the whole tree.
-    answers.next = QStringLiteral("zz first");
+    answers.name = QStringLiteral("zz first");
     const double first = timed([&] { panel.AddFolderNode(); });
     panel.selectPath(QStringLiteral("d00010/d00005"));
-    answers.next = QStringLiteral("neu");
+    answers.name = QStringLiteral("neu");
     const double add = timed([&] { panel.AddFolderNode(); });
     panel.selectPath(QStringLiteral("d00003"));
-    answers.next = QStringLiteral("e00003");  // moves a top-level branch to the end
+    answers.name = QStringLiteral("e00003");  // moves a top-level branch to the end
     const double rename = timed([&] { panel.RenameFolderNode(); });
     panel.selectPath(QStringLiteral("d00007"));
     const double remove = timed([&] { panel.RemoveFolderNode(); });

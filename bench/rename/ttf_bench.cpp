@@ -5,8 +5,8 @@
 //   ttf_bench [COUNT]   (default 2000)
 
 #include "../../tests/core/support/TrueTypeFont.h"
+#include "../BenchDialogs.h"
 #include "core/rename/TagRules.h"
-#include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
@@ -30,16 +30,6 @@
 using namespace vantorim;
 
 namespace {
-
-class NoQuestions : public common::DialogService {
-public:
-  int messageDlg(const QString&, common::TMsgDlgType, common::TMsgDlgButtons, common::TLanguage, int, int, int,
-                 const QString&) override {
-    return common::mrOk;
-  }
-  bool inputQuery(const QString&, const QString&, QString&, common::TLanguage) override { return false; }
-  int selectDirectory(QString&, const QString&, const QString&, common::TLanguage) override { return common::mrAbort; }
-};
 
 // A list that shows the fonts, all marked.
 class MarkedFonts : public gui::ExplorerInterface {
@@ -109,7 +99,7 @@ int main(int argc, char** argv) {
     rename::applyTtfRule({}, lists);
   });
 
-  NoQuestions answers;
+  bench::AnsweringDialogs answers;
   common::setDialogService(&answers);
   MarkedFonts list(dir.path(), fonts);
   rename::TFilenamePreview preview;
