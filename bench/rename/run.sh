@@ -40,12 +40,8 @@ cat "$WORK/rename.md" "$WORK/preview.md"
 
 echo "== the window's run over 20 000 files beside the command line on the same tree"
 here=$(dirname "$0")
-qt=/usr/include/x86_64-linux-gnu/qt6
-mkdir -p "$BUILD/bench"
-g++ -std=c++20 -O2 -fPIC -I"$here/../../src" -I$qt -I$qt/QtCore -I$qt/QtGui -I$qt/QtWidgets \
-  "$here/window_bench.cpp" -o "$BUILD/bench/rename_window_bench" \
-  "$BUILD/src/gui/libvantorim_gui.a" "$BUILD/src/core/libvantorim_core.a" \
-  -lQt6Widgets -lQt6Gui -lQt6Core -lxxhash
+. "$here/../gui_bench.sh"
+build_gui_bench "$BUILD" "$here/window_bench.cpp" rename_window_bench
 make_tree "$WORK/w" 20000
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$BUILD/bench/rename_window_bench" "$WORK/w"
 hyperfine --runs 5 -n "vantorim-cli rename (20 000 files)" \
@@ -53,3 +49,7 @@ hyperfine --runs 5 -n "vantorim-cli rename (20 000 files)" \
   "$CLI rename --mode number --base Urlaub_ --digits 5 --start 1 --log $LOG $WORK/w"
 $CLI rename --undo --log "$LOG" > /dev/null 2>&1
 test "$(ls "$WORK/w" | head -1)" = img_000001.jpg
+
+echo "== the TTF layer's preview over 2 000 fonts: time and the longest wait of the event loop"
+build_gui_bench "$BUILD" "$here/ttf_bench.cpp" rename_ttf_bench
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$BUILD/bench/rename_ttf_bench" 2000

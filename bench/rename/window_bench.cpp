@@ -3,8 +3,8 @@
 // figure for the same tree comes from bench/rename/run.sh.
 //   window_bench FOLDER   (the folder's files are renamed with a counter and back)
 
-#include "gui/app/ExplorerInterface.h"
-#include "gui/common/DialogService.h"
+#include "../BenchDialogs.h"
+#include "gui/common/ExplorerInterface.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 
@@ -19,16 +19,6 @@
 using namespace vantorim;
 
 namespace {
-
-class YesToAll : public common::DialogService {
-public:
-  int messageDlg(const QString&, common::TMsgDlgType, common::TMsgDlgButtons, common::TLanguage, int, int, int,
-                 const QString&) override {
-    return common::mrYes;
-  }
-  bool inputQuery(const QString&, const QString&, QString&, common::TLanguage) override { return false; }
-  int selectDirectory(QString&, const QString&, const QString&, common::TLanguage) override { return common::mrAbort; }
-};
 
 // A list that shows the folder's files, all marked.
 class MarkedFolder : public gui::ExplorerInterface {
@@ -62,7 +52,7 @@ int main(int argc, char** argv) {
   }
   const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   QTemporaryDir work;
-  YesToAll yes;
+  bench::AnsweringDialogs yes;  // every question answered Yes
   common::setDialogService(&yes);
   MarkedFolder list(folder);
   rename::TFileRename panel;

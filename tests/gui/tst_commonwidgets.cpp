@@ -1,5 +1,6 @@
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/LangText.h"
+#include "gui/common/PanelKit.h"
 #include "gui/common/ProgressBars.h"
 #include "gui/common/ShellImages.h"
 #include "support/GuiTestMain.h"
@@ -52,6 +53,23 @@ private Q_SLOTS:
     QCOMPARE(bar.barRect().width(), 100);
     bar.setMax(1);  // the position follows a smaller maximum
     QCOMPARE(bar.position(), 1u);
+  }
+
+  // A message listing items names the first ten and counts the rest, in the panel's language.
+  void listedNamesTenThenCountsTheRest() {
+    CaptionTable captions;
+    app::TLanguage language = app::lgGerman;
+    const PanelKit kit(captions, "TFolderStructure", [&] { return language; });
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i) lines << QString::number(i);
+    QCOMPARE(kit.listed(lines), lines);
+    lines << QStringLiteral("11") << QStringLiteral("12");
+    const QStringList listed = kit.listed(lines);
+    QCOMPARE(listed.size(), 11);
+    QCOMPARE(listed[9], QStringLiteral("10"));
+    QCOMPARE(listed[10], QStringLiteral("und 2 weitere"));
+    language = app::lgEnglish;
+    QCOMPARE(kit.listed(lines).last(), QStringLiteral("and 2 more"));
   }
 
   void marqueeSwitchesOnAndOff() {

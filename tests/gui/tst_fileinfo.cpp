@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace vantorim;
 using namespace vantorim::fileinfo;
 
@@ -74,6 +76,22 @@ QByteArray probeFont(const QString& family = QStringLiteral("Vantorim Probe Sans
 }
 
 bool applicationHasFamily(const QString& family) { return QFontDatabase::families().contains(family); }
+
+// The main window in `language` at 1280 x 800 on its file-info page, the left
+// list in `folder`; null when the window could not be shown.
+std::unique_ptr<gui::TFormHaupt> fileInfoWindow(app::TLanguage language, const QString& folder) {
+  app::AppSettings = app::Settings();
+  app::AppLanguage = language;
+  gui::installTranslations(common::languageCode(language));
+  auto window = std::make_unique<gui::TFormHaupt>();
+  window->setWindowState(Qt::WindowNoState);
+  window->resize(1280, 800);
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+  window->leftPane()->setRoot(folder);
+  window->pageControlHaupt()->setCurrentIndex(gui::TFormHaupt::pgFileInfo);
+  return window;
+}
 
 }  // namespace
 
@@ -632,16 +650,9 @@ private slots:
     test::ScriptedDialogService dialogs;
     for (app::TLanguage language : {app::lgGerman, app::lgEnglish}) {
       const QString code = language == app::lgGerman ? "de" : "en";
-      app::AppSettings = app::Settings();
-      app::AppLanguage = language;
-      gui::installTranslations(common::languageCode(language));
-      gui::TFormHaupt window;
-      window.setWindowState(Qt::WindowNoState);
-      window.resize(1280, 800);
-      window.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&window));
-      window.leftPane()->setRoot(dir.path());
-      window.pageControlHaupt()->setCurrentIndex(gui::TFormHaupt::pgFileInfo);
+      const std::unique_ptr<gui::TFormHaupt> opened = fileInfoWindow(language, dir.path());
+      QVERIFY(opened);
+      gui::TFormHaupt& window = *opened;
       auto* panel = dynamic_cast<TFileInfos*>(window.panel(gui::PanelId::FileInfos01)->widget());
       QVERIFY(panel);
       QSignalSpy shown(panel, &TFileInfos::readingShown);
@@ -671,16 +682,9 @@ private slots:
     test::ScriptedDialogService dialogs;
     for (app::TLanguage language : {app::lgGerman, app::lgEnglish}) {
       const QString code = language == app::lgGerman ? "de" : "en";
-      app::AppSettings = app::Settings();
-      app::AppLanguage = language;
-      gui::installTranslations(common::languageCode(language));
-      gui::TFormHaupt window;
-      window.setWindowState(Qt::WindowNoState);
-      window.resize(1280, 800);
-      window.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&window));
-      window.leftPane()->setRoot(QFileInfo(jfif).absolutePath());
-      window.pageControlHaupt()->setCurrentIndex(gui::TFormHaupt::pgFileInfo);
+      const std::unique_ptr<gui::TFormHaupt> opened = fileInfoWindow(language, QFileInfo(jfif).absolutePath());
+      QVERIFY(opened);
+      gui::TFormHaupt& window = *opened;
       auto* panel = dynamic_cast<TFileInfos*>(window.panel(gui::PanelId::FileInfos01)->widget());
       QVERIFY(panel);
       auto showAndGrab = [&](const QString& path, const QString& name) {

@@ -1,5 +1,7 @@
 // The rename panel offscreen, with scripted dialogs and a fake explorer list.
 
+#include "../core/support/Mp3Fixture.h"
+#include "../core/support/TrueTypeFont.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/rename/Mp3Layer.h"
@@ -25,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -50,13 +53,7 @@ QString touch(const QString& path, const QByteArray& bytes = {}) {
   return path;
 }
 
-// MPEG audio with an ID3 version 1.0 tag holding artist and title.
-QByteArray mp3(const QByteArray& artist, const QByteArray& title) {
-  auto field = [](const QByteArray& t, int n) { return t.left(n) + QByteArray(n - qMin(n, int(t.size())), '\0'); };
-  QByteArray file("\xFF\xFB\x90\x00", 4);
-  file += QByteArray(413, '\x55');
-  return file + "TAG" + field(title, 30) + field(artist, 30) + field({}, 30) + "2001" + field({}, 30) + char(1);
-}
+using test::mp3With;
 
 }  // namespace
 
@@ -452,9 +449,9 @@ private slots:
 
   void mp3LayerRenamesAfterTagsWithUniqueNames() {
     QTemporaryDir dir;
-    const QString a = touch(dir.filePath("a.mp3"), mp3("AC/DC", "T.N.T."));
-    const QString b = touch(dir.filePath("b.mp3"), mp3("AC/DC", "T.N.T."));
-    const QString c = touch(dir.filePath("c.mp3"), mp3("Queen", {}));
+    const QString a = touch(dir.filePath("a.mp3"), mp3With("AC/DC", "T.N.T."));
+    const QString b = touch(dir.filePath("b.mp3"), mp3With("AC/DC", "T.N.T."));
+    const QString c = touch(dir.filePath("c.mp3"), mp3With("Queen", {}));
     test::ScriptedDialogService dialogs;
     gui::test::FakeExplorer list;
     list.marked = {item(a), item(b), item(c)};
@@ -486,10 +483,7 @@ private slots:
   void ttfLayerShowsTheFocusedFontAndEmptiesForOtherFiles() {
     QTemporaryDir dir;
     // A font whose 'name' table holds one Macintosh full name.
-    QByteArray font = QByteArray::fromHex("00010000000200200001000068656164000000000000002c000000106e616d65000000000000003c0000001b");
-    font += QByteArray(16, '\0');
-    font += QByteArray::fromHex("000000010012000100000000000400090000") + "Gamma One";
-    const QString f = touch(dir.filePath("g.ttf"), font);
+    const QString f = touch(dir.filePath("g.ttf"), test::trueTypeFont({{1, 0, 0, 4, "Gamma One"}}));
     const QString other = touch(dir.filePath("g.txt"), "text");
     TFileRename panel;
     panel.setCurrentLayer(3);
@@ -506,6 +500,51 @@ private slots:
     dialogs.answerMessage(common::mrYes);
     panel.RenameFiles();
     QVERIFY(QFileInfo::exists(dir.filePath("Gamma One.ttf")));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  // The fonts of the TTF layer are read off the UI thread: the window's
+  // events go on meanwhile, and a refresh asked for then follows once the
+  // names are read.
+  void ttfPreviewReadsFontsOffTheUiThread() {
+    QTemporaryDir dir;
+    QStringList fonts;
+    for (int i = 0; i < 3; ++i)
+      fonts << touch(dir.filePath(QStringLiteral("f%1.ttf").arg(i)),
+                     test::trueTypeFont(QStringLiteral("(c)"), QStringLiteral("Face"), QStringLiteral("Bold"),
+                                        QStringLiteral("Face %1").arg(i)));
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.marked = {item(fonts[0]), item(fonts[1])};
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.filePath("work"));
+    panel.setCurrentLayer(3);
+    TFilenamePreview preview;
+    panel.setFilenamePreview(&preview);
+    panel.SetPreviewActive(true);
+    bool ranMeanwhile = false;
+    QString nameMeanwhile;
+    QTimer::singleShot(0, &panel, [&] {
+      ranMeanwhile = true;
+      if (const QTableWidgetItem* cell = preview.grid()->item(0, 1)) nameMeanwhile = cell->text();
+      list.marked << item(fonts[2]);  // a third font marked while the names are read
+      panel.RefreshPreview();
+    });
+    panel.RefreshPreview();
+    QVERIFY(ranMeanwhile);  // before the names were shown
+    QVERIFY(nameMeanwhile.isEmpty());
+    QCOMPARE(preview.grid()->item(0, 1)->text(), QStringLiteral("Face 0.ttf"));
+    QCOMPARE(preview.grid()->item(2, 1)->text(), QStringLiteral("Face 2.ttf"));
+
+    // A run reads them the same way, its layer held meanwhile.
+    bool tabsMeanwhile = true;
+    QTimer::singleShot(0, &panel, [&] { tabsMeanwhile = panel.controls().layerTabs->isEnabled(); });
+    dialogs.answerMessage(common::mrYes);
+    panel.RenameFiles();
+    QVERIFY(!tabsMeanwhile);
+    QVERIFY(panel.controls().layerTabs->isEnabled());
+    QVERIFY(QFileInfo::exists(dir.filePath("Face 2.ttf")));
     QCOMPARE(dialogs.unexpected, 0);
   }
 
@@ -643,10 +682,10 @@ private slots:
     if (folder.isEmpty()) QSKIP("VANTORIM_SHOT_TAGS not set");
     QTemporaryDir dir;
     gui::test::FakeExplorer list;
-    list.marked = {item(touch(dir.filePath("track01.mp3"), mp3("Queen", "Innuendo"))),
-                   item(touch(dir.filePath("track02.mp3"), mp3("AC/DC", "T.N.T."))),
-                   item(touch(dir.filePath("track03.mp3"), mp3("AC/DC", "T.N.T."))),
-                   item(touch(dir.filePath("track04.mp3"), mp3({}, "Ohne Interpret")))};
+    list.marked = {item(touch(dir.filePath("track01.mp3"), mp3With("Queen", "Innuendo"))),
+                   item(touch(dir.filePath("track02.mp3"), mp3With("AC/DC", "T.N.T."))),
+                   item(touch(dir.filePath("track03.mp3"), mp3With("AC/DC", "T.N.T."))),
+                   item(touch(dir.filePath("track04.mp3"), mp3With({}, "Ohne Interpret")))};
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* preview = new TFilenamePreview(&window);

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -52,6 +53,30 @@ QStringList treePaths(const TFolderStructure& panel) {
   QStringList out;
   for (const auto* node : panel.tree().preOrder()) out << node->path();
   return out;
+}
+
+QString itemPath(const QTreeWidgetItem* item) {
+  QStringList parts;
+  for (; item; item = item->parent()) parts.prepend(item->text(0));
+  return parts.join(u'/');
+}
+
+// The paths the tree view shows, in its order.
+QStringList viewPaths(QTreeWidget* tree) {
+  QStringList out;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) out << itemPath(*it);
+  return out;
+}
+
+// A mark on every item of the view: an item made anew has none.
+void markItems(QTreeWidget* tree) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) (*it)->setData(0, Qt::UserRole, true);
+}
+
+int unmarkedItems(QTreeWidget* tree) {
+  int n = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) n += (*it)->data(0, Qt::UserRole).toBool() ? 0 : 1;
+  return n;
 }
 
 }  // namespace
@@ -322,6 +347,89 @@ private slots:
     QCOMPARE(c.menu[5]->text(), QStringLiteral("Clear All"));
     panel.setLanguage(app::lgGerman);
     QCOMPARE(c.menu[0]->text(), QStringLiteral("Baum einlesen"));
+  }
+
+  // Adding, renaming and removing one folder changes only its branch of the
+  // view: the other items stay as they are (marked here), open branches stay
+  // open, and the view shows the tree in its order.
+  void structureChangeUpdatesOnlyItsBranch() {
+    QTemporaryDir work;
+    test::ScriptedDialogService dialogs;
+    TFolderStructure panel;
+    const auto& c = panel.controls();
+    auto add = [&](const char* below, const char* name) {
+      if (below) QVERIFY(panel.selectPath(below));
+      else panel.DeselectFolderNode();
+      dialogs.answerInput(name);
+      panel.AddFolderNode();
+    };
+    add(nullptr, "Musik");
+    add(nullptr, "Bilder");
+    add(nullptr, "Texte");
+    add("Bilder", "2005");
+    add("Bilder", "2004");
+    add("Bilder/2004", "Urlaub");
+    QCOMPARE(viewPaths(c.tree), (QStringList{"Bilder", "Bilder/2004", "Bilder/2004/Urlaub", "Bilder/2005", "Musik",
+                                             "Texte"}));
+
+    markItems(c.tree);
+    add("Texte", "Briefe");
+    QCOMPARE(viewPaths(c.tree), treePaths(panel));
+    QCOMPARE(unmarkedItems(c.tree), 1);  // the new one
+    QVERIFY(c.tree->topLevelItem(2)->isExpanded());
+    QCOMPARE(itemPath(c.tree->currentItem()), QStringLiteral("Texte"));
+
+    // A rename moves the branch to its new place, open as it was.
+    markItems(c.tree);
+    QVERIFY(panel.selectPath("Bilder"));
+    dialogs.answerInput("Zeit");
+    panel.RenameFolderNode();
+    QCOMPARE(viewPaths(c.tree), (QStringList{"Musik", "Texte", "Texte/Briefe", "Zeit", "Zeit/2004",
+                                             "Zeit/2004/Urlaub", "Zeit/2005"}));
+    QCOMPARE(viewPaths(c.tree), treePaths(panel));
+    QCOMPARE(unmarkedItems(c.tree), 0);
+    QCOMPARE(itemPath(c.tree->currentItem()), QStringLiteral("Zeit"));
+    QVERIFY(c.tree->currentItem()->isSelected());
+    QVERIFY(c.tree->currentItem()->isExpanded());
+    QVERIFY(c.tree->currentItem()->child(0)->isExpanded());
+
+    // Removing selects the parent, or nothing at top level.
+    QVERIFY(panel.selectPath("Zeit/2004/Urlaub"));
+    panel.RemoveFolderNode();
+    QCOMPARE(itemPath(panel.controls().tree->selectedItems().value(0)), QStringLiteral("Zeit/2004"));
+    QVERIFY(panel.selectPath("Musik"));
+    panel.RemoveFolderNode();
+    QVERIFY(c.tree->selectedItems().isEmpty());
+    panel.DeselectFolderNode();
+    QCOMPARE(viewPaths(c.tree), (QStringList{"Texte", "Texte/Briefe", "Zeit", "Zeit/2004", "Zeit/2005"}));
+    QCOMPARE(viewPaths(c.tree), treePaths(panel));
+    QCOMPARE(unmarkedItems(c.tree), 0);
+
+    // A loaded file keeps its order until the first change sorts the whole tree.
+    app::Settings settings;
+    settings.Arbeitsverzeichnis = work.path();
+    panel.applySettings(settings);
+    QFile file(work.path() + "/Unsortiert.ord");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Texte\r\n\tb\r\n\ta\r\nBilder\r\n");
+    file.close();
+    panel.LoadTreeList();
+    panel.LoadStructureFile();
+    QCOMPARE(viewPaths(c.tree), (QStringList{"Texte", "Texte/b", "Texte/a", "Bilder"}));
+    add(nullptr, "Musik");
+    QCOMPARE(viewPaths(c.tree), (QStringList{"Bilder", "Musik", "Texte", "Texte/a", "Texte/b"}));
+    // A file in order: its first change too touches only its branch.
+    QFile ordered(work.path() + "/Sortiert.ord");
+    QVERIFY(ordered.open(QIODevice::WriteOnly));
+    ordered.write("Bilder\r\n\t2004\r\nTexte\r\n");
+    ordered.close();
+    c.fileList->setCurrentText("Sortiert.ord");
+    panel.LoadStructureFile();
+    markItems(c.tree);
+    add(nullptr, "Musik");
+    QCOMPARE(viewPaths(c.tree), (QStringList{"Bilder", "Bilder/2004", "Musik", "Texte"}));
+    QCOMPARE(unmarkedItems(c.tree), 1);
+    QCOMPARE(dialogs.unexpected, 0);
   }
 
   void structureFilesSaveLoadAndList() {

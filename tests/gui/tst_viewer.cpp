@@ -218,6 +218,14 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(!viewer.movieNote().isEmpty(), 10000);
     QVERIFY(viewer.movieNote().contains(QStringLiteral("broken.mp3")));
     QVERIFY(!viewer.trackBar()->isEnabled());
+    // A language change re-captions the note; the name and the reason stay.
+    const QString lead = QStringLiteral("This file cannot be played:");
+    const QString english = viewer.movieNote();
+    QVERIFY(english.startsWith(lead + QStringLiteral("\nbroken.mp3")));
+    viewer.setLanguage(app::lgGerman);
+    QCOMPARE(viewer.movieNote(), QStringLiteral("Diese Datei kann nicht abgespielt werden:") + english.mid(lead.size()));
+    viewer.setLanguage(app::lgEnglish);
+    QCOMPARE(viewer.movieNote(), english);
     // the next file clears the note
     viewer.ResetViewer();
     QVERIFY(viewer.movieNote().isEmpty());

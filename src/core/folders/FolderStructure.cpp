@@ -29,6 +29,13 @@ void mergeInto(formats::FolderNode& target, formats::FolderNode& source) {
   source.children.clear();
 }
 
+// The whole tree ends in order after a change below `parent`: when it was in
+// order before, sorting those siblings is enough (and keeps a large tree quick).
+void sortAfterChange(formats::FolderTree& tree, formats::FolderNode& parent) {
+  if (tree.isSorted()) tree.sortChildren(parent);
+  else tree.sort();
+}
+
 }  // namespace
 
 NodeNameCheck checkNodeName(const formats::FolderNode& parent, const QString& name,
@@ -43,14 +50,14 @@ NodeNameCheck checkNodeName(const formats::FolderNode& parent, const QString& na
 formats::FolderNode* addNode(formats::FolderTree& tree, formats::FolderNode& parent, const QString& name) {
   if (checkNodeName(parent, name) != NodeNameCheck::Ok) return nullptr;
   formats::FolderNode* node = parent.addChild(name);
-  tree.sort();
+  sortAfterChange(tree, parent);
   return node;
 }
 
 bool renameNode(formats::FolderTree& tree, formats::FolderNode& node, const QString& name) {
   if (!node.parent || checkNodeName(*node.parent, name, &node) != NodeNameCheck::Ok) return false;
   node.name = name;
-  tree.sort();
+  sortAfterChange(tree, *node.parent);
   return true;
 }
 

@@ -35,9 +35,11 @@ NodeNameCheck checkNodeName(const formats::FolderNode& parent, const QString& na
                             const formats::FolderNode* renamed = nullptr);
 
 // Adds a child named `name` below `parent` (the tree's root for top level) and
-// sorts the tree; null when checkNodeName() refuses the name.
+// sorts the tree (only the siblings when it was in order before); null when
+// checkNodeName() refuses the name.
 formats::FolderNode* addNode(formats::FolderTree& tree, formats::FolderNode& parent, const QString& name);
-// Renames `node` and sorts the tree; false when checkNodeName() refuses the name.
+// Renames `node` and sorts the tree (as addNode() does); false when
+// checkNodeName() refuses the name.
 bool renameNode(formats::FolderTree& tree, formats::FolderNode& node, const QString& name);
 
 // Moves the nodes of `read` below `under` (the tree's root when null); a node

@@ -48,24 +48,46 @@ void FolderTree::remove(FolderNode* node) {
                  siblings.end());
 }
 
-void FolderTree::sort() {
-  // Letters decide first; case only orders names that are otherwise equal,
-  // small letters first. The C locale has no collation, so plain folding is used there.
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  const bool plain = QLocale().language() == QLocale::C;
-  auto less = [&](const QString& a, const QString& b) {
-    int c = plain ? QString::compare(a, b, Qt::CaseInsensitive) : collator.compare(a, b);
+namespace {
+
+// Letters decide first; case only orders names that are otherwise equal,
+// small letters first. The C locale has no collation, so plain folding is used there.
+class SiblingOrder {
+public:
+  SiblingOrder() : m_plain(QLocale().language() == QLocale::C) { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
+  // True when the children were out of order.
+  bool sort(FolderNode& parent) const {
+    const auto less = [this](const auto& a, const auto& b) { return lessName(a->name, b->name); };
+    if (std::is_sorted(parent.children.begin(), parent.children.end(), less)) return false;
+    std::stable_sort(parent.children.begin(), parent.children.end(), less);
+    return true;
+  }
+
+private:
+  bool lessName(const QString& a, const QString& b) const {
+    int c = m_plain ? QString::compare(a, b, Qt::CaseInsensitive) : m_collator.compare(a, b);
     if (c == 0) c = -QString::compare(a, b, Qt::CaseSensitive);
     return c < 0;
-  };
+  }
+  QCollator m_collator;
+  bool m_plain;
+};
+
+}  // namespace
+
+bool FolderTree::sort() {
+  const SiblingOrder order;
+  bool moved = false;
   std::function<void(FolderNode&)> sortNode = [&](FolderNode& n) {
-    std::stable_sort(n.children.begin(), n.children.end(),
-                     [&](const auto& a, const auto& b) { return less(a->name, b->name); });
+    moved = order.sort(n) || moved;
     for (auto& c : n.children) sortNode(*c);
   };
   sortNode(m_root);
+  m_sorted = true;
+  return moved;
 }
+
+void FolderTree::sortChildren(FolderNode& parent) { SiblingOrder().sort(parent); }
 
 std::vector<const FolderNode*> FolderTree::preOrder() const {
   std::vector<const FolderNode*> out;

@@ -30,18 +30,29 @@ public:
   FolderNode& root() { return m_root; }
   const FolderNode& root() const { return m_root; }
   bool isEmpty() const { return m_root.children.empty(); }
-  void clear() { m_root.children.clear(); }
+  void clear() {
+    m_root.children.clear();
+    m_sorted = false;
+  }
   // Removes a node with its subtree.
   void remove(FolderNode* node);
   // Siblings in alphabetical order, letters first and case only separating
-  // otherwise equal names (locale-aware, case-sensitive).
-  void sort();
+  // otherwise equal names (locale-aware, case-sensitive). True when any
+  // siblings changed places.
+  bool sort();
+  // The same order for the children of `parent` alone.
+  void sortChildren(FolderNode& parent);
+  // Whether every list of siblings is known to be in order: true after sort()
+  // until clear() (a tree read from a file keeps the order of its lines).
+  // FolderNode::addChild does not keep it: sort the siblings after it.
+  bool isSorted() const { return m_sorted; }
   // Every node in pre-order.
   std::vector<const FolderNode*> preOrder() const;
   int nodeCount() const { return int(preOrder().size()); }
 
 private:
   FolderNode m_root;
+  bool m_sorted = false;
 };
 
 struct FolderTreeReadResult {

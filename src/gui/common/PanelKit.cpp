@@ -51,6 +51,12 @@ QString PanelKit::text(const char* context, const char* source) const {
   return langText(m_language(), context, source);
 }
 
+QStringList PanelKit::listed(const QStringList& lines) const {
+  QStringList out = lines.mid(0, kListedLines);
+  if (lines.size() > kListedLines) out << text("and %1 more").arg(lines.size() - kListedLines);
+  return out;
+}
+
 void PanelKit::caption(QWidget* w, const char* source, const char* context) {
   const char* ctx = context ? context : m_context;
   m_captions.add([this, w, source, ctx] {

@@ -56,6 +56,12 @@ public:
   QString text(const char* source) const;
   QString text(const char* context, const char* source) const;
 
+  // A message that lists items (failures, say) names this many; thousands of
+  // lines help nobody.
+  static constexpr int kListedLines = 10;
+  // The first kListedLines of `lines`, then "and N more" for the rest.
+  QStringList listed(const QStringList& lines) const;
+
   // A titled group of radio buttons, `columns` columns filled top to bottom;
   // the first item is checked. Items are looked up in `itemContext` (default:
   // the panel's context). `onPicked` runs when the user picks another item.

@@ -37,8 +37,6 @@ namespace {
 const char* kContext = "TFileAttributes";
 // From this width the increment block stands beside the date/time block.
 constexpr int kWideFrom = 1154;
-// Items shown by name in a message about failures.
-constexpr int kNamedFailures = 10;
 
 
 }  // namespace
@@ -396,10 +394,10 @@ QStringList TFileAttributes::collectItems() {
 void TFileAttributes::tellOutcome(const QList<common::ItemFailure>& failures, const QStringList& notices) {
   for (const QString& n : notices) common::LangMessageDlg(n, common::mtWarning, {common::mbOK}, language());
   if (failures.isEmpty()) return;
-  QStringList lines{m_kit.text("These items could not be changed:")};
-  for (int i = 0; i < failures.size() && i < kNamedFailures; ++i)
-    lines << platform::displayPath(failures[i].oldPath) + QStringLiteral(": ") + failures[i].reason;
-  if (failures.size() > kNamedFailures) lines << m_kit.text("and %1 more").arg(failures.size() - kNamedFailures);
+  QStringList named;
+  for (const common::ItemFailure& f : failures)
+    named << platform::displayPath(f.oldPath) + QStringLiteral(": ") + f.reason;
+  const QStringList lines = QStringList{m_kit.text("These items could not be changed:")} + m_kit.listed(named);
   common::LangMessageDlg(lines.join(u'\n'), common::mtWarning, {common::mbOK}, language());
 }
 

@@ -29,7 +29,6 @@ using common::PanelKit;
 namespace {
 
 const char* kContext = "TFileSorting";
-constexpr int kNamedFailures = 10;
 
 QStringList initialCharacters() {
   QStringList items;
@@ -222,9 +221,7 @@ QStringList TFileSorting::collectFiles() {
 
 void TFileSorting::tellFailures(const char* heading, const QStringList& lines) {
   if (lines.isEmpty()) return;
-  QStringList text{m_kit.text(heading)};
-  text << lines.mid(0, kNamedFailures);
-  if (lines.size() > kNamedFailures) text << m_kit.text("and %1 more").arg(lines.size() - kNamedFailures);
+  const QStringList text = QStringList{m_kit.text(heading)} + m_kit.listed(lines);
   common::LangMessageDlg(text.join(u'\n'), common::mtWarning, {common::mbOK}, language());
 }
 

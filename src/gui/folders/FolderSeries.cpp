@@ -168,15 +168,14 @@ void TFolderSeries::CreateSeries() {
     return m_kit.text("The directory") + u'\n' + path + u'\n' + m_kit.text("couldn`t be created !");
   };
   const qsizetype failed = outcome.failures.size();
-  if (failed <= kNamedFailures) {
+  if (failed <= common::PanelKit::kListedLines) {
     for (const folders::SeriesFailure& f : outcome.failures)
       common::LangMessageDlg(message(platform::displayPath(f.path)), common::mtWarning, {common::mbOK}, language());
   } else {
     // Thousands of boxes in a row help nobody: the first ones named, the rest counted.
     QStringList lines;
-    for (qsizetype i = 0; i < kNamedFailures; ++i) lines << platform::displayPath(outcome.failures[i].path);
-    lines << m_kit.text("and %1 more").arg(failed - kNamedFailures);
-    common::LangMessageDlg(message(lines.join(u'\n')), common::mtWarning, {common::mbOK}, language());
+    for (const folders::SeriesFailure& f : outcome.failures) lines << platform::displayPath(f.path);
+    common::LangMessageDlg(message(m_kit.listed(lines).join(u'\n')), common::mtWarning, {common::mbOK}, language());
   }
   m_explorer->rebuild();
 }

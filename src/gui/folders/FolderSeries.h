@@ -26,9 +26,6 @@ class TFolderSeries : public QWidget,
                       public gui::UsesExplorer {
   Q_OBJECT
 public:
-  // More folders than this are failures named one by one; the rest are counted.
-  static constexpr int kNamedFailures = 10;
-
   explicit TFolderSeries(QWidget* parent = nullptr);
   ~TFolderSeries() override;
 

@@ -20,8 +20,10 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace vantorim::folders_gui {
@@ -187,10 +189,9 @@ void TFolderStructure::showTree(const FolderNode* select) {
   while (!stack.empty()) {
     auto [node, parentItem] = stack.back();
     stack.pop_back();
-    auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(c.tree);
-    item->setText(0, platform::displayPath(node->name));
-    item->setIcon(0, icon);
-    m_nodeOf.insert(item, node);
+    QTreeWidgetItem* item = newItem(node, icon);
+    if (parentItem) parentItem->addChild(item);
+    else c.tree->addTopLevelItem(item);
     if (node == select) selected = item;
     if (m_open.contains(node)) {
       open.insert(node);
@@ -200,26 +201,68 @@ void TFolderStructure::showTree(const FolderNode* select) {
   }
   for (QTreeWidgetItem* item : toExpand) item->setExpanded(true);
   m_open = open;  // forget nodes that are gone
-  if (selected) {
-    for (QTreeWidgetItem* p = selected->parent(); p; p = p->parent()) {
-      p->setExpanded(true);
-      m_open.insert(m_nodeOf.value(p));
-    }
-    c.tree->setCurrentItem(selected);
-    c.tree->scrollToItem(selected);
-  }
+  if (selected) selectItem(selected);
   c.tree->setUpdatesEnabled(true);
 }
 
-FolderNode* TFolderStructure::selectedNode() const {
-  const QList<QTreeWidgetItem*> items = c.tree->selectedItems();
-  return items.isEmpty() ? nullptr : m_nodeOf.value(items.first());
+QTreeWidgetItem* TFolderStructure::newItem(FolderNode* node, const QIcon& icon) {
+  auto* item = new QTreeWidgetItem;
+  item->setText(0, platform::displayPath(node->name));
+  item->setIcon(0, icon);
+  m_nodeOf.insert(item, node);
+  return item;
 }
 
+void TFolderStructure::placeItem(QTreeWidgetItem* parentItem, QTreeWidgetItem* item) {
+  const FolderNode* node = m_nodeOf.value(item);
+  const auto& siblings = node->parent->children;
+  const int to = int(std::find_if(siblings.begin(), siblings.end(), [node](const auto& n) { return n.get() == node; }) -
+                     siblings.begin());
+  const int from = parentItem ? parentItem->indexOfChild(item) : c.tree->indexOfTopLevelItem(item);
+  if (from == to) return;
+  const QSignalBlocker block(c.tree);
+  if (from >= 0) {
+    if (parentItem) parentItem->takeChild(from);
+    else c.tree->takeTopLevelItem(from);
+  }
+  if (parentItem) parentItem->insertChild(to, item);
+  else c.tree->insertTopLevelItem(to, item);
+  if (from < 0) return;
+  // Taken out of the view, the branch forgot which of its folders were open.
+  std::vector<QTreeWidgetItem*> branch{item};
+  while (!branch.empty()) {
+    QTreeWidgetItem* i = branch.back();
+    branch.pop_back();
+    if (m_open.contains(m_nodeOf.value(i))) i->setExpanded(true);
+    for (int k = 0; k < i->childCount(); ++k) branch.push_back(i->child(k));
+  }
+}
+
+void TFolderStructure::selectItem(QTreeWidgetItem* item) {
+  if (!item) {
+    c.tree->clearSelection();
+    c.tree->setCurrentItem(nullptr);
+    return;
+  }
+  for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) {
+    p->setExpanded(true);
+    m_open.insert(m_nodeOf.value(p));
+  }
+  c.tree->setCurrentItem(item);
+  c.tree->scrollToItem(item);
+}
+
+QTreeWidgetItem* TFolderStructure::selectedItem() const {
+  const QList<QTreeWidgetItem*> items = c.tree->selectedItems();
+  return items.isEmpty() ? nullptr : items.first();
+}
+
+FolderNode* TFolderStructure::selectedNode() const { return m_nodeOf.value(selectedItem()); }
+
 bool TFolderStructure::selectPath(const QString& path) {
-  for (auto it = m_nodeOf.cbegin(); it != m_nodeOf.cend(); ++it) {
-    if (it.value()->path() == path) {
-      showTree(it.value());
+  for (QTreeWidgetItemIterator it(c.tree); *it; ++it) {
+    if (m_nodeOf.value(*it)->path() == path) {
+      selectItem(*it);
       return true;
     }
   }
@@ -276,43 +319,72 @@ bool TFolderStructure::askName(const char* caption, const char* prompt, const Fo
   }
 }
 
+bool TFolderStructure::sortLoadedTree() { return !m_tree.isSorted() && m_tree.sort(); }
+
 void TFolderStructure::AddFolderNode() {
   if (m_busy) return;  // a read or a creation works on the tree meanwhile
-  FolderNode* parent = selectedNode();
+  QTreeWidgetItem* parentItem = selectedItem();
+  FolderNode* parent = m_nodeOf.value(parentItem);
   FolderNode& under = parent ? *parent : m_tree.root();
   QString name;
   if (!askName("New Directory", "Name of the new directory:", under, nullptr, name)) return;
   if (parent) m_open.insert(parent);
-  folders::addNode(m_tree, under, name);
-  showTree(parent);
+  const bool reordered = sortLoadedTree();
+  FolderNode* node = folders::addNode(m_tree, under, name);
+  if (reordered || !node) {
+    showTree(parent);
+    return;
+  }
+  QTreeWidgetItem* item = newItem(node, folderIcon(this));
+  placeItem(parentItem, item);
+  if (parentItem) parentItem->setExpanded(true);
+  c.tree->scrollToItem(item);
 }
 
 void TFolderStructure::RenameFolderNode() {
   if (m_busy) return;  // a read or a creation works on the tree meanwhile
-  FolderNode* node = selectedNode();
+  QTreeWidgetItem* item = selectedItem();
+  FolderNode* node = m_nodeOf.value(item);
   if (!node) {
     inform(m_kit.text("There is no directory marked yet !"));
     return;
   }
   QString name;
   if (!askName("Rename Directory", "New name of the directory:", *node->parent, node, name)) return;
+  const bool reordered = sortLoadedTree();
   folders::renameNode(m_tree, *node, name);
-  showTree(node);
+  if (reordered) {
+    showTree(node);
+    return;
+  }
+  item->setText(0, platform::displayPath(node->name));
+  placeItem(item->parent(), item);
+  selectItem(item);
 }
 
 void TFolderStructure::RemoveFolderNode() {
   if (m_busy) return;  // a read or a creation works on the tree meanwhile
-  FolderNode* node = selectedNode();
-  if (!node) return;
-  FolderNode* parent = node->parent == &m_tree.root() ? nullptr : node->parent;
+  QTreeWidgetItem* item = selectedItem();
+  if (!item) return;
+  FolderNode* node = m_nodeOf.value(item);
+  QTreeWidgetItem* parentItem = item->parent();
+  // The branch's items and open nodes are forgotten before its nodes go.
+  std::vector<QTreeWidgetItem*> branch{item};
+  while (!branch.empty()) {
+    QTreeWidgetItem* i = branch.back();
+    branch.pop_back();
+    m_open.remove(m_nodeOf.take(i));
+    for (int k = 0; k < i->childCount(); ++k) branch.push_back(i->child(k));
+  }
+  {
+    const QSignalBlocker block(c.tree);
+    delete item;
+  }
   m_tree.remove(node);
-  showTree(parent);
+  selectItem(parentItem);
 }
 
-void TFolderStructure::DeselectFolderNode() {
-  c.tree->clearSelection();
-  c.tree->setCurrentItem(nullptr);
-}
+void TFolderStructure::DeselectFolderNode() { selectItem(nullptr); }
 
 void TFolderStructure::ClearFolderTree() {
   if (m_busy) return;  // a read or a creation works on the tree meanwhile
@@ -332,12 +404,10 @@ void TFolderStructure::SaveStructureFile() {
     inform(m_kit.text("The file %1 could not be saved.").arg(platform::displayPath(path)) + u'\n' + error);
   } else if (const QStringList notKept = formats::namesNotKeptExactly(m_tree); !notKept.isEmpty()) {
     QStringList lines;
-    for (qsizetype i = 0; i < std::min<qsizetype>(notKept.size(), kNamedFailures); ++i)
-      lines << platform::displayPath(notKept[i]);
-    if (notKept.size() > kNamedFailures) lines << m_kit.text("and %1 more").arg(notKept.size() - kNamedFailures);
+    for (const QString& kept : notKept) lines << platform::displayPath(kept);
     inform(m_kit.text("These directory names are not kept exactly in the file (each unknown character is "
                       "written as \"?\"):") +
-           u'\n' + lines.join(u'\n'));
+           u'\n' + m_kit.listed(lines).join(u'\n'));
   }
   LoadTreeList();
   c.fileList->setCurrentText(name + QLatin1String(kTreeFileExtension));
@@ -393,10 +463,9 @@ void TFolderStructure::CreateStructure() {
   const qsizetype failed = outcome.failures.size();
   if (failed > 0) {
     QStringList lines;
-    for (qsizetype i = 0; i < std::min<qsizetype>(failed, kNamedFailures); ++i)
-      lines << platform::displayPath(outcome.failures[i].path) + QLatin1String(": ") + outcome.failures[i].reason;
-    if (failed > kNamedFailures) lines << m_kit.text("and %1 more").arg(failed - kNamedFailures);
-    common::LangMessageDlg(m_kit.text("These directories couldn`t be created:") + u'\n' + lines.join(u'\n'),
+    for (const folders::StructureFailure& f : outcome.failures)
+      lines << platform::displayPath(f.path) + QLatin1String(": ") + f.reason;
+    common::LangMessageDlg(m_kit.text("These directories couldn`t be created:") + u'\n' + m_kit.listed(lines).join(u'\n'),
                            common::mtWarning, {common::mbOK}, language());
   }
   if (m_explorer) m_explorer->rebuild();

@@ -14,6 +14,7 @@
 
 class QAction;
 class QComboBox;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,9 +29,6 @@ class TFolderStructure : public QWidget,
                          public gui::UsesExplorer {
   Q_OBJECT
 public:
-  // More folders than this that could not be made are counted, not named.
-  static constexpr int kNamedFailures = 10;
-
   explicit TFolderStructure(QWidget* parent = nullptr);
   ~TFolderStructure() override;
 
@@ -84,8 +82,21 @@ protected:
 
 private:
   void build();
-  // Shows the core tree again, keeping open nodes open and `select` selected.
+  // Shows the whole core tree again, keeping open nodes open and `select`
+  // selected: after a load, a read or clearing. A change of one node updates
+  // only its branch (below), which stays quick in a tree of 100 000 nodes.
   void showTree(const formats::FolderNode* select);
+  QTreeWidgetItem* newItem(formats::FolderNode* node, const QIcon& icon);
+  // Puts `item` (of a node added or renamed) below `parentItem` (top level when
+  // null) where its node now stands among its siblings.
+  void placeItem(QTreeWidgetItem* parentItem, QTreeWidgetItem* item);
+  // Makes `item` current and selected, its ancestors open; null: nothing selected.
+  void selectItem(QTreeWidgetItem* item);
+  QTreeWidgetItem* selectedItem() const;
+  // A tree loaded from a file keeps the order of its lines until its first
+  // change sorts it whole; true when that moved any folder (the view is then
+  // shown anew).
+  bool sortLoadedTree();
   formats::FolderNode* selectedNode() const;
   // Asks for a name until it is free among the children of `parent` or the user cancels.
   bool askName(const char* caption, const char* prompt, const formats::FolderNode& parent,

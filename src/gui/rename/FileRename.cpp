@@ -879,8 +879,22 @@ bool TFileRename::applyFunctions(NameLists& lists, const Placement& place) {
 }
 
 bool TFileRename::applyTagRule(NameLists& lists, const Placement& place) {
-  const TagRuleOutcome r = m_layer == 2 ? applyMp3Rule(m_mp3Layer->nameForm(), place, lists, m_mp3Layer->unknownText())
-                                        : applyTtfRule(place, lists);
+  // The tags or fonts of a folder of thousands of files take long to read
+  // (seconds from a cold disk): they are read off the UI thread while the
+  // window goes on.
+  const bool mp3 = m_layer == 2;
+  const Mp3NameForm form = m_mp3Layer->nameForm();
+  const QString unknown = m_mp3Layer->unknownText();
+  TagRuleOutcome r;
+  {
+    const QScopedValueRollback reading(m_readingNames, true);
+    // A run's names and its handling of equal names come from the same layer.
+    const bool holdLayer = m_busy && c.layerTabs->isEnabled();
+    if (holdLayer) c.layerTabs->setEnabled(false);
+    common::runOffUiThread(
+        [&] { r = mp3 ? applyMp3Rule(form, place, lists, unknown) : applyTtfRule(place, lists); }, {});
+    if (holdLayer) c.layerTabs->setEnabled(true);
+  }
   if (r.targetMessage != Message::None) {
     inform(r.targetMessage);
     return false;
@@ -924,6 +938,18 @@ bool TFileRename::applyLibrary(NameLists& lists, const Placement& place) {
 }
 
 void TFileRename::RefreshPreview() {
+  // Asked for while names are read: the preview is refreshed once they are.
+  if (m_readingNames) {
+    m_refreshAgain = true;
+    return;
+  }
+  do {
+    m_refreshAgain = false;
+    refreshPreviewOnce();
+  } while (m_refreshAgain);
+}
+
+void TFileRename::refreshPreviewOnce() {
   // Never while a run or an undo changes the files the preview would read.
   if (m_refreshing || m_busy || !m_previewActive || !m_explorer) return;
   const QScopedValueRollback refreshing(m_refreshing, true);

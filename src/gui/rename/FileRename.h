@@ -257,6 +257,7 @@ private:
   bool applyLibrary(NameLists& lists, const Placement& place);
   // The MP3 and TTF layers.
   bool applyTagRule(NameLists& lists, const Placement& place);
+  void refreshPreviewOnce();
   // The run of built names; the MP3 layer makes equal names unique.
   RunRequest runRequest(const NameLists& lists, const Placement& place) const;
   // Tells the user: a message box, or while the preview follows the options
@@ -303,6 +304,8 @@ private:
   bool m_wide = false;
   bool m_refreshing = false;  // a preview refresh is under way (or held back)
   bool m_busy = false;        // a run or an undo is under way
+  bool m_readingNames = false;  // tags or fonts are read off the UI thread
+  bool m_refreshAgain = false;  // a refresh was asked for meanwhile
   bool m_liveRefresh = false;  // messages go to the preview's header, not to boxes
   QString m_liveText;  // the first message of a live refresh, shown in the preview header
   common::TMsgDlgType m_liveType = common::mtInformation;

@@ -235,7 +235,7 @@ bool TFileViewer::ensurePlayer() {
 void TFileViewer::openMovie(const QString& path) {
   closePlayer();
   if (!ensurePlayer()) {
-    showMovieNote(text(kContext, "Movies and sound cannot be played here."));
+    showMovieNote("Movies and sound cannot be played here.");
     return;
   }
   m_player->setSource(QUrl::fromLocalFile(path));
@@ -260,13 +260,15 @@ void TFileViewer::closePlayer() {
   m_track->setMaximum(0);
   m_track->setEnabled(false);
   m_time->setText(app::playTimeText(0));
-  showMovieNote(QString());
+  showMovieNote(nullptr);
 }
 
-void TFileViewer::showMovieNote(const QString& note) {
-  m_movieNote->setText(note);
-  m_movieNote->setVisible(!note.isEmpty());
-  m_video->setVisible(note.isEmpty());
+void TFileViewer::showMovieNote(const char* lead, const QString& detail) {
+  m_noteLead = lead;
+  m_noteDetail = detail;
+  m_movieNote->setText(lead ? text(kContext, lead) + detail : QString());
+  m_movieNote->setVisible(lead);
+  m_video->setVisible(!lead);
 }
 
 QString TFileViewer::movieNote() const { return m_movieNote->isVisible() ? m_movieNote->text() : QString(); }
@@ -275,10 +277,10 @@ void TFileViewer::onPlayerError() {
   if (!m_player || m_player->source().isEmpty()) return;
   m_timer->stop();
   m_track->setEnabled(false);
-  QString note = text(kContext, "This file cannot be played:") + QStringLiteral("\n") +
-                 QFileInfo(m_player->source().toLocalFile()).fileName();
-  if (!m_player->errorString().isEmpty()) note += QStringLiteral("\n") + m_player->errorString();
-  showMovieNote(note);
+  // The name and the back end's reason stay as they are when the language changes.
+  QString detail = QStringLiteral("\n") + QFileInfo(m_player->source().toLocalFile()).fileName();
+  if (!m_player->errorString().isEmpty()) detail += QStringLiteral("\n") + m_player->errorString();
+  showMovieNote("This file cannot be played:", detail);
 }
 
 void TFileViewer::updatePosition() {
@@ -320,6 +322,7 @@ void TFileViewer::showEvent(QShowEvent* event) {
 }
 
 void TFileViewer::applyLanguage() {
+  if (m_noteLead) showMovieNote(m_noteLead, m_noteDetail);
   if (currentPage() == app::ViewerPage::Unsupported) {
     m_unsupported->setText(text(kContext, "This type of file cannot be shown here:") + QStringLiteral("\n") +
                            QFileInfo(m_filePath).fileName());

@@ -84,7 +84,9 @@ private:
   bool ensurePlayer();
   void openMovie(const QString& path);
   void closePlayer();
-  void showMovieNote(const QString& note);
+  // The note over the display: `lead` (a source text, translated) and `detail`
+  // as it is; null hides the note.
+  void showMovieNote(const char* lead, const QString& detail = QString());
   void onPlayerError();
   void updatePosition();
   void rewind();
@@ -110,6 +112,8 @@ private:
   QSlider* m_track = nullptr;
   QTimer* m_timer = nullptr;
   bool m_resumeWhenShown = false;
+  const char* m_noteLead = nullptr;  // the source text of the note shown, re-captioned on a language change
+  QString m_noteDetail;
 };
 
 }  // namespace vantorim::viewer

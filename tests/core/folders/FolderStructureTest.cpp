@@ -101,6 +101,29 @@ TEST(FolderStructure, AddAndRenameRefuseOnlySiblingDuplicates) {
   EXPECT_EQ(paths(tree), (QStringList{"Alt", "Bilder", "Bilder/Alt", "Bilder/neu", "Neu"}));
 }
 
+TEST(FolderStructure, FirstChangeAfterLoadingSortsTheWholeTree) {
+  // A loaded file keeps the order of its lines until the first add or rename;
+  // from then on each change keeps the whole tree in order.
+  for (const bool rename : {false, true}) {
+    FolderTree tree;
+    ASSERT_TRUE(vantorim::formats::readFolderTree("Texte\r\n\tb\r\n\ta\r\nBilder\r\n", tree).ok);
+    EXPECT_FALSE(tree.isSorted());
+    if (rename) ASSERT_TRUE(renameNode(tree, *tree.root().child("Texte")->child("b"), "c"));
+    else ASSERT_NE(addNode(tree, tree.root(), "Musik"), nullptr);
+    EXPECT_TRUE(tree.isSorted());
+    const QStringList expected = rename ? QStringList{"Bilder", "Texte", "Texte/a", "Texte/c"}
+                                        : QStringList{"Bilder", "Musik", "Texte", "Texte/a", "Texte/b"};
+    EXPECT_EQ(paths(tree), expected) << rename;
+    ASSERT_NE(addNode(tree, *tree.root().child("Texte"), "0"), nullptr);
+    ASSERT_TRUE(renameNode(tree, *tree.root().child("Bilder"), "Z"));
+    const QStringList changed = paths(tree);
+    EXPECT_EQ(changed.last(), "Z");
+    EXPECT_TRUE(changed.contains("Texte/0"));
+    tree.sort();
+    EXPECT_EQ(paths(tree), changed) << rename;  // already in order
+  }
+}
+
 TEST(FolderStructure, GraftMergesSameNamedSiblings) {
   TempDir dir;
   dir.mkdir("src/Bilder/2004");

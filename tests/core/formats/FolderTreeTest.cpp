@@ -78,10 +78,24 @@ TEST(FolderTreeTest, FilesInUtf8AndOlderSingleByteFiles) {
 TEST(FolderTreeTest, SortIsAlphabeticalWithCaseOnlySeparatingEqualNames) {
   FolderTree t;
   for (const char* n : {"beta", "Alpha", "alpha", "Beta", "gamma"}) t.root().addChild(n);
-  t.sort();
+  EXPECT_FALSE(t.isSorted());
+  EXPECT_TRUE(t.sort());  // something moved
+  EXPECT_TRUE(t.isSorted());
   QStringList names;
   for (const auto& c : t.root().children) names << c->name;
   EXPECT_EQ(names.join(','), "alpha,Alpha,beta,Beta,gamma");
+  // A tree in order (here: read from a file) is left as it is.
+  FolderTree ordered;
+  ASSERT_TRUE(readFolderTree("A\r\n\ta\r\n\tb\r\nB\r\n", ordered).ok);
+  EXPECT_FALSE(ordered.isSorted());
+  EXPECT_FALSE(ordered.sort());
+  EXPECT_TRUE(ordered.isSorted());
+  t.root().children.front()->addChild("z");
+  t.root().children.front()->addChild("y");
+  EXPECT_TRUE(t.sort());  // below the top level too
+  EXPECT_EQ(t.root().children.front()->children.front()->name, "y");
+  t.clear();
+  EXPECT_FALSE(t.isSorted());
 }
 
 TEST(FolderTreeTest, RoundTripWithCrLfLfAndAByteOrderMark) {

@@ -3,67 +3,22 @@
 
 #include "core/rename/RenameRun.h"
 #include "core/rename/TagRules.h"
+#include "support/Mp3Fixture.h"
 #include "support/TestEnvironment.h"
+#include "support/TrueTypeFont.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 
 using namespace vantorim::rename;
+using vantorim::test::mp3With;
 using vantorim::test::TempDir;
 
 namespace {
 
-QByteArray padded(const QByteArray& text, int size) {
-  QByteArray b = text.left(size);
-  b.append(QByteArray(size - b.size(), '\0'));
-  return b;
-}
-
-// An MPEG frame header and some audio, then an ID3 version 1 tag (1.1 when
-// track > 0); no tag when artist and title are both null.
-QByteArray makeMp3(const QByteArray& artist, const QByteArray& title, int track = 0, bool withTag = true) {
-  QByteArray file("\xFF\xFB\x90\x00", 4);
-  file += QByteArray(413, '\x55');
-  if (!withTag) return file;
-  QByteArray tag("TAG");
-  tag += padded(title, 30) + padded(artist, 30) + padded("Album", 30) + "1999";
-  if (track > 0) tag += padded("comment", 28) + '\0' + char(track);
-  else tag += padded("comment", 30);
-  tag += char(17);
-  return file + tag;
-}
-
-// A font holding a 'head' stand-in and a 'name' table with one Macintosh full name.
-QByteArray makeFont(const QByteArray& fullName) {
-  auto be16 = [](QByteArray& b, int v) {
-    b.append(char((v >> 8) & 0xFF));
-    b.append(char(v & 0xFF));
-  };
-  auto be32 = [&](QByteArray& b, quint32 v) {
-    be16(b, int(v >> 16));
-    be16(b, int(v & 0xFFFF));
-  };
-  QByteArray name;
-  be16(name, 0);
-  be16(name, 1);
-  be16(name, 18);
-  for (int v : {1, 0, 0, 4, int(fullName.size()), 0}) be16(name, v);
-  name += fullName;
-  QByteArray font;
-  be32(font, 0x00010000);
-  for (int v : {2, 32, 1, 0}) be16(font, v);
-  font += "head";
-  be32(font, 0);
-  be32(font, 44);
-  be32(font, 16);
-  font += "name";
-  be32(font, 0);
-  be32(font, 60);
-  be32(font, quint32(name.size()));
-  font += QByteArray(16, '\0');
-  return font + name;
-}
+// A font with one Macintosh full-name record.
+QByteArray makeFont(const QByteArray& fullName) { return vantorim::test::trueTypeFont({{1, 0, 0, 4, fullName}}); }
 
 NameLists listsOf(const QStringList& paths) { return {paths, paths, {}}; }
 
@@ -112,12 +67,12 @@ TEST(Mp3RuleTest, RenamesAfterTagsCountsArtistOnlyAndKeepsOthers) {
   TempDir dir;
   const QString f = dir.mkdir("music") + '/';
   QStringList paths = {
-      dir.write("music/a.mp3", makeMp3("AC/DC", "T.N.T.")),
-      dir.write("music/b.mp3", makeMp3("Solo", {})),
-      dir.write("music/c.mp+", makeMp3({}, "Only Title")),
-      dir.write("music/d.mp3", makeMp3("Solo", {})),
-      dir.write("music/e.mp3", makeMp3({}, {}, 0, false)),
-      dir.write("music/f.mp3", makeMp3("Solo", {})),
+      dir.write("music/a.mp3", mp3With("AC/DC", "T.N.T.")),
+      dir.write("music/b.mp3", mp3With("Solo", {})),
+      dir.write("music/c.mp+", mp3With({}, "Only Title")),
+      dir.write("music/d.mp3", mp3With("Solo", {})),
+      dir.write("music/e.mp3", mp3With({}, {}, 0, false)),
+      dir.write("music/f.mp3", mp3With("Solo", {})),
       f + "missing.mp3",
   };
   NameLists lists = listsOf(paths);
@@ -128,7 +83,7 @@ TEST(Mp3RuleTest, RenamesAfterTagsCountsArtistOnlyAndKeepsOthers) {
                                          f + "Solo - 2.mp3", f + "e.mp3", f + "Solo - 3.mp3", f + "missing.mp3"}));
 
   // The track forms name only version 1.1 tags.
-  NameLists tracked = listsOf({dir.write("music/g.mp3", makeMp3("Queen", "Innuendo", 5)), paths.at(0)});
+  NameLists tracked = listsOf({dir.write("music/g.mp3", mp3With("Queen", "Innuendo", 5)), paths.at(0)});
   applyMp3Rule(Mp3NameForm::TrackArtistTitle, {}, tracked);
   EXPECT_EQ(tracked.newPaths, (QStringList{f + "5 - Queen - Innuendo.mp3", paths.at(0)}));
 }
@@ -136,7 +91,7 @@ TEST(Mp3RuleTest, RenamesAfterTagsCountsArtistOnlyAndKeepsOthers) {
 TEST(Mp3RuleTest, MoveGoesBelowTheDestinationAndAMissingOneStopsTheRule) {
   TempDir dir;
   const QString dest = dir.mkdir("dest");
-  NameLists lists = listsOf({dir.write("a.mp3", makeMp3("Queen", "Innuendo"))});
+  NameLists lists = listsOf({dir.write("a.mp3", mp3With("Queen", "Innuendo"))});
   EXPECT_EQ(applyMp3Rule(Mp3NameForm::ArtistTitle, {TargetMode::Move, {}}, lists).targetMessage,
             Message::NoTargetDirectory);
   EXPECT_EQ(lists.newPaths, lists.oldPaths);
@@ -148,8 +103,8 @@ TEST(Mp3RuleTest, TheRunGivesEqualNamesUnderscoreNumbers) {
   TempDir dir;
   const QString f = dir.mkdir("m") + '/';
   dir.write("m/Queen - Innuendo.mp3", "taken");
-  NameLists lists = listsOf({dir.write("m/1.mp3", makeMp3("Queen", "Innuendo")),
-                             dir.write("m/2.mp3", makeMp3("Queen", "Innuendo"))});
+  NameLists lists = listsOf({dir.write("m/1.mp3", mp3With("Queen", "Innuendo")),
+                             dir.write("m/2.mp3", mp3With("Queen", "Innuendo"))});
   ASSERT_TRUE(applyMp3Rule(Mp3NameForm::ArtistTitle, {}, lists).ok());
   RunRequest run = runRequestFor(lists, {}, dir.path("log.txt"));
   run.makeNamesUnique = true;
@@ -185,8 +140,8 @@ TEST(TtfRuleTest, AFontThatCannotBeOpenedStopsBeforeAnyChange) {
 TEST(TagRulesCli, Mp3AndTtfRenameWithUniqueNamesAndUndo) {
   TempDir dir;
   const QString f = dir.mkdir("m") + '/';
-  dir.write("m/x.mp3", makeMp3("AC/DC", "T.N.T."));
-  dir.write("m/y.mp3", makeMp3("AC/DC", "T.N.T."));
+  dir.write("m/x.mp3", mp3With("AC/DC", "T.N.T."));
+  dir.write("m/y.mp3", mp3With("AC/DC", "T.N.T."));
   dir.write("m/z.ttf", makeFont("Zeta Bold"));
   const QString log = dir.path("log.txt");
   using vantorim::test::runCli;
