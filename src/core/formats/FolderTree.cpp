@@ -136,6 +136,12 @@ FolderTreeReadResult readFolderTree(const QByteArray& bytes, FolderTree& tree) {
       result.error = QStringLiteral("line %1: invalid level").arg(lineNo);
       return result;
     }
+    if (depth >= kMaxFolderTreeDepth) {
+      result.ok = false;
+      result.errorLine = lineNo;
+      result.error = QStringLiteral("line %1: more than %2 levels").arg(lineNo).arg(kMaxFolderTreeDepth);
+      return result;
+    }
     FolderNode* parent = last;
     for (int d = lastDepth + 1; d > depth; --d) parent = parent->parent;
     last = parent->addChild(name);

@@ -55,6 +55,11 @@ private:
   bool m_sorted = false;
 };
 
+// The deepest level a folder-tree file may reach. A path can hold no more
+// levels than this (PATH_MAX is 4096 bytes), and the tree's recursive work
+// (sorting, freeing, showing) must never run out of stack on a hostile file.
+inline constexpr int kMaxFolderTreeDepth = 2048;
+
 struct FolderTreeReadResult {
   bool ok = true;
   QString error;

@@ -57,6 +57,18 @@ TEST(FolderTreeTest, ReadingRules) {
   }
 }
 
+TEST(FolderTreeTest, AFileDeeperThanAnyPathStopsAtTheLimit) {
+  // One level deeper per line: a few kilobytes that would nest a million levels.
+  QByteArray bytes;
+  for (int level = 0; level < kMaxFolderTreeDepth + 10; ++level) bytes += QByteArray(level, '\t') + "x\n";
+  FolderTree t;
+  const FolderTreeReadResult r = readFolderTree(bytes, t);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.errorLine, kMaxFolderTreeDepth + 1);
+  EXPECT_EQ(int(t.preOrder().size()), kMaxFolderTreeDepth);
+  t.sort();  // still safe to work on what was read
+}
+
 TEST(FolderTreeTest, FilesInUtf8AndOlderSingleByteFiles) {
   vantorim::test::TempDir dir;
   FolderTree t;
