@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace vantorim::common {
@@ -160,6 +161,14 @@ QToolButton* PanelKit::toolButton(QWidget* parent, const char* hintText, Qt::Arr
   auto* b = new QToolButton(parent);
   b->setArrowType(arrow);
   hint(b, hintText);
+  return b;
+}
+
+QPushButton* PanelKit::button(QWidget* parent, const char* captionText, const char* hintText, const char* objectName) {
+  auto* b = new QPushButton(parent);
+  if (objectName) b->setObjectName(QString::fromUtf8(objectName));
+  caption(b, captionText);
+  if (hintText) hint(b, hintText);
   return b;
 }
 

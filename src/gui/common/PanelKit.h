@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -82,6 +83,9 @@ public:
   };
   NumberField numberField(QWidget* parent, int lo, int hi, int initial, bool readOnly, const char* hint = nullptr);
   QToolButton* toolButton(QWidget* parent, const char* hint, Qt::ArrowType arrow = Qt::NoArrow);
+  // A push button with its caption (re-set on language changes) and hint; the
+  // object name, when given, is what tests and the layout check find it by.
+  QPushButton* button(QWidget* parent, const char* caption, const char* hint = nullptr, const char* objectName = nullptr);
   // A page of `stack`, named `name`; its layout is the caller's.
   static QWidget* optionPage(QStackedWidget* stack, const char* name);
   // The read-only target-folder field: a click opens `onClick`, the balloon tip

@@ -105,9 +105,7 @@ void TFolderStructure::build() {
   files->addWidget(m_kit.label(this, "Filename"));
   c.fileName = m_kit.edit(this);
   files->addWidget(c.fileName);
-  c.save = new QPushButton(this);
-  m_kit.caption(c.save, "Save");
-  m_kit.hint(c.save, "Save directory structure");
+  c.save = m_kit.button(this, "Save", "Save directory structure");
   files->addWidget(c.save);
   files->addSpacing(pl::kSpacing * 2);
   files->addWidget(m_kit.label(this, "Filename"));
@@ -115,14 +113,10 @@ void TFolderStructure::build() {
   c.fileList->setEditable(true);
   c.fileList->setInsertPolicy(QComboBox::NoInsert);
   files->addWidget(c.fileList);
-  c.load = new QPushButton(this);
-  m_kit.caption(c.load, "Load");
-  m_kit.hint(c.load, "Load directory structure.");
+  c.load = m_kit.button(this, "Load", "Load directory structure.");
   files->addWidget(c.load);
   files->addSpacing(pl::kSpacing * 2);
-  c.create = new QPushButton(this);
-  m_kit.caption(c.create, "Create Directory Structure");
-  m_kit.hint(c.create, "Create the directory structure in destination directory or in current directory.");
+  c.create = m_kit.button(this, "Create Directory Structure", "Create the directory structure in destination directory or in current directory.");
   files->addWidget(c.create);
   auto* dirRow = new QHBoxLayout;
   auto* icon = new QLabel(this);
