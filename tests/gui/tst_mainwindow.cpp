@@ -576,6 +576,23 @@ private Q_SLOTS:
     QCOMPARE(seen.size(), 20);
   }
 
+  // The list style cuts no name short: its column is as wide as the widest name.
+  void listStyleShowsWholeNames() {
+    QTemporaryDir dir;
+    const QStringList names{"a.mp3", "Die Band - Zweiter Song aus dem langen Album.mp3"};
+    for (const QString& n : names) writeFile(dir.filePath(n), 1);
+    ExplorerPane* pane = m_window->leftPane();
+    pane->setViewStyle(ViewStyle::List);
+    QVERIFY(showFolder(pane, dir.path(), 2));
+    QAbstractItemView* view = pane->currentView();
+    const QFontMetrics fm = view->fontMetrics();
+    for (int r = 0; r < 2; ++r) {
+      const QModelIndex i = view->model()->index(r, 0, view->rootIndex());
+      const QString name = i.data().toString();
+      QTRY_VERIFY2(view->visualRect(i).width() >= fm.horizontalAdvance(name) + 16, qPrintable(name));
+    }
+  }
+
   void f5LeavesSearchResultsAlone() {
     QTemporaryDir dir;
     writeFile(dir.filePath("found.txt"), 10);
