@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -59,6 +60,21 @@ class TestComputerInfo : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  // The sizes read before the language (and with it the number format) was set
+  // follow it at the next reading: the card never shows "252.0" beside "51,2".
+  void cardSizesFollowTheNumberFormat() {
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    TDriveDetail card;
+    card.setTotalBytes(1610612736);  // 1.5 GByte
+    card.setFreeBytes(536870912);    // 512 MByte
+    QCOMPARE(card.totalText(), QStringLiteral("1.5 GByte"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    card.setTotalBytes(1610612736);
+    card.setFreeBytes(536870912);
+    QCOMPARE(card.totalText(), QStringLiteral("1,5 GByte"));
+    QCOMPARE(card.freeText(), QStringLiteral("512,0 MByte"));
+  }
 
   void gaugeLevelsAndColours() {
     test::ScriptedDialogService dialogs;

@@ -303,6 +303,40 @@ private slots:
     QCOMPARE(panel->jpegPage()->generalValue(0), QString("120 "));
   }
 
+  // The tool area keeps its height whatever the file info shows, so the explorer
+  // panes above it do not grow and shrink with each file the user clicks.
+  void toolAreaKeepsItsHeightFromFileToFile() {
+    QTemporaryDir dir;
+    QList<QString> items{picture(dir.filePath("one.jpg"), 320, 240, "JPEG"), dir.path()};
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (QFileInfo::exists(font)) items << font;
+    test::ScriptedDialogService dialogs;
+    app::AppSettings = app::Settings();
+    app::AppLanguage = app::lgGerman;
+    gui::TFormHaupt window;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTabWidget* tools = window.pageControlHaupt();
+    const int height = tools->height();
+    tools->setCurrentIndex(gui::TFormHaupt::pgFileInfo);
+    auto* panel = dynamic_cast<TFileInfos*>(window.panel(gui::PanelId::FileInfos01)->widget());
+    QVERIFY(panel);
+    for (const QString& item : items) {
+      QSignalSpy shown(panel, &TFileInfos::readingShown);
+      panel->showItem(item);
+      if (shown.isEmpty() && QFileInfo(item).isFile()) QVERIFY(shown.wait(5000));
+      QTest::qWait(100);
+      QVERIFY2(tools->height() == height, qPrintable(QString("%1: %2 instead of %3").arg(item).arg(tools->height()).arg(height)));
+    }
+    for (int page : {gui::TFormHaupt::pgFiles, gui::TFormHaupt::pgFolders, gui::TFormHaupt::pgComputerInfo}) {
+      tools->setCurrentIndex(page);
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      QCOMPARE(tools->height(), height);
+    }
+  }
+
   void nameIsShortenedToItsLabel() {
     const QFontMetrics fm(QApplication::font());
     const QString name = "a_rather_long_file_name.txt";

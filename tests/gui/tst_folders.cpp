@@ -189,6 +189,38 @@ private slots:
     QVERIFY(!QFileInfo::exists(dir.path() + "/URLAUB"));
   }
 
+  // The main window points the panel at the other pane when a marked folder vanishes
+  // from it during the run; the pause still ends on the list the run paused, which
+  // would otherwise stay frozen (no repaints, no changes followed).
+  void folderRenameEndsThePauseOnThePausedList() {
+    QTemporaryDir dir, work;
+    QVERIFY(QDir(dir.path()).mkdir("Projekt A"));
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list, other;
+    list.folder = dir.path() + '/';
+    list.marked = {{dir.path() + "/Projekt A", false}};
+    rename::TFilenamePreview preview;
+    TFolderRename panel;
+    panel.setExplorer(&list);
+    panel.setFilenamePreview(&preview);
+    panel.setWorkingDirectory(work.path());
+    panel.controls().searchText->setText("Projekt");
+    panel.controls().replaceText->setText("Proj");
+    list.onBeginUpdate = [&] { panel.setExplorer(&other); };
+    dialogs.answerMessage(common::mrYes);
+    panel.RenameFolders();
+    QVERIFY(QFileInfo(dir.path() + "/Proj A").isDir());
+    QCOMPARE(list.depth, 0);
+    QCOMPARE(list.rebuildCalls, 1);
+    QCOMPARE(other.endUpdateCalls, 0);
+
+    other.onBeginUpdate = [&] { panel.setExplorer(&list); };
+    panel.UndoRename();
+    QVERIFY(QFileInfo(dir.path() + "/Projekt A").isDir());
+    QCOMPARE(other.depth, 0);
+    QCOMPARE(list.endUpdateCalls, 1);
+  }
+
   void folderRenameFlagsCollisionsAndReportsEachFolder() {
     QTemporaryDir dir, work;
     for (const char* sub : {"/A-alt", "/A-neu", "/B-alt"}) QDir().mkpath(dir.path() + sub);

@@ -59,6 +59,20 @@ private slots:
     QCOMPARE(dlg.highlight()->itemText(2), QString("Multi Color"));
   }
 
+  // The dialog wears the language dialog's frame: 21 rings from (255,255,0) at
+  // the edge, 6 darker per ring, and no control on it.
+  void yellowFrameAroundTheDialog() {
+    TFormOptionen dlg{SettingsStore()};
+    dlg.prepare();
+    dlg.resize(692, 516);
+    const QImage shot = dlg.grab().toImage();
+    const int y = shot.height() / 2;
+    for (int ring : {0, 10, 20})
+      QCOMPARE(QColor(shot.pixel(ring, y)), QColor(255 - 6 * ring, 255 - 6 * ring, 0));
+    for (QWidget* w : dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (w->isVisible()) QVERIFY2(w->geometry().left() >= TFormOptionen::kFrame, qPrintable(w->objectName()));
+  }
+
   void coupledControls() {
     TFormOptionen dlg{SettingsStore()};
     dlg.prepare();

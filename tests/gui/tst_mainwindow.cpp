@@ -7,6 +7,7 @@
 #include "gui/app/SearchResultList.h"
 #include "gui/app/ThumbnailCache.h"
 #include "gui/common/DialogService.h"
+#include "gui/folders/FolderRename.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 #include "support/GuiTestMain.h"
@@ -575,6 +576,23 @@ private Q_SLOTS:
     QCOMPARE(seen.size(), 20);
   }
 
+  // The list style cuts no name short: its column is as wide as the widest name.
+  void listStyleShowsWholeNames() {
+    QTemporaryDir dir;
+    const QStringList names{"a.mp3", "Die Band - Zweiter Song aus dem langen Album.mp3"};
+    for (const QString& n : names) writeFile(dir.filePath(n), 1);
+    ExplorerPane* pane = m_window->leftPane();
+    pane->setViewStyle(ViewStyle::List);
+    QVERIFY(showFolder(pane, dir.path(), 2));
+    QAbstractItemView* view = pane->currentView();
+    const QFontMetrics fm = view->fontMetrics();
+    for (int r = 0; r < 2; ++r) {
+      const QModelIndex i = view->model()->index(r, 0, view->rootIndex());
+      const QString name = i.data().toString();
+      QTRY_VERIFY2(view->visualRect(i).width() >= fm.horizontalAdvance(name) + 16, qPrintable(name));
+    }
+  }
+
   void f5LeavesSearchResultsAlone() {
     QTemporaryDir dir;
     writeFile(dir.filePath("found.txt"), 10);
@@ -658,6 +676,46 @@ private Q_SLOTS:
     QCOMPARE(marked, QStringList({"a.txt", "c.txt"}));
     QCOMPARE(m_window->notebookExplorer02()->currentIndex(), 1);
     QCOMPARE(preview->FileNamesOld().size(), 2);
+  }
+
+  // The folder rename as a user runs it: folders marked in the right pane, preview on
+  // (the marks go to the left pane), rename. Afterwards the left list shows the new
+  // names and follows the disk again.
+  void folderRenameLeavesTheListShowingTheDisk() {
+    QTemporaryDir left, right, work;
+    app::AppSettings.Arbeitsverzeichnis = work.path() + '/';
+    m_window->ApplySettings();
+    QVERIFY(QDir(right.path()).mkdir("Projekt A"));
+    QVERIFY(QDir(right.path()).mkdir("Projekt B"));
+    ExplorerPane* l = m_window->leftPane();
+    ExplorerPane* r = m_window->rightPane();
+    QVERIFY(l->setRoot(left.path()));
+    m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFolders);
+    m_window->pageControlDirectories()->setCurrentIndex(TFormHaupt::dpRename);
+    QVERIFY(showFolder(r, right.path(), 2));
+    r->setMarkedPaths({right.filePath("Projekt A"), right.filePath("Projekt B")});
+    auto* rename = dynamic_cast<folders_gui::TFolderRename*>(m_window->panel(PanelId::FolderRename01)->widget());
+    QVERIFY(rename);
+    rename->controls().searchText->setText("Projekt");
+    rename->controls().replaceText->setText("Proj");
+    rename->controls().preview->click();
+    QTRY_COMPARE_WITH_TIMEOUT(l->itemCount(), 2, kListingWait);
+    m_dialogs.answerMessage(common::mrYes);
+    m_window->actionRename()->trigger();
+    QCOMPARE(m_dialogs.unexpected, 0);
+    QCOMPARE(QDir(right.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+             QStringList({"Proj A", "Proj B"}));
+    const auto names = [&] {
+      QStringList out;
+      QAbstractItemView* view = l->currentView();
+      for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+        out << view->model()->index(i, 0, view->rootIndex()).data().toString();
+      out.sort();
+      return out;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList({"Proj A", "Proj B"}), kListingWait);
+    QVERIFY(l->currentView()->updatesEnabled());
+    QVERIFY(r->currentView()->updatesEnabled());
   }
 
   // The program's context-menu items per tool page and sub-page.

@@ -316,6 +316,11 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { m_markCache.reset(); });
   connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ExplorerPane::onSelectionChanged);
   connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { updateStatusBar(); });
+  connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+    if (parent == m_listView->rootIndex()) widenListColumn(first, last);
+  });
+  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { fitListColumn(); });
+  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { fitListColumn(); });
   connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateStatusBar(); });
   // A changed filter (folders only, hidden items) reaches the list as a new layout, not as removed rows.
   connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateStatusBar(); });
@@ -478,7 +483,7 @@ void ExplorerPane::setViewStyle(ViewStyle style) {
       m_listView->setViewMode(QListView::ListMode);
       m_listView->setFlow(QListView::TopToBottom);
       m_listView->setIconSize(QSize(16, 16));
-      m_listView->setGridSize(QSize(200, 18));
+      m_listView->setGridSize(QSize(kListColumnWidth, kListRowHeight));
       break;
     case ViewStyle::Thumbs: {
       m_listView->setViewMode(QListView::IconMode);
@@ -514,6 +519,28 @@ void ExplorerPane::applyThumbnailLook(const ThumbnailLook& look) {
   if (m_style == ViewStyle::Thumbs) setViewStyle(ViewStyle::Thumbs);  // redraw
 }
 
+// In the list style all names of a column share one width, as wide as the
+// widest name (the view's own cell would cut "Die Band - Zweiter Song.mp3"),
+// but never wider than the list itself.
+void ExplorerPane::fitListColumn() {
+  if (m_style != ViewStyle::List) return;
+  m_listView->setGridSize(QSize(kListColumnWidth, kListRowHeight));
+  widenListColumn(0, m_proxy->rowCount(m_listView->rootIndex()) - 1);
+}
+
+void ExplorerPane::widenListColumn(int first, int last) {
+  if (m_style != ViewStyle::List || last < first) return;
+  const QFontMetrics fm = m_listView->fontMetrics();
+  const QModelIndex root = m_listView->rootIndex();
+  // icon, the gaps around it and the delegate's text margins
+  const int decoration = m_listView->iconSize().width() + 3 * m_listView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+  int widest = m_listView->gridSize().width();
+  for (int r = first; r <= last; ++r)
+    widest = std::max(widest, fm.horizontalAdvance(m_proxy->index(r, 0, root).data().toString()) + decoration);
+  widest = std::min(widest, std::max(kListColumnWidth, m_listView->viewport()->width()));
+  if (widest != m_listView->gridSize().width()) m_listView->setGridSize(QSize(widest, kListRowHeight));
+}
+
 bool ExplorerPane::setRoot(const QString& folder) {
   const QFileInfo info(folder);
   if (folder.isEmpty() || !info.isDir()) return false;
@@ -526,6 +553,7 @@ bool ExplorerPane::setRoot(const QString& folder) {
   const QModelIndex root = m_proxy->mapFromSource(src);
   m_listView->setRootIndex(root);
   m_reportView->setRootIndex(root);
+  fitListColumn();
   m_selection->clearSelection();
   const QString before = m_folder;
   m_folder = withSlash(path);

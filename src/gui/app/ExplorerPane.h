@@ -187,6 +187,8 @@ public:
   void setFoldersOnly(bool on);
   bool foldersOnly() const { return m_foldersOnly; }
   void setViewStyle(ViewStyle style);
+  // The list style's column width: the default, widened to the widest name.
+  static constexpr int kListColumnWidth = 200, kListRowHeight = 18;
   ViewStyle viewStyle() const { return m_style; }
   void applyThumbnailLook(const ThumbnailLook& look);
   void setDetailedHints(bool on) { m_proxy->setDetailedHints(on); }
@@ -245,6 +247,8 @@ protected:
 private:
   // Makes the shown folder the tree's current item and scrolls it into view.
   void showFolderInTree();
+  void fitListColumn();
+  void widenListColumn(int first, int last);
   void buildDriveBar();
   void buildSpecialBar();
   // Shows a folder of the special-folder bar; a missing one is made only when the user agrees.

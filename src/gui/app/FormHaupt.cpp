@@ -55,6 +55,28 @@ protected:
   }
 };
 
+// The tool pages. The height they wish for is the one fitToolArea measured, not
+// the one the shown contents happen to want.
+class ToolTabWidget : public QTabWidget {
+public:
+  using QTabWidget::QTabWidget;
+  void keepHeight(int height) {
+    m_height = height;
+    updateGeometry();
+  }
+  QSize sizeHint() const override {
+    QSize s = QTabWidget::sizeHint();
+    if (m_height > 0) s.setHeight(m_height);
+    return s;
+  }
+  // A page with word-wrapped labels (the font page) would otherwise ask for a
+  // height of its own through height-for-width.
+  bool hasHeightForWidth() const override { return m_height > 0 ? false : QTabWidget::hasHeightForWidth(); }
+
+private:
+  int m_height = 0;
+};
+
 }  // namespace
 
 QString TFormHaupt::T(const char* source) const { return common::langText(app::AppLanguage, kContext, source); }
@@ -223,7 +245,7 @@ void TFormHaupt::buildExplorerArea() {
   bevel->setFrameShadow(QFrame::Sunken);
   bevel->setFixedHeight(2);
   layout->addWidget(bevel);
-  m_pageHaupt = new QTabWidget(central);
+  m_pageHaupt = new ToolTabWidget(central);
   m_pageHaupt->setObjectName(QStringLiteral("PageControlHaupt"));
   m_pageHaupt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   m_explorerArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -486,14 +508,20 @@ void TFormHaupt::ApplyLanguage() {
   fitToolArea();
 }
 
-// The tool area is as high as its panels want, at least as high as the tallest
-// needs (their layouts' minimum in this font and language); the explorer area
-// takes the rest. The window keeps room for both.
+// The tool area is as high as its panels want (at least as high as the tallest
+// needs, their layouts' minimum in this font and language), measured here and
+// then kept: the pages' wishes change with what they show (a picture's comment,
+// a font's sample), and the explorer panes would grow and shrink with each file
+// clicked. The explorer area takes the rest; the window keeps room for both.
 void TFormHaupt::fitToolArea() {
   // Pages not shown yet are not polished, and their hints would be too small.
   for (QWidget* w : m_pageHaupt->findChildren<QWidget*>()) w->ensurePolished();
-  m_pageHaupt->setMinimumHeight(0);
-  m_pageHaupt->setMinimumHeight(m_pageHaupt->minimumSizeHint().height());
+  auto* tools = static_cast<ToolTabWidget*>(m_pageHaupt);
+  tools->keepHeight(0);
+  const int needed = tools->minimumSizeHint().height();
+  tools->setMinimumHeight(0);
+  tools->setMinimumHeight(needed);
+  tools->keepHeight(std::max(needed, tools->sizeHint().height()));
   centralWidget()->layout()->activate();
   setMinimumSize(QSize(800, 565).expandedTo(QMainWindow::minimumSizeHint()));
 }

@@ -6,6 +6,7 @@
 #include "core/rename/RenamingLibrary.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
+#include "gui/common/PaintGradient.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,11 +76,16 @@ TFormOptionen::TFormOptionen(SettingsStore store, QWidget* parent)
 
 QString TFormOptionen::t(const char* source) const { return common::langText(AppLanguage, kContext, source); }
 
+void TFormOptionen::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter painter(this);
+  common::PaintYellowFrame(painter, rect());
+}
+
 void TFormOptionen::build() {
-  // The yellow frame of the program's own windows around a borderless dialog.
-  setStyleSheet(QStringLiteral("#FormOptionen { border: 3px solid #e8c800; }"));
+  // The contents sit inside the yellow frame (paintEvent), the language dialog's.
   auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(10, 8, 10, 10);
+  v->setContentsMargins(kFrame + 6, kFrame + 4, kFrame + 6, kFrame + 6);
   m_title = new QLabel(this);
   QFont bold = m_title->font();
   bold.setBold(true);

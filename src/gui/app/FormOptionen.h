@@ -29,6 +29,8 @@ class TFormOptionen : public QDialog {
   Q_OBJECT
 public:
   explicit TFormOptionen(SettingsStore store, QWidget* parent = nullptr);
+  // Width of the yellow frame around the dialog.
+  static constexpr int kFrame = 21;
 
   // At creation: loads "DLL_Liste.txt" of the working directory (errors ignored).
   void loadLibraryList(const QString& workingDirectory);
@@ -88,6 +90,7 @@ signals:
   void libraryListChanged(const QStringList& names);
 
 protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace vantorim::gui {
 
 // One marked item of a list. `isFile` follows the one rule every panel shares:
@@ -44,6 +46,27 @@ public:
   virtual bool setRoot(const QString& folder) = 0;
   // Marks exactly the given paths (others unmarked); paths without an item are skipped.
   virtual void setMarkedPaths(const QStringList& paths) = 0;
+};
+
+// Pauses one list for a run and ends the pause on that same list. The main window
+// may point the panel at the other pane while the run goes on (a marked item that
+// vanishes from a pane is a change there); ending the pause on that pane instead
+// would leave this one frozen, without repaints, for good.
+class ExplorerPause {
+public:
+  explicit ExplorerPause(ExplorerInterface* list) : m_list(list) {
+    if (m_list) m_list->beginUpdate();
+  }
+  ~ExplorerPause() { end(); }
+  ExplorerPause(const ExplorerPause&) = delete;
+  ExplorerPause& operator=(const ExplorerPause&) = delete;
+  // Ends the pause now (the list is re-read); later calls do nothing.
+  void end() {
+    if (m_list) std::exchange(m_list, nullptr)->endUpdate();
+  }
+
+private:
+  ExplorerInterface* m_list;
 };
 
 // The search-result list as the search panel fills it. It never re-reads itself.

@@ -128,17 +128,21 @@ void TDriveDetail::setFileSystem(const QString& value) {
   m_fileSystem.value->setText(withBlank(value));
 }
 
+// The text, not only the value, decides: the number format may have changed
+// with the language since the last reading (the total of a drive never changes).
 void TDriveDetail::setTotalBytes(std::int64_t value) {
-  if (value == m_totalBytes) return;
+  const QString text = computer::sizeText(value);
+  if (value == m_totalBytes && text == m_total->text()) return;
   m_totalBytes = value;
-  m_total->setText(computer::sizeText(value));
+  m_total->setText(text);
   m_total->setToolTip(QString::number(value) + QLatin1String(" Byte"));
 }
 
 void TDriveDetail::setFreeBytes(std::int64_t value) {
-  if (value == m_freeBytes) return;
+  const QString text = computer::sizeText(value);
+  if (value == m_freeBytes && text == m_free->text()) return;
   m_freeBytes = value;
-  m_free->setText(computer::sizeText(value));
+  m_free->setText(text);
   m_free->setToolTip(QString::number(value) + QLatin1String(" Byte"));
 }
 

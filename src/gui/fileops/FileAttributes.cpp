@@ -413,14 +413,14 @@ void TFileAttributes::ChangeAttributes() {
     return;
   const AttributeSettings s = settings();
   const QString log = logPath();
-  m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Changing attributes ..."), m_kit.text("Abort"));
   common::RunHooks hooks;
   hooks.cancel = worker.cancelFlag();
   hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   AttributeRunOutcome r;
   worker.run([&] { r = runAttributeChange(items, s, log, hooks); });
-  m_explorer->endUpdate();
+  pause.end();
   if (r.logRefused) {
     common::LangMessageDlg(m_kit.text("Nothing was changed:") + u'\n' + r.logError, common::mtWarning, {common::mbOK},
                            language());
@@ -438,7 +438,7 @@ void TFileAttributes::ChangeAttributes() {
 void TFileAttributes::UndoAttributes() {
   if (m_busy) return;
   const QScopedValueRollback busy(m_busy, true);
-  if (m_explorer) m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Restoring attributes ..."), m_kit.text("Abort"));
   common::RunHooks hooks;
   hooks.cancel = worker.cancelFlag();
@@ -446,7 +446,7 @@ void TFileAttributes::UndoAttributes() {
   const QString log = logPath();
   AttributeUndoOutcome u;
   worker.run([&] { u = undoAttributeChange(log, hooks); });
-  if (m_explorer) m_explorer->endUpdate();
+  pause.end();
   tellOutcome(u.failures, u.notices);
   emit OnUndo();
 }

@@ -245,14 +245,14 @@ void TFileSorting::SortFiles() {
   if (common::LangMessageDlg(question, common::mtWarning, {common::mbYes, common::mbNo}, language()) != common::mrYes)
     return;
   const QString log = logPath();
-  m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Sorting files ..."), m_kit.text("Abort"));
   common::RunHooks hooks;
   hooks.cancel = worker.cancelFlag();
   hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   SortOutcome r;
   worker.run([&] { r = runSort(plan, s.copy, log, hooks); });
-  m_explorer->endUpdate();
+  pause.end();
   if (r.logRefused) {
     common::LangMessageDlg(m_kit.text("Nothing was moved:") + u'\n' + r.logError, common::mtWarning, {common::mbOK},
                            language());
@@ -271,12 +271,12 @@ void TFileSorting::SortFiles() {
 void TFileSorting::UndoSort() {
   if (m_busy) return;
   const QScopedValueRollback busy(m_busy, true);
-  if (m_explorer) m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Moving files back ..."), m_kit.text("Abort"));
   const QString log = logPath();
   SortUndoOutcome u;
   worker.run([&] { u = undoSort(log); });
-  if (m_explorer) m_explorer->endUpdate();
+  pause.end();
   QStringList lines;
   for (qsizetype i = 0; i < u.moves.failedPairs.size(); ++i)
     lines << platform::displayPath(u.moves.failedPairs[i].after) + ": " + u.moves.reasons.value(i);

@@ -280,13 +280,13 @@ void TFolderRename::RenameFolders() {
   rename::RunRequest request = folders::folderRunRequest(list, logPath());
   const rename::RenamePlan plan = rename::planRename(request);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Renaming folders ..."), m_kit.text("Abort"));
   request.cancel = worker.cancelFlag();
   request.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   rename::RunResult r;
   worker.run([&] { r = rename::runPlan(request, plan); });
-  m_explorer->endUpdate();
+  pause.end();
   QApplication::restoreOverrideCursor();
   if (r.refused) {
     inform(m_kit.text("Nothing was renamed: the log cannot be written.") + u'\n' + r.logError);
@@ -310,11 +310,11 @@ void TFolderRename::UndoRename() {
   if (m_busy) return;
   const QScopedValueRollback busy(m_busy, true);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (m_explorer) m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Restoring names ..."), m_kit.text("Abort"));
   const QString log = logPath();
   worker.run([log] { rename::undoRename(log); });
-  if (m_explorer) m_explorer->endUpdate();
+  pause.end();
   QApplication::restoreOverrideCursor();
   emit OnUndo();
 }

@@ -155,14 +155,14 @@ void TFolderSeries::CreateSeries() {
   }
   const QString target = c.target->text().isEmpty() ? m_explorer->currentFolder() : c.target->text();
 
-  m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Creating directories ..."), m_kit.text("Abort"));
   folders::SeriesHooks hooks;
   hooks.cancel = worker.cancelFlag();
   hooks.onProgress = [&worker](std::int64_t done, std::int64_t total) { worker.report(done, total); };
   folders::SeriesOutcome outcome;
   worker.run([&] { outcome = folders::createSeries(folders::planSeries(target, s), hooks); });
-  m_explorer->endUpdate();
+  pause.end();
 
   const auto message = [this](const QString& path) {
     return m_kit.text("The directory") + u'\n' + path + u'\n' + m_kit.text("couldn`t be created !");

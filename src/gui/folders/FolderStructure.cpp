@@ -444,12 +444,12 @@ void TFolderStructure::CreateStructure() {
     target = m_explorer->currentFolder();
   }
   if (!target.startsWith(u'/')) return;  // no folder on disk (a virtual place of the explorer)
-  if (m_explorer) m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Creating directories ..."), m_kit.text("Abort"));
   folders::StructureOutcome outcome;
   const formats::FolderTree& tree = m_tree;
   worker.run([&] { outcome = folders::createStructure(tree, target); });
-  if (m_explorer) m_explorer->endUpdate();
+  pause.end();
 
   c.report->setText(m_kit.text("%1 directories created, %2 existed already.")
                         .arg(outcome.created)

@@ -228,14 +228,14 @@ void TFileJpegTester::TestJpegFiles() {
   options.protocolFile = m_protocolFile;
   options.language = language();
   m_invalidFolder = damagedFilesFolder(options.targetFolder, options.workingDirectory, options.language);
-  if (m_explorer) m_explorer->beginUpdate();
+  vantorim::gui::ExplorerPause pause(m_explorer);
   JpegTestResult result;
   const RunControl control = m_run->control();
   m_run->run([&] { result = garbage::TestJpegFiles(*files, options, control); }, [this] { showProgress(); });
   m_lastTest = result;
   c.counters[1]->setText(QString::number(result.tested));
   c.counters[2]->setText(QString::number(result.damaged.size()));
-  if (m_explorer) m_explorer->endUpdate();
+  pause.end();
   setRunState(false);
   if (result.refused || !result.undoRecordError.isEmpty())
     inform(tr2("The undo record could not be written, the moves cannot be undone:") + "\n" + result.undoRecordError,
@@ -261,9 +261,9 @@ void TFileJpegTester::undoRun(app::UndoEvent event) {
 void TFileJpegTester::UndoMove() {
   if (running()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (m_explorer) m_explorer->beginUpdate();
+  vantorim::gui::ExplorerPause pause(m_explorer);
   const UndoMoveResult r = garbage::UndoMove(m_workingDirectory, m_protocolFile);
-  if (m_explorer) m_explorer->endUpdate();
+  pause.end();
   QApplication::restoreOverrideCursor();
   if (!r.failed.empty()) {
     QStringList lines;
@@ -310,7 +310,7 @@ void TFileJpegTester::ReduceJpegFiles() {
     setRunState(false);
     return;
   }
-  if (m_explorer) m_explorer->beginUpdate();
+  vantorim::gui::ExplorerPause pause(m_explorer);
   JpegReduceResult result;
   const RunControl control = m_run->control();
   m_run->run([&] { result = garbage::ReduceJpegFiles(*files, options, control); }, [this] {
@@ -319,7 +319,7 @@ void TFileJpegTester::ReduceJpegFiles() {
   m_lastReduction = result;
   c.counters[1]->setText(QString::number(result.done));
   c.counters[2]->setText(QString::number(result.savings));
-  if (m_explorer) m_explorer->endUpdate();
+  pause.end();
   setRunState(false);
   if (result.refusal == JpegReduceResult::Refusal::NoScratchFile) {
     inform(tr2("The scratch file could not be created in the working directory."), common::mtError);

@@ -1021,7 +1021,7 @@ void TFileRename::RenameFiles() {
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // The list neither follows the renames nor repaints until the end, then is rebuilt once.
-  m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, text("TFileRename", "Renaming files ..."), text("TFileRename", "Abort"));
   m_worker = &worker;
   req.cancel = worker.cancelFlag();
@@ -1029,7 +1029,7 @@ void TFileRename::RenameFiles() {
   RunResult r;
   worker.run([&] { r = runPlan(req, plan); });
   m_worker = nullptr;
-  m_explorer->endUpdate();  // the outermost end rebuilds the list once
+  pause.end();  // the outermost end rebuilds the list once
   QApplication::restoreOverrideCursor();
   if (r.refused) {
     inform(Message::LogRefused, r.logError);
@@ -1045,11 +1045,11 @@ void TFileRename::UndoRename() {
   if (m_busy || m_refreshing) return;
   const QScopedValueRollback busy(m_busy, true);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (m_explorer) m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, text("TFileRename", "Restoring names ..."), text("TFileRename", "Abort"));
   const QString log = logPath();
   worker.run([log] { undoRename(log); });
-  if (m_explorer) m_explorer->endUpdate();
+  pause.end();
   QApplication::restoreOverrideCursor();
   emit OnUndo();
 }
@@ -1149,7 +1149,7 @@ void TFileRename::SortFiles() {
   if (common::LangMessageDlg(question, common::mtWarning, {common::mbYes, common::mbNo}, language()) != common::mrYes)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, text("TFileSorting", "Sorting files ..."), text(kContext, "Abort"));
   common::RunHooks hooks;
   hooks.cancel = worker.cancelFlag();
@@ -1157,7 +1157,7 @@ void TFileRename::SortFiles() {
   fileops::SortOutcome r;
   const QString log = logPath();
   worker.run([&] { r = fileops::runSort(plan.plan, copy, log, hooks); });
-  m_explorer->endUpdate();
+  pause.end();
   QApplication::restoreOverrideCursor();
   if (r.logRefused) {
     inform(Message::LogRefused, r.logError);
@@ -1173,12 +1173,12 @@ void TFileRename::UndoSort() {
   if (m_busy || m_refreshing) return;
   const QScopedValueRollback busy(m_busy, true);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (m_explorer) m_explorer->beginUpdate();
+  gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, text("TFileSorting", "Moving files back ..."), text(kContext, "Abort"));
   const QString log = logPath();
   fileops::SortUndoOutcome u;
   worker.run([&] { u = fileops::undoSort(log); });
-  if (m_explorer) m_explorer->endUpdate();
+  pause.end();
   QApplication::restoreOverrideCursor();
   emit OnUndo();
 }

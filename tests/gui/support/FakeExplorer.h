@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace vantorim::gui::test {
 
 class FakeExplorer : public ExplorerInterface {
@@ -20,6 +22,9 @@ public:
   int depth = 0;
   QStringList rootsSet;
   QStringList lastMarkedPaths;
+  // Runs inside beginUpdate(): lets a test do what the main window may do while a
+  // run goes on, such as pointing the panel at another list.
+  std::function<void()> onBeginUpdate;
 
   QList<MarkedItem> markedItems() const override { return marked; }
   QString focusedPath() const override {
@@ -30,6 +35,7 @@ public:
   void beginUpdate() override {
     ++beginUpdateCalls;
     ++depth;
+    if (onBeginUpdate) onBeginUpdate();
   }
   void endUpdate() override {
     ++endUpdateCalls;
