@@ -438,8 +438,16 @@ int runRenameCommand(const QStringList& args) {
       };
       const auto putName = [&](const QString& path) {
         const QStringView name = nameOf(path);
-        if (vantorim::platform::holdsRawBytes(path)) buffer += vantorim::platform::nativePath(name.toString());
-        else put(name);
+        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+          const qsizetype at = buffer.size();  // ASCII: one byte a character
+          buffer.resize(at + name.size());
+          char* to = buffer.data() + at;
+          for (const QChar c : name) *to++ = char(c.unicode());
+        } else if (vantorim::platform::holdsRawBytes(path)) {
+          buffer += vantorim::platform::nativePath(name.toString());
+        } else {
+          put(name);
+        }
       };
       const auto flushBuffer = [&] {
         std::fwrite(buffer.constData(), 1, std::size_t(buffer.size()), stdout);
