@@ -190,8 +190,10 @@ bool namesAreExactOn(int fd) {
   }
 }
 
-std::size_t nameHash(const char* name, std::size_t length) {
-  return std::hash<std::string_view>{}(std::string_view(name, length));
+// Never 0, which marks a free slot.
+std::uint32_t nameHash(const char* name, std::size_t length) {
+  const std::size_t h = std::hash<std::string_view>{}(std::string_view(name, length));
+  return std::uint32_t(h ^ (h >> 32)) | 1u;
 }
 }  // namespace
 
@@ -201,8 +203,7 @@ void EntryProbe::openFolder(QStringView folder) {
   m_fd = ::open(nativePath(m_folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   m_probes = 0;
   m_listed = false;
-  m_names.clear();
-  m_slots.clear();
+  m_slots = {};
   // Reading a folder costs about as much as looking up a tenth of its names
   // one by one: it is read once the lookups reach a share of its size (the
   // size of a folder grows with its entries on the file systems listed).
@@ -224,47 +225,36 @@ void EntryProbe::tryListing() {
     ::close(fd);
     return;
   }
-  std::vector<char> names;
-  std::vector<std::uint32_t> offsets;
-  bool complete = true;
+  std::vector<std::uint32_t> hashes;
   errno = 0;
   while (const dirent* e = ::readdir(dir)) {
-    const std::size_t length = std::strlen(e->d_name);
-    if (names.size() + length + 1 >= UINT32_MAX) {  // beyond what the slots can hold
-      complete = false;
-      break;
-    }
-    offsets.push_back(std::uint32_t(names.size()));
-    names.insert(names.end(), e->d_name, e->d_name + length + 1);
+    hashes.push_back(nameHash(e->d_name, std::strlen(e->d_name)));
     errno = 0;
   }
-  if (errno != 0) complete = false;
+  const bool complete = errno == 0;
   ::closedir(dir);
-  if (!complete) return;  // an unreadable or cut listing: names are looked up one by one
+  if (!complete) return;  // an unreadable listing: names are looked up one by one
   std::size_t size = 16;
-  while (size < offsets.size() * 2) size *= 2;
+  while (size < hashes.size() * 2) size *= 2;
   m_slots.assign(size, 0);
-  for (const std::uint32_t offset : offsets) {
-    const char* name = names.data() + offset;
-    for (std::size_t s = nameHash(name, std::strlen(name)) & (size - 1);; s = (s + 1) & (size - 1)) {
+  for (const std::uint32_t h : hashes) {
+    for (std::size_t s = h & (size - 1);; s = (s + 1) & (size - 1)) {
+      if (m_slots[s] == h) break;
       if (m_slots[s] == 0) {
-        m_slots[s] = offset + 1;
+        m_slots[s] = h;
         break;
       }
     }
   }
-  m_names = std::move(names);
   m_listed = true;
 }
 
 bool EntryProbe::listed(const QByteArray& name) const {
   const std::size_t mask = m_slots.size() - 1;
-  const auto length = std::size_t(name.size());
-  for (std::size_t s = nameHash(name.constData(), length) & mask;; s = (s + 1) & mask) {
-    const std::uint32_t slot = m_slots[s];
-    if (slot == 0) return false;
-    const char* stored = m_names.data() + (slot - 1);
-    if (std::memcmp(stored, name.constData(), length) == 0 && stored[length] == 0) return true;
+  const std::uint32_t h = nameHash(name.constData(), std::size_t(name.size()));
+  for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+    if (m_slots[s] == h) return true;
+    if (m_slots[s] == 0) return false;
   }
 }
 
@@ -283,12 +273,10 @@ bool EntryProbe::exists(const QString& path) {
   } else {
     name = nativePath(view.toString());
   }
-  if (m_listed) {
-    if (!name.contains('\0')) return listed(name);
-  } else if (m_listAfter >= 0 && ++m_probes >= m_listAfter) {
-    tryListing();
-    if (m_listed && !name.contains('\0')) return listed(name);
-  }
+  // The listing holds a hash of each name: a name it lacks is not there; one it
+  // holds (or whose hash it shares) is looked up.
+  if (!m_listed && m_listAfter >= 0 && ++m_probes >= m_listAfter) tryListing();
+  if (m_listed && !name.contains('\0') && !listed(name)) return false;
   struct stat st;
   return ::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }

@@ -28,9 +28,9 @@ bool entryExists(const QString& path);
 // entryExists for many paths, most of them in one folder: the last folder is
 // held open and each name is looked up in it alone, not along its whole path.
 // Once a folder has been asked about often enough, and its file system tells
-// names apart byte by byte (no case folding), it is read once and the rest is
-// answered from that listing; an entry made after the listing is not seen,
-// as with any check ahead of a run (the run itself never replaces).
+// names apart byte by byte (no case folding), it is read once, and a name
+// missing from that listing is not looked up; an entry made after the listing
+// is not seen, as with any check ahead of a run (the run itself never replaces).
 class EntryProbe {
 public:
   EntryProbe() = default;
@@ -51,8 +51,7 @@ private:
   qsizetype m_probes = 0;          // lookups in this folder so far
   qsizetype m_listAfter = 0;       // lookups after which the folder is read; -1: never
   bool m_listed = false;
-  std::vector<char> m_names;       // the listing: names, each ended by a NUL
-  std::vector<std::uint32_t> m_slots;  // open-addressed: offset + 1 into m_names, 0 free
+  std::vector<std::uint32_t> m_slots;  // the listing: a hash of each name, open-addressed, 0 free
 };
 
 // Renames `from` to a free temporary name in its folder and that to `to`,
