@@ -23,10 +23,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringEncoder>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace vantorim::rename;
@@ -80,14 +84,41 @@ QStringList filesOf(const QString& folder) {
   };
   walker.walk(folder);
   const char* base = names.data();
-  std::sort(spans.begin(), spans.end(), [base](const auto& x, const auto& y) {
-    return vantorim::common::naturalCompare(base + x.first, x.second, base + y.first, y.second) < 0;
+  // Sorted on keys made once per name; names with equal keys are compared.
+  std::string keys;
+  std::vector<std::uint32_t> keyAt;
+  keyAt.reserve(spans.size() + 1);
+  for (const auto& [offset, length] : spans) {
+    keyAt.push_back(std::uint32_t(keys.size()));
+    vantorim::common::appendNaturalKey(keys, base + offset, length);
+  }
+  keyAt.push_back(std::uint32_t(keys.size()));
+  std::vector<std::uint32_t> order(spans.size());
+  for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const std::string_view kx(keys.data() + keyAt[x], keyAt[x + 1] - keyAt[x]);
+    const std::string_view ky(keys.data() + keyAt[y], keyAt[y + 1] - keyAt[y]);
+    if (const int c = kx.compare(ky); c != 0) return c < 0;
+    return vantorim::common::naturalCompare(base + spans[x].first, spans[x].second, base + spans[y].first,
+                                            spans[y].second) < 0;
   });
+  keys = std::string();
+  keyAt = std::vector<std::uint32_t>();
   const QString prefix = vantorim::platform::DirectoryWalker::folderPath(folder);
   QStringList paths;
   paths.reserve(qsizetype(spans.size()));
-  for (const auto& [offset, length] : spans)
-    paths << prefix + vantorim::platform::pathFromNative(base + offset, qsizetype(length));
+  for (const std::uint32_t k : order) {
+    const char* name = base + spans[k].first;
+    const auto length = qsizetype(spans[k].second);
+    if (std::all_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      QString path;  // a name of ASCII characters: the path is written in one string
+      path.reserve(prefix.size() + length);
+      path.append(prefix).append(QLatin1String(name, length));
+      paths << std::move(path);
+    } else {
+      paths << prefix + vantorim::platform::pathFromNative(name, length);
+    }
+  }
   return paths;
 }
 
@@ -393,17 +424,51 @@ int runRenameCommand(const QStringList& args) {
         width = std::max(width, w);
         widths.push_back(w);
       }
+      // The lines go out as bytes through one buffer: a name that holds bytes
+      // that are not UTF-8 is written with them, as writePath() does.
       const QString spaces(width + 2, u' ');
+      QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+      QByteArray buffer;
+      constexpr qsizetype kChunk = 1 << 18;
+      buffer.reserve(kChunk + 4096);
+      const auto put = [&](QStringView text) {
+        const qsizetype at = buffer.size();
+        buffer.resize(at + utf8.requiredSpace(text.size()));
+        buffer.truncate(utf8.appendToBuffer(buffer.data() + at, text) - buffer.constData());
+      };
+      const auto putName = [&](const QString& path) {
+        const QStringView name = nameOf(path);
+        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+          const qsizetype at = buffer.size();  // ASCII: one byte a character
+          buffer.resize(at + name.size());
+          char* to = buffer.data() + at;
+          for (const QChar c : name) *to++ = char(c.unicode());
+        } else if (vantorim::platform::holdsRawBytes(path)) {
+          buffer += vantorim::platform::nativePath(name.toString());
+        } else {
+          put(name);
+        }
+      };
+      const auto flushBuffer = [&] {
+        std::fwrite(buffer.constData(), 1, std::size_t(buffer.size()), stdout);
+        buffer.clear();
+      };
+      out().flush();
       std::size_t row = 0;
       for (const PlannedEntry& e : plan.entries) {
-        if (vantorim::platform::holdsRawBytes(e.oldPath)) vantorim::cli::writePath(out(), nameOf(e.oldPath).toString());
-        else out() << nameOf(e.oldPath);
-        out() << QStringView(spaces).left(width - widths[row++] + 2) << "->  ";
-        if (vantorim::platform::holdsRawBytes(e.newPath)) vantorim::cli::writePath(out(), nameOf(e.newPath).toString());
-        else out() << nameOf(e.newPath);
-        if (e.isConflict()) out() << "  !! " << e.reason;
-        out() << '\n';
+        putName(e.oldPath);
+        put(QStringView(spaces).left(width - widths[row++] + 2));
+        buffer += "->  ";
+        putName(e.newPath);
+        if (e.isConflict()) {
+          buffer += "  !! ";
+          put(e.reason);
+        }
+        buffer += '\n';
+        if (buffer.size() >= kChunk) flushBuffer();
       }
+      flushBuffer();
+      std::fflush(stdout);
     }
     if (plan.hasConflicts())
       err() << plan.conflicts << " conflicts (marked !!); a run would be refused\n";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -83,6 +84,36 @@ int naturalCompare(const char* a, std::size_t aLength, const char* b, std::size_
   for (std::size_t k = 0; k < n; ++k)
     if (pa[k] != pb[k]) return pa[k] < pb[k] ? -1 : 1;
   return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+void appendNaturalKey(std::string& key, const char* name, std::size_t length) {
+  const auto* p = reinterpret_cast<const unsigned char*>(name);
+  // Ranks fit in one byte; a run of digits becomes the rank of a digit (all
+  // digits rank alike against other characters), its length without leading
+  // zeros (one byte, or 0xFF and four bytes) and its digits.
+  static_assert(kRank[0xFF] < 0xFF);
+  std::size_t i = 0;
+  while (i < length) {
+    if (!isDigit(p[i])) {
+      key += char(kRank[p[i]]);
+      ++i;
+      continue;
+    }
+    while (i < length && p[i] == '0') ++i;
+    std::size_t end = i;
+    while (end < length && isDigit(p[end])) ++end;
+    const std::size_t digits = end - i;
+    key += char(kRank['0']);
+    if (digits < 0xFF) {
+      key += char(digits);
+    } else {
+      const auto n = std::uint32_t(std::min<std::size_t>(digits, UINT32_MAX));
+      key += char(0xFF);
+      for (int shift = 24; shift >= 0; shift -= 8) key += char((n >> shift) & 0xFF);
+    }
+    key.append(name + i, digits);
+    i = end;
+  }
 }
 
 int naturalCompare(const QString& a, const QString& b) {

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <string>
 
 namespace vantorim::common {
 
@@ -22,6 +23,13 @@ int naturalCompare(const char* a, std::size_t aLength, const char* b, std::size_
 int naturalCompare(const QString& a, const QString& b);
 
 inline bool naturalLess(const QString& a, const QString& b) { return naturalCompare(a, b) < 0; }
+
+// Appends the sort key of a name to `key`: two keys compared byte by byte (the
+// shorter first where one begins the other) order their names as
+// naturalCompare() does; names whose keys are equal (they differ only in
+// letter case or leading zeros) are left to naturalCompare(). A long list is
+// sorted faster on keys made once than by comparing the names each time.
+void appendNaturalKey(std::string& key, const char* name, std::size_t length);
 
 // Sorts names (or paths of one folder) in natural order.
 void naturalSort(QStringList& names);

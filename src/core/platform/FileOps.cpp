@@ -13,11 +13,17 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #ifndef RENAME_NOREPLACE
@@ -161,18 +167,118 @@ EntryProbe::~EntryProbe() {
   if (m_fd >= 0) ::close(m_fd);
 }
 
+namespace {
+// File systems whose lookups compare names byte by byte, unless a folder is
+// marked case-folding (ext4, f2fs and tmpfs can do that per folder).
+bool namesAreExactOn(int fd) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) != 0) return false;
+  unsigned flags = 0;
+  const bool flagsRead = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (flagsRead && (flags & FS_CASEFOLD_FL) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2/3/4
+    case 0xF2F52010:  // f2fs
+      return flagsRead;
+    case 0x01021994:  // tmpfs: a kernel without the flags has no case folding either
+    case 0x9123683EUL:  // btrfs
+    case 0x58465342:  // xfs
+    case 0x2FC12FC1:  // zfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Never 0, which marks a free slot.
+std::uint32_t nameHash(const char* name, std::size_t length) {
+  const std::size_t h = std::hash<std::string_view>{}(std::string_view(name, length));
+  return std::uint32_t(h ^ (h >> 32)) | 1u;
+}
+}  // namespace
+
+void EntryProbe::openFolder(QStringView folder) {
+  if (m_fd >= 0) ::close(m_fd);
+  m_folder = folder.toString();
+  m_fd = ::open(nativePath(m_folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  m_probes = 0;
+  m_listed = false;
+  m_slots = {};
+  // Reading a folder costs about as much as looking up a tenth of its names
+  // one by one: it is read once the lookups reach a share of its size (the
+  // size of a folder grows with its entries on the file systems listed).
+  m_listAfter = 64;
+  struct stat st;
+  if (m_fd >= 0 && ::fstat(m_fd, &st) == 0) m_listAfter = std::max<qsizetype>(64, qsizetype(st.st_size / 1024));
+}
+
+void EntryProbe::tryListing() {
+  m_listAfter = -1;  // one attempt per folder
+  const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (!namesAreExactOn(fd)) {
+    ::close(fd);
+    return;
+  }
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::uint32_t> hashes;
+  errno = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    hashes.push_back(nameHash(e->d_name, std::strlen(e->d_name)));
+    errno = 0;
+  }
+  const bool complete = errno == 0;
+  ::closedir(dir);
+  if (!complete) return;  // an unreadable listing: names are looked up one by one
+  std::size_t size = 16;
+  while (size < hashes.size() * 2) size *= 2;
+  m_slots.assign(size, 0);
+  for (const std::uint32_t h : hashes) {
+    for (std::size_t s = h & (size - 1);; s = (s + 1) & (size - 1)) {
+      if (m_slots[s] == h) break;
+      if (m_slots[s] == 0) {
+        m_slots[s] = h;
+        break;
+      }
+    }
+  }
+  m_listed = true;
+}
+
+bool EntryProbe::listed(const QByteArray& name) const {
+  const std::size_t mask = m_slots.size() - 1;
+  const std::uint32_t h = nameHash(name.constData(), std::size_t(name.size()));
+  for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+    if (m_slots[s] == h) return true;
+    if (m_slots[s] == 0) return false;
+  }
+}
+
 bool EntryProbe::exists(const QString& path) {
   const qsizetype slash = path.lastIndexOf(u'/');
   const QStringView folder = QStringView(path).left(slash + 1);
   if (slash < 0 || slash + 1 == path.size()) return entryExists(path);
-  if (m_fd < 0 || folder != m_folder) {
-    if (m_fd >= 0) ::close(m_fd);
-    m_folder = folder.toString();
-    m_fd = ::open(nativePath(m_folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  }
+  if (m_fd < 0 || folder != m_folder) openFolder(folder);
   if (m_fd < 0) return entryExists(path);  // a folder that cannot be opened: the whole path decides
+  // Names of ASCII characters only (the most) are copied over as they are.
+  const QStringView view = QStringView(path).mid(slash + 1);
+  QByteArray name;
+  if (std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+    name.resize(view.size());
+    for (qsizetype k = 0; k < view.size(); ++k) name[k] = char(view[k].unicode());
+  } else {
+    name = nativePath(view.toString());
+  }
+  // The listing holds a hash of each name: a name it lacks is not there; one it
+  // holds (or whose hash it shares) is looked up.
+  if (!m_listed && m_listAfter >= 0 && ++m_probes >= m_listAfter) tryListing();
+  if (m_listed && !name.contains('\0') && !listed(name)) return false;
   struct stat st;
-  return ::fstatat(m_fd, nativePath(path.mid(slash + 1)).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return ::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 OpResult renameNoReplace(const QString& from, const QString& to) {

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 namespace vantorim::platform {
 
 // Outcome of one operation on one item; `error` is a readable reason when !ok.
@@ -24,6 +27,10 @@ bool entryExists(const QString& path);
 
 // entryExists for many paths, most of them in one folder: the last folder is
 // held open and each name is looked up in it alone, not along its whole path.
+// Once a folder has been asked about often enough, and its file system tells
+// names apart byte by byte (no case folding), it is read once, and a name
+// missing from that listing is not looked up; an entry made after the listing
+// is not seen, as with any check ahead of a run (the run itself never replaces).
 class EntryProbe {
 public:
   EntryProbe() = default;
@@ -31,10 +38,20 @@ public:
   EntryProbe(const EntryProbe&) = delete;
   EntryProbe& operator=(const EntryProbe&) = delete;
   bool exists(const QString& path);
+  // Whether the current folder is answered from its listing (for tests).
+  bool answersFromListing() const { return m_listed; }
 
 private:
+  void openFolder(QStringView folder);
+  void tryListing();
+  bool listed(const QByteArray& name) const;
+
   QString m_folder;  // with trailing '/'
   int m_fd = -1;
+  qsizetype m_probes = 0;          // lookups in this folder so far
+  qsizetype m_listAfter = 0;       // lookups after which the folder is read; -1: never
+  bool m_listed = false;
+  std::vector<std::uint32_t> m_slots;  // the listing: a hash of each name, open-addressed, 0 free
 };
 
 // Renames `from` to a free temporary name in its folder and that to `to`,

@@ -4,6 +4,7 @@
 #include "core/rename/NameText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -30,9 +31,21 @@ void sortRange(std::vector<std::uint64_t>& keys, QStringList& paths, qsizetype l
   if (i < r) sortRange(keys, paths, i, r);
 }
 
-QString padded(std::int64_t number, int digits) {
-  return QString::number(number).rightJustified(digits, u'0');
-}
+// A counter in decimal with zeros put in front up to `digits` characters (in
+// front of a minus sign too, as the counter always did).
+struct PaddedNumber {
+  PaddedNumber(std::int64_t number, int digits)
+      : length(static_cast<qsizetype>(std::to_chars(text, text + sizeof text, number).ptr - text)),
+        zeros(std::max<qsizetype>(0, digits - length)) {}
+  qsizetype size() const { return zeros + length; }
+  void appendTo(QString& out) const {
+    for (qsizetype k = 0; k < zeros; ++k) out.append(u'0');
+    out.append(QLatin1String(text, length));
+  }
+  char text[24];
+  qsizetype length;
+  qsizetype zeros;
+};
 
 // Parses a 32-bit decimal integer the way the start value field is read.
 std::optional<std::int32_t> parseInt32(const QString& text) {
@@ -40,12 +53,6 @@ std::optional<std::int32_t> parseInt32(const QString& text) {
   const int value = text.trimmed().toInt(&ok, 10);
   if (!ok || text.trimmed() != text) return std::nullopt;
   return value;
-}
-
-QString applyExtensionCase(const QString& ext, ExtensionCase mode) {
-  if (mode == ExtensionCase::Upper) return upperAscii(ext);
-  if (mode == ExtensionCase::Lower) return lowerAscii(ext);
-  return ext;
 }
 
 CodePoints firstUpper(CodePoints text, qsizetype at) {
@@ -183,22 +190,52 @@ RuleOutcome RuleRun::counters(RuleState& state) {
   if (mode == GeneralMode::CharacterIndex)
     letters = characterCount(m_p.startLetters) == digits ? m_p.startLetters : QString(digits, u'a');
   const bool atStart = m_p.indexPlace == IndexPlace::Start;
+  // Each new path is written into one string: the folder (or the target), the
+  // pieces of the name and the extension, with no string per piece.
   for (qsizetype i = 0; i < count; ++i) {
-    const NameParts parts = splitPath(m_lists.newPaths.at(i));
-    const QString ext = applyExtensionCase(parts.extension, m_p.extensionCase);
-    QString x;
+    const QString& path = m_lists.newPaths.at(i);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView file = QStringView(path).mid(slash + 1);
+    const qsizetype dot = file.lastIndexOf(u'.');
+    const QStringView name = dot < 0 ? file : file.left(dot);
+    const QStringView ext = dot < 0 ? QStringView() : file.mid(dot);
+    const QStringView prefix = m_mode == TargetMode::Rename ? QStringView(path).left(slash + 1) : QStringView(m_target);
+    const PaddedNumber number(
+        mode == GeneralMode::NumberIndex ? static_cast<std::int64_t>(i) * step + start : static_cast<std::int64_t>(i) + start,
+        digits);
+    QString out;
+    qsizetype size = prefix.size() + ext.size();
+    if (mode == GeneralMode::NumberIndex) size += m_p.baseName.size() + number.size();
+    else if (mode == GeneralMode::CharacterIndex) size += m_p.baseName.size() + letters.size();
+    else if (numberVariant) size += number.size() + name.size();
+    else size += m_p.baseName.size() + name.size();
+    out.reserve(size);
+    out.append(prefix);
     if (mode == GeneralMode::NumberIndex) {
-      const QString number = padded(static_cast<std::int64_t>(i) * step + start, digits);
-      x = atStart ? number + m_p.baseName + ext : m_p.baseName + number + ext;
+      if (!atStart) out.append(m_p.baseName);
+      number.appendTo(out);
+      if (atStart) out.append(m_p.baseName);
     } else if (mode == GeneralMode::CharacterIndex) {
-      x = atStart ? letters + m_p.baseName + ext : m_p.baseName + letters + ext;
+      if (atStart) out.append(letters).append(m_p.baseName);
+      else out.append(m_p.baseName).append(letters);
       letters = advanceLetters(letters);
     } else if (numberVariant) {
-      x = padded(static_cast<std::int64_t>(i) + start, digits) + parts.name + ext;
+      number.appendTo(out);
+      out.append(name);
     } else {
-      x = m_p.baseName + parts.name + ext;
+      out.append(m_p.baseName).append(name);
     }
-    m_lists.newPaths[i] = place(i, x, true);
+    const qsizetype extAt = out.size();
+    out.append(ext);
+    if (m_p.extensionCase != ExtensionCase::Keep) {
+      const bool upper = m_p.extensionCase == ExtensionCase::Upper;
+      for (qsizetype k = extAt; k < out.size(); ++k) {
+        const char16_t c = out.at(k).unicode();
+        if (upper && c >= u'a' && c <= u'z') out[k] = QChar(c - 32);
+        else if (!upper && c >= u'A' && c <= u'Z') out[k] = QChar(c + 32);
+      }
+    }
+    m_lists.newPaths[i] = std::move(out);
   }
   if (mode == GeneralMode::NumberIndex) state.lastNumber = static_cast<std::int64_t>(count) + start - 1;
   return {};

@@ -18,14 +18,24 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("vantorim::rename", text); }
 
-bool hasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
+// The characters a logged path cannot hold, found in one pass.
+constexpr unsigned kLineBreak = 1, kNul = 2;
+unsigned unloggable(const QString& text) {
+  unsigned found = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u <= u'\r') found |= u == u'\n' || u == u'\r' ? kLineBreak : u == 0 ? kNul : 0;
+  }
+  return found;
+}
 
 // Why the run must not rename `from` to `to`; empty when it may. Folders are
 // viewed in the paths, not copied.
 QString refusal(const RunRequest& request, const QString& from, const QString& to) {
-  if (hasLineBreak(from)) return QStringLiteral("the path contains a line break and cannot be logged");
-  if (hasLineBreak(to)) return QStringLiteral("the new name contains a line break");
-  if (from.contains(QChar(0)) || to.contains(QChar(0))) return QStringLiteral("the name contains a NUL character");
+  const unsigned inFrom = unloggable(from), inTo = unloggable(to);
+  if (inFrom & kLineBreak) return QStringLiteral("the path contains a line break and cannot be logged");
+  if (inTo & kLineBreak) return QStringLiteral("the new name contains a line break");
+  if ((inFrom | inTo) & kNul) return QStringLiteral("the name contains a NUL character");
   // 1: a plain name in `folder`; -1: in `folder` but not a file name; 0: not in `folder`.
   const auto verdict = [&to](QStringView folder) {
     if (folder.isEmpty() || !QStringView(to).startsWith(folder)) return 0;

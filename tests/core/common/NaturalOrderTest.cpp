@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace vantorim::common;
 
 TEST(NaturalOrder, NumbersByValueCaseIgnoredPunctuationFirst) {
@@ -57,4 +60,36 @@ TEST(NaturalOrder, AgreesWithTheListsCollationForAsciiNames) {
     }
   }
   EXPECT_EQ(disagreements, 0);
+}
+
+// Keys made once order names as the comparison does: random names of digits
+// (leading zeros, long runs), letters of both cases, punctuation and bytes
+// beyond ASCII, compared pairwise both ways.
+TEST(NaturalOrder, KeysOrderAsTheComparison) {
+  QRandomGenerator random(4711);
+  const std::string alphabet = std::string("0001239aAbBzZ _-.~") + "\xc3\xa9\xff";
+  std::vector<std::string> names;
+  for (int n = 0; n < 400; ++n) {
+    std::string name;
+    const int length = random.bounded(0, 12);
+    for (int k = 0; k < length; ++k) name += alphabet[std::size_t(random.bounded(int(alphabet.size())))];
+    if (n % 50 == 0) name += std::string(300, '7');  // a run longer than one length byte holds
+    names.push_back(name);
+  }
+  names.push_back("Bild9.jpg");
+  names.push_back("Bild10.jpg");
+  names.push_back("Bild010.jpg");
+  names.push_back("bild10.jpg");
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const std::string& a : names) {
+    std::string ka;
+    appendNaturalKey(ka, a.data(), a.size());
+    for (const std::string& b : names) {
+      std::string kb;
+      appendNaturalKey(kb, b.data(), b.size());
+      const int expected = sign(naturalCompare(a.data(), a.size(), b.data(), b.size()));
+      if (ka == kb) continue;  // left to the comparison
+      EXPECT_EQ(sign(ka.compare(kb)), expected) << a << " vs " << b;
+    }
+  }
 }

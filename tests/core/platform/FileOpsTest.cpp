@@ -55,6 +55,37 @@ TEST(FileOps, EntryProbeAnswersAsEntryExistsAcrossFolders) {
   EXPECT_FALSE(probe.exists(dir.path("sub/a.txt")));
 }
 
+// Many lookups in one folder are answered from one listing of it: the answers
+// stay those of entryExists, for raw names and dangling links too, and a name
+// that differs only in case is not found.
+TEST(FileOps, EntryProbeAnswersFromAListingAsEntryExists) {
+  TempDir dir;
+  QStringList paths;
+  for (int i = 0; i < 150; ++i) {
+    dir.write(QStringLiteral("f%1.txt").arg(i), "x");
+    paths << dir.path(QStringLiteral("f%1.txt").arg(i)) << dir.path(QStringLiteral("g%1.txt").arg(i));
+  }
+  ASSERT_EQ(::symlink("nowhere", dir.path("dangling").toLocal8Bit().constData()), 0);
+  const QString raw = pathFromNative(QByteArray("caf\xe9"));
+  const int fd = ::creat(nativePath(dir.path(raw)).constData(), 0644);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  dir.mkdir("sub");
+  paths << dir.path("dangling") << dir.path(raw) << dir.path(pathFromNative(QByteArray("caf\xc9")))
+        << dir.path("F1.txt") << dir.path("sub") << dir.path(".") << dir.path("..") << dir.path("f1.txt")
+        << dir.path("sub/f1.txt") << dir.path("f2.txt");
+  EntryProbe probe;
+  bool listed = false;
+  for (const QString& p : paths) {
+    EXPECT_EQ(probe.exists(p), entryExists(p)) << p.toStdString();
+    listed = listed || probe.answersFromListing();
+  }
+  EXPECT_TRUE(probe.exists(dir.path(raw)));
+  EXPECT_TRUE(probe.exists(dir.path("dangling")));
+  EXPECT_FALSE(probe.exists(dir.path("F1.txt")));
+  if (!listed) GTEST_SKIP() << "this file system is not read by listing";
+}
+
 TEST(FileOps, RenameFolderRefusesTakenName) {
   TempDir dir;
   dir.mkdir("x");
