@@ -15,7 +15,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -201,6 +203,36 @@ private slots:
     dlg.removeLibraryButton()->click();
     QCOMPARE(readDllList(work), QStringList({"libzz-sample.so"}));
     QCOMPARE(changed.last().at(0).toStringList(), QStringList({"libzz-sample.so"}));
+  }
+
+  // Each caption sits directly above its own list, however tall the date and
+  // time groups beside them make the row.
+  void listCaptionsSitOnTheirLists() {
+    for (TLanguage lang : {lgGerman, lgEnglish}) {
+      AppLanguage = lang;
+      TFormOptionen dlg{SettingsStore()};
+      dlg.prepare();
+      dlg.resize(692, 516);
+      dlg.show();
+      QApplication::processEvents();
+      const QStringList captions = lang == lgGerman ? QStringList{"Eigene Dateiendungen", "Eigene Filterdefinitionen"}
+                                                    : QStringList{"Your Own File Extensions", "Your Own Filter Masks"};
+      for (int i = 0; i < 2; ++i) {
+        auto* memo = dlg.findChild<QPlainTextEdit*>(QStringLiteral("OptMemo%1").arg(i + 1));
+        QVERIFY(memo);
+        QLabel* caption = nullptr;
+        for (auto* l : dlg.findChildren<QLabel*>())
+          if (l->text() == captions[i]) caption = l;
+        QVERIFY2(caption, qPrintable(captions[i]));
+        const QRect c(caption->mapTo(&dlg, QPoint(0, 0)), caption->size());
+        const QRect m(memo->mapTo(&dlg, QPoint(0, 0)), memo->size());
+        // The text is drawn in the label's vertical centre: measure from there.
+        const int textBottom = c.center().y() + caption->fontMetrics().height() / 2;
+        QVERIFY2(textBottom <= m.top() && m.top() - textBottom <= 10,
+                 qPrintable(QStringLiteral("%1: text ends at %2, list starts at %3").arg(captions[i]).arg(textBottom).arg(m.top())));
+        QCOMPARE(c.left(), m.left());
+      }
+    }
   }
 
   // Set VANTORIM_SHOT_DIR to save every tab of the dialog in German and English.

@@ -73,6 +73,8 @@ class TestViewer : public QObject {
   Q_OBJECT
 
 private slots:
+  void cleanup() { testseam::setSoundDevices(testseam::SoundDevices::AsTheSystemSays); }
+
   void pictureIsFittedByItsLongerSide() {
     QTemporaryDir dir;
     // upper-case extension, content decides the format
@@ -139,6 +141,8 @@ private slots:
   void soundFilePlaysPausesAndRewinds() {
     QTemporaryDir dir;
     const QString wav = writeFile(dir, QStringLiteral("tone.WAV"), wavBytes(3));
+    // The back end here plays without a sound device; the note for that has a test of its own.
+    testseam::setSoundDevices(testseam::SoundDevices::Present);
     TFileViewer viewer;
     viewer.resize(app::kViewerMinimumSize);
     viewer.show();
@@ -195,6 +199,7 @@ private slots:
   void screenshotOfASoundFile() {
     const QString out = qEnvironmentVariable("VANTORIM_SCREENSHOT_DIR");
     if (out.isEmpty()) QSKIP("VANTORIM_SCREENSHOT_DIR not set");
+    testseam::setSoundDevices(testseam::SoundDevices::Present);
     QTemporaryDir dir;
     TFileViewer viewer;
     viewer.resize(782, 514);
@@ -205,6 +210,46 @@ private slots:
     viewer.findChild<QToolButton*>(QStringLiteral("MoviePause"))->click();
     QTRY_COMPARE(viewer.timeLabel()->text(), QStringLiteral("0:01"));
     QVERIFY(viewer.grab().save(out + QStringLiteral("/viewer-sound-en.png")));
+  }
+
+  // No sound device: a sound file says it cannot be played instead of
+  // leaving a black page; Play does not start it.
+  void soundWithoutASoundDeviceSaysSo() {
+    testseam::setSoundDevices(testseam::SoundDevices::None);
+    QTemporaryDir dir;
+    TFileViewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setLanguage(app::lgEnglish);
+    viewer.setFilePath(writeFile(dir, QStringLiteral("tone.wav"), wavBytes(2)));
+    QCOMPARE(viewer.currentPage(), ViewerPage::Movies);
+    if (!viewer.mediaPlayer()->isAvailable()) QSKIP("no media back end is installed (Qt Multimedia plug-ins missing)");
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.movieNote(), QStringLiteral("Movies and sound cannot be played here."), 10000);
+    QVERIFY(!viewer.trackBar()->isEnabled());
+    QVERIFY(!viewer.videoWidget()->isVisible());
+    viewer.findChild<QToolButton*>(QStringLiteral("MoviePlay"))->click();
+    QTest::qWait(300);
+    QVERIFY(viewer.mediaPlayer()->playbackState() != QMediaPlayer::PlayingState);
+    viewer.setLanguage(app::lgGerman);
+    QVERIFY(!viewer.movieNote().isEmpty());
+    QVERIFY(viewer.movieNote() != QStringLiteral("Movies and sound cannot be played here."));
+    const QString out = qEnvironmentVariable("VANTORIM_SCREENSHOT_DIR");
+    if (!out.isEmpty()) QVERIFY(viewer.grab().save(out + QStringLiteral("/viewer-no-sound-device-de.png")));
+  }
+
+  // A file that reaches its end without ever playing (nothing to play) says so.
+  void soundThatEndsWithoutPlayingSaysSo() {
+    testseam::setSoundDevices(testseam::SoundDevices::Present);
+    QTemporaryDir dir;
+    TFileViewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setLanguage(app::lgEnglish);
+    viewer.setFilePath(writeFile(dir, QStringLiteral("silent.wav"), wavBytes(0)));
+    if (!viewer.mediaPlayer()->isAvailable()) QSKIP("no media back end is installed (Qt Multimedia plug-ins missing)");
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.movieNote().isEmpty(), 10000);
+    QVERIFY(viewer.movieNote().startsWith(QStringLiteral("This file cannot be played:\nsilent.wav")));
+    QVERIFY(!viewer.trackBar()->isEnabled());
   }
 
   void damagedSoundFileSaysSo() {

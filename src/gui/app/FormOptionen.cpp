@@ -152,8 +152,11 @@ QWidget* TFormOptionen::buildBasicTab() {
     // Kept for the layout; their contents are not stored and change nothing.
     m_memos[i]->setEnabled(false);
     m_memos[i]->setMaximumHeight(90);
+    // Caption on its list: the date and time groups beside make the row taller
+    // than caption and list, and the room left over goes below them.
     col->addWidget(m_memoLabels[i]);
     col->addWidget(m_memos[i]);
+    col->addStretch(1);
     lower->addLayout(col);
   }
   auto* formats = new QVBoxLayout;

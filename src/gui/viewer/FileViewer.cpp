@@ -29,7 +29,26 @@ namespace vantorim::viewer {
 
 namespace {
 
+testseam::SoundDevices g_soundDevices = testseam::SoundDevices::AsTheSystemSays;
+
+// The file's name and the back end's reason, kept as they are when the language changes.
+QString failureDetail(const QMediaPlayer& player) {
+  QString detail = QStringLiteral("\n") + QFileInfo(player.source().toLocalFile()).fileName();
+  if (!player.errorString().isEmpty()) detail += QStringLiteral("\n") + player.errorString();
+  return detail;
+}
+
+bool haveSoundDevice() {
+  switch (g_soundDevices) {
+    case testseam::SoundDevices::None: return false;
+    case testseam::SoundDevices::Present: return true;
+    case testseam::SoundDevices::AsTheSystemSays: break;
+  }
+  return !QMediaDevices::audioOutputs().isEmpty();
+}
+
 constexpr const char* kContext = "TFileViewer";
+constexpr const char* kCannotPlayHere = "Movies and sound cannot be played here.";
 // Larger text files are shown cut, so that a log of gigabytes cannot stall the UI.
 constexpr qint64 kMaxTextBytes = 4 * 1024 * 1024;
 
@@ -169,7 +188,7 @@ QWidget* TFileViewer::buildMoviePage() {
   m_timer->setInterval(100);
   connect(m_timer, &QTimer::timeout, this, &TFileViewer::updatePosition);
   connect(m_play, &QToolButton::clicked, this, [this] {
-    if (!m_player || m_player->source().isEmpty()) return;
+    if (!m_player || m_player->source().isEmpty() || m_noteLead) return;  // the note says why not
     m_player->play();
     m_timer->start();
   });
@@ -219,14 +238,14 @@ bool TFileViewer::ensurePlayer() {
       m_track->setPageStep(int(std::clamp<qint64>(ms / 10, 1000, 60000)));
       m_track->setEnabled(ms > 0);
     });
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+      if (ms > 0 && ms < m_player->duration()) m_progressed = true;
+    });
     connect(m_player, &QMediaPlayer::errorOccurred, this, &TFileViewer::onPlayerError);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
       if (status == QMediaPlayer::InvalidMedia) onPlayerError();
-      if (status == QMediaPlayer::EndOfMedia) {
-        m_timer->stop();
-        const QSignalBlocker block(m_track);
-        m_track->setValue(m_track->maximum());
-      }
+      if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) refuseUnheardSound();
+      if (status == QMediaPlayer::EndOfMedia) onEndOfMedia();
     });
   }
   return m_player->isAvailable();
@@ -235,11 +254,14 @@ bool TFileViewer::ensurePlayer() {
 void TFileViewer::openMovie(const QString& path) {
   closePlayer();
   if (!ensurePlayer()) {
-    showMovieNote("Movies and sound cannot be played here.");
+    showMovieNote(kCannotPlayHere);
     return;
   }
+  m_progressed = false;
+  m_sinceOpened.start();
   m_player->setSource(QUrl::fromLocalFile(path));
   if (m_player->error() != QMediaPlayer::NoError) return;  // the note is already shown
+  if (m_player->mediaStatus() == QMediaPlayer::LoadedMedia && refuseUnheardSound()) return;
   if (isVisible()) {
     m_player->play();
     m_timer->start();
@@ -277,10 +299,34 @@ void TFileViewer::onPlayerError() {
   if (!m_player || m_player->source().isEmpty()) return;
   m_timer->stop();
   m_track->setEnabled(false);
-  // The name and the back end's reason stay as they are when the language changes.
-  QString detail = QStringLiteral("\n") + QFileInfo(m_player->source().toLocalFile()).fileName();
-  if (!m_player->errorString().isEmpty()) detail += QStringLiteral("\n") + m_player->errorString();
-  showMovieNote("This file cannot be played:", detail);
+  showMovieNote("This file cannot be played:", failureDetail(*m_player));
+}
+
+bool TFileViewer::refuseUnheardSound() {
+  if (!m_player || m_player->source().isEmpty() || m_player->hasVideo() || haveSoundDevice()) return false;
+  if (m_noteLead) return true;  // a note already says why; stopping below reports the status again
+  m_timer->stop();
+  m_resumeWhenShown = false;
+  m_player->stop();
+  m_track->setEnabled(false);
+  showMovieNote(kCannotPlayHere);
+  return true;
+}
+
+void TFileViewer::onEndOfMedia() {
+  m_timer->stop();
+  if (refuseUnheardSound()) return;
+  const qint64 duration = m_player->duration();
+  // A player without a working output may run to the end at once; half the
+  // length in real time counts as played for files too short to report a position.
+  const bool played = duration > 0 && (m_progressed || m_sinceOpened.elapsed() >= duration / 2);
+  if (!played) {
+    m_track->setEnabled(false);
+    showMovieNote("This file cannot be played:", failureDetail(*m_player));
+    return;
+  }
+  const QSignalBlocker block(m_track);
+  m_track->setValue(m_track->maximum());
 }
 
 void TFileViewer::updatePosition() {
@@ -425,5 +471,9 @@ void TFileViewer::resizeEvent(QResizeEvent* event) {
     displayPicture();
   }
 }
+
+namespace testseam {
+void setSoundDevices(SoundDevices value) { g_soundDevices = value; }
+}  // namespace testseam
 
 }  // namespace vantorim::viewer

@@ -10,6 +10,7 @@
 #include "gui/common/LangText.h"
 #include "gui/common/ToolPanel.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -26,6 +27,13 @@ class QStackedWidget;
 class QTextBrowser;
 
 namespace vantorim::viewer {
+
+namespace testseam {
+// Stands in for the machine's list of sound devices, so that tests can open
+// a sound file as on a machine without any.
+enum class SoundDevices { AsTheSystemSays, None, Present };
+void setSoundDevices(SoundDevices value);
+}  // namespace testseam
 
 class TFileViewer : public QWidget,
                     public common::LanguageAware,
@@ -88,6 +96,10 @@ private:
   // as it is; null hides the note.
   void showMovieNote(const char* lead, const QString& detail = QString());
   void onPlayerError();
+  // A sound without video where nothing can make it heard: the player is
+  // stopped and the note says so, instead of a silent black page.
+  bool refuseUnheardSound();
+  void onEndOfMedia();
   void updatePosition();
   void rewind();
 
@@ -112,6 +124,10 @@ private:
   QSlider* m_track = nullptr;
   QTimer* m_timer = nullptr;
   bool m_resumeWhenShown = false;
+  // Whether the file got anywhere between its start and its end; a player
+  // that jumps straight to the end never played it.
+  bool m_progressed = false;
+  QElapsedTimer m_sinceOpened;
   const char* m_noteLead = nullptr;  // the source text of the note shown, re-captioned on a language change
   QString m_noteDetail;
 };
