@@ -347,6 +347,14 @@
         <translation>Markiert: </translation>
     </message>
     <message>
+        <source>Not shown: %1</source>
+        <translation>Nicht angezeigt: %1</translation>
+    </message>
+    <message>
+        <source>Entries whose names are not valid UTF-8 cannot be shown in this list. vantorim-cli handles them.</source>
+        <translation>Einträge, deren Namen kein gültiges UTF-8 sind, können in dieser Liste nicht angezeigt werden. vantorim-cli verarbeitet sie.</translation>
+    </message>
+    <message>
         <source>The item could not be renamed:</source>
         <translation>Das Element konnte nicht umbenannt werden:</translation>
     </message>

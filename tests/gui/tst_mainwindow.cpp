@@ -33,6 +33,9 @@
 #include <QStandardPaths>
 #include <QToolBar>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace vantorim;
 using namespace vantorim::gui;
 
@@ -298,6 +301,31 @@ private Q_SLOTS:
     marked = pane->markedItems();
     QCOMPARE(marked.size(), 1);
     QVERIFY(marked[0].path.endsWith("/sub"));
+  }
+
+  // The list cannot show names that are not UTF-8; the status bar says how many it leaves out.
+  void entriesTheListCannotShowAreCounted() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.txt"), 1);
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/latin1-\xe4\xf6\xfc.txt";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    ExplorerPane* pane = m_window->leftPane();
+    QVERIFY(showFolder(pane, dir.path(), 1));
+    QTRY_VERIFY_WITH_TIMEOUT(pane->leftOutPanel()->isVisibleTo(m_window.get()), kListingWait);
+    QCOMPARE(pane->leftOutPanel()->text(), QStringLiteral("Nicht angezeigt: 1"));
+    app::AppLanguage = app::lgEnglish;
+    m_window->ApplyLanguage();
+    QCOMPARE(pane->leftOutPanel()->text(), QStringLiteral("Not shown: 1"));
+    app::AppLanguage = app::lgGerman;
+    m_window->ApplyLanguage();
+
+    QTemporaryDir plain;
+    writeFile(plain.filePath("b.txt"), 1);
+    QVERIFY(showFolder(pane, plain.path(), 1));
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->leftOutPanel()->isVisibleTo(m_window.get()), kListingWait);
+    ::unlink(raw.constData());  // QTemporaryDir cannot name it to remove it
   }
 
   // Items marked with the mouse, in the list and in the report view, are what the panels get.

@@ -469,4 +469,14 @@ OpResult moveToTrash(const QString& path) {
   return OpResult::failure(systemErrorText(EEXIST));
 }
 
+qsizetype countEntriesWithRawNames(const QString& folder) {
+  DIR* d = ::opendir(nativePath(folder).constData());
+  if (!d) return 0;
+  qsizetype count = 0;
+  while (const dirent* e = ::readdir(d))
+    if (holdsRawBytes(pathFromNative(e->d_name, qsizetype(std::strlen(e->d_name))))) ++count;
+  ::closedir(d);
+  return count;
+}
+
 }  // namespace vantorim::platform

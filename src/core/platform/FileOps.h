@@ -69,6 +69,11 @@ OpResult makePath(const QString& dir);
 // The name's bytes reach the file system unchanged.
 OpResult makeFolder(const QString& dir);
 
+// How many entries of `folder` have names that are not valid UTF-8 (0 when
+// the folder cannot be read). Views that decode names as UTF-8 cannot list
+// them and say how many they leave out.
+qsizetype countEntriesWithRawNames(const QString& folder);
+
 // Removes a folder only when it is empty.
 OpResult removeEmptyFolder(const QString& dir);
 

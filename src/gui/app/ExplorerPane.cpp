@@ -31,10 +31,12 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -261,6 +263,15 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
     l->setMargin(1);
     statusLayout->addWidget(l);
   }
+  m_leftOut = new common::ElidedLabel(m_statusBar);
+  m_leftOut->setObjectName(QStringLiteral("LeftOutEntries"));
+  m_leftOut->setFrameShape(QFrame::StyledPanel);
+  m_leftOut->setFrameShadow(QFrame::Sunken);
+  m_leftOut->setMinimumHeight(18);
+  m_leftOut->setMargin(1);
+  m_leftOut->setStyleSheet(QStringLiteral("color: #a00000;"));
+  m_leftOut->hide();
+  statusLayout->addWidget(m_leftOut);
   statusLayout->addStretch(1);
   listLayout->addWidget(m_statusBar);
   m_splitter->addWidget(m_treePanel);
@@ -329,6 +340,7 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
     if (withSlash(path) != m_folder) return;
     updateStatusBar();
     queueAllThumbnails();
+    countLeftOutEntries();
   });
 
   buildDriveBar();
@@ -400,6 +412,7 @@ void ExplorerPane::openSpecialFolder(platform::SpecialFolder folder) {
 }
 
 void ExplorerPane::retranslate() {
+  showLeftOut(m_leftOutCount);
   for (QAction* a : m_specialBar->actions()) {
     const QByteArray name = a->data().toString().toLatin1();
     a->setToolTip(tr2(name.constData()));
@@ -791,6 +804,29 @@ void ExplorerPane::updateStatusBar() {
   m_status[0]->setText(tr2("Number: ") + QString::number(itemCount()));
   m_status[1]->setText(tr2("Marked: ") + QString::number(rows.size()));
   m_status[2]->setText(app::FormatByteSize(size, QLocale()));
+}
+
+void ExplorerPane::countLeftOutEntries() {
+  // The list comes from Qt's file system model, which decodes names as UTF-8
+  // and cannot show the others; the pane says how many it leaves out rather
+  // than pretending the folder holds only what it shows. Counted on a pool
+  // thread: a folder can hold a million entries.
+  const QString folder = m_folder;
+  QPointer<ExplorerPane> self(this);
+  QThreadPool::globalInstance()->start([self, folder] {
+    const qsizetype count = platform::countEntriesWithRawNames(folder);
+    QMetaObject::invokeMethod(qApp, [self, folder, count] {
+      if (self && self->m_folder == folder) self->showLeftOut(count);
+    });
+  });
+}
+
+void ExplorerPane::showLeftOut(qsizetype count) {
+  m_leftOutCount = count;
+  m_leftOut->setVisible(count > 0);
+  m_leftOut->setText(tr2("Not shown: %1").arg(count));
+  m_leftOut->setToolTip(tr2("Entries whose names are not valid UTF-8 cannot be shown in this list. "
+                            "vantorim-cli handles them."));
 }
 
 void ExplorerPane::onSelectionChanged() {

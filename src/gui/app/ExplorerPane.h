@@ -181,6 +181,8 @@ public:
   QAbstractItemView* currentView() const;
   ExplorerListModel* listModel() const { return m_proxy; }
   QLabel* statusPanel(int i) const { return m_status[i]; }
+  // The note on entries the list cannot show (names that are not UTF-8); hidden when there are none.
+  QLabel* leftOutPanel() const { return m_leftOut; }
 
   void setLanguage(app::TLanguage language);
   void setShowHidden(bool on);
@@ -265,6 +267,8 @@ private:
   void trashPaths(const QStringList& paths);
   void reportRenameFailure(const QString& why) const;
   void applyModelFilter();
+  void countLeftOutEntries();
+  void showLeftOut(qsizetype count);
   // With "load all at once" every picture of the shown folder is queued for its thumbnail.
   void queueAllThumbnails();
   void onSelectionChanged();
@@ -293,6 +297,8 @@ private:
   ThumbnailCache* m_thumbs = nullptr;
   QWidget* m_statusBar = nullptr;
   QLabel* m_status[3] = {};
+  QLabel* m_leftOut = nullptr;
+  qsizetype m_leftOutCount = 0;
   QToolBar* m_specialBar = nullptr;
   QToolButton* m_viewButtons[5] = {};
   ViewStyle m_style = ViewStyle::List;
