@@ -12,6 +12,7 @@
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/LangText.h"
+#include "gui/common/WorkerRun.h"
 
 #include <QAbstractFileIconProvider>
 #include <QMimeDatabase>
@@ -31,12 +32,10 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -812,13 +811,10 @@ void ExplorerPane::countLeftOutEntries() {
   // than pretending the folder holds only what it shows. Counted on a pool
   // thread: a folder can hold a million entries.
   const QString folder = m_folder;
-  QPointer<ExplorerPane> self(this);
-  QThreadPool::globalInstance()->start([self, folder] {
-    const qsizetype count = platform::countEntriesWithRawNames(folder);
-    QMetaObject::invokeMethod(qApp, [self, folder, count] {
-      if (self && self->m_folder == folder) self->showLeftOut(count);
-    });
-  });
+  common::readInBackground(this, [folder] { return platform::countEntriesWithRawNames(folder); },
+                           [folder](ExplorerPane* self, qsizetype count) {
+                             if (self->m_folder == folder) self->showLeftOut(count);
+                           });
 }
 
 void ExplorerPane::showLeftOut(qsizetype count) {

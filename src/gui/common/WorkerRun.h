@@ -4,8 +4,11 @@
 // when the run lasts longer than a moment. The worker reports progress through
 // atomics that a timer shows, so a run of many items never floods the event queue.
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -19,6 +22,20 @@ namespace vantorim::common {
 // returns when it has ended; `onTick` runs on the UI thread every 50 ms
 // meanwhile and once at the end. The one way the program runs long work.
 void runOffUiThread(const std::function<void()>& work, const std::function<void()>& onTick);
+
+// Runs `read` on a pool thread without waiting for it, and hands its result to
+// `deliver` on the UI thread, unless `receiver` has gone meanwhile. For short
+// reads that may block (a folder, a mount) and must never stall the window.
+template <typename Receiver, typename Read, typename Deliver>
+void readInBackground(Receiver* receiver, Read read, Deliver deliver) {
+  QPointer<Receiver> guard(receiver);
+  QThreadPool::globalInstance()->start([guard, read = std::move(read), deliver = std::move(deliver)]() mutable {
+    auto result = read();
+    QMetaObject::invokeMethod(qApp, [guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
+      if (guard) deliver(guard.data(), std::move(result));
+    });
+  });
+}
 
 class WorkerRun : public QObject {
   Q_OBJECT

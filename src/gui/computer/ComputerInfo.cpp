@@ -5,6 +5,7 @@
 #include "core/platform/Volumes.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ShellImages.h"
+#include "gui/common/WorkerRun.h"
 #include "gui/computer/DriveDetail.h"
 #include "gui/computer/DriveInfo.h"
 #include "gui/computer/FileStatisticJob.h"
@@ -31,7 +32,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -388,15 +388,11 @@ void TComputerInfo::refreshCapacityInBackground() {
   // thread, and a read still hanging is not joined by another one.
   if (m_capacityReading) return;
   m_capacityReading = true;
-  QPointer<TComputerInfo> self(this);
-  QThreadPool::globalInstance()->start([self] {
-    QList<platform::VolumeInfo> volumes = platform::listVolumes();
-    QMetaObject::invokeMethod(qApp, [self, volumes = std::move(volumes)] {
-      if (!self) return;
-      self->m_capacityReading = false;
-      self->showVolumes(volumes);
-    });
-  });
+  common::readInBackground(this, [] { return platform::listVolumes(); },
+                           [](TComputerInfo* self, const QList<platform::VolumeInfo>& volumes) {
+                             self->m_capacityReading = false;
+                             self->showVolumes(volumes);
+                           });
 }
 
 void TComputerInfo::showVolumes(const QList<platform::VolumeInfo>& volumes) {
