@@ -66,23 +66,31 @@ std::optional<int> number(const QString& text, int lo, int hi, const char* what)
 // The files of one folder (links to files too), in the natural order the
 // explorer list shows them (Bild9 before Bild10). Read with one directory
 // listing and no status call per plain file; names stay bytes until they are
-// sorted, and each becomes a path once.
-QStringList filesOf(const QString& folder) {
+// sorted, and each becomes a path once. `listing` gets every name of the
+// folder (folders and the rest too) when it was read whole, so that the plan
+// need not read it again.
+QStringList filesOf(const QString& folder, std::shared_ptr<const vantorim::platform::FolderNames>& listing) {
+  const QString prefix = vantorim::platform::DirectoryWalker::folderPath(folder);
+  auto allNames = std::make_shared<vantorim::platform::FolderNames>(prefix);
+  bool complete = true;
   std::vector<char> names;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // offset, length
   vantorim::platform::WalkOptions options;
   options.recursive = false;
   vantorim::platform::DirectoryWalker walker(options);
   walker.onEntry = [&](const vantorim::platform::WalkEntry& e) {
+    const char* raw = e.rawName();
+    const std::size_t len = std::strlen(raw);
+    allNames->add(raw, len);
     if (e.isFile() || (e.isSymlink() && e.targetKind() == vantorim::platform::EntryKind::File)) {
-      const char* raw = e.rawName();
-      const std::size_t len = std::strlen(raw);
       spans.emplace_back(std::uint32_t(names.size()), std::uint32_t(len));
       names.insert(names.end(), raw, raw + len);
     }
     return false;
   };
-  walker.walk(folder);
+  walker.onError = [&](const QString&, const QString&) { complete = false; };
+  complete = walker.walk(folder) && complete;
+  if (complete) listing = std::move(allNames);
   const char* base = names.data();
   // Sorted on keys made once per name; names with equal keys are compared.
   std::string keys;
@@ -104,7 +112,6 @@ QStringList filesOf(const QString& folder) {
   });
   keys = std::string();
   keyAt = std::vector<std::uint32_t>();
-  const QString prefix = vantorim::platform::DirectoryWalker::folderPath(folder);
   QStringList paths;
   paths.reserve(qsizetype(spans.size()));
   for (const std::uint32_t k : order) {
@@ -314,6 +321,7 @@ int runRenameCommand(const QStringList& args) {
     return 2;
   }
   GatherRequest req;
+  std::shared_ptr<const vantorim::platform::FolderNames> folderListing;
   if (parser.isSet(list)) {
     const auto listed = readFileList(parser.value(list));
     if (!listed) return support::kExitRefused;
@@ -331,7 +339,7 @@ int runRenameCommand(const QStringList& args) {
   } else if (paths.size() == 1 && isFolder(paths.first()) && !paths.first().endsWith(".zip", Qt::CaseInsensitive)) {
     req.source = GatherSource::FileList;
     req.fileListAttached = true;
-    req.fileList = filesOf(support::absolutePath(paths.first()));
+    req.fileList = filesOf(support::absolutePath(paths.first()), folderListing);
   } else {
     for (const QString& path : paths) {
       if (!vantorim::platform::statPath(path).ok) {
@@ -395,6 +403,7 @@ int runRenameCommand(const QStringList& args) {
 
   RunRequest run = runRequestFor(lists, placement, logPath);
   run.makeNamesUnique = mp3Form.has_value();
+  run.knownListing = std::move(folderListing);
   const RenamePlan plan = planRename(run);
 
   if (parser.isSet(preview)) {

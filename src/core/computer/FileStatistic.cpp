@@ -96,6 +96,7 @@ FileStatisticResult collectFileStatistic(const QString& root, const std::atomic<
   options.recursive = true;
   options.oneVolume = true;
   options.cancel = stop;
+  options.readAhead = true;
   platform::DirectoryWalker walker(options);
   walker.onFolder = [&](const QString& folder, int depth) {
     if (depth > 0 && isSystemFolder(folder)) return platform::FolderAction::Skip;
@@ -122,7 +123,7 @@ FileStatisticResult collectFileStatistic(const QString& root, const std::atomic<
     else ++result.unreadableFolders;
   };
   walker.walk(root);
-  result.stopped = stop && stop->load(std::memory_order_relaxed);
+  result.stopped = walker.brokeOff();
   table.sortBySize();
   result.types = table.types();
   result.fileCount = table.fileCount();

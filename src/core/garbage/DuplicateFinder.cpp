@@ -58,6 +58,7 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
   for (const QString& root : roots) {
     platform::WalkOptions options;
     options.cancel = control.cancel;
+    options.readAhead = true;
     platform::DirectoryWalker walker(options);
     std::uint32_t folderIndex = 0;
     walker.onFolder = [&](const QString& folder, int) {

@@ -21,6 +21,7 @@ bool scanEmptiness(const QString& root, const RunControl& control, qint64& folde
                    std::vector<ItemProblem>& problems) {
   platform::WalkOptions options;
   options.cancel = control.cancel;
+  options.readAhead = true;
   platform::DirectoryWalker walker(options);
   std::vector<bool> holdsData;  // one flag per folder on the way down
   bool rootHoldsData = true;

@@ -14,6 +14,13 @@
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace vantorim::platform {
@@ -153,39 +160,214 @@ QString DirectoryWalker::folderPath(const QString& path) {
   return p;
 }
 
+// One folder, opened and read.
+struct DirectoryWalker::Listing {
+  int fd = -1;
+  int openError = 0;         // errno of the open; 0 when open
+  bool otherVolume = false;  // on another volume than the root (closed again)
+  int readError = 0;         // errno of a read that failed midway; the entries before it stay
+  std::vector<char> names;
+  std::vector<RawEntry> entries;
+
+  Listing() = default;
+  Listing(Listing&& other) noexcept { *this = std::move(other); }
+  Listing& operator=(Listing&& other) noexcept {
+    std::swap(fd, other.fd);  // the folder has one owner
+    openError = other.openError;
+    otherVolume = other.otherVolume;
+    readError = other.readError;
+    names = std::move(other.names);
+    entries = std::move(other.entries);
+    return *this;
+  }
+
+  void open(int parentFd, const char* name, bool oneVolume, std::uint64_t rootDevice) {
+    fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      openError = errno;
+      return;
+    }
+    if (oneVolume) {
+      struct stat st {};
+      if (::fstat(fd, &st) != 0 || std::uint64_t(st.st_dev) != rootDevice) {
+        close();
+        otherVolume = true;
+      }
+    }
+  }
+  void read() {
+    names.reserve(4096);
+    entries.reserve(64);
+    readFolder(fd, names, entries, readError);
+  }
+  void close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// Helper threads that open and read the subfolders the walk will enter next.
+// The walking thread takes each folder's listing when it gets there: a folder
+// no helper has started yet it reads itself, one being read it waits for (a
+// few microseconds, so it spins rather than sleeps). Helpers take the folders
+// queued last, the ones nearest to where the walk is; listings read but not
+// yet taken are limited, as each holds its folder open.
+class DirectoryWalker::ReadAhead {
+public:
+  enum State : int { Pending, Running, Done, Dropped };
+  struct Job {
+    int parentFd = -1;
+    const char* name = nullptr;  // in the parent's listing, which outlives the job
+    std::atomic<int> state{Pending};
+    Listing listing;
+  };
+  using Jobs = std::unique_ptr<Job[]>;
+
+  ReadAhead(int threads, bool oneVolume, std::uint64_t rootDevice) : m_oneVolume(oneVolume), m_rootDevice(rootDevice) {
+    for (int k = 0; k < threads; ++k) m_threads.emplace_back([this] { work(); });
+  }
+  ~ReadAhead() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_workCv.notify_all();
+    for (std::thread& t : m_threads) t.join();
+  }
+
+  // Queues the subfolders of one folder, in the order the walk enters them;
+  // `mark` is where they start in the queue, for retire().
+  Jobs submit(int parentFd, const std::vector<const char*>& names, std::size_t& mark) {
+    Jobs jobs(new Job[names.size()]);
+    std::lock_guard lock(m_mutex);
+    mark = m_pending.size();
+    // The last subfolder comes out first: the walk itself goes into the first.
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      jobs[k].parentFd = parentFd;
+      jobs[k].name = names[k];
+      m_pending.push_back(&jobs[k]);
+    }
+    if (m_sleeping > 0) m_workCv.notify_all();
+    return jobs;
+  }
+
+  // The job's listing, read here when no helper has started it.
+  Listing take(Job& job) {
+    int expected = Pending;
+    if (job.state.compare_exchange_strong(expected, Running, std::memory_order_acq_rel)) {
+      run(job);
+      return std::move(job.listing);
+    }
+    awaitDone(job);
+    return std::move(job.listing);
+  }
+
+  // A job the walk no longer needs (it was cancelled): its folder is closed
+  // once no helper works on it. Called before the parent folder closes.
+  void drop(Job& job) {
+    int expected = Pending;
+    if (job.state.compare_exchange_strong(expected, Dropped, std::memory_order_acq_rel)) return;
+    awaitDone(job);
+    job.listing.close();
+  }
+
+  // Forgets the queue entries of a folder whose jobs are all taken or dropped,
+  // before they are freed. Only that folder and the ones below it queued at
+  // or above its mark, and those below it have retired theirs already.
+  void retire(std::size_t mark) {
+    std::lock_guard lock(m_mutex);
+    if (m_pending.size() > mark) m_pending.resize(mark);
+  }
+
+private:
+  static constexpr int kMaxReady = 256;
+
+  void run(Job& job) {
+    job.listing.open(job.parentFd, job.name, m_oneVolume, m_rootDevice);
+    if (job.listing.fd >= 0) job.listing.read();
+  }
+  void awaitDone(Job& job) {
+    for (int spins = 0; job.state.load(std::memory_order_acquire) != Done; ++spins)
+      if (spins > 64) std::this_thread::yield();
+    if (m_ready.fetch_sub(1, std::memory_order_acq_rel) == kMaxReady) {
+      std::lock_guard lock(m_mutex);  // a helper may wait for room
+      m_workCv.notify_all();
+    }
+  }
+  void work() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      while (!m_stop && (m_pending.empty() || m_ready.load(std::memory_order_acquire) >= kMaxReady)) {
+        ++m_sleeping;
+        m_workCv.wait(lock);
+        --m_sleeping;
+      }
+      if (m_stop) return;
+      Job* job = m_pending.back();
+      m_pending.pop_back();
+      int expected = Pending;
+      if (!job->state.compare_exchange_strong(expected, Running, std::memory_order_acq_rel)) continue;
+      m_ready.fetch_add(1, std::memory_order_acq_rel);  // counted from the start: the limit holds while it reads
+      lock.unlock();
+      run(*job);
+      job->state.store(Done, std::memory_order_release);
+      lock.lock();
+    }
+  }
+
+  const bool m_oneVolume;
+  const std::uint64_t m_rootDevice;
+  std::mutex m_mutex;
+  std::condition_variable m_workCv;
+  std::vector<Job*> m_pending;  // a stack: the last queued is read first
+  std::atomic<int> m_ready{0};  // listings read or being read by helpers and not yet taken
+  int m_sleeping = 0;
+  bool m_stop = false;
+  std::vector<std::thread> m_threads;
+};
+
+DirectoryWalker::DirectoryWalker(WalkOptions options) : m_options(options) {}
+DirectoryWalker::~DirectoryWalker() = default;
+
 bool DirectoryWalker::walk(const QString& root) {
   const QString folder = folderPath(root);
-  if (cancelled()) return false;
+  m_brokeOff = cancelled();
+  if (m_brokeOff) return false;
   FolderAction action = onFolder ? onFolder(folder, 0) : FolderAction::Enter;
   if (action == FolderAction::Skip) {
     if (onFolderDone) onFolderDone(folder, 0);
     return true;
   }
-  const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
+  Listing listing;
+  listing.fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing.fd < 0) {
     if (onError) onError(folder, systemErrorText(errno));
     return false;
   }
   std::uint64_t device = 0;
   if (m_options.oneVolume) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0) device = st.st_dev;
+    if (::fstat(listing.fd, &st) == 0) device = st.st_dev;
   }
-  walkFolder(fd, folder, 0, device, action);
-  return !cancelled();
+  const int helpers = m_options.readAhead && m_options.recursive
+                          ? std::min(4, int(std::thread::hardware_concurrency()) - 1)
+                          : 0;
+  if (helpers > 0) m_readAhead = std::make_unique<ReadAhead>(helpers, m_options.oneVolume, device);
+  listing.read();
+  walkFolder(listing, folder, 0, device, action);
+  m_readAhead.reset();
+  return !m_brokeOff;
 }
 
-void DirectoryWalker::walkFolder(int fd, const QString& folder, int depth, std::uint64_t rootDevice,
+void DirectoryWalker::walkFolder(Listing& listing, const QString& folder, int depth, std::uint64_t rootDevice,
                                  FolderAction action) {
   const bool reportEntries = action == FolderAction::Enter || action == FolderAction::SkipSubfolders;
   const bool enterSubfolders = (action == FolderAction::Enter || action == FolderAction::SkipEntries) &&
                                m_options.recursive && (m_options.maxDepth < 0 || depth < m_options.maxDepth);
-  std::vector<char> names;
-  std::vector<RawEntry> entries;
-  names.reserve(4096);
-  entries.reserve(64);
-  int error = 0;
-  if (!readFolder(fd, names, entries, error) && onError) onError(folder, systemErrorText(error));
+  const int fd = listing.fd;
+  const std::vector<char>& names = listing.names;
+  const std::vector<RawEntry>& entries = listing.entries;
+  if (listing.readError != 0 && onError) onError(folder, systemErrorText(listing.readError));
 
   std::vector<std::uint32_t> subfolders;
   WalkEntry entry;
@@ -193,7 +375,10 @@ void DirectoryWalker::walkFolder(int fd, const QString& folder, int depth, std::
   entry.m_depth = depth;
   entry.m_dirFd = fd;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (cancelled()) break;
+    if (cancelled()) {
+      m_brokeOff = true;
+      break;
+    }
     const RawEntry& raw = entries[i];
     const char* name = names.data() + raw.nameOffset;
     entry.m_rawName = name;
@@ -217,32 +402,48 @@ void DirectoryWalker::walkFolder(int fd, const QString& folder, int depth, std::
     if (enter && enterSubfolders && entry.m_kind == EntryKind::Folder) subfolders.push_back(raw.nameOffset);
   }
 
-  for (std::uint32_t offset : subfolders) {
-    if (cancelled()) break;
-    const char* name = names.data() + offset;
-    const QString sub = folder + pathFromNative(name, qsizetype(std::strlen(name))) + '/';
-    const int subFd = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (subFd < 0) {
-      // A folder replaced by a link or removed meanwhile is simply gone from the walk.
-      if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR && onError) onError(sub, systemErrorText(errno));
-      continue;
+  ReadAhead::Jobs jobs;
+  std::size_t jobCount = 0, queueMark = 0;
+  if (m_readAhead && subfolders.size() > 1 && !cancelled()) {
+    std::vector<const char*> subNames;
+    subNames.reserve(subfolders.size());
+    for (const std::uint32_t offset : subfolders) subNames.push_back(names.data() + offset);
+    jobs = m_readAhead->submit(fd, subNames, queueMark);
+    jobCount = subNames.size();
+  }
+  std::size_t next = 0;
+  for (; next < subfolders.size(); ++next) {
+    if (cancelled()) {
+      m_brokeOff = true;
+      break;
     }
-    if (m_options.oneVolume) {
-      struct stat st {};
-      if (::fstat(subFd, &st) != 0 || std::uint64_t(st.st_dev) != rootDevice) {
-        ::close(subFd);
-        continue;
-      }
+    const char* name = names.data() + subfolders[next];
+    const QString sub = folder + pathFromNative(name, qsizetype(std::strlen(name))) + '/';
+    Listing child;
+    if (next < jobCount) {
+      child = m_readAhead->take(jobs[next]);
+    } else {
+      child.open(fd, name, m_options.oneVolume, rootDevice);
+    }
+    if (child.fd < 0) {
+      // A folder replaced by a link or removed meanwhile is simply gone from the walk.
+      const int e = child.openError;
+      if (!child.otherVolume && e != ENOENT && e != ELOOP && e != ENOTDIR && onError) onError(sub, systemErrorText(e));
+      continue;
     }
     const FolderAction subAction = onFolder ? onFolder(sub, depth + 1) : FolderAction::Enter;
     if (subAction == FolderAction::Skip) {
-      ::close(subFd);
+      child.close();
       if (onFolderDone) onFolderDone(sub, depth + 1);
       continue;
     }
-    walkFolder(subFd, sub, depth + 1, rootDevice, subAction);
+    if (next >= jobCount) child.read();
+    walkFolder(child, sub, depth + 1, rootDevice, subAction);
   }
-  ::close(fd);
+  // Folders a cancelled walk leaves behind are closed before their parent is.
+  for (std::size_t k = next; k < jobCount; ++k) m_readAhead->drop(jobs[k]);
+  if (jobCount > 0) m_readAhead->retire(queueMark);
+  listing.close();
   if (onFolderDone) onFolderDone(folder, depth);
 }
 

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vantorim::platform {
 
@@ -117,6 +118,11 @@ struct WalkOptions {
   bool oneVolume = false;     // never enter a folder on another volume than the root
   int maxDepth = -1;          // deepest folder depth entered (root 0); -1 without limit
   const std::atomic<bool>* cancel = nullptr;  // polled between entries
+  // Folders are opened and read ahead on helper threads (one fewer than the
+  // cores, at most four) while the callbacks run, still one at a time and in
+  // the same order on the walking thread. For walks that change nothing in the
+  // tree: a folder may be read before the callbacks of the folders ahead of it.
+  bool readAhead = false;
 };
 
 // What to do with a folder about to be read.
@@ -129,7 +135,7 @@ enum class FolderAction : std::uint8_t {
 
 class DirectoryWalker {
 public:
-  explicit DirectoryWalker(WalkOptions options = {}) : m_options(options) {}
+  explicit DirectoryWalker(WalkOptions options = {});
 
   // Called before a folder is read (the root too, with depth 0); path has a trailing '/'.
   std::function<FolderAction(const QString& folder, int depth)> onFolder;
@@ -141,19 +147,31 @@ public:
   std::function<void(const QString& folder, int depth)> onFolderDone;
 
   // Walks `root` (a symbolic link given as root is followed). Returns false when the
-  // root itself cannot be read (reported through onError too) or the walk was cancelled.
+  // root itself cannot be read (reported through onError too) or the walk broke off.
   bool walk(const QString& root);
 
   bool cancelled() const { return m_options.cancel && m_options.cancel->load(std::memory_order_relaxed); }
+  // Whether the last walk left entries or folders out because it was
+  // cancelled; a cancel that came after the last entry leaves nothing out.
+  bool brokeOff() const { return m_brokeOff; }
   const WalkOptions& options() const { return m_options; }
 
   // Absolute form of a folder path with exactly one trailing '/'.
   static QString folderPath(const QString& path);
 
+  ~DirectoryWalker();
+  DirectoryWalker(const DirectoryWalker&) = delete;
+  DirectoryWalker& operator=(const DirectoryWalker&) = delete;
+
+  struct Listing;
+  class ReadAhead;
+
 private:
-  void walkFolder(int fd, const QString& folder, int depth, std::uint64_t rootDevice, FolderAction action);
+  void walkFolder(Listing& listing, const QString& folder, int depth, std::uint64_t rootDevice, FolderAction action);
 
   WalkOptions m_options;
+  std::unique_ptr<ReadAhead> m_readAhead;
+  bool m_brokeOff = false;
 };
 
 }  // namespace vantorim::platform

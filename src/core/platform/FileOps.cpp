@@ -197,19 +197,61 @@ std::uint32_t nameHash(const char* name, std::size_t length) {
 }
 }  // namespace
 
+void FolderNames::add(const char* name, std::size_t length) {
+  if ((m_count + 1) * 2 > m_slots.size()) grow();
+  const std::uint32_t h = nameHash(name, length);
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+    if (m_slots[s] == h) return;
+    if (m_slots[s] == 0) {
+      m_slots[s] = h;
+      ++m_count;
+      return;
+    }
+  }
+}
+
+void FolderNames::grow() {
+  std::vector<std::uint32_t> old = std::move(m_slots);
+  m_slots.assign(std::max<std::size_t>(16, old.size() * 2), 0);
+  const std::size_t mask = m_slots.size() - 1;
+  for (const std::uint32_t h : old) {
+    if (h == 0) continue;
+    std::size_t s = h & mask;
+    while (m_slots[s] != 0) s = (s + 1) & mask;
+    m_slots[s] = h;
+  }
+}
+
+bool FolderNames::mayHold(const char* name, std::size_t length) const {
+  if (m_slots.empty()) return false;
+  const std::size_t mask = m_slots.size() - 1;
+  const std::uint32_t h = nameHash(name, length);
+  for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+    if (m_slots[s] == h) return true;
+    if (m_slots[s] == 0) return false;
+  }
+}
+
 void EntryProbe::openFolder(QStringView folder) {
   if (m_fd >= 0) ::close(m_fd);
   m_folder = folder.toString();
   m_fd = ::open(nativePath(m_folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   m_probes = 0;
-  m_listed = false;
-  m_slots = {};
+  m_listing = nullptr;
+  m_read = FolderNames();
   // Reading a folder costs about as much as looking up a tenth of its names
   // one by one: it is read once the lookups reach a share of its size (the
   // size of a folder grows with its entries on the file systems listed).
   m_listAfter = 64;
   struct stat st;
   if (m_fd >= 0 && ::fstat(m_fd, &st) == 0) m_listAfter = std::max<qsizetype>(64, qsizetype(st.st_size / 1024));
+  if (m_fd >= 0 && m_known && m_known->folder() == m_folder) {
+    m_listAfter = -1;
+    const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && namesAreExactOn(fd)) m_listing = m_known.get();
+    if (fd >= 0) ::close(fd);
+  }
 }
 
 void EntryProbe::tryListing() {
@@ -225,37 +267,17 @@ void EntryProbe::tryListing() {
     ::close(fd);
     return;
   }
-  std::vector<std::uint32_t> hashes;
+  FolderNames names(m_folder);
   errno = 0;
   while (const dirent* e = ::readdir(dir)) {
-    hashes.push_back(nameHash(e->d_name, std::strlen(e->d_name)));
+    names.add(e->d_name, std::strlen(e->d_name));
     errno = 0;
   }
   const bool complete = errno == 0;
   ::closedir(dir);
   if (!complete) return;  // an unreadable listing: names are looked up one by one
-  std::size_t size = 16;
-  while (size < hashes.size() * 2) size *= 2;
-  m_slots.assign(size, 0);
-  for (const std::uint32_t h : hashes) {
-    for (std::size_t s = h & (size - 1);; s = (s + 1) & (size - 1)) {
-      if (m_slots[s] == h) break;
-      if (m_slots[s] == 0) {
-        m_slots[s] = h;
-        break;
-      }
-    }
-  }
-  m_listed = true;
-}
-
-bool EntryProbe::listed(const QByteArray& name) const {
-  const std::size_t mask = m_slots.size() - 1;
-  const std::uint32_t h = nameHash(name.constData(), std::size_t(name.size()));
-  for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-    if (m_slots[s] == h) return true;
-    if (m_slots[s] == 0) return false;
-  }
+  m_read = std::move(names);
+  m_listing = &m_read;
 }
 
 bool EntryProbe::exists(const QString& path) {
@@ -273,10 +295,9 @@ bool EntryProbe::exists(const QString& path) {
   } else {
     name = nativePath(view.toString());
   }
-  // The listing holds a hash of each name: a name it lacks is not there; one it
-  // holds (or whose hash it shares) is looked up.
-  if (!m_listed && m_listAfter >= 0 && ++m_probes >= m_listAfter) tryListing();
-  if (m_listed && !name.contains('\0') && !listed(name)) return false;
+  if (!m_listing && m_listAfter >= 0 && ++m_probes >= m_listAfter) tryListing();
+  if (m_listing && !name.contains('\0') && !m_listing->mayHold(name.constData(), std::size_t(name.size())))
+    return false;
   struct stat st;
   return ::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }

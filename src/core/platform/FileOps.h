@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vantorim::platform {
@@ -25,6 +26,24 @@ OpResult renameNoReplace(const QString& from, const QString& to);
 // Whether a directory entry of this name exists (a dangling symbolic link counts).
 bool entryExists(const QString& path);
 
+// The names of one folder as a set of hashes: a name it lacks is surely not
+// in the folder; one it holds may be (hashes can meet), and is looked up.
+class FolderNames {
+public:
+  FolderNames() = default;
+  explicit FolderNames(QString folder) : m_folder(std::move(folder)) {}
+  const QString& folder() const { return m_folder; }  // with trailing '/'
+  void add(const char* name, std::size_t length);
+  bool mayHold(const char* name, std::size_t length) const;
+
+private:
+  void grow();
+
+  QString m_folder;
+  std::size_t m_count = 0;
+  std::vector<std::uint32_t> m_slots;  // open-addressed, 0 free
+};
+
 // entryExists for many paths, most of them in one folder: the last folder is
 // held open and each name is looked up in it alone, not along its whole path.
 // Once a folder has been asked about often enough, and its file system tells
@@ -34,24 +53,27 @@ bool entryExists(const QString& path);
 class EntryProbe {
 public:
   EntryProbe() = default;
+  // `known`: a complete listing of one folder, read just before (by the walk
+  // that gathered the files), used instead of reading that folder again.
+  explicit EntryProbe(std::shared_ptr<const FolderNames> known) : m_known(std::move(known)) {}
   ~EntryProbe();
   EntryProbe(const EntryProbe&) = delete;
   EntryProbe& operator=(const EntryProbe&) = delete;
   bool exists(const QString& path);
   // Whether the current folder is answered from its listing (for tests).
-  bool answersFromListing() const { return m_listed; }
+  bool answersFromListing() const { return m_listing != nullptr; }
 
 private:
   void openFolder(QStringView folder);
   void tryListing();
-  bool listed(const QByteArray& name) const;
 
   QString m_folder;  // with trailing '/'
   int m_fd = -1;
   qsizetype m_probes = 0;          // lookups in this folder so far
   qsizetype m_listAfter = 0;       // lookups after which the folder is read; -1: never
-  bool m_listed = false;
-  std::vector<std::uint32_t> m_slots;  // the listing: a hash of each name, open-addressed, 0 free
+  std::shared_ptr<const FolderNames> m_known;
+  FolderNames m_read;                       // the listing read here
+  const FolderNames* m_listing = nullptr;   // the current folder's listing, if any
 };
 
 // Renames `from` to a free temporary name in its folder and that to `to`,

@@ -25,6 +25,7 @@ FolderSizes walkSizes(const QString& folder, const SizeWalkOptions& options) {
   WalkOptions walkOptions;
   walkOptions.oneVolume = options.oneVolume;
   walkOptions.cancel = options.cancel;
+  walkOptions.readAhead = true;
   DirectoryWalker walker(walkOptions);
   // Only files with more than one link need remembering.
   std::unordered_set<FileId, FileIdHash> linked;

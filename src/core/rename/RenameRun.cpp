@@ -172,7 +172,7 @@ RenamePlan planRename(const RunRequest& request) {
   // Against the file system: a taken new name is free only when the file that
   // bears it is renamed first by this run. dep[i] is that file's entry.
   std::vector<std::int32_t> dep(size_t(n), -1), dependent(size_t(n), -1);
-  platform::EntryProbe probe;
+  platform::EntryProbe probe(request.knownListing);
   const auto block = [&](qsizetype i, const QString& detail) {
     stop(i, PlanIssue::TakenOutside, detail);
     // Whoever waited for this file to leave now finds its name taken.

@@ -7,6 +7,7 @@
 #include "core/common/RunModel.h"
 #include "core/rename/Gathering.h"
 #include "core/rename/RenameMessages.h"
+#include "core/platform/FileOps.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vantorim::rename {
@@ -38,6 +40,10 @@ struct RunRequest {
   // with a line break, which the log could not hold as one line.
   QString targetDirectory;
   QString recursionRoot;
+  // A complete listing of the files' folder, read by the walk that gathered
+  // them just before: the plan checks taken names against it instead of
+  // reading the folder again.
+  std::shared_ptr<const platform::FolderNames> knownListing;
 };
 
 // The run of built name lists: their paths, the placement's mode and target

@@ -417,6 +417,7 @@ void TFindFile::run() {
     options.recursive = target.Subfolders;
     options.maxDepth = target.MaxLevel > 0 ? int(target.MaxLevel) - 1 : -1;
     options.cancel = &m_aborted;
+    options.readAhead = true;
     DirectoryWalker walker(options);
     platform::AttributeReader attributes;
     const QString* poolFolder = nullptr;  // the folder the pool was last told about

@@ -3,6 +3,7 @@
 
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -214,4 +215,78 @@ TEST(DirectoryWalker, StaysOnOneVolume) {
   walker.walk("/");
   EXPECT_TRUE(sawProcFolder);
   EXPECT_FALSE(enteredProc);
+}
+
+namespace {
+
+// A tree wide enough that helpers read folders ahead: 6 folders of 8 subfolders
+// each, every subfolder with two files and one more folder below.
+void makeWideTree(TempDir& dir) {
+  for (int a = 0; a < 6; ++a)
+    for (int b = 0; b < 8; ++b) {
+      const QString sub = QString("a%1/b%2/").arg(a).arg(b);
+      dir.write(sub + "x.txt", "1");
+      dir.write(sub + "y.log", "");
+      dir.write(sub + "c/z.txt", "22");
+    }
+}
+
+// Every callback of one walk, in the order they came.
+QStringList traceOf(const QString& root, WalkOptions options) {
+  QStringList trace;
+  DirectoryWalker walker(options);
+  const auto rel = [&](const QString& path) { return path.mid(root.size()); };
+  walker.onFolder = [&](const QString& folder, int depth) {
+    trace << QString("folder %1 %2").arg(rel(folder)).arg(depth);
+    if (folder.endsWith("/a2/")) return FolderAction::Skip;
+    if (folder.endsWith("/b3/")) return FolderAction::SkipEntries;
+    if (folder.endsWith("/b5/")) return FolderAction::SkipSubfolders;
+    return FolderAction::Enter;
+  };
+  walker.onEntry = [&](const WalkEntry& e) {
+    trace << QString("entry %1 %2").arg(rel(e.path())).arg(int(e.kind()));
+    return !(e.isFolder() && e.name() == "b6");  // kept out of one folder
+  };
+  walker.onFolderDone = [&](const QString& folder, int depth) { trace << QString("done %1 %2").arg(rel(folder)).arg(depth); };
+  walker.walk(root);
+  return trace;
+}
+
+int openDescriptors() { return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size()); }
+
+}  // namespace
+
+TEST(DirectoryWalker, ReadAheadKeepsEveryCallbackInItsOrder) {
+  TempDir dir;
+  makeWideTree(dir);
+  for (const bool oneVolume : {false, true}) {
+    WalkOptions plain;
+    plain.oneVolume = oneVolume;
+    WalkOptions ahead = plain;
+    ahead.readAhead = true;
+    const QStringList expected = traceOf(dir.path(), plain);
+    EXPECT_GT(expected.size(), 200);
+    for (int run = 0; run < 5; ++run) EXPECT_EQ(traceOf(dir.path(), ahead), expected) << "run " << run;
+  }
+}
+
+TEST(DirectoryWalker, ReadAheadCancelledAnywhereClosesEveryFolder) {
+  TempDir dir;
+  makeWideTree(dir);
+  const int before = openDescriptors();
+  for (int stopAfter : {1, 5, 17, 60, 150}) {
+    std::atomic<bool> cancel{false};
+    WalkOptions options;
+    options.readAhead = true;
+    options.cancel = &cancel;
+    DirectoryWalker walker(options);
+    int entries = 0;
+    walker.onEntry = [&](const WalkEntry&) {
+      if (++entries == stopAfter) cancel = true;
+      return true;
+    };
+    EXPECT_FALSE(walker.walk(dir.path()));
+    EXPECT_EQ(entries, stopAfter);
+  }
+  EXPECT_EQ(openDescriptors(), before);
 }
