@@ -281,6 +281,7 @@ public:
 
 private:
   static constexpr int kMaxReady = 256;
+  static constexpr int kIdleSpins = 100;
 
   void run(Job& job) {
     job.listing.open(job.parentFd, job.name, m_oneVolume, m_rootDevice);
@@ -297,7 +298,16 @@ private:
   void work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-      while (!m_stop && (m_pending.empty() || m_ready.load(std::memory_order_acquire) >= kMaxReady)) {
+      for (int idle = 0; !m_stop && (m_pending.empty() || m_ready.load(std::memory_order_acquire) >= kMaxReady);
+           ++idle) {
+        if (idle < kIdleSpins) {
+          // The next folders usually come within microseconds: waiting
+          // awake costs less than being woken.
+          lock.unlock();
+          std::this_thread::yield();
+          lock.lock();
+          continue;
+        }
         ++m_sleeping;
         m_workCv.wait(lock);
         --m_sleeping;
