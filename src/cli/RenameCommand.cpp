@@ -92,26 +92,7 @@ QStringList filesOf(const QString& folder, std::shared_ptr<const vantorim::platf
   complete = walker.walk(folder) && complete;
   if (complete) listing = std::move(allNames);
   const char* base = names.data();
-  // Sorted on keys made once per name; names with equal keys are compared.
-  std::string keys;
-  std::vector<std::uint32_t> keyAt;
-  keyAt.reserve(spans.size() + 1);
-  for (const auto& [offset, length] : spans) {
-    keyAt.push_back(std::uint32_t(keys.size()));
-    vantorim::common::appendNaturalKey(keys, base + offset, length);
-  }
-  keyAt.push_back(std::uint32_t(keys.size()));
-  std::vector<std::uint32_t> order(spans.size());
-  for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-    const std::string_view kx(keys.data() + keyAt[x], keyAt[x + 1] - keyAt[x]);
-    const std::string_view ky(keys.data() + keyAt[y], keyAt[y + 1] - keyAt[y]);
-    if (const int c = kx.compare(ky); c != 0) return c < 0;
-    return vantorim::common::naturalCompare(base + spans[x].first, spans[x].second, base + spans[y].first,
-                                            spans[y].second) < 0;
-  });
-  keys = std::string();
-  keyAt = std::vector<std::uint32_t>();
+  const std::vector<std::uint32_t> order = vantorim::common::naturalOrder(base, spans);
   QStringList paths;
   paths.reserve(qsizetype(spans.size()));
   for (const std::uint32_t k : order) {

@@ -3,6 +3,7 @@
 #include "core/platform/NativePath.h"
 
 #include <algorithm>
+#include <string_view>
 #include <array>
 #include <cstdint>
 #include <numeric>
@@ -119,6 +120,46 @@ void appendNaturalKey(std::string& key, const char* name, std::size_t length) {
 int naturalCompare(const QString& a, const QString& b) {
   const QByteArray ba = platform::nativePath(a), bb = platform::nativePath(b);
   return naturalCompare(ba.constData(), std::size_t(ba.size()), bb.constData(), std::size_t(bb.size()));
+}
+
+std::vector<std::uint32_t> naturalOrder(const char* base,
+                                        const std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans) {
+  std::string keys;
+  std::vector<std::size_t> keyAt;
+  keyAt.reserve(spans.size() + 1);
+  for (const auto& [offset, length] : spans) {
+    keyAt.push_back(keys.size());
+    appendNaturalKey(keys, base + offset, length);
+  }
+  keyAt.push_back(keys.size());
+  struct Item {
+    std::uint64_t high, low;  // the key's first 16 bytes, big-endian, zeros after its end
+    std::uint32_t at;
+  };
+  std::vector<Item> items(spans.size());
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const auto* key = reinterpret_cast<const unsigned char*>(keys.data() + keyAt[k]);
+    const std::size_t length = keyAt[k + 1] - keyAt[k];
+    std::uint64_t word[2] = {0, 0};
+    for (std::size_t b = 0; b < 16; ++b) word[b / 8] = (word[b / 8] << 8) | (b < length ? key[b] : 0);
+    items[k] = {word[0], word[1], std::uint32_t(k)};
+  }
+  // Zeros after a key's end never order two keys wrongly: where one key ends
+  // and the other goes on with a zero byte, the beginnings tie and the whole
+  // keys decide.
+  std::sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
+    if (x.high != y.high) return x.high < y.high;
+    if (x.low != y.low) return x.low < y.low;
+    const std::string_view kx(keys.data() + keyAt[x.at], keyAt[x.at + 1] - keyAt[x.at]);
+    const std::string_view ky(keys.data() + keyAt[y.at], keyAt[y.at + 1] - keyAt[y.at]);
+    if (const int c = kx.compare(ky); c != 0) return c < 0;
+    return naturalCompare(base + spans[x.at].first, spans[x.at].second, base + spans[y.at].first,
+                          spans[y.at].second) < 0;
+  });
+  std::vector<std::uint32_t> order;
+  order.reserve(items.size());
+  for (const Item& i : items) order.push_back(i.at);
+  return order;
 }
 
 void naturalSort(QStringList& names) {

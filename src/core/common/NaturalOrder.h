@@ -14,7 +14,10 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vantorim::common {
 
@@ -30,6 +33,13 @@ inline bool naturalLess(const QString& a, const QString& b) { return naturalComp
 // letter case or leading zeros) are left to naturalCompare(). A long list is
 // sorted faster on keys made once than by comparing the names each time.
 void appendNaturalKey(std::string& key, const char* name, std::size_t length);
+
+// The natural order of many names held as spans (offset, length) of one
+// buffer: the positions of the spans, first name first. Keys are made once and
+// sorted by their first 16 bytes held beside the position, so that most
+// comparisons touch no name; equal beginnings fall back to the whole key.
+std::vector<std::uint32_t> naturalOrder(const char* base,
+                                        const std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans);
 
 // Sorts names (or paths of one folder) in natural order.
 void naturalSort(QStringList& names);

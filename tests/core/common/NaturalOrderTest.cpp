@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,4 +93,37 @@ TEST(NaturalOrder, KeysOrderAsTheComparison) {
       EXPECT_EQ(sign(ka.compare(kb)), expected) << a << " vs " << b;
     }
   }
+}
+
+TEST(NaturalOrder, OrderOfSpansIsTheComparisonsOrder) {
+  // Names that share long beginnings (keys alike in their first 16 bytes),
+  // differ only in case or leading zeros, end where another goes on with a
+  // low byte, or hold runs too long for one length byte.
+  QRandomGenerator random(815);
+  const std::string alphabet = std::string("0019aAbZ _.") + "\x01\xc3\xa9\xff";
+  std::vector<std::string> names;
+  for (int n = 0; n < 600; ++n) {
+    std::string name = n % 3 == 0 ? "Photo_2024-05-17_" : n % 3 == 1 ? "photo_2024-05-17_" : "";
+    const int length = random.bounded(0, 8);
+    for (int k = 0; k < length; ++k) name += alphabet[std::size_t(random.bounded(int(alphabet.size())))];
+    if (n % 97 == 0) name += std::string(260, '4');
+    names.push_back(name);
+  }
+  for (const char* extra : {"Bild9.jpg", "Bild10.jpg", "Bild010.jpg", "bild10.jpg", "a", "a\x01", "A", ""})
+    names.emplace_back(extra);
+  std::string buffer;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+  for (const std::string& n : names) {
+    spans.emplace_back(std::uint32_t(buffer.size()), std::uint32_t(n.size()));
+    buffer += n;
+  }
+  std::vector<std::uint32_t> expected(names.size());
+  for (std::uint32_t k = 0; k < expected.size(); ++k) expected[k] = k;
+  std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t x, std::uint32_t y) {
+    return naturalCompare(names[x].data(), names[x].size(), names[y].data(), names[y].size()) < 0;
+  });
+  const std::vector<std::uint32_t> order = naturalOrder(buffer.data(), spans);
+  ASSERT_EQ(order.size(), expected.size());
+  for (std::size_t k = 0; k < order.size(); ++k)
+    EXPECT_EQ(names[order[k]], names[expected[k]]) << "at " << k;  // equal names may swap places
 }
