@@ -78,19 +78,23 @@ QStringList filesOf(const QString& folder, std::shared_ptr<const vantorim::platf
   vantorim::platform::WalkOptions options;
   options.recursive = false;
   vantorim::platform::DirectoryWalker walker(options);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> others;  // names of folders and the rest
   walker.onEntry = [&](const vantorim::platform::WalkEntry& e) {
     const char* raw = e.rawName();
     const std::size_t len = std::strlen(raw);
-    allNames->add(raw, len);
-    if (e.isFile() || (e.isSymlink() && e.targetKind() == vantorim::platform::EntryKind::File)) {
-      spans.emplace_back(std::uint32_t(names.size()), std::uint32_t(len));
-      names.insert(names.end(), raw, raw + len);
-    }
+    const bool file = e.isFile() || (e.isSymlink() && e.targetKind() == vantorim::platform::EntryKind::File);
+    (file ? spans : others).emplace_back(std::uint32_t(names.size()), std::uint32_t(len));
+    names.insert(names.end(), raw, raw + len);
     return false;
   };
   walker.onError = [&](const QString&, const QString&) { complete = false; };
   complete = walker.walk(folder) && complete;
-  if (complete) listing = std::move(allNames);
+  if (complete) {
+    allNames->reserve(spans.size() + others.size());
+    allNames->addAll(names.data(), spans);
+    allNames->addAll(names.data(), others);
+    listing = std::move(allNames);
+  }
   const char* base = names.data();
   const std::vector<std::uint32_t> order = vantorim::common::naturalOrder(base, spans);
   QStringList paths;

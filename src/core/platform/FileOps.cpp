@@ -211,17 +211,46 @@ void FolderNames::add(const char* name, std::size_t length) {
   }
 }
 
-void FolderNames::grow() {
+void FolderNames::reserve(std::size_t count) {
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  if (size <= m_slots.size()) return;
   std::vector<std::uint32_t> old = std::move(m_slots);
-  m_slots.assign(std::max<std::size_t>(16, old.size() * 2), 0);
-  const std::size_t mask = m_slots.size() - 1;
+  m_slots.assign(size, 0);
   for (const std::uint32_t h : old) {
     if (h == 0) continue;
-    std::size_t s = h & mask;
-    while (m_slots[s] != 0) s = (s + 1) & mask;
+    std::size_t s = h & (size - 1);
+    while (m_slots[s] != 0) s = (s + 1) & (size - 1);
     m_slots[s] = h;
   }
 }
+
+void FolderNames::addAll(const char* base, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans) {
+  reserve(m_count + spans.size());
+  std::vector<std::uint32_t> hashes;
+  hashes.reserve(spans.size());
+  for (const auto& [offset, length] : spans) hashes.push_back(nameHash(base + offset, length));
+  const std::size_t mask = m_slots.size() - 1;
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t k = 0; k < hashes.size(); ++k) {
+    if (k + kAhead < hashes.size()) __builtin_prefetch(m_slots.data() + (hashes[k + kAhead] & mask));
+    const std::uint32_t h = hashes[k];
+    for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+      if (m_slots[s] == h) break;
+      if (m_slots[s] == 0) {
+        m_slots[s] = h;
+        ++m_count;
+        break;
+      }
+    }
+  }
+}
+
+void FolderNames::prefetch(const char* name, std::size_t length) const {
+  if (!m_slots.empty()) __builtin_prefetch(m_slots.data() + (nameHash(name, length) & (m_slots.size() - 1)));
+}
+
+void FolderNames::grow() { reserve(std::max<std::size_t>(8, m_count * 2)); }
 
 bool FolderNames::mayHold(const char* name, std::size_t length) const {
   if (m_slots.empty()) return false;
@@ -280,26 +309,55 @@ void EntryProbe::tryListing() {
   m_listing = &m_read;
 }
 
+namespace {
+// The bytes of a name in a path. Names of ASCII characters only (the most)
+// are copied over as they are, into a buffer here when they fit.
+class NameBytes {
+public:
+  explicit NameBytes(QStringView view) : m_length(std::size_t(view.size())) {
+    if (view.size() < qsizetype(sizeof m_short) &&
+        std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+      for (std::size_t k = 0; k < m_length; ++k) m_short[k] = char(view[qsizetype(k)].unicode());
+      m_short[m_length] = 0;
+    } else {
+      m_long = nativePath(view.toString());
+      m_name = m_long.constData();
+      m_length = std::size_t(m_long.size());
+    }
+  }
+  NameBytes(const NameBytes&) = delete;
+  NameBytes& operator=(const NameBytes&) = delete;
+  const char* data() const { return m_name; }
+  std::size_t size() const { return m_length; }
+  bool holdsNul() const { return std::memchr(m_name, 0, m_length) != nullptr; }
+
+private:
+  char m_short[256];
+  QByteArray m_long;
+  const char* m_name = m_short;
+  std::size_t m_length;
+};
+}  // namespace
+
+void EntryProbe::prefetch(const QString& path) const {
+  if (!m_listing) return;
+  const qsizetype slash = path.lastIndexOf(u'/');
+  if (slash < 0 || QStringView(path).left(slash + 1) != m_folder) return;
+  const NameBytes name(QStringView(path).mid(slash + 1));
+  m_listing->prefetch(name.data(), name.size());
+}
+
 bool EntryProbe::exists(const QString& path) {
   const qsizetype slash = path.lastIndexOf(u'/');
   const QStringView folder = QStringView(path).left(slash + 1);
   if (slash < 0 || slash + 1 == path.size()) return entryExists(path);
   if (m_fd < 0 || folder != m_folder) openFolder(folder);
   if (m_fd < 0) return entryExists(path);  // a folder that cannot be opened: the whole path decides
-  // Names of ASCII characters only (the most) are copied over as they are.
-  const QStringView view = QStringView(path).mid(slash + 1);
-  QByteArray name;
-  if (std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-    name.resize(view.size());
-    for (qsizetype k = 0; k < view.size(); ++k) name[k] = char(view[k].unicode());
-  } else {
-    name = nativePath(view.toString());
-  }
+  const NameBytes name(QStringView(path).mid(slash + 1));
   if (!m_listing && m_listAfter >= 0 && ++m_probes >= m_listAfter) tryListing();
-  if (m_listing && !name.contains('\0') && !m_listing->mayHold(name.constData(), std::size_t(name.size())))
-    return false;
+  if (m_listing && !name.holdsNul() && !m_listing->mayHold(name.data(), name.size())) return false;
   struct stat st;
-  return ::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return ::fstatat(m_fd, name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 OpResult renameNoReplace(const QString& from, const QString& to) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vantorim::platform {
@@ -33,8 +34,14 @@ public:
   FolderNames() = default;
   explicit FolderNames(QString folder) : m_folder(std::move(folder)) {}
   const QString& folder() const { return m_folder; }  // with trailing '/'
+  void reserve(std::size_t count);
   void add(const char* name, std::size_t length);
+  // Adds many names, held as spans (offset, length) of one buffer.
+  void addAll(const char* base, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans);
   bool mayHold(const char* name, std::size_t length) const;
+  // Loads the slot of a name ahead of mayHold(): a listing of a large folder
+  // does not fit the caches.
+  void prefetch(const char* name, std::size_t length) const;
 
 private:
   void grow();
@@ -60,6 +67,8 @@ public:
   EntryProbe(const EntryProbe&) = delete;
   EntryProbe& operator=(const EntryProbe&) = delete;
   bool exists(const QString& path);
+  // A hint that exists(path) follows soon (see FolderNames::prefetch).
+  void prefetch(const QString& path) const;
   // Whether the current folder is answered from its listing (for tests).
   bool answersFromListing() const { return m_listing != nullptr; }
 

@@ -56,45 +56,59 @@ QString refusal(const RunRequest& request, const QString& from, const QString& t
   return QStringLiteral("the new name contains a folder separator");
 }
 
-// Entry indexes keyed by one path of each entry, open-addressed: a slot is one
-// number, where a hash of strings would hold a node and a string per entry.
+// Entry indexes keyed by one path of each entry, open-addressed: a slot is
+// one number and a tag of the path's hash, where a hash of strings would hold
+// a node and a string per entry. Paths are compared only when tags match, so
+// a lookup rarely touches an entry that is not the one sought.
 class PathIndex {
 public:
   PathIndex(const QList<PlannedEntry>& entries, QString PlannedEntry::*path, qsizetype capacity)
       : m_entries(entries), m_path(path) {
     std::size_t size = 16;
     while (size < std::size_t(capacity) * 2) size *= 2;
-    m_slots.assign(size, -1);  // entries fit in 32 bits: a list of 2^31 entries cannot be held
+    m_slots.assign(size, 0);  // entries fit in 32 bits: a list of 2^31 entries cannot be held
   }
 
-  // The entry stored for `path`, -1 when none.
-  qsizetype value(const QString& path) const {
-    for (std::size_t s = slotOf(path);; s = (s + 1) & (m_slots.size() - 1)) {
-      const qsizetype i = m_slots[s];
-      if (i < 0) return -1;
-      if (m_entries[i].*m_path == path) return i;
+  static std::size_t hashOf(const QString& path) { return qHash(path); }
+
+  // The entry stored for `path` (whose hashOf is `hash`), -1 when none.
+  qsizetype value(const QString& path, std::size_t hash) const {
+    const std::uint32_t tag = tagOf(hash);
+    for (std::size_t s = hash & mask();; s = (s + 1) & mask()) {
+      const std::uint64_t slot = m_slots[s];
+      if (slot == 0) return -1;
+      if (std::uint32_t(slot >> 32) == tag && m_entries[entryOf(slot)].*m_path == path) return entryOf(slot);
     }
   }
+  qsizetype value(const QString& path) const { return value(path, hashOf(path)); }
   bool contains(const QString& path) const { return value(path) >= 0; }
   // Stores entry i under its path unless that path is stored already; false then.
-  bool insert(qsizetype i) {
+  bool insert(qsizetype i, std::size_t hash) {
     const QString& path = m_entries[i].*m_path;
-    for (std::size_t s = slotOf(path);; s = (s + 1) & (m_slots.size() - 1)) {
-      const qsizetype k = m_slots[s];
-      if (k < 0) {
-        m_slots[s] = std::int32_t(i);
+    const std::uint32_t tag = tagOf(hash);
+    for (std::size_t s = hash & mask();; s = (s + 1) & mask()) {
+      const std::uint64_t slot = m_slots[s];
+      if (slot == 0) {
+        m_slots[s] = (std::uint64_t(tag) << 32) | std::uint32_t(i);
         return true;
       }
-      if (m_entries[k].*m_path == path) return false;
+      if (std::uint32_t(slot >> 32) == tag && m_entries[entryOf(slot)].*m_path == path) return false;
     }
   }
+  bool insert(qsizetype i) { return insert(i, hashOf(m_entries[i].*m_path)); }
+  // Asks for the slot of a hash ahead of its use: a large index does not fit
+  // the caches, and loading slots side by side hides the wait for each.
+  void prefetch(std::size_t hash) const { __builtin_prefetch(m_slots.data() + (hash & mask())); }
 
 private:
-  std::size_t slotOf(const QString& path) const { return std::size_t(qHash(path)) & (m_slots.size() - 1); }
+  // The upper half of the hash, never 0 so that a used slot is never 0.
+  static std::uint32_t tagOf(std::size_t hash) { return std::uint32_t(std::uint64_t(hash) >> 32) | 1u; }
+  static qsizetype entryOf(std::uint64_t slot) { return qsizetype(slot & 0xffffffffu); }
+  std::size_t mask() const { return m_slots.size() - 1; }
 
   const QList<PlannedEntry>& m_entries;
   QString PlannedEntry::*m_path;
-  std::vector<std::int32_t> m_slots;
+  std::vector<std::uint64_t> m_slots;
 };
 
 // The MP3 layer's free name: "_1", "_2", ... before the extension while the
@@ -143,12 +157,19 @@ RenamePlan planRename(const RunRequest& request) {
   };
 
   // The entries themselves: unchanged names, names that may not be used, files listed twice.
-  for (qsizetype i = 0; i < n; ++i) e.append({request.oldPaths[i], request.newPaths[i]});
+  // Paths are hashed once, ahead of the loops that look them up.
+  constexpr qsizetype kAhead = 16;
+  std::vector<std::size_t> oldHash(std::size_t(n), 0);
+  for (qsizetype i = 0; i < n; ++i) {
+    e.append({request.oldPaths[i], request.newPaths[i]});
+    oldHash[std::size_t(i)] = PathIndex::hashOf(e[i].oldPath);
+  }
   PathIndex sourceOf(e, &PlannedEntry::oldPath, n);
   QSet<QString> claimed;
   for (qsizetype i = 0; i < n; ++i) {
+    if (i + kAhead < n) sourceOf.prefetch(oldHash[std::size_t(i + kAhead)]);
     PlannedEntry& entry = e[i];
-    if (!sourceOf.insert(i)) {
+    if (!sourceOf.insert(i, oldHash[std::size_t(i)])) {
       stop(i, PlanIssue::ListedTwice, {});
       continue;
     }
@@ -164,9 +185,13 @@ RenamePlan planRename(const RunRequest& request) {
   }
 
   // Against the run: one new name for one file only (the first one gets it).
+  // Each new path is hashed once, for both indexes.
   PathIndex targetOf(e, &PlannedEntry::newPath, n);
+  std::vector<std::size_t> newHash(std::size_t(n), 0);
+  for (qsizetype i = 0; i < n; ++i) newHash[std::size_t(i)] = PathIndex::hashOf(e[i].newPath);
   for (qsizetype i = 0; i < n; ++i) {
-    if (runnable(i) && !targetOf.insert(i)) stop(i, PlanIssue::SameTarget, {});
+    if (i + kAhead < n) targetOf.prefetch(newHash[std::size_t(i + kAhead)]);
+    if (runnable(i) && !targetOf.insert(i, newHash[std::size_t(i)])) stop(i, PlanIssue::SameTarget, {});
   }
 
   // Against the file system: a taken new name is free only when the file that
@@ -180,8 +205,12 @@ RenamePlan planRename(const RunRequest& request) {
       stop(k, PlanIssue::TakenOutside, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[i].oldPath)));
   };
   for (qsizetype i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      sourceOf.prefetch(newHash[std::size_t(i + kAhead)]);
+      probe.prefetch(e[i + kAhead].newPath);
+    }
     if (!runnable(i)) continue;
-    const qsizetype j = sourceOf.value(e[i].newPath);
+    const qsizetype j = sourceOf.value(e[i].newPath, newHash[std::size_t(i)]);
     if (j >= 0 && j != i) {
       if (!copy && runnable(j)) {
         dep[i] = std::int32_t(j);

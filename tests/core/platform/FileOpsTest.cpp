@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -83,6 +86,28 @@ TEST(FileOps, EntryProbeAnswersFromAListingAsEntryExists) {
   EXPECT_TRUE(probe.exists(dir.path(raw)));
   EXPECT_TRUE(probe.exists(dir.path("dangling")));
   EXPECT_FALSE(probe.exists(dir.path("F1.txt")));
+  if (!listed) GTEST_SKIP() << "this file system is not read by listing";
+}
+
+// A listing handed in (read by the walk that gathered the files) answers for
+// its folder from the first lookup, a name it lacks is free, and a name it
+// holds is still looked up; other folders are looked up as before.
+TEST(FileOps, EntryProbeAnswersFromAKnownListing) {
+  TempDir dir;
+  dir.write("a.txt", "x");
+  dir.write("b.txt", "x");
+  dir.write("sub/c.txt", "x");
+  auto known = std::make_shared<FolderNames>(dir.path(""));
+  for (const char* name : {"a.txt", "b.txt", "sub", "made-after.txt"}) known->add(name, std::strlen(name));
+  EntryProbe probe(known);
+  EXPECT_TRUE(probe.exists(dir.path("a.txt")));
+  const bool listed = probe.answersFromListing();
+  EXPECT_FALSE(probe.exists(dir.path("made-after.txt")));  // in the listing, not on disk: looked up
+  dir.write("new.txt", "x");
+  EXPECT_EQ(probe.exists(dir.path("new.txt")), !listed);  // made after the listing: not seen from it
+  EXPECT_TRUE(probe.exists(dir.path("sub/c.txt")));       // another folder: looked up
+  EXPECT_FALSE(probe.answersFromListing());
+  EXPECT_TRUE(probe.exists(dir.path("b.txt")));
   if (!listed) GTEST_SKIP() << "this file system is not read by listing";
 }
 
