@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,27 +90,42 @@ QStringList filesOf(const QString& folder, std::shared_ptr<const vantorim::platf
   };
   walker.onError = [&](const QString&, const QString&) { complete = false; };
   complete = walker.walk(folder) && complete;
-  if (complete) {
+  // A large folder keeps both cores busy: its listing for the plan is made
+  // beside the sort, and its paths are written in two halves.
+  const bool large = spans.size() >= 8192;
+  std::thread listingMaker;
+  const auto makeListing = [&] {
     allNames->reserve(spans.size() + others.size());
     allNames->addAll(names.data(), spans);
     allNames->addAll(names.data(), others);
-    listing = std::move(allNames);
-  }
+  };
+  if (complete && large) listingMaker = std::thread(makeListing);
+  else if (complete) makeListing();
   const char* base = names.data();
   const std::vector<std::uint32_t> order = vantorim::common::naturalOrder(base, spans);
-  QStringList paths;
-  paths.reserve(qsizetype(spans.size()));
-  for (const std::uint32_t k : order) {
-    const char* name = base + spans[k].first;
-    const auto length = qsizetype(spans[k].second);
-    if (std::all_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-      QString path;  // a name of ASCII characters: the path is written in one string
-      path.reserve(prefix.size() + length);
-      path.append(prefix).append(QLatin1String(name, length));
-      paths << std::move(path);
-    } else {
-      paths << prefix + vantorim::platform::pathFromNative(name, length);
+  if (listingMaker.joinable()) listingMaker.join();
+  if (complete) listing = std::move(allNames);
+  QStringList paths(qsizetype(order.size()));
+  QString* const out = paths.data();
+  const auto writePaths = [&](std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at < to; ++at) {
+      const char* name = base + spans[order[at]].first;
+      const auto length = qsizetype(spans[order[at]].second);
+      if (std::all_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        QString& path = out[at];  // a name of ASCII characters: the path is written in one string
+        path.reserve(prefix.size() + length);
+        path.append(prefix).append(QLatin1String(name, length));
+      } else {
+        out[at] = prefix + vantorim::platform::pathFromNative(name, length);
+      }
     }
+  };
+  if (large) {
+    std::thread secondHalf(writePaths, order.size() / 2, order.size());
+    writePaths(0, order.size() / 2);
+    secondHalf.join();
+  } else {
+    writePaths(0, order.size());
   }
   return paths;
 }

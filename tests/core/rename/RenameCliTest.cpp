@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using vantorim::test::TempDir;
 
@@ -110,4 +112,29 @@ TEST(RenameCli, FolderInNaturalOrderAndNamesAsBytes) {
   FILE* gone = std::fopen(raw.constData(), "rb");
   EXPECT_EQ(gone, nullptr);
   if (gone) std::fclose(gone);
+}
+
+// A folder large enough that its listing and its paths are made on two
+// threads: the order stays natural, and a folder bearing a new name (in the
+// listing, not among the files) is still found as taken.
+TEST(RenameCli, LargeFolderPreviewKeepsOrderAndFindsTakenNames) {
+  TempDir dir;
+  dir.mkdir("t");
+  constexpr int kFiles = 9000;
+  for (int i = kFiles - 1; i >= 0; --i) {
+    const int fd = ::creat(dir.path(QString("t/Bild%1.jpg").arg(i)).toUtf8().constData(), 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  dir.mkdir("t/P0000009.jpg");
+  const CliRun preview =
+      cli({"--preview", "--mode", "number", "--base", "P", "--digits", "7", "--start", "1", dir.path("t")});
+  EXPECT_EQ(preview.rc, 0) << preview.err.toStdString();
+  const QList<QByteArray> lines = preview.out.trimmed().split('\n');
+  ASSERT_EQ(lines.size(), kFiles);
+  for (int i = 0; i < kFiles; ++i) {
+    ASSERT_TRUE(lines[i].startsWith(QString("Bild%1.jpg ").arg(i).toUtf8())) << lines[i].toStdString();
+    EXPECT_EQ(lines[i].contains("!!"), i == 8) << lines[i].toStdString();
+  }
+  EXPECT_TRUE(preview.err.contains("1 conflicts")) << preview.err.toStdString();
 }
