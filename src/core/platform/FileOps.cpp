@@ -199,12 +199,15 @@ std::uint32_t nameHash(const char* name, std::size_t length) {
 
 void FolderNames::add(const char* name, std::size_t length) {
   if ((m_count + 1) * 2 > m_slots.size()) grow();
-  const std::uint32_t h = nameHash(name, length);
+  insert(nameHash(name, length));
+}
+
+void FolderNames::insert(std::uint32_t hash) {
   const std::size_t mask = m_slots.size() - 1;
-  for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-    if (m_slots[s] == h) return;
+  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+    if (m_slots[s] == hash) return;
     if (m_slots[s] == 0) {
-      m_slots[s] = h;
+      m_slots[s] = hash;
       ++m_count;
       return;
     }
@@ -234,15 +237,7 @@ void FolderNames::addAll(const char* base, const std::vector<std::pair<std::uint
   constexpr std::size_t kAhead = 16;
   for (std::size_t k = 0; k < hashes.size(); ++k) {
     if (k + kAhead < hashes.size()) __builtin_prefetch(m_slots.data() + (hashes[k + kAhead] & mask));
-    const std::uint32_t h = hashes[k];
-    for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-      if (m_slots[s] == h) break;
-      if (m_slots[s] == 0) {
-        m_slots[s] = h;
-        ++m_count;
-        break;
-      }
-    }
+    insert(hashes[k]);
   }
 }
 

@@ -45,6 +45,7 @@ public:
 
 private:
   void grow();
+  void insert(std::uint32_t hash);  // with room for it
 
   QString m_folder;
   std::size_t m_count = 0;
