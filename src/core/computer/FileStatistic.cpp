@@ -97,6 +97,7 @@ FileStatisticResult collectFileStatistic(const QString& root, const std::atomic<
   options.oneVolume = true;
   options.cancel = stop;
   options.readAhead = true;
+  options.statFilesAhead = true;
   platform::DirectoryWalker walker(options);
   walker.onFolder = [&](const QString& folder, int depth) {
     if (depth > 0 && isSystemFolder(folder)) return platform::FolderAction::Skip;

@@ -59,6 +59,7 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
     platform::WalkOptions options;
     options.cancel = control.cancel;
     options.readAhead = true;
+    options.statFilesAhead = anyName;  // every file is stat-ed then
     platform::DirectoryWalker walker(options);
     std::uint32_t folderIndex = 0;
     walker.onFolder = [&](const QString& folder, int) {

@@ -168,6 +168,7 @@ struct DirectoryWalker::Listing {
   int readError = 0;         // errno of a read that failed midway; the entries before it stay
   std::vector<char> names;
   std::vector<RawEntry> entries;
+  std::vector<EntryStat> stats;  // empty, or the status data of files (others left empty)
 
   Listing() = default;
   Listing(Listing&& other) noexcept { *this = std::move(other); }
@@ -178,6 +179,7 @@ struct DirectoryWalker::Listing {
     readError = other.readError;
     names = std::move(other.names);
     entries = std::move(other.entries);
+    stats = std::move(other.stats);
     return *this;
   }
 
@@ -200,6 +202,15 @@ struct DirectoryWalker::Listing {
     entries.reserve(64);
     readFolder(fd, names, entries, readError);
   }
+  // Status data of the files, for folders small enough to hold it.
+  void statFiles() {
+    if (entries.size() > kMaxStatted) return;
+    stats.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (needsStat(entries[i].type)) stats[i] = statAt(fd, names.data() + entries[i].nameOffset);
+  }
+  static bool needsStat(unsigned char type) { return type == DT_REG || type == DT_UNKNOWN; }
+  static constexpr std::size_t kMaxStatted = 4096;
   void close() {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -223,7 +234,8 @@ public:
   };
   using Jobs = std::unique_ptr<Job[]>;
 
-  ReadAhead(int threads, bool oneVolume, std::uint64_t rootDevice) : m_oneVolume(oneVolume), m_rootDevice(rootDevice) {
+  ReadAhead(int threads, bool oneVolume, bool statFiles, std::uint64_t rootDevice)
+      : m_oneVolume(oneVolume), m_statFiles(statFiles), m_rootDevice(rootDevice) {
     for (int k = 0; k < threads; ++k) m_threads.emplace_back([this] { work(); });
   }
   ~ReadAhead() {
@@ -285,7 +297,9 @@ private:
 
   void run(Job& job) {
     job.listing.open(job.parentFd, job.name, m_oneVolume, m_rootDevice);
-    if (job.listing.fd >= 0) job.listing.read();
+    if (job.listing.fd < 0) return;
+    job.listing.read();
+    if (m_statFiles) job.listing.statFiles();
   }
   void awaitDone(Job& job) {
     for (int spins = 0; job.state.load(std::memory_order_acquire) != Done; ++spins)
@@ -326,6 +340,7 @@ private:
   }
 
   const bool m_oneVolume;
+  const bool m_statFiles;
   const std::uint64_t m_rootDevice;
   std::mutex m_mutex;
   std::condition_variable m_workCv;
@@ -362,7 +377,7 @@ bool DirectoryWalker::walk(const QString& root) {
   const int helpers = m_options.readAhead && m_options.recursive
                           ? std::min(4, int(std::thread::hardware_concurrency()) - 1)
                           : 0;
-  if (helpers > 0) m_readAhead = std::make_unique<ReadAhead>(helpers, m_options.oneVolume, device);
+  if (helpers > 0) m_readAhead = std::make_unique<ReadAhead>(helpers, m_options.oneVolume, m_options.statFilesAhead, device);
   listing.read();
   walkFolder(listing, folder, 0, device, action);
   m_readAhead.reset();
@@ -393,7 +408,8 @@ void DirectoryWalker::walkFolder(Listing& listing, const QString& folder, int de
     const char* name = names.data() + raw.nameOffset;
     entry.m_rawName = name;
     entry.m_ino = raw.ino;
-    entry.m_statDone = false;
+    entry.m_statDone = !listing.stats.empty() && Listing::needsStat(raw.type);
+    if (entry.m_statDone) entry.m_stat = listing.stats[i];
     switch (raw.type) {
       case DT_REG: entry.m_kind = EntryKind::File; break;
       case DT_DIR: entry.m_kind = EntryKind::Folder; break;

@@ -123,6 +123,10 @@ struct WalkOptions {
   // the same order on the walking thread. For walks that change nothing in the
   // tree: a folder may be read before the callbacks of the folders ahead of it.
   bool readAhead = false;
+  // With readAhead: the helpers also read the status data of the regular files
+  // (and of entries whose kind the folder does not tell) of the folders they
+  // read, for walks that need it for every file.
+  bool statFilesAhead = false;
 };
 
 // What to do with a folder about to be read.

@@ -26,6 +26,7 @@ FolderSizes walkSizes(const QString& folder, const SizeWalkOptions& options) {
   walkOptions.oneVolume = options.oneVolume;
   walkOptions.cancel = options.cancel;
   walkOptions.readAhead = true;
+  walkOptions.statFilesAhead = true;
   DirectoryWalker walker(walkOptions);
   // Only files with more than one link need remembering.
   std::unordered_set<FileId, FileIdHash> linked;

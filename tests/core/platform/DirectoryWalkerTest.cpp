@@ -225,7 +225,7 @@ void makeWideTree(TempDir& dir) {
   for (int a = 0; a < 6; ++a)
     for (int b = 0; b < 8; ++b) {
       const QString sub = QString("a%1/b%2/").arg(a).arg(b);
-      dir.write(sub + "x.txt", "1");
+      dir.write(sub + "x.txt", QByteArray(a * 8 + b + 1, 'x'));  // sizes tell the files apart
       dir.write(sub + "y.log", "");
       dir.write(sub + "c/z.txt", "22");
     }
@@ -245,6 +245,7 @@ QStringList traceOf(const QString& root, WalkOptions options) {
   };
   walker.onEntry = [&](const WalkEntry& e) {
     trace << QString("entry %1 %2").arg(rel(e.path())).arg(int(e.kind()));
+    if (e.isFile()) trace.last() += QString(" %1 %2").arg(e.size()).arg(e.stat().inode);
     return !(e.isFolder() && e.name() == "b6");  // kept out of one folder
   };
   walker.onFolderDone = [&](const QString& folder, int depth) { trace << QString("done %1 %2").arg(rel(folder)).arg(depth); };
@@ -262,11 +263,15 @@ TEST(DirectoryWalker, ReadAheadKeepsEveryCallbackInItsOrder) {
   for (const bool oneVolume : {false, true}) {
     WalkOptions plain;
     plain.oneVolume = oneVolume;
-    WalkOptions ahead = plain;
-    ahead.readAhead = true;
     const QStringList expected = traceOf(dir.path(), plain);
     EXPECT_GT(expected.size(), 200);
-    for (int run = 0; run < 5; ++run) EXPECT_EQ(traceOf(dir.path(), ahead), expected) << "run " << run;
+    for (const bool statFiles : {false, true}) {
+      WalkOptions ahead = plain;
+      ahead.readAhead = true;
+      ahead.statFilesAhead = statFiles;
+      for (int run = 0; run < 5; ++run)
+        EXPECT_EQ(traceOf(dir.path(), ahead), expected) << "run " << run << ", files stat-ed ahead: " << statFiles;
+    }
   }
 }
 
