@@ -5,6 +5,7 @@
 
 #include "core/app/Settings.h"
 #include "core/common/NaturalOrder.h"
+#include "core/common/Parallel.h"
 #include "core/platform/CancelSignals.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/NativePath.h"
@@ -90,8 +91,8 @@ QStringList filesOf(const QString& folder, std::shared_ptr<const vantorim::platf
   };
   walker.onError = [&](const QString&, const QString&) { complete = false; };
   complete = walker.walk(folder) && complete;
-  // A large folder keeps both cores busy: its listing for the plan is made
-  // beside the sort, and its paths are written in two halves.
+  // A large folder keeps the cores busy: its listing for the plan is made
+  // beside the sort, and its paths are written in slices.
   const bool large = spans.size() >= 8192;
   std::thread listingMaker;
   const auto makeListing = [&] {
@@ -120,13 +121,7 @@ QStringList filesOf(const QString& folder, std::shared_ptr<const vantorim::platf
       }
     }
   };
-  if (large) {
-    std::thread secondHalf(writePaths, order.size() / 2, order.size());
-    writePaths(0, order.size() / 2);
-    secondHalf.join();
-  } else {
-    writePaths(0, order.size());
-  }
+  vantorim::common::forEachSlice(order.size(), writePaths, 8192);
   return paths;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/common/FileHelpers.h"
 #include "core/common/LogCategories.h"
+#include "core/common/Parallel.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
 #include "core/rename/NameText.h"
@@ -157,47 +158,79 @@ RenamePlan planRename(const RunRequest& request) {
   };
 
   // The entries themselves: unchanged names, names that may not be used, files listed twice.
-  // Paths are hashed once, ahead of the loops that look them up.
-  constexpr qsizetype kAhead = 16;
-  std::vector<std::size_t> oldHash(std::size_t(n), 0);
-  for (qsizetype i = 0; i < n; ++i) {
-    e.append({request.oldPaths[i], request.newPaths[i]});
-    oldHash[std::size_t(i)] = PathIndex::hashOf(e[i].oldPath);
-  }
+  // What needs only the entry itself (hashes of the paths, the name check) is
+  // found for all entries at once, on every core; the MP3 layer's names are
+  // final only once the run's earlier names are known.
+  constexpr std::size_t kAhead = 16;
+  const std::size_t count = std::size_t(n);
+  const bool namesFinal = !request.makeNamesUnique;
+  std::vector<std::size_t> oldHash(count, 0), newHash(count, 0);
+  std::vector<char> refused(count, 0);
+  e.resize(n);
+  PlannedEntry* const entries = e.data();
+  common::forEachSlice(count, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      PlannedEntry& entry = entries[i];
+      entry.oldPath = request.oldPaths[qsizetype(i)];
+      entry.newPath = request.newPaths[qsizetype(i)];
+      oldHash[i] = PathIndex::hashOf(entry.oldPath);
+      if (!namesFinal) continue;
+      newHash[i] = PathIndex::hashOf(entry.newPath);
+      refused[i] = entry.newPath != entry.oldPath && !refusal(request, entry.oldPath, entry.newPath).isEmpty();
+    }
+  });
   PathIndex sourceOf(e, &PlannedEntry::oldPath, n);
   QSet<QString> claimed;
-  for (qsizetype i = 0; i < n; ++i) {
-    if (i + kAhead < n) sourceOf.prefetch(oldHash[std::size_t(i + kAhead)]);
-    PlannedEntry& entry = e[i];
-    if (!sourceOf.insert(i, oldHash[std::size_t(i)])) {
-      stop(i, PlanIssue::ListedTwice, {});
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) sourceOf.prefetch(oldHash[i + kAhead]);
+    PlannedEntry& entry = entries[i];
+    if (!sourceOf.insert(qsizetype(i), oldHash[i])) {
+      stop(qsizetype(i), PlanIssue::ListedTwice, {});
       continue;
     }
-    if (request.makeNamesUnique && entry.newPath != entry.oldPath) {
+    if (!namesFinal && entry.newPath != entry.oldPath) {
       entry.newPath = uniqueName(entry.newPath, claimed);
       claimed.insert(entry.newPath);
     }
     if (entry.newPath == entry.oldPath) {
       entry.issue = PlanIssue::Unchanged;
-    } else if (const QString why = refusal(request, entry.oldPath, entry.newPath); !why.isEmpty()) {
-      stop(i, PlanIssue::InvalidName, QStringLiteral("(%1)").arg(why));
+    } else if (namesFinal ? refused[i] != 0 : !refusal(request, entry.oldPath, entry.newPath).isEmpty()) {
+      stop(qsizetype(i), PlanIssue::InvalidName,
+           QStringLiteral("(%1)").arg(refusal(request, entry.oldPath, entry.newPath)));
     }
   }
 
   // Against the run: one new name for one file only (the first one gets it).
   // Each new path is hashed once, for both indexes.
   PathIndex targetOf(e, &PlannedEntry::newPath, n);
-  std::vector<std::size_t> newHash(std::size_t(n), 0);
-  for (qsizetype i = 0; i < n; ++i) newHash[std::size_t(i)] = PathIndex::hashOf(e[i].newPath);
-  for (qsizetype i = 0; i < n; ++i) {
-    if (i + kAhead < n) targetOf.prefetch(newHash[std::size_t(i + kAhead)]);
-    if (runnable(i) && !targetOf.insert(i, newHash[std::size_t(i)])) stop(i, PlanIssue::SameTarget, {});
+  if (!namesFinal)
+    for (std::size_t i = 0; i < count; ++i) newHash[i] = PathIndex::hashOf(entries[i].newPath);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) targetOf.prefetch(newHash[i + kAhead]);
+    if (runnable(qsizetype(i)) && !targetOf.insert(qsizetype(i), newHash[i]))
+      stop(qsizetype(i), PlanIssue::SameTarget, {});
   }
 
   // Against the file system: a taken new name is free only when the file that
-  // bears it is renamed first by this run. dep[i] is that file's entry.
-  std::vector<std::int32_t> dep(size_t(n), -1), dependent(size_t(n), -1);
-  platform::EntryProbe probe(request.knownListing);
+  // bears it is renamed first by this run. dep[i] is that file's entry. Which
+  // entry bears each new name now, and whether the name is taken on disk, is
+  // looked up for all entries at once; the decisions follow in order.
+  std::vector<std::int32_t> bearer(count, -1);
+  std::vector<char> taken(count, 0);
+  common::forEachSlice(count, [&](std::size_t from, std::size_t to) {
+    platform::EntryProbe probe(request.knownListing);
+    for (std::size_t i = from; i < to; ++i) {
+      if (i + kAhead < to) {
+        sourceOf.prefetch(newHash[i + kAhead]);
+        probe.prefetch(entries[i + kAhead].newPath);
+      }
+      if (entries[i].issue != PlanIssue::None) continue;
+      const qsizetype j = sourceOf.value(entries[i].newPath, newHash[i]);
+      bearer[i] = std::int32_t(j);
+      if (j < 0 || j == qsizetype(i)) taken[i] = probe.exists(entries[i].newPath);
+    }
+  });
+  std::vector<std::int32_t> dep(count, -1), dependent(count, -1);
   const auto block = [&](qsizetype i, const QString& detail) {
     stop(i, PlanIssue::TakenOutside, detail);
     // Whoever waited for this file to leave now finds its name taken.
@@ -205,12 +238,8 @@ RenamePlan planRename(const RunRequest& request) {
       stop(k, PlanIssue::TakenOutside, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[i].oldPath)));
   };
   for (qsizetype i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      sourceOf.prefetch(newHash[std::size_t(i + kAhead)]);
-      probe.prefetch(e[i + kAhead].newPath);
-    }
     if (!runnable(i)) continue;
-    const qsizetype j = sourceOf.value(e[i].newPath, newHash[std::size_t(i)]);
+    const qsizetype j = bearer[std::size_t(i)];
     if (j >= 0 && j != i) {
       if (!copy && runnable(j)) {
         dep[i] = std::int32_t(j);
@@ -218,7 +247,7 @@ RenamePlan planRename(const RunRequest& request) {
       } else {
         block(i, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[j].oldPath)));
       }
-    } else if (probe.exists(e[i].newPath) && !(!copy && caseOnly(e[i].oldPath, e[i].newPath))) {
+    } else if (taken[std::size_t(i)] && !(!copy && caseOnly(e[i].oldPath, e[i].newPath))) {
       block(i, {});
     }
   }

@@ -142,6 +142,47 @@ TEST(RenamePlan, SameTargetTwiceAndFileListedTwice) {
   EXPECT_EQ(plan.conflicts, 2);
 }
 
+// A plan of many entries is checked in slices on several cores: a chain and a
+// swap reaching across the whole list, and every kind of conflict far from
+// the entry it clashes with, come out as in a small plan.
+TEST(RenamePlan, LargePlanSeesConflictsAndChainsAcrossTheWholeList) {
+  Series s;
+  s.dir.write("f/keep.txt", "not renamed");
+  const QString f = s.folder + '/';
+  QMap<QString, PlanIssue> expected;  // old path -> issue, for the entries that clash
+  const auto add = [&](const QString& from, const QString& to) {
+    s.oldPaths << from;
+    s.newPaths << to;
+  };
+  constexpr int kShift = 12000;
+  for (int k = 0; k < kShift; ++k) {
+    if (k == 3) add(f + "a.txt", f + "b.txt");
+    if (k == 11990) add(f + "b.txt", f + "a.txt");  // swaps with the entry near the start
+    if (k == 6000) add(f + "x.txt", f + "sub/y.txt");
+    if (k == 9000) add(f + "y.txt", f + "keep.txt");
+    if (k == 10000) add(s.file(5), f + "z.txt");   // f5 stands near the start too
+    if (k == 10500) add(f + "w.txt", s.file(2));   // f1 -> f2 comes first
+    s.rename(k, k + 1);
+  }
+  const RenamePlan plan = planRename(s.request());
+  QMap<QString, PlanIssue> found;
+  for (const PlannedEntry& e : plan.entries)
+    if (e.isConflict()) found.insert(e.oldPath, e.issue);
+  expected[f + "x.txt"] = PlanIssue::InvalidName;
+  expected[f + "y.txt"] = PlanIssue::TakenOutside;
+  expected[s.file(5)] = PlanIssue::ListedTwice;
+  expected[f + "w.txt"] = PlanIssue::SameTarget;
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(plan.conflicts, 4);
+  EXPECT_EQ(plan.cycles, 1);
+  // Every entry once, the swap's first one twice (to and from its temporary name);
+  // each file of the shift after the one whose name it takes.
+  EXPECT_EQ(plan.steps.size(), std::size_t(plan.entries.size() - 4 + 1));
+  QMap<QString, std::size_t> stepOf;  // old path -> position of its step
+  for (std::size_t k = 0; k < plan.steps.size(); ++k) stepOf.insert(plan.entries[plan.steps[k].entry].oldPath, k);
+  for (int k = 0; k + 1 < kShift; ++k) ASSERT_GT(stepOf.value(s.file(k)), stepOf.value(s.file(k + 1))) << k;
+}
+
 TEST(RenameUndo, ChainIsUndoneInOneStep) {
   TempDir dir;
   const QString one = dir.write("1.txt", "one"), x = dir.write("x.txt", "x");
