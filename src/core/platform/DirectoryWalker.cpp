@@ -202,15 +202,13 @@ struct DirectoryWalker::Listing {
     entries.reserve(64);
     readFolder(fd, names, entries, readError);
   }
-  // Status data of the files, for folders small enough to hold it.
+  // Status data of the files.
   void statFiles() {
-    if (entries.size() > kMaxStatted) return;
     stats.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
       if (needsStat(entries[i].type)) stats[i] = statAt(fd, names.data() + entries[i].nameOffset);
   }
   static bool needsStat(unsigned char type) { return type == DT_REG || type == DT_UNKNOWN; }
-  static constexpr std::size_t kMaxStatted = 4096;
   void close() {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -267,10 +265,11 @@ public:
   Listing take(Job& job) {
     int expected = Pending;
     if (job.state.compare_exchange_strong(expected, Running, std::memory_order_acq_rel)) {
-      run(job);
+      run(job, false);
       return std::move(job.listing);
     }
     awaitDone(job);
+    m_statted.fetch_sub(std::int64_t(job.listing.stats.size()), std::memory_order_relaxed);
     return std::move(job.listing);
   }
 
@@ -280,6 +279,7 @@ public:
     int expected = Pending;
     if (job.state.compare_exchange_strong(expected, Dropped, std::memory_order_acq_rel)) return;
     awaitDone(job);
+    m_statted.fetch_sub(std::int64_t(job.listing.stats.size()), std::memory_order_relaxed);
     job.listing.close();
   }
 
@@ -295,11 +295,21 @@ private:
   static constexpr int kMaxReady = 256;
   static constexpr int kIdleSpins = 100;
 
-  void run(Job& job) {
+  // Status data read ahead waits in memory: a helper reads it while the
+  // listings waiting hold less than this many entries.
+  static constexpr std::int64_t kStatBudget = 16384;
+
+  void run(Job& job, bool ahead) {
     job.listing.open(job.parentFd, job.name, m_oneVolume, m_rootDevice);
     if (job.listing.fd < 0) return;
     job.listing.read();
-    if (m_statFiles) job.listing.statFiles();
+    if (!m_statFiles) return;
+    const auto count = std::int64_t(job.listing.entries.size());
+    if (ahead && m_statted.fetch_add(count, std::memory_order_relaxed) + count > kStatBudget) {
+      m_statted.fetch_sub(count, std::memory_order_relaxed);
+      return;  // the walk reads them when it gets there
+    }
+    job.listing.statFiles();
   }
   void awaitDone(Job& job) {
     for (int spins = 0; job.state.load(std::memory_order_acquire) != Done; ++spins)
@@ -333,7 +343,7 @@ private:
       if (!job->state.compare_exchange_strong(expected, Running, std::memory_order_acq_rel)) continue;
       m_ready.fetch_add(1, std::memory_order_acq_rel);  // counted from the start: the limit holds while it reads
       lock.unlock();
-      run(*job);
+      run(*job, true);
       job->state.store(Done, std::memory_order_release);
       lock.lock();
     }
@@ -346,6 +356,7 @@ private:
   std::condition_variable m_workCv;
   std::vector<Job*> m_pending;  // a stack: the last queued is read first
   std::atomic<int> m_ready{0};  // listings read or being read by helpers and not yet taken
+  std::atomic<std::int64_t> m_statted{0};  // entries with status data in those listings
   int m_sleeping = 0;
   bool m_stop = false;
   std::vector<std::thread> m_threads;

@@ -125,7 +125,8 @@ struct WalkOptions {
   bool readAhead = false;
   // With readAhead: the helpers also read the status data of the regular files
   // (and of entries whose kind the folder does not tell) of the folders they
-  // read, for walks that need it for every file.
+  // read, for walks that need it for every file (up to a bounded number of
+  // entries waiting; beyond it the walk reads them itself).
   bool statFilesAhead = false;
 };
 
