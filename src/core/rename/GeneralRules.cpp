@@ -1,4 +1,5 @@
 #include "core/rename/GeneralRules.h"
+#include "core/common/Parallel.h"
 
 #include "core/platform/FileTimes.h"
 #include "core/rename/NameText.h"
@@ -192,8 +193,7 @@ RuleOutcome RuleRun::counters(RuleState& state) {
   const bool atStart = m_p.indexPlace == IndexPlace::Start;
   // Each new path is written into one string: the folder (or the target), the
   // pieces of the name and the extension, with no string per piece.
-  for (qsizetype i = 0; i < count; ++i) {
-    const QString& path = m_lists.newPaths.at(i);
+  const auto newPath = [&](qsizetype i, const QString& path, const QString& letters) {
     const qsizetype slash = path.lastIndexOf(u'/');
     const QStringView file = QStringView(path).mid(slash + 1);
     const qsizetype dot = file.lastIndexOf(u'.');
@@ -218,7 +218,6 @@ RuleOutcome RuleRun::counters(RuleState& state) {
     } else if (mode == GeneralMode::CharacterIndex) {
       if (atStart) out.append(letters).append(m_p.baseName);
       else out.append(m_p.baseName).append(letters);
-      letters = advanceLetters(letters);
     } else if (numberVariant) {
       number.appendTo(out);
       out.append(name);
@@ -235,7 +234,21 @@ RuleOutcome RuleRun::counters(RuleState& state) {
         else if (!upper && c >= u'A' && c <= u'Z') out[k] = QChar(c + 32);
       }
     }
-    m_lists.newPaths[i] = std::move(out);
+    return out;
+  };
+  // Letters follow one another; numbers come from the position alone, so the
+  // paths are written in slices on every core. The list is made the rule's
+  // own once, before any slice writes into it.
+  QString* const paths = m_lists.newPaths.data();
+  if (mode == GeneralMode::CharacterIndex) {
+    for (qsizetype i = 0; i < count; ++i) {
+      paths[i] = newPath(i, paths[i], letters);
+      letters = advanceLetters(letters);
+    }
+  } else {
+    common::forEachSlice(std::size_t(count), [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) paths[i] = newPath(qsizetype(i), paths[i], letters);
+    });
   }
   if (mode == GeneralMode::NumberIndex) state.lastNumber = static_cast<std::int64_t>(count) + start - 1;
   return {};

@@ -114,9 +114,10 @@ TEST(RenameCli, FolderInNaturalOrderAndNamesAsBytes) {
   if (gone) std::fclose(gone);
 }
 
-// A folder large enough that its listing and its paths are made on two
-// threads: the order stays natural, and a folder bearing a new name (in the
-// listing, not among the files) is still found as taken.
+// A folder large enough that its listing, its paths, its new names and its
+// plan are made on several threads: the order and the numbers stay those of
+// the natural order, and a folder bearing a new name (in the listing, not
+// among the files) is still found as taken.
 TEST(RenameCli, LargeFolderPreviewKeepsOrderAndFindsTakenNames) {
   TempDir dir;
   dir.mkdir("t");
@@ -134,6 +135,7 @@ TEST(RenameCli, LargeFolderPreviewKeepsOrderAndFindsTakenNames) {
   ASSERT_EQ(lines.size(), kFiles);
   for (int i = 0; i < kFiles; ++i) {
     ASSERT_TRUE(lines[i].startsWith(QString("Bild%1.jpg ").arg(i).toUtf8())) << lines[i].toStdString();
+    ASSERT_TRUE(lines[i].contains(QString("->  P%1.jpg").arg(i + 1, 7, 10, QChar('0')).toUtf8())) << lines[i].toStdString();
     EXPECT_EQ(lines[i].contains("!!"), i == 8) << lines[i].toStdString();
   }
   EXPECT_TRUE(preview.err.contains("1 conflicts")) << preview.err.toStdString();
