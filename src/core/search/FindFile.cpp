@@ -417,7 +417,9 @@ void TFindFile::run() {
     options.recursive = target.Subfolders;
     options.maxDepth = target.MaxLevel > 0 ? int(target.MaxLevel) - 1 : -1;
     options.cancel = &m_aborted;
-    options.readAhead = true;
+    // Content readers keep every core busy: folders read ahead would only
+    // compete with them.
+    options.readAhead = !pool;
     DirectoryWalker walker(options);
     platform::AttributeReader attributes;
     const QString* poolFolder = nullptr;  // the folder the pool was last told about
