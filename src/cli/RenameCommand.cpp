@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <string>
 #include <string_view>
@@ -100,8 +101,15 @@ QStringList filesOf(const QString& folder, std::shared_ptr<const vantorim::platf
     allNames->addAll(names.data(), spans);
     allNames->addAll(names.data(), others);
   };
-  if (complete && large) listingMaker = std::thread(makeListing);
-  else if (complete) makeListing();
+  if (complete && large) {
+    try {
+      listingMaker = std::thread(makeListing);
+    } catch (const std::system_error&) {
+      makeListing();  // no thread to be had: made here, only later
+    }
+  } else if (complete) {
+    makeListing();
+  }
   const char* base = names.data();
   const std::vector<std::uint32_t> order = vantorim::common::naturalOrder(base, spans);
   if (listingMaker.joinable()) listingMaker.join();

@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -278,7 +279,13 @@ GroupingResult groupKeys(std::deque<FileKey>&& files, const KeyPath& pathOf, con
   };
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads && sizeGroups.size() > 1; ++t) helpers.emplace_back(work, false);
+  for (unsigned t = 1; t < threads && sizeGroups.size() > 1; ++t) {
+    try {
+      helpers.emplace_back(work, false);
+    } catch (const std::system_error&) {
+      break;  // the calling thread takes the groups no helper takes
+    }
+  }
   work(true);
   for (std::thread& t : helpers) t.join();
   if (!control.cancelled())

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -234,7 +235,13 @@ public:
 
   ReadAhead(int threads, bool oneVolume, bool statFiles, std::uint64_t rootDevice)
       : m_oneVolume(oneVolume), m_statFiles(statFiles), m_rootDevice(rootDevice) {
-    for (int k = 0; k < threads; ++k) m_threads.emplace_back([this] { work(); });
+    for (int k = 0; k < threads; ++k) {
+      try {
+        m_threads.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break;  // fewer helpers; the walk reads every folder no helper took
+      }
+    }
   }
   ~ReadAhead() {
     {

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace vantorim::search {
@@ -126,12 +127,18 @@ public:
 
   ContentPool(const ContentMatcher& matcher, int threads, const std::atomic<bool>& aborted, Report report)
       : m_matcher(matcher), m_aborted(aborted), m_report(std::move(report)) {
-    for (int i = 0; i < threads; ++i)
-      m_threads.emplace_back([this, owner = t_searchOnThisThread] {
-        t_searchOnThisThread = owner;
-        work();
-      });
+    for (int i = 0; i < threads; ++i) {
+      try {
+        m_threads.emplace_back([this, owner = t_searchOnThisThread] {
+          t_searchOnThisThread = owner;
+          work();
+        });
+      } catch (const std::system_error&) {
+        break;  // fewer readers; with none the search reads the files itself
+      }
+    }
   }
+  bool hasReaders() const { return !m_threads.empty(); }
   ~ContentPool() { finish(); }
 
   // The folder of the files that follow; `fd` is duplicated once per folder.
@@ -401,6 +408,7 @@ void TFindFile::run() {
   if (!s.Content.isEmpty() && threads > 1)
     pool = std::make_unique<ContentPool>(s.Content, threads, m_aborted,
                                          [this](const QString& folder, TFileInfo&& info) { report(folder, std::move(info)); });
+  if (pool && !pool->hasReaders()) pool.reset();
 
   for (const TTargetFolder& target : s.Targets) {
     if (m_aborted) break;
