@@ -3,6 +3,7 @@
 #include "CommandRegistry.h"
 
 #include "core/platform/NativePath.h"
+#include "core/platform/ProcessMemory.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +25,7 @@ void printHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vantorim::platform::keepFreedMemoryForReuse();  // one command, then the process ends
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("vantorim-cli");
   QCoreApplication::setApplicationVersion(VANTORIM_VERSION);

@@ -200,6 +200,9 @@ RenamePlan planRename(const RunRequest& request) {
     }
   }
 
+  std::vector<std::size_t>().swap(oldHash);  // a million entries hold megabytes each
+  std::vector<char>().swap(refused);
+
   // Against the run: one new name for one file only (the first one gets it).
   // Each new path is hashed once, for both indexes.
   PathIndex targetOf(e, &PlannedEntry::newPath, n);
@@ -251,6 +254,10 @@ RenamePlan planRename(const RunRequest& request) {
       block(i, {});
     }
   }
+
+  std::vector<std::size_t>().swap(newHash);
+  std::vector<std::int32_t>().swap(bearer);
+  std::vector<char>().swap(taken);
 
   // Order: every file after the one whose name it takes; a cycle through a
   // temporary name in the folder of its first file.
