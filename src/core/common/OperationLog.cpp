@@ -3,6 +3,7 @@
 #include "core/common/LogCategories.h"
 #include "core/common/TextFile.h"
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
 
 #include <QFile>
@@ -53,7 +54,7 @@ bool looksLikeOperationLog(const QByteArray& bytes) {
   if (bytes.contains('\0')) return false;
   QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
   for (const QByteArray& line : splitByteLines(body)) {
-    if (line.isEmpty() || line.startsWith('/') || isNumberLine(line)) continue;
+    if (line.isEmpty() || line.startsWith('/') || line.startsWith("%/") || isNumberLine(line)) continue;
     return false;
   }
   return true;
@@ -83,14 +84,48 @@ QString logPathRefusal(const QString& path) {
   return {};
 }
 
-QByteArray logLine(const QString& path) { return platform::nativePath(path) + "\r\n"; }
+QByteArray logLine(const QString& path) {
+  const QByteArray bytes = platform::nativePath(path);
+  if (!bytes.contains('\n') && !bytes.contains('\r')) return bytes + "\r\n";
+  QByteArray line;
+  line.reserve(bytes.size() + 16);
+  line += '%';
+  for (const char c : bytes) {
+    if (c == '%') line += "%25";
+    else if (c == '\r') line += "%0D";
+    else if (c == '\n') line += "%0A";
+    else line += c;
+  }
+  return line + "\r\n";
+}
+
+QString pathFromLogLine(const QByteArray& line) {
+  if (!line.startsWith('%')) return platform::pathFromNative(line);
+  QByteArray bytes;
+  bytes.reserve(line.size());
+  for (qsizetype i = 1; i < line.size(); ++i) {
+    if (line[i] == '%' && i + 2 < line.size()) {
+      const QByteArray code = line.mid(i + 1, 2);
+      if (code == "25" || code == "0D" || code == "0A") {
+        bytes += code == "25" ? '%' : code == "0D" ? '\r' : '\n';
+        i += 2;
+        continue;
+      }
+    }
+    bytes += line[i];
+  }
+  return platform::pathFromNative(bytes);
+}
 
 platform::OpResult OperationLog::begin(const QString& path) {
+  m_file.close();
   m_path = path;
   m_buffer.clear();
   m_recordedLines = 0;
   m_error.clear();
   m_refused = false;
+  m_started = false;
+  m_begun = true;
   if (const QString why = logPathRefusal(path); !why.isEmpty()) {
     m_refused = true;
     m_error = why;
@@ -98,7 +133,7 @@ platform::OpResult OperationLog::begin(const QString& path) {
     return platform::OpResult::failure(why);
   }
   platform::OpResult made = platform::makePath(parentOf(path));
-  if (made) made = m_file.openEmpty(path);
+  if (made) made = platform::LogFile::checkWritable(path);
   if (!made) {
     m_error = made.error;
     qCWarning(lcCommon) << "operation log" << platform::displayPath(path) << "cannot be written:" << made.error;
@@ -113,10 +148,17 @@ void OperationLog::record(const QString& before, const QString& after) {
 }
 
 platform::OpResult OperationLog::flush() {
-  if (m_buffer.isEmpty() || !m_file.isOpen()) return platform::OpResult::success();
-  const platform::OpResult r = m_file.append(m_buffer);
+  if (!m_error.isEmpty()) return platform::OpResult::failure(m_error);
+  if (m_buffer.isEmpty()) return platform::OpResult::success();
+  if (!m_begun) return platform::OpResult::failure(QStringLiteral("the log was not begun"));
+  platform::OpResult r = platform::OpResult::success();
+  if (!m_started) {
+    r = m_file.openEmpty(m_path);
+    m_started = r.ok;
+  }
+  if (r) r = m_file.append(m_buffer);
   m_buffer.clear();
-  if (!r && m_error.isEmpty()) {
+  if (!r) {
     m_error = r.error;
     qCWarning(lcCommon) << "operation log" << platform::displayPath(m_path) << "write failed:" << r.error;
   }
@@ -124,17 +166,25 @@ platform::OpResult OperationLog::flush() {
 }
 
 platform::OpResult OperationLog::finish(const QStringList& donePairs) {
-  if (!m_file.isOpen()) {
+  m_begun = false;
+  if (m_refused) {
+    m_buffer.clear();
+    return platform::OpResult::failure(m_error);
+  }
+  if (!m_started && donePairs.isEmpty()) {
+    // Nothing reached the file: the previous log stays as it was.
     m_buffer.clear();
     return m_error.isEmpty() ? platform::OpResult::success() : platform::OpResult::failure(m_error);
   }
-  if (donePairs.size() == m_recordedLines && m_error.isEmpty()) {
+  if (m_error.isEmpty() && donePairs.size() == m_recordedLines) {
     const platform::OpResult r = flush();
     m_file.close();
     return r;
   }
   // Pairs were recorded ahead of operations that did not happen (a failure,
-  // a cancel): the file gets exactly the done pairs, put in place whole.
+  // a cancel, a write that failed): the file gets exactly the done pairs, put
+  // in place whole. When even that fails, the file keeps what was written
+  // ahead: every done pair, and pairs that undo finds never carried out.
   m_buffer.clear();
   m_file.close();
   QByteArray bytes;
@@ -143,33 +193,49 @@ platform::OpResult OperationLog::finish(const QStringList& donePairs) {
   if (!writeFileAtomic(m_path, bytes, &error)) {
     if (m_error.isEmpty()) m_error = error;
     qCWarning(lcCommon) << "operation log" << platform::displayPath(m_path) << "could not be completed:" << error;
-    return platform::OpResult::failure(error);
+    return platform::OpResult::failure(m_error);
   }
-  m_error.clear();  // whatever failed on the way, the file now holds exactly the done pairs
-  return platform::OpResult::success();
+  m_started = true;
+  return platform::OpResult::success();  // the file holds exactly the done pairs (error() still tells what failed)
 }
 
-std::optional<QList<LogPair>> readLogPairs(const QString& path, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = f.errorString();
+std::optional<LogContents> readLog(const QString& path, QString* error) {
+  QFile f;
+  QString why;
+  if (!platform::openOwnFileForReading(f, path, &why)) {
+    if (error) *error = why;
     return std::nullopt;
   }
   QByteArray bytes = f.readAll();
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   const bool utf8 = validUtf8(bytes);
-  const QList<QByteArray> lines = splitByteLines(bytes);
-  QList<LogPair> pairs;
+  QList<QByteArray> lines = splitByteLines(bytes);
+  LogContents contents;
+  // A last line without its line break was cut while it was written.
+  if (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r') {
+    lines.removeLast();
+    ++contents.cutLines;
+  }
+  if (lines.size() % 2 != 0) {
+    lines.removeLast();
+    ++contents.cutLines;
+  }
   for (qsizetype k = 0; k + 1 < lines.size(); k += 2) {
-    LogPair raw{platform::pathFromNative(lines[k]), platform::pathFromNative(lines[k + 1])};
+    LogPair raw{pathFromLogLine(lines[k]), pathFromLogLine(lines[k + 1])};
     if (!utf8 && !platform::entryExists(raw.after)) {
       // An older log in Windows-1252: its names are valid UTF-8 on disk.
       LogPair legacy{decodeWindows1252(lines[k]), decodeWindows1252(lines[k + 1])};
       if (platform::entryExists(legacy.after)) raw = legacy;
     }
-    pairs.append(raw);
+    contents.pairs.append(raw);
   }
-  return pairs;
+  return contents;
+}
+
+std::optional<QList<LogPair>> readLogPairs(const QString& path, QString* error) {
+  std::optional<LogContents> contents = readLog(path, error);
+  if (!contents) return std::nullopt;
+  return std::move(contents->pairs);
 }
 
 UndoOutcome undoPairs(const QList<LogPair>& pairs) {
@@ -180,10 +246,17 @@ UndoOutcome undoPairs(const QList<LogPair>& pairs) {
     platform::OpResult r = platform::OpResult::success();
     if (!p.before.startsWith(u'/') || !p.after.startsWith(u'/'))
       r = platform::OpResult::failure(QStringLiteral("not a pair of absolute paths"));
-    if (r && !platform::entryExists(p.after))
+    if (r && !platform::entryExists(p.after)) {
+      if (platform::entryExists(p.before)) {
+        ++out.notCarriedOut;  // recorded ahead, never done
+        continue;
+      }
       r = platform::OpResult::failure(QStringLiteral("%1 is not there").arg(platform::displayPath(p.after)));
+    }
     if (r) r = platform::makePath(parentOf(p.before));  // its folder may have been removed since
     if (r) r = platform::renameNoReplace(p.after, p.before);
+    if (r && (!platform::entryExists(p.before) || (p.before != p.after && platform::entryExists(p.after))))
+      r = platform::OpResult::failure(QStringLiteral("%1 is not back").arg(platform::displayPath(p.before)));
     if (r) {
       ++out.restored;
     } else {
@@ -194,7 +267,25 @@ UndoOutcome undoPairs(const QList<LogPair>& pairs) {
                           << platform::displayPath(p.before) << ":" << r.error;
     }
   }
-  qCInfo(lcCommon) << "undo:" << out.restored << "restored," << out.failed << "not restored";
+  qCInfo(lcCommon) << "undo:" << out.restored << "restored," << out.failed << "not restored,"
+                   << out.notCarriedOut << "never carried out";
+  return out;
+}
+
+UndoOutcome undoLog(const QString& path) {
+  QString error;
+  const std::optional<LogContents> contents = readLog(path, &error);
+  if (!contents) {
+    UndoOutcome out;
+    out.readError = error;
+    qCInfo(lcCommon) << "undo: no log at" << platform::displayPath(path) << ":" << error;
+    return out;
+  }
+  UndoOutcome out = undoPairs(contents->pairs);
+  out.cutLines = contents->cutLines;
+  if (out.cutLines > 0)
+    qCWarning(lcCommon) << "undo:" << platform::displayPath(path) << "ends in a cut entry of" << out.cutLines
+                        << "lines, left out";
   return out;
 }
 

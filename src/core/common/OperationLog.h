@@ -35,21 +35,28 @@ public:
   // few recorded pairs it never carried out, large enough to cost nothing.
   static constexpr qsizetype kBatchPairs = 64;
 
-  // Checks the path, then replaces the previous log by an empty file. A
-  // refusal changes nothing; a log that cannot be written is reported (the
-  // run may go on, but cannot be undone).
+  // Checks the path and that the log can be written there; the file itself
+  // is not touched yet. The previous log is replaced by an empty file only
+  // when the first pair is flushed, so a run that changes nothing leaves the
+  // previous record alone. A refusal changes nothing.
   platform::OpResult begin(const QString& path);
   bool refused() const { return m_refused; }
-  bool isOpen() const { return m_file.isOpen(); }
+  // Begun, not refused, and no write has failed: pairs may be recorded.
+  bool usable() const { return m_begun && !m_refused && m_error.isEmpty(); }
   const QString& path() const { return m_path; }
 
   // Records a pair ahead of the operation it names.
   void record(const QString& before, const QString& after);
-  // Sends the recorded pairs to the file.
+  // Sends the recorded pairs to the file and checks the write. The items of
+  // those pairs may be touched only after it succeeded; once it failed, the
+  // run must stop (every item done before is on record).
   platform::OpResult flush();
   // Leaves exactly `donePairs` (before, after, ...) in the file and closes it;
-  // rewrites the file only when they differ from what was recorded.
+  // rewrites the file only when they differ from what was recorded. A log
+  // never started (nothing recorded) is left as it was.
   platform::OpResult finish(const QStringList& donePairs);
+  // Whether the file was replaced by this run's log.
+  bool started() const { return m_started; }
   // The first failure to write, empty while all went well.
   const QString& error() const { return m_error; }
 
@@ -60,10 +67,17 @@ private:
   qsizetype m_recordedLines = 0;
   QString m_error;
   bool m_refused = false;
+  bool m_begun = false;
+  bool m_started = false;
 };
 
-// The line bytes of a path in the log.
+// The line bytes of a path in the log, with its CR LF. A path whose bytes
+// hold a line break is written as "%" followed by the path with "%", CR and LF
+// as %25, %0D and %0A; every other path is written as its bytes (an absolute
+// path never starts with "%", so the two never meet).
 QByteArray logLine(const QString& path);
+// The path of one log line (without its line end): reverses logLine().
+QString pathFromLogLine(const QByteArray& line);
 
 // One pair of the log as it was read.
 struct LogPair {
@@ -71,9 +85,19 @@ struct LogPair {
   QString after;
 };
 
-// Reads the pairs of a log (CR LF, LF or CR). Lines are file names as bytes; a
-// log of an older kind in Windows-1252 is read as such when its names exist
-// that way. A trailing unpaired line is dropped. Empty when it cannot be read.
+// A log as it was read: the complete pairs, and what was left out. Every line
+// of a complete pair ends with its line break; a log cut inside its last
+// entries (a full disk, a killed process) loses only those entries.
+struct LogContents {
+  QList<LogPair> pairs;
+  qsizetype cutLines = 0;  // trailing lines that form no complete pair
+};
+
+// Reads a log (CR LF, LF or CR). Lines are file names as bytes; a log of an
+// older kind in Windows-1252 is read as such when its names exist that way.
+// Empty optional when it cannot be read.
+std::optional<LogContents> readLog(const QString& path, QString* error = nullptr);
+// The complete pairs of a log only.
 std::optional<QList<LogPair>> readLogPairs(const QString& path, QString* error = nullptr);
 
 // What undo did with a log.
@@ -81,13 +105,24 @@ struct UndoOutcome {
   bool logRead = false;
   qsizetype restored = 0;
   qsizetype failed = 0;
+  qsizetype notCarriedOut = 0;  // recorded ahead of a step that never happened: left alone
+  qsizetype cutLines = 0;       // lines of a cut entry at the end: not read, not undone
   QList<LogPair> failedPairs;
   QStringList reasons;  // one per failed pair
+  QString readError;    // why the log could not be read (logRead false)
+  bool empty() const { return logRead && restored + failed + notCarriedOut == 0 && cutLines == 0; }
+  // Everything the log named is back, or never happened.
+  bool complete() const { return logRead && failed == 0 && cutLines == 0; }
 };
 
 // Moves every `after` back to its `before`, last pair first (so chains and
 // cycles are undone in one go), recreating missing folders of `before`. Never
-// replaces a file; a pair that is not two absolute paths fails.
+// replaces a file; a pair that is not two absolute paths fails. A pair whose
+// `after` is absent while its `before` exists was recorded ahead of a step
+// that never happened and is counted apart. A restored pair is checked: its
+// old name is there again and its new name gone.
 UndoOutcome undoPairs(const QList<LogPair>& pairs);
+// Reads the log and undoes its complete pairs.
+UndoOutcome undoLog(const QString& path);
 
 }  // namespace vantorim::common

@@ -7,7 +7,7 @@ namespace vantorim::common {
 
 RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks) {
   RunOutcome out;
-  OperationLog* log = run.log && run.log->isOpen() ? run.log : nullptr;
+  OperationLog* log = run.log && run.logSteps ? run.log : nullptr;
   const QList<RunStep>& steps = run.steps;
   qsizetype settled = run.itemsBefore;
   qsizetype recordedUpTo = 0;  // steps before this index are recorded in the log
@@ -21,12 +21,22 @@ RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks) {
       out.cancelled = true;
       break;
     }
-    if (log && run.logSteps && i >= recordedUpTo) {
-      // Write ahead: a killed run leaves pairs for every step it took.
+    if (log && i >= recordedUpTo) {
+      // Write ahead: a killed run leaves pairs for every step it took. A
+      // batch that did not reach the file stops the run before its steps.
       qsizetype pairs = 0;
-      for (; recordedUpTo < steps.size() && pairs < OperationLog::kBatchPairs; ++recordedUpTo, ++pairs)
+      // A group (a cycle) is never split between two batches.
+      const auto groupGoesOn = [&] {
+        return recordedUpTo > 0 && recordedUpTo < steps.size() && steps[recordedUpTo].group >= 0 &&
+               steps[recordedUpTo].group == steps[recordedUpTo - 1].group;
+      };
+      for (; recordedUpTo < steps.size() && (pairs < OperationLog::kBatchPairs || groupGoesOn()); ++recordedUpTo, ++pairs)
         log->record(steps[recordedUpTo].from, steps[recordedUpTo].to);
-      log->flush();
+      if (!log->usable() || !log->flush()) {
+        out.stoppedByLog = true;
+        qCWarning(lcCommon) << "run stopped: the log cannot be written:" << log->error();
+        break;
+      }
     }
     platform::OpResult r = run.act(step);
     if (r) {
@@ -80,7 +90,7 @@ RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks) {
     if (hooks.onProgress) hooks.onProgress(settled, run.itemCount);
   }
   if (run.log) {
-    const platform::OpResult closed = run.log->isOpen() ? run.log->finish(out.log) : platform::OpResult::failure(run.log->error());
+    const platform::OpResult closed = run.log->finish(out.log);
     out.logWritten = closed.ok;
     out.logError = run.log->error();
     out.logRefused = run.log->refused();

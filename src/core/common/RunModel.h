@@ -52,6 +52,7 @@ struct RunOutcome {
   qsizetype done = 0;             // items carried out
   bool cancelled = false;
   bool logRefused = false;        // the log path was refused: nothing was changed
+  bool stoppedByLog = false;      // the log could not be written: the run stopped there (all done items are on record)
   bool logWritten = false;        // the log holds exactly `log`
   QString logError;               // why the log could not be used
 };
@@ -69,7 +70,9 @@ struct RunExecution {
 };
 
 // Executes the steps in order. Pairs are recorded in the log before their
-// steps, in batches; at the end the log holds exactly the pairs done.
+// steps, in batches, and each batch's write is checked before its steps are
+// taken: a log that cannot be written stops the run there. At the end the log
+// holds exactly the pairs done.
 RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks);
 
 }  // namespace vantorim::common

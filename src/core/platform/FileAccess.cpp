@@ -90,6 +90,25 @@ bool openForReading(QFile& file, const QString& path, QString* error) {
   return true;
 }
 
+bool openOwnFileForReading(QFile& file, const QString& path, QString* error) {
+  const int fd = ::open(nativePath(path).constData(), kReadFlags | O_NOFOLLOW);
+  if (fd < 0) {
+    if (error) *error = errno == ELOOP ? QStringLiteral("it is a symbolic link") : systemErrorText(errno);
+    return false;
+  }
+  struct stat st {};
+  QString why;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = QStringLiteral("not a regular file");
+  else if (st.st_uid != ::geteuid()) why = QStringLiteral("it belongs to another user");
+  if (why.isEmpty() && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) why = file.errorString();
+  if (!why.isEmpty()) {
+    if (error) *error = why;
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
 bool ReadOnlyFile::openAt(int folderFd, const char* name) {
   close();
   m_fd = ::openat(folderFd, name, kReadFlags | O_NOFOLLOW);

@@ -72,4 +72,9 @@ private:
 // without blocking and without reading from it.
 bool openForReading(QFile& file, const QString& path, QString* error = nullptr);
 
+// As openForReading, for a file read to make a change (a record to undo, a
+// list to edit): a symbolic link in the last step and a file that belongs to
+// another user are refused too, so another account cannot plant one.
+bool openOwnFileForReading(QFile& file, const QString& path, QString* error = nullptr);
+
 }  // namespace vantorim::platform

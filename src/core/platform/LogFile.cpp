@@ -1,6 +1,7 @@
 #include "core/platform/LogFile.h"
 
 #include "core/platform/NativePath.h"
+#include "core/platform/SafeWrite.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,7 +10,43 @@
 
 namespace vantorim::platform {
 
+namespace {
+
+// A plain file of the running user: a file another account made at the
+// log's name (in a shared folder) is never written.
+OpResult checkOpened(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return OpResult::failure(QStringLiteral("the log path is not a plain file"));
+  if (st.st_uid != ::geteuid()) return OpResult::failure(QStringLiteral("the log file belongs to another user"));
+  return OpResult::success();
+}
+
+QByteArray folderOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return QByteArrayLiteral(".");
+  if (slash == 0) return QByteArrayLiteral("/");
+  return path.left(slash);
+}
+
+}  // namespace
+
 LogFile::~LogFile() { close(); }
+
+OpResult LogFile::checkWritable(const QString& path) {
+  const QByteArray native = nativePath(path);
+  const int fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    const OpResult fit = checkOpened(fd);
+    ::close(fd);
+    return fit;
+  }
+  const int err = errno;
+  if (err == ELOOP) return OpResult::failure(QStringLiteral("the log path is a symbolic link"));
+  if (err != ENOENT) return OpResult::failure(systemErrorText(err));
+  if (::access(folderOf(native).constData(), W_OK | X_OK) != 0) return OpResult::failure(systemErrorText(errno));
+  return OpResult::success();
+}
 
 OpResult LogFile::openEmpty(const QString& path) {
   close();
@@ -22,10 +59,9 @@ OpResult LogFile::openEmpty(const QString& path) {
     if (err == ELOOP) return OpResult::failure(QStringLiteral("the log path is a symbolic link"));
     return OpResult::failure(systemErrorText(err));
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (const OpResult fit = checkOpened(fd); !fit) {
     ::close(fd);
-    return OpResult::failure(QStringLiteral("the log path is not a plain file"));
+    return fit;
   }
   if (::ftruncate(fd, 0) != 0) {
     const int err = errno;
@@ -41,7 +77,9 @@ OpResult LogFile::openEmpty(const QString& path) {
 OpResult LogFile::append(const QByteArray& bytes) {
   if (m_fd < 0) return OpResult::failure(QStringLiteral("the log is not open"));
   const char* p = bytes.constData();
-  qsizetype left = bytes.size();
+  int injected = 0;
+  qsizetype left = testseam::admittedBytes(bytes.size(), testseam::FailAt::Write, &injected);
+  const bool cut = left < bytes.size();
   while (left > 0) {
     const ssize_t n = ::write(m_fd, p, static_cast<size_t>(left));
     if (n < 0) {
@@ -51,6 +89,7 @@ OpResult LogFile::append(const QByteArray& bytes) {
     p += n;
     left -= n;
   }
+  if (cut) return OpResult::failure(systemErrorText(injected));
   return OpResult::success();
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -24,18 +25,25 @@ namespace {
 
 std::atomic<int> g_failError{0};
 std::atomic<int> g_failAt{0};
+std::atomic<qint64> g_budget{-1};  // bytes still written before the failure; -1: no budget
 
 // The error the test seam injects at this stage, or 0.
 int injectedError(testseam::FailAt stage) {
   const int err = g_failError.load(std::memory_order_relaxed);
   if (err == 0 || g_failAt.load(std::memory_order_relaxed) != int(stage)) return 0;
+  if (stage == testseam::FailAt::Write && g_budget.load(std::memory_order_relaxed) > 0) return 0;
   return err;
 }
 
 // Writes all of `len` bytes at the current position (or at `offset` when it
 // is not negative); 0 or the errno of the failure.
 int writeAll(int fd, const char* data, qint64 len, qint64 offset = -1) {
-  if (const int err = injectedError(testseam::FailAt::Write)) return err;
+  int injected = 0;
+  const qint64 admitted = testseam::admittedBytes(len, testseam::FailAt::Write, &injected);
+  if (admitted < len) {
+    if (admitted > 0) (void)writeAll(fd, data, admitted, offset);
+    return injected;
+  }
   qint64 done = 0;
   while (done < len) {
     const ssize_t n = offset < 0 ? ::write(fd, data + done, size_t(len - done))
@@ -117,7 +125,25 @@ void failWrites(int error, FailAt where) {
   g_failAt.store(int(where));
   g_failError.store(error);
 }
-void clearWriteFailure() { g_failError.store(0); }
+void failWritesAfter(qint64 bytes, int error) {
+  g_budget.store(bytes);
+  g_failAt.store(int(FailAt::Write));
+  g_failError.store(error);
+}
+void clearWriteFailure() {
+  g_failError.store(0);
+  g_budget.store(-1);
+}
+qint64 admittedBytes(qint64 len, FailAt stage, int* error) {
+  const int err = g_failError.load(std::memory_order_relaxed);
+  if (err == 0 || g_failAt.load(std::memory_order_relaxed) != int(stage)) return len;
+  qint64 budget = g_budget.load(std::memory_order_relaxed);
+  if (budget < 0) budget = 0;
+  const qint64 allowed = std::min(len, budget);
+  if (g_budget.load(std::memory_order_relaxed) >= 0) g_budget.store(budget - allowed);
+  if (allowed < len && error) *error = err;
+  return allowed;
+}
 }  // namespace testseam
 
 QString writeFailureText(const QString& path, const QString& reason) {

@@ -83,7 +83,14 @@ enum class FailAt { Write, Flush };
 // Every following write (or flush) of a safe write fails with `error` (for
 // example ENOSPC or EIO) until clearWriteFailure().
 void failWrites(int error, FailAt where = FailAt::Write);
+// Writes go through until `bytes` more bytes have been written, then fail with
+// `error` as a volume that fills up would: the write that crosses the limit
+// writes its first part only.
+void failWritesAfter(qint64 bytes, int error);
 void clearWriteFailure();
+// For writers outside this file (logs): how many of `len` bytes may be
+// written now; sets *error when fewer (or none) may.
+qint64 admittedBytes(qint64 len, FailAt stage, int* error);
 }  // namespace testseam
 
 }  // namespace vantorim::platform

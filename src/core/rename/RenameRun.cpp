@@ -318,10 +318,10 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
   // interrupted run never leaves an earlier run's log to be undone.
   common::OperationLog log;
   const platform::OpResult began = log.begin(request.logPath);
-  if (log.refused() || (!began && platform::entryExists(request.logPath))) {
+  if (log.refused() || (!began && !copy)) {
+    // A run that cannot be recorded is not started.
     result.refused = true;
-    result.logError = log.refused() ? log.error()
-                                    : QStringLiteral("the previous log cannot be replaced (%1)").arg(log.error());
+    result.logError = log.refused() ? log.error() : QStringLiteral("the log cannot be written (%1)").arg(log.error());
     qCWarning(lcRename) << "run refused:" << result.logError;
     return result;
   }
@@ -370,6 +370,7 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
   result.cancelled = out.cancelled;
   for (RunFailure& f : out.failures) result.failures.append(std::move(f));
   result.logWritten = out.logWritten;
+  result.stoppedByLog = out.stoppedByLog;
   result.logError = out.logError;
   result.undoPossible = !copy && result.logWritten && result.done > 0;
   qCInfo(lcRename).nospace() << "run: " << result.done << " done, " << result.unchanged << " unchanged, "
@@ -380,19 +381,6 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
 
 RunResult runRename(const RunRequest& request) { return runPlan(request, planRename(request)); }
 
-UndoResult undoRename(const QString& logPath) {
-  UndoResult result;
-  QString error;
-  const auto pairs = common::readLogPairs(logPath, &error);
-  if (!pairs) {
-    qCInfo(lcRename) << "undo: no log at" << platform::displayPath(logPath) << ":" << error;
-    return result;
-  }
-  const common::UndoOutcome u = common::undoPairs(*pairs);
-  result.logRead = true;
-  result.restored = u.restored;
-  result.failed = u.failed;
-  return result;
-}
+UndoResult undoRename(const QString& logPath) { return common::undoLog(logPath); }
 
 }  // namespace vantorim::rename

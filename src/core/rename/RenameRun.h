@@ -106,7 +106,8 @@ struct RunResult {
   qsizetype unchanged = 0;     // entries whose new path equals the old one
   qsizetype conflicts = 0;     // entries the plan stopped (reported as failures)
   bool cancelled = false;
-  bool refused = false;        // the log path was refused: nothing was changed
+  bool refused = false;        // the log path was refused or cannot be written: nothing was changed
+  bool stoppedByLog = false;   // the log failed during the run: it stopped there, every done rename is on record
   bool logWritten = false;
   QString logError;            // why the log could not be written
   // OnRename's argument: rename and move runs whose log was written and that renamed something.
@@ -120,16 +121,13 @@ struct RunResult {
 RunResult runRename(const RunRequest& request);
 RunResult runPlan(const RunRequest& request, const RenamePlan& plan);
 
-struct UndoResult {
-  bool logRead = false;
-  qsizetype restored = 0;
-  qsizetype failed = 0;        // silent in the window; counted for the command line
-};
+using UndoResult = common::UndoOutcome;
 
 // Renames every logged new path back to its old path, last pair first, so that
 // chains and cycles are restored in one go; missing folders of old paths are
-// created again; a trailing unpaired line is ignored, and a pair that does not
-// hold two absolute paths fails. Never replaces a file: when a file already
+// created again; a cut entry at the end is left out (and counted), a pair
+// recorded ahead of a rename that never happened is left alone, and a pair
+// that does not hold two absolute paths fails. Never replaces a file: when a file already
 // bears the old name, both stay as they are.
 UndoResult undoRename(const QString& logPath);
 
