@@ -357,6 +357,18 @@ Drücken Sie Abbrechen um die nötigen Einstellungen vorzunehmen.</translation>
         <translation>Die Verkleinerung der JPEG-Dateien ist abgeschlossen.</translation>
     </message>
     <message>
+        <source>The undo record could not be written, the run stopped there; the files moved before can be moved back:</source>
+        <translation>Die Rückgängig-Datei konnte nicht geschrieben werden, der Vorgang wurde dort angehalten; die vorher verschobenen Dateien können zurückverschoben werden:</translation>
+    </message>
+    <message>
+        <source>The undo record cannot be read, nothing was moved back:</source>
+        <translation>Die Rückgängig-Datei kann nicht gelesen werden, es wurde nichts zurückverschoben:</translation>
+    </message>
+    <message>
+        <source>The undo record holds no move, nothing was moved back.</source>
+        <translation>Die Rückgängig-Datei enthält keine Verschiebung, es wurde nichts zurückverschoben.</translation>
+    </message>
+    <message>
         <source>The undo record could not be written, the moves cannot be undone:</source>
         <translation>Die Rückgängig-Datei konnte nicht geschrieben werden, die Verschiebungen können nicht rückgängig gemacht werden:</translation>
     </message>

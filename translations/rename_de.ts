@@ -498,6 +498,26 @@ Nothing was renamed.</source>
 Es wurde nichts umbenannt.</translation>
     </message>
     <message>
+        <source>The log file could not be written (%1).
+The run stopped there; what was renamed before is on record and can be undone.</source>
+        <translation>Die Protokolldatei konnte nicht geschrieben werden (%1).
+Der Vorgang wurde dort angehalten; was vorher umbenannt wurde, ist protokolliert und kann rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>The log file cannot be read (%1).
+Nothing was undone.</source>
+        <translation>Die Protokolldatei kann nicht gelesen werden (%1).
+Es wurde nichts rückgängig gemacht.</translation>
+    </message>
+    <message>
+        <source>The log file holds nothing to undo.</source>
+        <translation>Die Protokolldatei enthält nichts, was rückgängig gemacht werden kann.</translation>
+    </message>
+    <message>
+        <source>%1 names could not be restored.</source>
+        <translation>%1 Namen konnten nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
         <source>The name stays as it is.</source>
         <translation>Der Name bleibt, wie er ist.</translation>
     </message>

@@ -15,6 +15,43 @@
 
 namespace vantorim::cli::support {
 
+QString undoSummary(qsizetype restored, qsizetype failed, qsizetype notCarriedOut, qsizetype cutLines) {
+  QString text = QStringLiteral("%1 restored, %2 could not be restored").arg(restored).arg(failed);
+  if (notCarriedOut > 0)
+    text += QStringLiteral(", %1 recorded but never carried out (left as they are)").arg(notCarriedOut);
+  if (cutLines > 0) text += QStringLiteral("; the last entry of the record was cut off and left out");
+  return text;
+}
+
+QString stoppedByLogText(const QString& logPath, const QString& why, qsizetype done, bool logComplete) {
+  QString text = QStringLiteral("stopped: the log %1 could not be written (%2); ").arg(logPath, why);
+  if (done == 0) return text + QStringLiteral("nothing was changed");
+  return text + QStringLiteral("the %1 items changed before are on record%2")
+                    .arg(done)
+                    .arg(logComplete ? QStringLiteral(": undo with --undo")
+                                     : QStringLiteral(" (with entries never carried out, which undo leaves alone): undo with --undo"));
+}
+
+int reportLogUndo(const QString& command, const QString& logPath, const common::UndoOutcome& undo, bool asJson) {
+  if (asJson) {
+    printJson(QJsonObject{{"log", logPath}, {"logRead", undo.logRead}, {"restored", double(undo.restored)},
+                          {"failed", double(undo.failed)}, {"notCarriedOut", double(undo.notCarriedOut)},
+                          {"cutLines", double(undo.cutLines)}});
+  }
+  if (!undo.logRead) {
+    err() << "vantorim-cli " << command << ": cannot read the log " << logPath << " (" << undo.readError
+          << "); nothing undone\n";
+    return kExitRefused;
+  }
+  if (undo.empty() || (undo.restored + undo.failed + undo.notCarriedOut == 0)) {
+    err() << "vantorim-cli " << command << ": the log " << logPath
+          << (undo.cutLines > 0 ? " holds no complete entry" : " is empty") << "; nothing undone\n";
+    return kExitRefused;
+  }
+  if (!asJson) err() << undoSummary(undo.restored, undo.failed, undo.notCarriedOut, undo.cutLines) << '\n';
+  return undo.failed == 0 ? kExitOk : kExitSomeFailed;
+}
+
 std::optional<int> parseArguments(QCommandLineParser& parser, const QString& name,
                                   const QStringList& args) {
   const QCommandLineOption help({"h", "help"}, "Show this help.");

@@ -2,6 +2,7 @@
 // Pieces shared by the subcommands: argument parsing with --help, the stored
 // settings they follow, path checks and JSON output.
 
+#include "core/common/OperationLog.h"
 #include "core/garbage/RunControl.h"
 
 #include <QCommandLineParser>
@@ -52,6 +53,17 @@ void printProblems(const std::vector<vantorim::garbage::ItemProblem>& problems);
 // JSON on standard output; name bytes that are not UTF-8 are written as
 // \udc80..\udcff escapes (see common/JsonText.h).
 void printJsonValue(const QJsonValue& value);
+
+// "N restored, F could not be restored", with the entries recorded ahead of a
+// step that never happened and a cut last entry named when there are any.
+QString undoSummary(qsizetype restored, qsizetype failed, qsizetype notCarriedOut, qsizetype cutLines);
+// A run stopped because its log could not be written: what happened and
+// whether what was done can be undone.
+QString stoppedByLogText(const QString& logPath, const QString& why, qsizetype done, bool logComplete);
+// Undo of an operation log by a command: reports the outcome (text on standard
+// error, or JSON) and gives the exit status: 2 when the log cannot be read or
+// holds nothing to undo, 1 when an entry was not restored, else 0.
+int reportLogUndo(const QString& command, const QString& logPath, const common::UndoOutcome& undo, bool asJson);
 inline void printJson(const QJsonObject& object) { printJsonValue(QJsonValue(object)); }
 
 }  // namespace vantorim::cli::support

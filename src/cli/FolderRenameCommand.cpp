@@ -72,15 +72,7 @@ int runFolderRename(const QStringList& args) {
   const bool asJson = parser.isSet(json);
 
   if (parser.isSet(undo)) {
-    const UndoResult u = undoRename(logPath);
-    if (asJson) {
-      support::printJson(QJsonObject{{"log", logPath}, {"logRead", u.logRead}, {"restored", double(u.restored)},
-                                     {"failed", double(u.failed)}});
-    } else {
-      if (!u.logRead) err() << "no log at " << logPath << "; nothing undone\n";
-      err() << u.restored << " restored, " << u.failed << " could not be restored\n";
-    }
-    return u.logRead && u.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
+    return support::reportLogUndo("folder-rename", logPath, undoRename(logPath), asJson);
   }
 
   auto refuse = [](const QString& why) {
@@ -174,7 +166,10 @@ int runFolderRename(const QStringList& args) {
     vantorim::cli::writePath(err(), f.newPath);
     err() << ": " << f.reason << '\n';
   }
-  if (!res.logWritten) err() << "the operation log " << logPath << " could not be written: " << res.logError << '\n';
+  if (res.stoppedByLog)
+    err() << support::stoppedByLogText(logPath, res.logError, res.done, res.logWritten) << '\n';
+  else if (!res.logWritten)
+    err() << "the operation log " << logPath << " could not be written: " << res.logError << '\n';
   if (asJson) {
     QJsonArray failures;
     for (const RunFailure& f : res.failures)
@@ -187,7 +182,7 @@ int runFolderRename(const QStringList& args) {
           << (res.cancelled ? ", cancelled" : "") << (res.undoPossible ? "; undo with --undo" : "") << '\n';
   }
   if (res.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  return res.failures.isEmpty() && res.logWritten ? support::kExitOk : support::kExitSomeFailed;
+  return res.failures.isEmpty() && res.logWritten && !res.stoppedByLog ? support::kExitOk : support::kExitSomeFailed;
 }
 
 [[maybe_unused]] const bool registered = vantorim::cli::registerCommand(

@@ -39,17 +39,27 @@ int runJpegTest(const QStringList& args) {
   if (parser.isSet(undo)) {
     const UndoMoveResult u = UndoMove(work, record);
     if (u.recordMissing) {
-      vantorim::cli::err() << "vantorim-cli jpegtest: no undo record in " << work << '\n';
-      return 2;
+      vantorim::cli::err() << "vantorim-cli jpegtest: no undo record in " << work << " (" << u.recordError
+                           << "); nothing undone\n";
+      return support::kExitRefused;
+    }
+    if (u.empty()) {
+      vantorim::cli::err() << "vantorim-cli jpegtest: the undo record in " << work << " holds no move; nothing undone\n";
+      return support::kExitRefused;
     }
     if (parser.isSet(json)) {
       support::printJson({{"restored", QJsonArray::fromStringList(u.restored)},
-                          {"failed", support::problemsToJson(u.failed)}});
+                          {"failed", support::problemsToJson(u.failed)},
+                          {"notCarriedOut", double(u.notCarriedOut)},
+                          {"cutLines", double(u.cutLines)}});
     } else {
       for (const QString& p : u.restored) vantorim::cli::out() << p << '\n';
       support::printProblems(u.failed);
+      vantorim::cli::err() << support::undoSummary(u.restored.size(), qsizetype(u.failed.size()), u.notCarriedOut,
+                                                   u.cutLines)
+                           << '\n';
     }
-    return u.failed.empty() ? 0 : 2;
+    return u.failed.empty() ? support::kExitOk : support::kExitSomeFailed;
   }
   if (parser.isSet(copyTo) && parser.isSet(moveTo)) {
     vantorim::cli::err() << "vantorim-cli jpegtest: give --copy-to or --move-to, not both\n";
@@ -108,12 +118,16 @@ int runJpegTest(const QStringList& args) {
       vantorim::cli::out() << from << (to.isEmpty() ? QString() : " -> " + to) << '\n';
     support::printProblems(result.problems);
     vantorim::cli::err() << result.tested << " files tested, " << result.damaged.size() << " damaged\n";
-    if (!result.undoRecordError.isEmpty())
+    if (result.stoppedByRecord)
+      vantorim::cli::err() << "stopped: the undo record could not be written (" << result.undoRecordError
+                           << "); the files moved before are on record and can be moved back with --undo\n";
+    else if (!result.undoRecordError.isEmpty())
       vantorim::cli::err() << "the undo record could not be written (" << result.undoRecordError
                            << "); this move cannot be undone\n";
   }
   if (result.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  if (!result.undoRecordError.isEmpty()) return 2;
+  if (result.stoppedByRecord) return support::kExitSomeFailed;
+  if (!result.undoRecordError.isEmpty()) return support::kExitRefused;
   return result.damaged.empty() ? 1 : 0;
 }
 

@@ -237,16 +237,7 @@ int runRenameCommand(const QStringList& args) {
                                             : support::storedChoices().protocolPath();
 
   if (parser.isSet(undo)) {
-    const UndoResult u = undoRename(logPath);
-    if (parser.isSet(json)) {
-      out() << QJsonDocument(QJsonObject{{"log", logPath}, {"logRead", u.logRead}, {"restored", double(u.restored)},
-                                         {"failed", double(u.failed)}})
-                   .toJson();
-    } else {
-      if (!u.logRead) err() << "no log at " << logPath << "; nothing undone\n";
-      err() << u.restored << " restored, " << u.failed << " could not be restored\n";
-    }
-    return u.logRead && u.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
+    return support::reportLogUndo("rename", logPath, undoRename(logPath), parser.isSet(json));
   }
 
   // Parameters
@@ -510,7 +501,9 @@ int runRenameCommand(const QStringList& args) {
     err() << "vantorim-cli rename: " << r.logError << "; nothing was renamed\n";
     return support::kExitRefused;
   }
-  if (!r.logWritten && run.mode != TargetMode::Copy)
+  if (r.stoppedByLog)
+    err() << support::stoppedByLogText(logPath, r.logError, r.done, r.logWritten) << '\n';
+  else if (!r.logWritten && run.mode != TargetMode::Copy)
     err() << messageText(Message::LogNotWritten, logPath).replace('\n', ' ') << " (" << r.logError << ")\n";
   if (parser.isSet(json)) {
     QJsonArray failures;
@@ -526,7 +519,9 @@ int runRenameCommand(const QStringList& args) {
           << '\n';
   }
   if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  return r.failures.isEmpty() && r.logWritten && nameFailures == 0 ? support::kExitOk : support::kExitSomeFailed;
+  const bool recorded = r.logWritten || run.mode == TargetMode::Copy;
+  return r.failures.isEmpty() && recorded && !r.stoppedByLog && nameFailures == 0 ? support::kExitOk
+                                                                                  : support::kExitSomeFailed;
 }
 
 [[maybe_unused]] const bool registered = vantorim::cli::registerCommand(

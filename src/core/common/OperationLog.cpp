@@ -54,7 +54,8 @@ bool looksLikeOperationLog(const QByteArray& bytes) {
   if (bytes.contains('\0')) return false;
   QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
   for (const QByteArray& line : splitByteLines(body)) {
-    if (line.isEmpty() || line.startsWith('/') || line.startsWith("%/") || isNumberLine(line)) continue;
+    if (line.isEmpty() || line.startsWith('/') || line.startsWith("%/") || line == kLogEndLine || isNumberLine(line))
+      continue;
     return false;
   }
   return true;
@@ -166,7 +167,6 @@ platform::OpResult OperationLog::flush() {
 }
 
 platform::OpResult OperationLog::finish(const QStringList& donePairs) {
-  m_begun = false;
   if (m_refused) {
     m_buffer.clear();
     return platform::OpResult::failure(m_error);
@@ -177,6 +177,8 @@ platform::OpResult OperationLog::finish(const QStringList& donePairs) {
     return m_error.isEmpty() ? platform::OpResult::success() : platform::OpResult::failure(m_error);
   }
   if (m_error.isEmpty() && donePairs.size() == m_recordedLines) {
+    m_buffer += kLogEndLine;
+    m_buffer += "\r\n";
     const platform::OpResult r = flush();
     m_file.close();
     return r;
@@ -189,6 +191,8 @@ platform::OpResult OperationLog::finish(const QStringList& donePairs) {
   m_file.close();
   QByteArray bytes;
   for (const QString& line : donePairs) bytes += logLine(line);
+  bytes += kLogEndLine;
+  bytes += "\r\n";
   QString error;
   if (!writeFileAtomic(m_path, bytes, &error)) {
     if (m_error.isEmpty()) m_error = error;
@@ -216,6 +220,10 @@ std::optional<LogContents> readLog(const QString& path, QString* error) {
     lines.removeLast();
     ++contents.cutLines;
   }
+  if (!lines.isEmpty() && lines.back() == kLogEndLine) {
+    lines.removeLast();
+    contents.finished = true;
+  }
   if (lines.size() % 2 != 0) {
     lines.removeLast();
     ++contents.cutLines;
@@ -238,24 +246,38 @@ std::optional<QList<LogPair>> readLogPairs(const QString& path, QString* error) 
   return std::move(contents->pairs);
 }
 
-UndoOutcome undoPairs(const QList<LogPair>& pairs) {
+UndoOutcome undoPairs(const QList<LogPair>& pairs, bool runFinished) {
   UndoOutcome out;
   out.logRead = true;
+  // A run that did not end: its last done step is the last pair whose old
+  // name is gone (a later step of the run never refills it); the pairs after
+  // it were recorded ahead and never carried out.
+  qsizetype lastDone = pairs.size() - 1;
+  if (!runFinished)
+    while (lastDone >= 0 && platform::entryExists(pairs[lastDone].before)) --lastDone;
   for (qsizetype k = pairs.size() - 1; k >= 0; --k) {
     const LogPair& p = pairs[k];
+    if (k > lastDone) {
+      ++out.notCarriedOut;
+      out.notCarriedOutPairs.append(p);
+      continue;
+    }
     platform::OpResult r = platform::OpResult::success();
     if (!p.before.startsWith(u'/') || !p.after.startsWith(u'/'))
       r = platform::OpResult::failure(QStringLiteral("not a pair of absolute paths"));
     if (r && !platform::entryExists(p.after)) {
       if (platform::entryExists(p.before)) {
         ++out.notCarriedOut;  // recorded ahead, never done
+        out.notCarriedOutPairs.append(p);
         continue;
       }
       r = platform::OpResult::failure(QStringLiteral("%1 is not there").arg(platform::displayPath(p.after)));
     }
     if (r) r = platform::makePath(parentOf(p.before));  // its folder may have been removed since
     if (r) r = platform::renameNoReplace(p.after, p.before);
-    if (r && (!platform::entryExists(p.before) || (p.before != p.after && platform::entryExists(p.after))))
+    // A change of letter case only: on a file system that folds case both names answer.
+    const bool caseOnly = p.before.compare(p.after, Qt::CaseInsensitive) == 0;
+    if (r && (!platform::entryExists(p.before) || (!caseOnly && platform::entryExists(p.after))))
       r = platform::OpResult::failure(QStringLiteral("%1 is not back").arg(platform::displayPath(p.before)));
     if (r) {
       ++out.restored;
@@ -281,7 +303,7 @@ UndoOutcome undoLog(const QString& path) {
     qCInfo(lcCommon) << "undo: no log at" << platform::displayPath(path) << ":" << error;
     return out;
   }
-  UndoOutcome out = undoPairs(contents->pairs);
+  UndoOutcome out = undoPairs(contents->pairs, contents->finished);
   out.cutLines = contents->cutLines;
   if (out.cutLines > 0)
     qCWarning(lcCommon) << "undo:" << platform::displayPath(path) << "ends in a cut entry of" << out.cutLines

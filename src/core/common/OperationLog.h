@@ -91,7 +91,12 @@ struct LogPair {
 struct LogContents {
   QList<LogPair> pairs;
   qsizetype cutLines = 0;  // trailing lines that form no complete pair
+  bool finished = false;   // ends with the line a run writes when it is over
 };
+
+// The last line of the log of a run that ended (not killed): without it, the
+// pairs at the end may have been recorded ahead of steps that never happened.
+inline constexpr char kLogEndLine[] = "%end";
 
 // Reads a log (CR LF, LF or CR). Lines are file names as bytes; a log of an
 // older kind in Windows-1252 is read as such when its names exist that way.
@@ -109,6 +114,7 @@ struct UndoOutcome {
   qsizetype cutLines = 0;       // lines of a cut entry at the end: not read, not undone
   QList<LogPair> failedPairs;
   QStringList reasons;  // one per failed pair
+  QList<LogPair> notCarriedOutPairs;
   QString readError;    // why the log could not be read (logRead false)
   bool empty() const { return logRead && restored + failed + notCarriedOut == 0 && cutLines == 0; }
   // Everything the log named is back, or never happened.
@@ -117,11 +123,14 @@ struct UndoOutcome {
 
 // Moves every `after` back to its `before`, last pair first (so chains and
 // cycles are undone in one go), recreating missing folders of `before`. Never
-// replaces a file; a pair that is not two absolute paths fails. A pair whose
-// `after` is absent while its `before` exists was recorded ahead of a step
-// that never happened and is counted apart. A restored pair is checked: its
-// old name is there again and its new name gone.
-UndoOutcome undoPairs(const QList<LogPair>& pairs);
+// replaces a file; a pair that is not two absolute paths fails. A restored
+// pair is checked: its old name is there again and its new name gone.
+// The log of a run that did not end (`runFinished` false: killed, or the
+// machine went down) may end in pairs recorded ahead of steps that never
+// happened: the trailing pairs whose old name is still there are counted
+// apart and left alone. So is any pair whose new name is absent while its
+// old name is there.
+UndoOutcome undoPairs(const QList<LogPair>& pairs, bool runFinished = true);
 // Reads the log and undoes its complete pairs.
 UndoOutcome undoLog(const QString& path);
 

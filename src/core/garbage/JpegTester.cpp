@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace vantorim::garbage {
@@ -98,15 +99,16 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
   result.damagedFolder =
       damagedFilesFolder(options.targetFolder, options.workingDirectory, options.language);
   const bool move = options.mode == JpegTestOptions::Mode::Move;
-  // The new record replaces the old one before the first file moves; a copy
-  // run leaves it empty. A record path that must not be used stops the run.
+  // The new record replaces the old one when the first file moves; a run
+  // that moves nothing leaves it alone. A record that cannot be used stops a
+  // move run before it starts.
   common::OperationLog record;
   const platform::OpResult began = record.begin(withSlash(options.workingDirectory) + options.protocolFile);
   if (record.refused() || (!began && move)) {
     result.undoRecordError = record.error();
-    result.refused = record.refused();
+    result.refused = true;
     qCWarning(lcGarbage) << "JPEG test: undo record unusable:" << record.error();
-    if (record.refused()) return result;
+    return result;
   }
   QStringList donePairs;
   int number = 0;
@@ -128,10 +130,21 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
                            damagedFileName(QFileInfo(path).fileName(), ++number, files.size(),
                                            options.language);
     platform::OpResult r = platform::makePath(result.damagedFolder);
+    // A taken name is found before the move is recorded: a run that can move
+    // nothing leaves the previous record alone.
+    if (r && platform::entryExists(target)) r = platform::OpResult::failure(platform::systemErrorText(EEXIST));
     if (r && move) {
-      // Recorded ahead of the move, so a killed run can still be undone.
+      // Recorded ahead of the move, so a killed run can still be undone; a
+      // move that cannot be recorded is not made.
       record.record(path, target);
-      record.flush();
+      if (const platform::OpResult written = record.flush(); !written) {
+        result.stoppedByRecord = true;
+        result.undoRecordError = written.error;
+        result.damaged.emplace_back(path, QString());
+        result.problems.push_back({path, tr("not moved: the undo record cannot be written (%1)").arg(written.error)});
+        qCWarning(lcGarbage) << "JPEG test stopped: the undo record cannot be written:" << written.error;
+        break;
+      }
       r = platform::renameNoReplace(path, target);
     } else if (r) {
       r = platform::copyNoOverwrite(path, target);
@@ -149,7 +162,7 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
   }
   const platform::OpResult written = record.finish(donePairs);
   if (!written && result.undoRecordError.isEmpty()) result.undoRecordError = written.error;
-  result.undoPossible = move && written.ok && result.undoRecordError.isEmpty();
+  result.undoPossible = move && written.ok && !donePairs.isEmpty();
   qCInfo(lcGarbage) << "JPEG test:" << result.tested << "tested," << result.damaged.size() << "damaged,"
                     << donePairs.size() / 2 << "moved" << (result.cancelled ? "(cancelled)" : "");
   return result;
@@ -157,19 +170,27 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
 
 UndoMoveResult UndoMove(const QString& workingDirectory, const QString& protocolFile) {
   UndoMoveResult result;
-  const auto pairs = common::readLogPairs(withSlash(workingDirectory) + protocolFile);
-  if (!pairs) {
+  const QString path = withSlash(workingDirectory) + protocolFile;
+  QString why;
+  const std::optional<common::LogContents> contents = common::readLog(path, &why);
+  if (!contents) {
     result.recordMissing = true;
+    result.recordError = why;
     return result;
   }
   // Last move first; folders that were removed meanwhile are made again.
-  const common::UndoOutcome u = common::undoPairs(*pairs);
-  qsizetype f = 0;
-  for (qsizetype k = pairs->size() - 1; k >= 0; --k) {
-    const common::LogPair& p = (*pairs)[k];
+  const common::UndoOutcome u = common::undoPairs(contents->pairs, contents->finished);
+  result.notCarriedOut = u.notCarriedOut;
+  result.cutLines = contents->cutLines;
+  qsizetype f = 0, skipped = 0;
+  for (qsizetype k = contents->pairs.size() - 1; k >= 0; --k) {
+    const common::LogPair& p = contents->pairs[k];
     if (f < u.failedPairs.size() && u.failedPairs[f].before == p.before && u.failedPairs[f].after == p.after) {
       result.failed.push_back({p.after, u.reasons[f]});
       ++f;
+    } else if (skipped < u.notCarriedOutPairs.size() && u.notCarriedOutPairs[skipped].before == p.before &&
+               u.notCarriedOutPairs[skipped].after == p.after) {
+      ++skipped;
     } else {
       result.restored << p.before;
     }

@@ -58,14 +58,17 @@ struct JpegTestResult {
   bool undoPossible = false;  // move mode with the undo record written
   QString undoRecordError;    // the undo record could not be written (or was refused)
   bool refused = false;       // the record path is a link or another kind of file: nothing was done
+  bool stoppedByRecord = false;  // the record could not be written: the run stopped there
   bool cancelled = false;
 };
 
 // Tests the files in order; damaged ones are copied (never overwriting) or
 // moved (never replacing) into the damaged-files folder. The undo record is
 // replaced before the first file moves and each move is recorded ahead of it
-// (old path, new path); at the end it holds exactly the moves that succeeded.
-// A copy run writes the record empty.
+// (old path, new path), its write checked before the move: a record that
+// cannot be written stops the run. At the end it holds exactly the moves that
+// succeeded. A run that moves nothing (a copy run, no damaged file) leaves the
+// previous record alone.
 JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& options,
                              const RunControl& control = {});
 
@@ -73,6 +76,10 @@ struct UndoMoveResult {
   QStringList restored;
   std::vector<ItemProblem> failed;
   bool recordMissing = false;
+  QString recordError;          // why the record could not be read
+  qsizetype notCarriedOut = 0;  // recorded ahead of a move that never happened
+  qsizetype cutLines = 0;       // a cut entry at the end of the record, left out
+  bool empty() const { return !recordMissing && restored.isEmpty() && failed.empty() && notCarriedOut == 0 && cutLines == 0; }
 };
 
 // Moves every file of the undo record back, last pair first, making removed

@@ -28,6 +28,11 @@ const char* messageSourceText(Message message) {
     case Message::RunConflicts:
       return "%1 new names are already taken or given twice (marked in the preview).\nNothing was renamed.";
     case Message::LogRefused: return "The log file cannot be used: %1.\nNothing was renamed.";
+    case Message::RunStoppedByLog:
+      return "The log file could not be written (%1).\nThe run stopped there; what was renamed before is on record and can be undone.";
+    case Message::UndoNotRead: return "The log file cannot be read (%1).\nNothing was undone.";
+    case Message::UndoLogEmpty: return "The log file holds nothing to undo.";
+    case Message::UndoIncomplete: return "%1 names could not be restored.";
   }
   return "";
 }
@@ -35,6 +40,13 @@ const char* messageSourceText(Message message) {
 QString messageText(Message message, const QString& arg) {
   const QString text = QCoreApplication::translate("vantorim::rename", messageSourceText(message));
   return text.contains(QLatin1String("%1")) ? text.arg(arg) : text;
+}
+
+QString undoReport(const common::UndoOutcome& undo) {
+  if (!undo.logRead) return messageText(Message::UndoNotRead, undo.readError);
+  if (undo.restored + undo.failed + undo.notCarriedOut == 0) return messageText(Message::UndoLogEmpty);
+  if (undo.failed > 0) return messageText(Message::UndoIncomplete, QString::number(undo.failed));
+  return {};
 }
 
 bool isAbort(Message message) { return message != Message::None && message != Message::NoSearchText; }

@@ -2,6 +2,8 @@
 // The messages of gathering, name building and the run. Engines return these
 // codes; panels and the command line turn them into text with messageText().
 
+#include "core/common/OperationLog.h"
+
 #include <QString>
 
 namespace vantorim::rename {
@@ -24,15 +26,24 @@ enum class Message {
   UnsupportedMode,       // a mode this build has no rule for
   RunConflicts,          // new names taken outside the run or given twice: the run is refused
   LogRefused,            // the log path is a link or another kind of file: the run is refused
+  RunStoppedByLog,       // the log failed during the run: it stopped, what was done is on record
+  UndoNotRead,           // undo: the log cannot be read
+  UndoLogEmpty,          // undo: the log holds no complete entry
+  UndoIncomplete,        // undo: some names could not be restored
 };
 
 // The English text (translated through the "vantorim::rename" context); `arg`
-// fills the %1 of RenameFailed, InvalidInteger, LogNotWritten, RunConflicts and LogRefused.
+// fills the %1 of RenameFailed, InvalidInteger, LogNotWritten, RunConflicts, LogRefused,
+// RunStoppedByLog, UndoNotRead and UndoIncomplete.
 QString messageText(Message message, const QString& arg = {});
 
 // The English source text of the message (context "vantorim::rename"), with
 // %1 where messageText() puts its argument.
 const char* messageSourceText(Message message);
+
+// What the user is told after an undo: nothing when every entry is back (or
+// was never carried out), else why not (in the user's language).
+QString undoReport(const common::UndoOutcome& undo);
 
 // Whether the message ends the operation (all but NoSearchText and None).
 bool isAbort(Message message);

@@ -19,9 +19,10 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("vantorim::rename", text); }
 
-// The characters a logged path cannot hold, found in one pass.
+// Characters no new name may hold, found in one pass. Line breaks in an old
+// path are fine (the log escapes them): renaming is how such names are mended.
 constexpr unsigned kLineBreak = 1, kNul = 2;
-unsigned unloggable(const QString& text) {
+unsigned unloggable(QStringView text) {
   unsigned found = 0;
   for (const QChar c : text) {
     const char16_t u = c.unicode();
@@ -34,8 +35,8 @@ unsigned unloggable(const QString& text) {
 // viewed in the paths, not copied.
 QString refusal(const RunRequest& request, const QString& from, const QString& to) {
   const unsigned inFrom = unloggable(from), inTo = unloggable(to);
-  if (inFrom & kLineBreak) return QStringLiteral("the path contains a line break and cannot be logged");
-  if (inTo & kLineBreak) return QStringLiteral("the new name contains a line break");
+  if (unloggable(QStringView(to).mid(to.lastIndexOf(u'/') + 1)) & kLineBreak)
+    return QStringLiteral("the new name contains a line break");
   if ((inFrom | inTo) & kNul) return QStringLiteral("the name contains a NUL character");
   // 1: a plain name in `folder`; -1: in `folder` but not a file name; 0: not in `folder`.
   const auto verdict = [&to](QStringView folder) {

@@ -36,8 +36,8 @@ struct RunRequest {
   // copy goes into targetDirectory (with trailing '/') or into the file's folder
   // relative to recursionRoot below it. A new name that leads anywhere else
   // (a '/' in the name), that is empty, "." or "..", or that holds a NUL or a
-  // line break fails like a file that cannot be renamed. So does an old path
-  // with a line break, which the log could not hold as one line.
+  // line break fails like a file that cannot be renamed. An old path with a
+  // line break is renamed (the log escapes it): that is how such names are mended.
   QString targetDirectory;
   QString recursionRoot;
   // A complete listing of the files' folder, read by the walk that gathered

@@ -302,6 +302,7 @@ void TFolderRename::RenameFolders() {
     inform(failed(platform::displayPath(f.oldPath)) + u'\n' + f.reason);
   }
   if (n > kNamedFailures) inform(m_kit.text("%1 more folders couldn`t be renamed.").arg(n - kNamedFailures));
+  if (r.stoppedByLog) inform(rename::messageText(rename::Message::RunStoppedByLog, r.logError));
   emit OnRename(r.undoPossible);
   RefreshPreview();
 }
@@ -313,9 +314,12 @@ void TFolderRename::UndoRename() {
   gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Restoring names ..."), m_kit.text("Abort"));
   const QString log = logPath();
-  worker.run([log] { rename::undoRename(log); });
+  rename::UndoResult undone;
+  worker.run([&] { undone = rename::undoRename(log); });
   pause.end();
   QApplication::restoreOverrideCursor();
+  // All back: nothing to say. Otherwise the user learns what did not come back.
+  if (const QString report = rename::undoReport(undone); !report.isEmpty()) inform(report);
   emit OnUndo();
 }
 

@@ -237,7 +237,11 @@ void TFileJpegTester::TestJpegFiles() {
   c.counters[2]->setText(QString::number(result.damaged.size()));
   pause.end();
   setRunState(false);
-  if (result.refused || !result.undoRecordError.isEmpty())
+  if (result.stoppedByRecord)
+    inform(tr2("The undo record could not be written, the run stopped there; the files moved before can be moved back:") +
+               "\n" + result.undoRecordError,
+           common::mtWarning);
+  else if (result.refused || !result.undoRecordError.isEmpty())
     inform(tr2("The undo record could not be written, the moves cannot be undone:") + "\n" + result.undoRecordError,
            common::mtWarning);
   if (!result.problems.empty()) {
@@ -265,6 +269,10 @@ void TFileJpegTester::UndoMove() {
   const UndoMoveResult r = garbage::UndoMove(m_workingDirectory, m_protocolFile);
   pause.end();
   QApplication::restoreOverrideCursor();
+  if (r.recordMissing)
+    inform(tr2("The undo record cannot be read, nothing was moved back:") + "\n" + r.recordError, common::mtWarning);
+  else if (r.restored.isEmpty() && r.failed.empty() && r.notCarriedOut == 0)
+    inform(tr2("The undo record holds no move, nothing was moved back."), common::mtWarning);
   if (!r.failed.empty()) {
     QStringList lines;
     for (std::size_t i = 0; i < r.failed.size() && int(i) < kMaxListedProblems; ++i)

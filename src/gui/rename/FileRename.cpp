@@ -1037,7 +1037,8 @@ void TFileRename::RenameFiles() {
   }
   // Failures are told after the run: the worker cannot show dialogs.
   for (const RunFailure& f : r.failures) inform(Message::RenameFailed, f.oldPath);
-  if (!r.logWritten && mode != TargetMode::Copy) inform(Message::LogNotWritten, logPath());
+  if (r.stoppedByLog) inform(Message::RunStoppedByLog, r.logError);
+  else if (!r.logWritten && mode != TargetMode::Copy) inform(Message::LogNotWritten, logPath());
   emit OnRename(r.undoPossible);
 }
 
@@ -1048,9 +1049,12 @@ void TFileRename::UndoRename() {
   gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, text("TFileRename", "Restoring names ..."), text("TFileRename", "Abort"));
   const QString log = logPath();
-  worker.run([log] { undoRename(log); });
+  UndoResult undone;
+  worker.run([&] { undone = undoRename(log); });
   pause.end();
   QApplication::restoreOverrideCursor();
+  // All back: nothing to say. Otherwise the user learns what did not come back.
+  if (const QString report = undoReport(undone); !report.isEmpty()) informText(report, common::mtWarning);
   emit OnUndo();
 }
 

@@ -69,7 +69,8 @@ TEST(RunModel, FailedGroupIsRevertedAndItsItemsReported) {
   EXPECT_EQ(readAll(a), "A");
   EXPECT_EQ(readAll(b), "B");
   EXPECT_FALSE(QFileInfo::exists(tmp));
-  EXPECT_EQ(readAll(dir.path("Protokoll.txt")), "");  // the pairs recorded ahead are gone
+  // The pairs recorded ahead are gone; the record says the run ended.
+  EXPECT_EQ(readAll(dir.path("Protokoll.txt")), QByteArray(common::kLogEndLine) + "\r\n");
   EXPECT_EQ(progress.last(), 2);
 }
 

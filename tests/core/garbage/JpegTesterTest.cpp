@@ -159,7 +159,7 @@ TEST(JpegTester, MoveThenUndo) {
   EXPECT_FALSE(QFileInfo::exists(p.bad1));
   EXPECT_TRUE(QFileInfo::exists(m1));
   EXPECT_EQ(readAll(p.work + "/Protokoll.txt"),
-            (p.bad1 + "\r\n" + m1 + "\r\n" + p.bad2 + "\r\n" + m2 + "\r\n").toUtf8());
+            (p.bad1 + "\r\n" + m1 + "\r\n" + p.bad2 + "\r\n" + m2 + "\r\n%end\r\n").toUtf8());
 
   const UndoMoveResult u = UndoMove(p.work);
   EXPECT_EQ(u.restored, (QStringList{p.bad1, p.bad2}));
@@ -168,9 +168,10 @@ TEST(JpegTester, MoveThenUndo) {
   EXPECT_FALSE(QFileInfo::exists(m1));
 }
 
-TEST(JpegTester, CopyModeWritesEmptyRecord) {
+TEST(JpegTester, CopyModeLeavesThePreviousRecord) {
   Photos p;
-  p.dir.write("work/Protokoll.txt", "/old/a.jpg\r\n/old/Defekt1_a.jpg\r\n");
+  const QByteArray previous = "/old/a.jpg\r\n/old/Defekt1_a.jpg\r\n";
+  p.dir.write("work/Protokoll.txt", previous);
   JpegTestOptions o = p.options(JpegTestOptions::Mode::Copy);
   o.targetFolder = p.dir.mkdir("target");
   o.language = vantorim::app::lgEnglish;
@@ -178,22 +179,27 @@ TEST(JpegTester, CopyModeWritesEmptyRecord) {
   EXPECT_FALSE(r.undoPossible);
   EXPECT_TRUE(QFileInfo::exists(p.bad1));
   EXPECT_EQ(readAll(o.targetFolder + "/Invalid/Invalid1_bad.jpg"), readAll(p.bad1));
-  EXPECT_EQ(readAll(p.work + "/Protokoll.txt"), QByteArray());
+  EXPECT_EQ(readAll(p.work + "/Protokoll.txt"), previous);
 }
 
 // The running numbers start at 1 again: a taken name leaves the file where it
-// is, and it is not written down, so undo cannot move the other file.
+// is, and it is not written down, so undo cannot move the other file. A run
+// that moved nothing leaves the first run's record, whose undo finds the old
+// name taken again and says so.
 TEST(JpegTester, SecondMoveIntoTakenNames) {
   Photos p;
   const JpegTestOptions o = p.options(JpegTestOptions::Mode::Move);
   TestJpegFiles({p.bad1}, o);
+  const QByteArray first = readAll(p.work + "/Protokoll.txt");
   const QString again = p.dir.write("pics/bad.jpg", withMarkerAt(1000, 500));
   const JpegTestResult r = TestJpegFiles({again}, o);
   ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_FALSE(r.undoPossible);
   EXPECT_TRUE(QFileInfo::exists(again));
-  EXPECT_EQ(readAll(p.work + "/Protokoll.txt"), QByteArray());
+  EXPECT_EQ(readAll(p.work + "/Protokoll.txt"), first);
   const UndoMoveResult u = UndoMove(p.work);
   EXPECT_TRUE(u.restored.isEmpty());
+  EXPECT_EQ(u.failed.size(), 1u);
   EXPECT_EQ(readAll(again), withMarkerAt(1000, 500));
   EXPECT_EQ(readAll(p.work + "/Defekt/Defekt1_bad.jpg"), withMarkerAt(1000, 600));
 }
@@ -481,7 +487,7 @@ TEST(JpegTester, CancelledMoveIsUndoneIntoRemovedFolder) {
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.tested, 1);
   const QString m1 = p.work + "/Defekt/Defekt1_bad.jpg";
-  EXPECT_EQ(readAll(p.work + "/Protokoll.txt"), (p.bad1 + "\r\n" + m1 + "\r\n").toUtf8());
+  EXPECT_EQ(readAll(p.work + "/Protokoll.txt"), (p.bad1 + "\r\n" + m1 + "\r\n%end\r\n").toUtf8());
   const QByteArray content = readAll(m1);
   ASSERT_TRUE(QDir(QFileInfo(p.bad1).absolutePath()).removeRecursively());
   const UndoMoveResult u = UndoMove(p.work);

@@ -15,6 +15,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
 
 using vantorim::test::readAll;
 using vantorim::test::TempDir;
@@ -73,7 +75,7 @@ TEST(RenameCliRun, RelativePathsAreLoggedAbsolute) {
   ASSERT_TRUE(p.waitForFinished(30000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_EQ(readAll(dir.path("Protokoll.txt")),
-            (dir.path("t/a.txt") + "\r\n" + dir.path("d/A.txt") + "\r\n").toUtf8());
+            (dir.path("t/a.txt") + "\r\n" + dir.path("d/A.txt") + "\r\n%end\r\n").toUtf8());
   EXPECT_EQ(cli({"--undo", "--log", dir.path("Protokoll.txt")}).rc, 0);
   EXPECT_EQ(readAll(dir.path("t/a.txt")), "a");
 }
@@ -112,6 +114,7 @@ void interruptAndUndo(int signal) {
   QElapsedTimer t;
   t.start();
   while (!QFileInfo::exists(firstDone) && t.elapsed() < 20000 && !p.waitForFinished(0)) QThread::usleep(100);
+  QThread::usleep(std::rand() % 5000);  // any moment of the run
   if (signal == SIGKILL) p.kill();
   else ::kill(pid_t(p.processId()), signal);
   ASSERT_TRUE(p.waitForFinished(30000));
@@ -124,12 +127,76 @@ void interruptAndUndo(int signal) {
   const QMap<QString, QByteArray> during = snapshot(folder);
   EXPECT_NE(during, before);  // something was renamed
 
+  // Every rename done is on record, whatever moment the signal hit: undo
+  // restores all of them and says so (pairs recorded ahead and never carried
+  // out are left alone, not counted as failures).
   const auto undo = cli({"--undo", "--log", log});
-  if (signal != SIGKILL) {
-    EXPECT_EQ(undo.rc, 0) << undo.err.toStdString();
-  }
+  EXPECT_EQ(undo.rc, 0) << undo.err.toStdString();
+  EXPECT_TRUE(undo.err.contains(" 0 could not be restored") || undo.err.contains(", 0 could not")) << undo.err.toStdString();
   EXPECT_EQ(snapshot(folder), before);
   EXPECT_EQ(readAll(outside), "untouched");
+}
+
+// A log that the volume cannot hold stops the command: the renames before
+// are on record and undone; the exit status says the run did not finish.
+TEST(RenameCliRun, LogThatCannotGrowStopsTheRun) {
+  TempDir dir;
+  const QString folder = dir.mkdir("t");
+  for (int k = 1; k <= 2000; ++k) dir.write(QStringLiteral("t/n%1.txt").arg(k, 5, 10, QLatin1Char('0')), "x");
+  const QString log = dir.path("Protokoll.txt");
+  const auto before = snapshot(folder);
+  QProcess p;
+  // The file size limit makes every write past 16 KiB fail (EFBIG), as a full volume would.
+  p.setChildProcessModifier([] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16 * 1024, 16 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  p.start(vantorim::test::cliPath(), {"rename", "--mode", "number", "--base", "m", "--digits", "5", "--log", log, folder});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QByteArray err = p.readAllStandardError();
+  EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+  EXPECT_TRUE(err.contains("stopped: the log")) << err.toStdString();
+  const auto during = snapshot(folder);
+  qsizetype renamed = 0;
+  for (auto it = during.cbegin(); it != during.cend(); ++it) renamed += it.key().startsWith('m');
+  EXPECT_GT(renamed, 0);
+  EXPECT_LT(renamed, 2000);
+  const auto undo = cli({"--undo", "--log", log});
+  EXPECT_EQ(undo.rc, 0) << undo.err.toStdString();
+  EXPECT_EQ(snapshot(folder), before);
+}
+
+TEST(RenameCliRun, UndoOfAMissingOrEmptyLogIsRefused) {
+  TempDir dir;
+  const auto missing = cli({"--undo", "--log", dir.path("Protokoll.txt")});
+  EXPECT_EQ(missing.rc, 2);
+  dir.write("Protokoll.txt", "");
+  const auto empty = cli({"--undo", "--log", dir.path("Protokoll.txt")});
+  EXPECT_EQ(empty.rc, 2);
+  EXPECT_TRUE(empty.err.contains("empty")) << empty.err.toStdString();
+}
+
+// Folders renamed by a run killed at a random moment come back by undo.
+TEST(RenameCliRun, FolderRenameKilledAtARandomMomentThenUndone) {
+  TempDir dir;
+  const QString root = dir.mkdir("r");
+  for (int k = 0; k < 20000; ++k) ASSERT_TRUE(QDir().mkdir(root + QStringLiteral("/d%1").arg(k)));
+  const QStringList before = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  const QString log = dir.path("Protokoll.txt");
+  QProcess p;
+  p.start(vantorim::test::cliPath(), {"folder-rename", "--rule", "insert", "--text", "x_", "--position", "0",
+                                      "--recursive", "--log", log, root});
+  ASSERT_TRUE(p.waitForStarted());
+  QElapsedTimer t;
+  t.start();
+  while (QFileInfo(log).size() == 0 && t.elapsed() < 20000 && !p.waitForFinished(0)) QThread::usleep(100);
+  QThread::usleep(std::rand() % 20000);
+  p.kill();
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const auto undo = vantorim::test::runCli({"folder-rename", "--undo", "--log", log});
+  EXPECT_EQ(undo.rc, 0) << undo.err.toStdString();
+  EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
 }
 
 TEST(RenameCliRun, StoppedBySigintThenUndone) { interruptAndUndo(SIGINT); }

@@ -230,7 +230,9 @@ TEST(RenameRun, CancelledAfterKFilesUndoRestoresExactlyThose) {
   EXPECT_EQ(r.done, kStop);
   EXPECT_EQ(r.log.size(), 2 * kStop);
   // The log holds exactly the pairs done, though more were recorded ahead.
-  const QStringList lines = QString::fromUtf8(readAll(s.log)).split("\r\n", Qt::SkipEmptyParts);
+  QStringList lines = QString::fromUtf8(readAll(s.log)).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.takeLast(), vantorim::common::kLogEndLine);  // the run ended: nothing recorded ahead is left
   EXPECT_EQ(lines, r.log);
   const UndoResult u = undoRename(s.log);
   EXPECT_EQ(u.restored, kStop);
@@ -239,8 +241,9 @@ TEST(RenameRun, CancelledAfterKFilesUndoRestoresExactlyThose) {
   EXPECT_EQ(readAll(s.dir.path("outside.txt")), "untouched");
 }
 
-// A second run stopped right after a first one completed must never leave the
-// first run's log for undo to replay onto other files.
+// A second run stopped before it changed anything leaves the first run's log,
+// whose undo brings back the names from before the first run; a second run
+// that changed files always replaces it (see the interrupted runs).
 TEST(RenameRun, SecondRunInterruptedNeverUndoesTheFirst) {
   Series s;
   for (int k = 1; k <= 5; ++k) s.addFile(k);
@@ -258,9 +261,9 @@ TEST(RenameRun, SecondRunInterruptedNeverUndoesTheFirst) {
   const RunResult r = runRename(second);
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.done, 0);
-  EXPECT_EQ(QFileInfo(s.log).size(), 0);  // the first run's log is gone
-  undoRename(s.log);
   EXPECT_EQ(snapshot(s.folder), afterFirst);
+  EXPECT_EQ(undoRename(s.log).restored, 5);
+  for (int k = 1; k <= 5; ++k) EXPECT_TRUE(QFileInfo::exists(s.file(k)));
 }
 
 TEST(RenameRun, LinkedOrForeignLogIsRefusedBeforeAnythingChanges) {

@@ -37,10 +37,10 @@ TEST(RenameRun, SameNewNameTwiceFailsSecondAndLogsOnlyFirst) {
   EXPECT_EQ(readAll(dir.path("same.txt")), "A");
   EXPECT_EQ(readAll(b), "B");
   EXPECT_TRUE(r.undoPossible);
-  EXPECT_EQ(readAll(log), (a + "\r\n" + dir.path("same.txt") + "\r\n").toUtf8());
+  EXPECT_EQ(readAll(log), (a + "\r\n" + dir.path("same.txt") + "\r\n%end\r\n").toUtf8());
 }
 
-TEST(RenameRun, CopyWritesEmptyLogAndNoUndo) {
+TEST(RenameRun, CopyLeavesThePreviousLogAndOffersNoUndo) {
   TempDir dir;
   const QString a = dir.write("a.txt", "A");
   dir.write("dest/taken.txt", "old");
@@ -53,7 +53,7 @@ TEST(RenameRun, CopyWritesEmptyLogAndNoUndo) {
   EXPECT_EQ(r.failures.size(), 1);
   EXPECT_EQ(readAll(dir.path("dest/taken.txt")), "old");  // never overwritten
   EXPECT_EQ(readAll(a), "A");
-  EXPECT_EQ(QFileInfo(log).size(), 0);
+  EXPECT_EQ(readAll(log), "/previous/run/a\r\n/previous/run/b\r\n");  // a copy changes no file: nothing to record
 }
 
 TEST(RenameRun, MoveCreatesMissingSubfolders) {
@@ -97,7 +97,7 @@ TEST(RenameRun, NamesThatLeaveTheirPlaceOrBreakTheLogFail) {
       {"line feed in the name", TargetMode::Rename, "a.txt", "src/a\nb.txt", false},
       {"carriage return in the name", TargetMode::Rename, "a.txt", "src/a\rb.txt", false},
       {"NUL in the name", TargetMode::Rename, "a.txt", "src/b" + nul + ".txt", false},
-      {"line feed in the old name", TargetMode::Rename, "x\ny.txt", "src/b.txt", false},
+      {"line feed in the old name (mended)", TargetMode::Rename, "x\ny.txt", "src/b.txt", true},
       {"move into the destination", TargetMode::Move, "a.txt", "dest/b.txt", true},
       {"move keeps the relative folder", TargetMode::Move, "sub/a.txt", "dest/sub/b.txt", true},
       {"move with a slash in the name", TargetMode::Move, "a.txt", "dest/x/b.txt", false},
@@ -142,13 +142,14 @@ TEST(RenameRun, UnchangedNamesAreNeitherRenamedNorFailures) {
   EXPECT_TRUE(r.log.isEmpty());
 }
 
-TEST(RenameRun, UnwritableLogIsReportedAndNotUndoable) {
+TEST(RenameRun, UnwritableLogRefusesTheRun) {
   TempDir dir;
   const QString a = dir.write("a.txt", "A");
   dir.write("blocker", "a file where the log folder should be");
   const RunResult r = runRename({{a}, {dir.path("b.txt")}, TargetMode::Rename, dir.path("blocker/Protokoll.txt")});
-  EXPECT_EQ(r.done, 1);
-  EXPECT_FALSE(r.logWritten);
+  EXPECT_TRUE(r.refused);
+  EXPECT_EQ(r.done, 0);
+  EXPECT_EQ(readAll(a), "A");
   EXPECT_FALSE(r.logError.isEmpty());
   EXPECT_FALSE(r.undoPossible);
 }
@@ -208,7 +209,7 @@ TEST(RenameUndo, AcceptsLfAndCrLineEndsAndWindows1252) {
 TEST(RenameUndo, OldNameTakenLeavesBothFiles) {
   TempDir dir;
   const QString n = dir.write("new", "moved"), o = dir.write("old", "someone else");
-  const QString log = dir.write("log.txt", (o + "\r\n" + n + "\r\n").toUtf8());
+  const QString log = dir.write("log.txt", (o + "\r\n" + n + "\r\n%end\r\n").toUtf8());
   const UndoResult u = undoRename(log);
   EXPECT_EQ(u.restored, 0);
   EXPECT_EQ(u.failed, 1);
