@@ -518,6 +518,10 @@ Es wurde nichts umbenannt.</translation>
         <translation>Die Datei steht zweimal in diesem Vorgang.</translation>
     </message>
     <message>
+        <source>The folder it lies in is not renamed after all.</source>
+        <translation>Das Verzeichnis, in dem sie liegt, wird doch nicht umbenannt.</translation>
+    </message>
+    <message>
         <source>No file marked yet !</source>
         <translation>Es wurde noch keine Datei ausgewählt !</translation>
     </message>
