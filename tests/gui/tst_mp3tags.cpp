@@ -163,7 +163,8 @@ private slots:
     dialogs.answerMessage(common::mrOk);
     QVERIFY(!layer.saveFields());
     QCOMPARE(dialogs.asked.size(), 1);
-    QVERIFY(dialogs.asked[0].text.startsWith(QStringLiteral("Daten konnten nicht geändert werden.")));
+    // Not MPEG audio: said so, not blamed on write protection.
+    QVERIFY(dialogs.asked[0].text.contains(QStringLiteral("ist keine MPEG-Audiodatei")));
     QVERIFY(dialogs.asked[0].text.contains(fake));
     QCOMPARE(readAll(fake), QByteArray("plain text that only looks like an mp3 by name"));
     QVERIFY(!layer.modified());
