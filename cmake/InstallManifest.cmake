@@ -10,6 +10,7 @@ install(CODE [[
   set(_vantorim_record_dir "${_vantorim_prefix}/${VANTORIM_MANIFEST_DIR}")
   set(_vantorim_record "${_vantorim_record_dir}/install-manifest.txt")
   file(RELATIVE_PATH _vantorim_root "${_vantorim_record_dir}" "${_vantorim_prefix}")
+  string(REGEX REPLACE "/$" "" _vantorim_root "${_vantorim_root}")
   set(_vantorim_text "# Vantorim Steerhall: the files this installation put in place, with their SHA-256.\n")
   string(APPEND _vantorim_text "# The uninstall removes the listed files that are unchanged; check them with\n")
   string(APPEND _vantorim_text "# cd <prefix> && sha256sum -c ${VANTORIM_MANIFEST_DIR}/install-manifest.txt\n")
