@@ -251,6 +251,20 @@
         <source>Your settings and data are removed. The program itself was installed by the package manager; remove the package &quot;vantorim&quot; with it.</source>
         <translation>Ihre Einstellungen und Daten sind entfernt. Das Programm selbst wurde mit der Paketverwaltung installiert; entfernen Sie dort das Paket &quot;vantorim&quot;.</translation>
     </message>
+    <message>
+        <source>Your own files in the working folder (%1 files: folder trees, renaming libraries, lists, logs) are kept.
+Remove them as well?</source>
+        <translation>Ihre eigenen Dateien im Arbeitsverzeichnis (%1 Dateien: Verzeichnisbäume, Umbenennungsbibliotheken, Listen, Protokolle) bleiben erhalten.
+Sollen sie ebenfalls entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Your settings and data are removed. No record of the installed files was found, so the program&apos;s files stay; delete them yourself:</source>
+        <translation>Ihre Einstellungen und Daten sind entfernt. Es wurde kein Verzeichnis der installierten Dateien gefunden, daher bleiben die Dateien des Programms erhalten; löschen Sie sie selbst:</translation>
+    </message>
+    <message>
+        <source>These files were changed since the installation and are kept:</source>
+        <translation>Diese Dateien wurden seit der Installation geändert und bleiben erhalten:</translation>
+    </message>
 </context>
 <context>
     <name>ExplorerPane</name>

@@ -103,6 +103,12 @@ is write protected or in use.</source>
 Möglicherweise ist die Datei %1
 schreibgeschützt oder in Gebrauch.</translation>
     </message>
+    <message>
+        <source>The file %1
+is not MPEG audio; no tag was written.</source>
+        <translation>Die Datei %1
+ist keine MPEG-Audiodatei; es wurde kein Tag geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>TMP3TagAdjustments</name>

@@ -538,6 +538,10 @@ Es wurde nichts rückgängig gemacht.</translation>
         <translation>Die Datei steht zweimal in diesem Vorgang.</translation>
     </message>
     <message>
+        <source>The folder it lies in is not renamed after all.</source>
+        <translation>Das Verzeichnis, in dem sie liegt, wird doch nicht umbenannt.</translation>
+    </message>
+    <message>
         <source>No file marked yet !</source>
         <translation>Es wurde noch keine Datei ausgewählt !</translation>
     </message>

@@ -92,18 +92,22 @@ int runFromName(const QStringList& files, const QString& patternText,
   vantorim::common::RunHooks hooks;
   hooks.cancel = stopSignals.flag();
   const TagWriteResult r = writeTagsFromNames(files, {pattern->codes, pattern->cutOff, genre, comment}, hooks);
+  // A refused file is a failure of the run: it did not get its tag.
   if (json) {
-    QJsonArray failures;
+    QJsonArray failures, refused;
     for (const TagWriteFailure& f : r.failures) failures.append(QJsonObject{{"file", f.path}, {"reason", f.reason}});
-    support::printJson({{"written", double(r.written)}, {"skipped", double(r.skipped)}, {"failures", failures},
-                        {"cancelled", r.cancelled}});
+    for (const TagWriteFailure& f : r.refused) refused.append(QJsonObject{{"file", f.path}, {"reason", f.reason}});
+    support::printJson({{"written", double(r.written)}, {"failed", double(r.failed())}, {"refused", refused},
+                        {"failures", failures}, {"cancelled", r.cancelled}});
   } else {
+    for (const TagWriteFailure& f : r.refused) err() << "refused: " << f.path << ": " << f.reason << '\n';
     for (const TagWriteFailure& f : r.failures) err() << "failed: " << f.path << ": " << f.reason << '\n';
-    err() << r.written << " tags written, " << r.skipped << " files skipped (not MPEG audio or unreadable), "
-          << r.failures.size() << " failed" << (r.cancelled ? ", cancelled" : "") << '\n';
+    err() << r.written << " tags written, " << r.failed() << " failed";
+    if (r.skipped > 0) err() << " (" << r.skipped << " refused: not MPEG audio or tag unreadable)";
+    err() << (r.cancelled ? ", cancelled" : "") << '\n';
   }
   if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  return r.failures.isEmpty() && r.skipped == 0 ? support::kExitOk : support::kExitSomeFailed;
+  return r.failed() == 0 ? support::kExitOk : support::kExitSomeFailed;
 }
 
 // --sort-into: the files into one folder per artist below `target`, logged for --undo.
@@ -170,7 +174,8 @@ int runId3(const QStringList& args) {
       "--from-name PATTERN takes the tags from the file names: PATTERN names the data\n"
       "fields (album, artist, title, track, year) joined by the cut-off sign, e.g.\n"
       "artist-track-title gives Queen-05-Innuendo.mp3 the artist Queen, track 5 and\n"
-      "title Innuendo (version 1.1 tag). Files that are not MPEG audio are skipped.\n\n"
+      "title Innuendo (version 1.1 tag). Files whose first frames are not MPEG audio\n"
+      "frames are refused and count as failed.\n\n"
       "--sort-into DIR moves the files into one folder per artist below DIR (files\n"
       "without an artist stay); no file is replaced, the moves are written to the\n"
       "operation log and --undo moves them back and removes the artist folders the\n"
@@ -229,11 +234,12 @@ int runId3(const QStringList& args) {
   QJsonArray results;
   for (const QString& path : parser.positionalArguments()) {
     TID3Tag tag;
-    if (!assignments.empty() && !parser.isSet(force) && !vantorim::formats::looksLikeMpegAudio(path)) {
-      const QString why = QStringLiteral("%1 does not look like MPEG audio (no MPEG frame or ID3v2 header at "
-                                         "its start, no ID3v1 tag at its end); nothing written, use --force "
-                                         "to write the tag anyway")
-                              .arg(path);
+    const vantorim::formats::MpegAudioCheck audio =
+        assignments.empty() || parser.isSet(force) ? vantorim::formats::MpegAudioCheck{true, {}}
+                                                   : vantorim::formats::checkMpegAudio(path);
+    if (!audio.audio) {
+      const QString why =
+          QStringLiteral("%1 %2; nothing written, use --force to write the tag anyway").arg(path, audio.why);
       vantorim::cli::err() << "vantorim-cli id3: " << why << '\n';
       rc = 2;
       if (parser.isSet(json)) results.append(QJsonObject{{"file", path}, {"error", why}});

@@ -1,8 +1,9 @@
 // The help command and the uninstall command of the main window: F1 opens the
 // page of the language in the desktop's browser, or in the program's own help
 // window when no browser is set; every picture of the help pages is there; the
-// uninstall asks first, and after Yes the settings are gone, the script is
-// written for the program's files and the window closes without asking.
+// uninstall asks first, then whether the user's own files go too; after Yes the
+// settings are gone, the script is written (a build without install record
+// keeps its program files and says so) and the window closes without asking.
 
 #include "core/app/Settings.h"
 #include "core/app/Uninstall.h"
@@ -168,7 +169,9 @@ private Q_SLOTS:
       return true;
     };
     m_dialogs.asked.clear();
-    m_dialogs.answerMessage(common::mrYes);
+    m_dialogs.answerMessage(common::mrYes);  // uninstall
+    m_dialogs.answerMessage(common::mrYes);  // the user's own files too
+    m_dialogs.answerMessage(common::mrOk);   // the note that the program files stay
     m_window->findChild<QAction*>(QStringLiteral("HMenuDateiProgDeInst"))->trigger();
     QVERIFY(!script.isEmpty());
     QFile file(script);
@@ -179,7 +182,14 @@ private Q_SLOTS:
     QCOMPARE(QFile::permissions(QFileInfo(script).absolutePath()) & 0x0FF, QFileDevice::Permissions());
     QVERIFY(!store.readDword(QStringLiteral("Sprache")).has_value());
     QVERIFY(!m_window->isVisible());  // closed without the quit question
-    QCOMPARE(m_dialogs.asked.size(), 1);  // the build is no package: no note about the package manager
+    // The log is the user's own: asked for, unticked unless the answer is Yes.
+    QCOMPARE(m_dialogs.asked.size(), 3);
+    QCOMPARE(m_dialogs.asked[1].type, common::mtConfirmation);
+    QVERIFY(m_dialogs.asked[1].text.contains(QStringLiteral("Arbeitsverzeichnis")));
+    // The build has no install record: its files stay, and the user is told so.
+    QCOMPARE(m_dialogs.asked[2].type, common::mtInformation);
+    QVERIFY(m_dialogs.asked[2].text.contains(QStringLiteral("bleiben die Dateien des Programms erhalten")));
+    QVERIFY(!text.contains(QFile::encodeName(QCoreApplication::applicationFilePath())));
     QCOMPARE(m_dialogs.unexpected, 0);
     QVERIFY(QFile::remove(script));
     QVERIFY(QDir().rmdir(QFileInfo(script).absolutePath()));

@@ -9,6 +9,7 @@
 #include "gui/rename/FilenamePreview.h"
 #include "gui/rename/MP3TagAdjustments.h"
 #include "gui/rename/Mp3Layer.h"
+#include "../core/support/Mp3Fixture.h"
 #include "support/FakeExplorer.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
@@ -35,11 +36,7 @@ using namespace vantorim::rename;
 
 namespace {
 
-QByteArray audio() {
-  QByteArray file("\xFF\xFB\x90\x00", 4);
-  for (int i = 0; i < 413; ++i) file += char((i * 37) & 0xFF);
-  return file;
-}
+QByteArray audio() { return test::mp3Audio(); }
 
 // Audio with a version 1.1 tag (track > 0), a 1.0 tag, or none.
 QByteArray mp3(const QByteArray& artist, const QByteArray& title, int track = 0, bool withTag = true) {
@@ -166,7 +163,8 @@ private slots:
     dialogs.answerMessage(common::mrOk);
     QVERIFY(!layer.saveFields());
     QCOMPARE(dialogs.asked.size(), 1);
-    QVERIFY(dialogs.asked[0].text.startsWith(QStringLiteral("Daten konnten nicht geändert werden.")));
+    // Not MPEG audio: said so, not blamed on write protection.
+    QVERIFY(dialogs.asked[0].text.contains(QStringLiteral("ist keine MPEG-Audiodatei")));
     QVERIFY(dialogs.asked[0].text.contains(fake));
     QCOMPARE(readAll(fake), QByteArray("plain text that only looks like an mp3 by name"));
     QVERIFY(!layer.modified());

@@ -60,6 +60,28 @@ else
   fail "renaming library from the data folder: $out"
 fi
 
+# The install record lists every installed file with its SHA-256 below the
+# prefix, and each hash matches the file in place.
+record=share/vantorim/install-manifest.txt
+if [ -s "$prefix/$record" ] && grep -qx '# root: ../..' "$prefix/$record"; then
+  pass "install record written"
+  if (cd "$prefix" && grep -v '^#' "$record" | sha256sum -c --quiet -) >"$work/record.log" 2>&1; then
+    pass "install record hashes match"
+  else
+    cat "$work/record.log"
+    fail "install record hashes"
+  fi
+  unlisted=$(cd "$prefix" && find . -type f ! -path "./$record" | sed 's|^\./||' | sort |
+    comm -23 - <(grep -v '^#' "$record" | cut -c67- | sort))
+  if [ -z "$unlisted" ] && grep -q '  bin/vantorim-cli$' "$prefix/$record"; then
+    pass "install record lists every installed file"
+  else
+    fail "install record lacks: $unlisted"
+  fi
+else
+  fail "install record $record missing or without its root line"
+fi
+
 # The completion offers the commands of the installed program and their options.
 completion=$(PATH="$prefix/bin:$PATH" bash -c '
   source "$1"

@@ -1,17 +1,20 @@
 #include "core/app/Uninstall.h"
 
 #include "core/platform/DataFolder.h"
+#include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/PackageOwner.h"
 #include "core/platform/SafeWrite.h"
 #include "core/platform/SpecialFolders.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -19,27 +22,6 @@
 namespace vantorim::app {
 
 namespace {
-
-// Files the program folder may hold besides the executable.
-const QStringList& programFolderFiles() {
-  static const QStringList names = {QStringLiteral("vantorim-cli"), QStringLiteral("Vantorim_Hilfe.html"),
-                                    QStringLiteral("Vantorim_Help.html"), QStringLiteral("liesmich.txt"),
-                                    QStringLiteral("readme.txt")};
-  return names;
-}
-
-// Files a prefix installation puts beside share/vantorim, relative to the prefix.
-QStringList prefixFiles() {
-  QStringList files = {QStringLiteral("share/applications/com.belvantic.vantorim.desktop"),
-                       QStringLiteral("share/metainfo/com.belvantic.vantorim.metainfo.xml"),
-                       QStringLiteral("share/icons/hicolor/scalable/apps/vantorim.svg"),
-                       QStringLiteral("share/man/man1/vantorim.1.gz"),
-                       QStringLiteral("share/man/man1/vantorim-cli.1.gz"),
-                       QStringLiteral("share/bash-completion/completions/vantorim-cli")};
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-    files << QStringLiteral("share/icons/hicolor/%1x%1/apps/vantorim.png").arg(size);
-  return files;
-}
 
 QString withoutSlash(QString path) {
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
@@ -73,6 +55,27 @@ void addFilesOf(const QString& folder, bool recursive, QStringList& files, QStri
   folders << folder;
 }
 
+void sortDeepestFirst(QStringList& folders) {
+  folders.removeDuplicates();
+  std::stable_sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+    return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+  });
+}
+
+// Whether `folder` holds nothing but `installed` files (in any depth) and no link.
+bool holdsOnlyInstalled(const QString& folder, const QSet<QString>& installed) {
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QFileInfo info = it.fileInfo();
+    if (info.isSymLink()) return false;
+    if (info.isDir()) continue;
+    if (!installed.contains(path)) return false;
+  }
+  return true;
+}
+
 // One shell word: single quotes, a quote inside as '\''.
 QByteArray shellQuoted(const QString& path) {
   QByteArray bytes = platform::nativePath(path);
@@ -82,11 +85,66 @@ QByteArray shellQuoted(const QString& path) {
 
 }  // namespace
 
+QByteArray fileSha256(const QString& path) {
+  QFile f;
+  if (!platform::openForReading(f, path)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&f)) return {};
+  return hash.result().toHex();
+}
+
+InstallManifest readInstallManifest(const QString& path) {
+  InstallManifest m;
+  QFile f;
+  QString why;
+  if (!platform::openForReading(f, path, &why)) {
+    m.error = QStringLiteral("the install record %1 cannot be read: %2").arg(path, why);
+    return m;
+  }
+  const QString folder = QFileInfo(path).absolutePath();
+  QString root;
+  int lineNumber = 0;
+  const auto fail = [&](const QString& text) {
+    m.error = QStringLiteral("the install record %1 is damaged in line %2: %3").arg(path).arg(lineNumber).arg(text);
+    m.files.clear();
+    m.hashes.clear();
+    return m;
+  };
+  while (!f.atEnd()) {
+    QByteArray line = f.readLine(64 * 1024);
+    ++lineNumber;
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    if (line.isEmpty()) continue;
+    if (line.startsWith('#')) {
+      if (line.startsWith("# root: ")) {
+        root = QDir::cleanPath(folder + QLatin1Char('/') + platform::pathFromNative(line.mid(8)));
+      }
+      continue;
+    }
+    if (root.isEmpty()) return fail(QStringLiteral("no root line before the first file"));
+    const QByteArray hash = line.left(64);
+    if (line.size() < 67 || line.mid(64, 2) != "  " ||
+        !std::all_of(hash.begin(), hash.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+      return fail(QStringLiteral("not a SHA-256 and a path"));
+    const QString relative = platform::pathFromNative(line.mid(66));
+    const QString full = QDir::cleanPath(root + QLatin1Char('/') + relative);
+    if (relative.startsWith(QLatin1Char('/')) || !full.startsWith(root + QLatin1Char('/')))
+      return fail(QStringLiteral("the path leads out of the installation folder"));
+    m.files << full;
+    m.hashes << hash;
+  }
+  if (root.isEmpty()) return fail(QStringLiteral("no root line"));
+  m.root = root;
+  m.ok = true;
+  return m;
+}
+
 ProgramLocation currentProgramLocation() {
   ProgramLocation loc;
   loc.executable = QCoreApplication::applicationFilePath();
   loc.dataFolder = platform::dataFolder();
-  loc.userFolders = {platform::defaultWorkingDirectory(), platform::cacheFolder()};
+  loc.programDataFolders = {platform::cacheFolder()};
+  loc.workingFolder = platform::defaultWorkingDirectory();
   loc.ownedByPackage = platform::isOwnedByPackage(loc.executable);
   return loc;
 }
@@ -95,46 +153,65 @@ UninstallPlan planUninstall(const ProgramLocation& location) {
   UninstallPlan plan;
   plan.programLeftToPackageManager = location.ownedByPackage;
   QStringList files, folders;
-  if (!location.ownedByPackage && !location.executable.isEmpty()) {
-    const QFileInfo exe(location.executable);
-    const QString programFolder = withoutSlash(exe.absolutePath());
-    const QString dataFolder = withoutSlash(location.dataFolder);
-    if (isPlainFile(exe.absoluteFilePath())) files << exe.absoluteFilePath();
-    for (const QString& name : programFolderFiles()) {
-      const QString path = programFolder + QLatin1Char('/') + name;
-      if (isPlainFile(path)) files << path;
-    }
-    if (!dataFolder.isEmpty() && QFileInfo(dataFolder).absoluteFilePath() != programFolder) {
-      // A folder of the program's own: everything in it is the program's.
-      for (const char* sub : {"translations", "screenshots"})
-        addFilesOf(dataFolder + QLatin1Char('/') + QLatin1String(sub), false, files, folders);
-      addFilesOf(dataFolder, false, files, folders);
-      // Installed into a prefix (<prefix>/bin and <prefix>/share/vantorim): the
-      // desktop entry, icons, manual pages and completion of the same prefix.
-      const QString prefix = QFileInfo(programFolder + QStringLiteral("/..")).absoluteFilePath();
-      if (QFileInfo(dataFolder).absoluteFilePath() == prefix + QStringLiteral("/share/vantorim")) {
-        for (const QString& relative : prefixFiles()) {
-          const QString path = prefix + QLatin1Char('/') + relative;
-          if (isPlainFile(path)) files << path;
+  if (!location.ownedByPackage && !location.dataFolder.isEmpty()) {
+    const QString record = withoutSlash(location.dataFolder) + QLatin1Char('/') + QLatin1String(kInstallManifestName);
+    if (isPlainFile(record)) {
+      const InstallManifest m = readInstallManifest(record);
+      if (!m.ok) {
+        plan.manifestError = m.error;
+      } else {
+        plan.manifest = record;
+        QSet<QString> installed{record};
+        QSet<QString> parents;
+        for (qsizetype i = 0; i < m.files.size(); ++i) {
+          const QString& path = m.files.at(i);
+          installed.insert(path);
+          for (QString up = QFileInfo(path).absolutePath(); up.startsWith(m.root + QLatin1Char('/'));
+               up = QFileInfo(up).absolutePath())
+            parents.insert(up);
+          if (!isPlainFile(path)) continue;  // gone, or a link put in its place
+          if (fileSha256(path) == m.hashes.at(i)) files << path;
+          else plan.changedFiles << path;
         }
+        files << record;
+        for (QString up = QFileInfo(record).absolutePath(); up.startsWith(m.root + QLatin1Char('/'));
+             up = QFileInfo(up).absolutePath())
+          parents.insert(up);
+        parents.insert(m.root);
+        // A folder goes (when empty afterwards) only when nothing but installed
+        // files are in it: never a shared folder such as ~/Downloads or /usr/bin.
+        for (const QString& folder : parents)
+          if (isPlainFolder(folder) && holdsOnlyInstalled(folder, installed)) folders << folder;
       }
-    } else {
-      // A folder shared with other files: only the listed names go, and the
-      // folder itself only when nothing else is left in it.
-      folders << programFolder;
     }
   }
-  for (const QString& user : location.userFolders) {
-    if (!user.isEmpty()) addFilesOf(withoutSlash(user), true, files, folders);
+  for (const QString& own : location.programDataFolders) {
+    if (!own.isEmpty()) addFilesOf(withoutSlash(own), true, files, folders);
+  }
+  if (!location.workingFolder.isEmpty()) {
+    const QString work = withoutSlash(location.workingFolder);
+    addFilesOf(work, true, plan.optionalFiles, plan.optionalFolders);
+    plan.optionalFolders.removeAll(work);
+    if (isPlainFolder(work)) folders << work;  // goes when nothing is left in it
   }
   files.removeDuplicates();
-  folders.removeDuplicates();
-  // Deepest first, so that a folder is empty before its parent is tried.
-  std::stable_sort(folders.begin(), folders.end(),
-                   [](const QString& a, const QString& b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
+  plan.optionalFiles.removeDuplicates();
+  sortDeepestFirst(folders);
+  sortDeepestFirst(plan.optionalFolders);
   plan.files = files;
   plan.folders = folders;
   return plan;
+}
+
+void chooseUserFiles(UninstallPlan& plan, bool remove) {
+  if (remove) {
+    plan.files << plan.optionalFiles;
+    plan.folders << plan.optionalFolders;
+    plan.files.removeDuplicates();
+    sortDeepestFirst(plan.folders);
+  }
+  plan.optionalFiles.clear();
+  plan.optionalFolders.clear();
 }
 
 QByteArray uninstallScript(const UninstallPlan& plan, qint64 pid, const QString& scriptFile, int maxWaitSeconds) {

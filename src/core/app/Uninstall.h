@@ -14,12 +14,33 @@
 
 namespace vantorim::app {
 
+// The record an installation writes of its files: one line per file, its
+// SHA-256 in hex, two spaces and its path below the installation folder (the
+// layout of sha256sum), after a line "# root: R" that gives that folder
+// relative to the record's own. It lies in the data folder.
+inline constexpr const char* kInstallManifestName = "install-manifest.txt";
+
+struct InstallManifest {
+  bool ok = false;
+  QString error;             // why it cannot be used
+  QString root;              // the installation folder, absolute, without trailing '/'
+  QStringList files;         // absolute paths below root
+  QList<QByteArray> hashes;  // SHA-256 of each file, lower-case hex
+};
+
+// Reads a record; every path must stay below its root.
+InstallManifest readInstallManifest(const QString& path);
+
+// SHA-256 of a file in lower-case hex, read in blocks; empty when unreadable.
+QByteArray fileSha256(const QString& path);
+
 // Where the program and the user's files are.
 struct ProgramLocation {
-  QString executable;        // the running program, absolute
-  QString dataFolder;        // its read-only data (help, translations), trailing '/'
-  QStringList userFolders;   // the user's data and cache folders of the program
-  bool ownedByPackage = false;  // the package manager installed the program
+  QString executable;              // the running program, absolute
+  QString dataFolder;              // its read-only data (help, translations) and install record, trailing '/'
+  QStringList programDataFolders;  // the program's own data of the user (caches): removed as a whole
+  QString workingFolder;           // the default working folder: the user's own files (trees, lists, logs, libraries)
+  bool ownedByPackage = false;     // the package manager installed the program
 };
 
 // The program's files on this computer.
@@ -28,19 +49,32 @@ ProgramLocation currentProgramLocation();
 struct UninstallPlan {
   QStringList files;    // regular files to remove, absolute
   QStringList folders;  // folders to remove when empty afterwards, deepest first
+  // The user's own files in the working folder: kept unless the user chooses
+  // them (chooseUserFiles).
+  QStringList optionalFiles;
+  QStringList optionalFolders;
+  QStringList changedFiles;  // installed files changed since: kept
+  QString manifest;          // the install record followed; empty when there is none
+  QString manifestError;     // a record that was found but cannot be used
   // The program files are left to the package manager; only the user's files go.
   bool programLeftToPackageManager = false;
+  // No usable install record: the program's files stay where they are, only
+  // the user's settings, data and cache go.
+  bool programFilesKept() const { return !programLeftToPackageManager && manifest.isEmpty(); }
 };
 
-// The files of the program (unless a package owns it): the executable, the
-// command-line program beside it, the help pages and text files of the
-// program folder, and every regular file of the data folder with its
-// "translations" and "screenshots" folders when the data folder is a folder of
-// its own, with the desktop entry, icons, manual pages and completion when the
-// program sits in a prefix (<prefix>/bin, <prefix>/share/vantorim); and all
-// regular files below the user's folders. Links are never
+// The program's files are those of its install record whose path and content
+// are still as installed (a changed file stays and is listed); a folder is
+// planned only when it holds nothing but installed files, so a program started
+// from a folder with other files never removes that folder. Without a record
+// (or for a package) no program file is listed. The program data folders go as
+// a whole; the files below the working folder are optional. Links are never
 // listed, and folders behind links are not entered.
 UninstallPlan planUninstall(const ProgramLocation& location);
+
+// Adds the optional user files to the files removed (when `remove`), or leaves
+// them out for good.
+void chooseUserFiles(UninstallPlan& plan, bool remove);
 
 // The shell script that carries the plan out once process `pid` has ended
 // (waiting at most `maxWaitSeconds`), then deletes `scriptFile` and its folder.

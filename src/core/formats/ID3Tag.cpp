@@ -56,21 +56,108 @@ void putField(QByteArray& tag, int offset, int length, const QString& value) {
 
 }  // namespace
 
-bool looksLikeMpegAudio(const QString& path) {
+namespace {
+
+// One MPEG audio frame header: its length in bytes, 0 when the four bytes are
+// no valid header (free-format bit rate included: its length cannot be known).
+struct FrameHeader {
+  int version = 0;  // 3: MPEG 1, 2: MPEG 2, 0: MPEG 2.5
+  int layer = 0;    // 3: layer I, 2: layer II, 1: layer III (the header's codes)
+  int rateIndex = 0;
+  qint64 length = 0;
+};
+
+FrameHeader frameHeader(const QByteArray& head) {
+  FrameHeader h;
+  if (head.size() < 4) return h;
+  const auto b = [&](int i) { return uchar(head[i]); };
+  if (b(0) != 0xFF || (b(1) & 0xE0) != 0xE0) return h;
+  const int version = (b(1) >> 3) & 3, layer = (b(1) >> 1) & 3;
+  const int bitrateIndex = b(2) >> 4, rateIndex = (b(2) >> 2) & 3, padding = (b(2) >> 1) & 1;
+  const int emphasis = b(3) & 3;
+  if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3 || emphasis == 2)
+    return h;
+  // kbit/s by [MPEG 1 ? 0 : 1][layer I, II, III][index 1..14]
+  static constexpr int kBitrates[2][3][14] = {
+      {{32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+       {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+       {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+      {{32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+       {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+       {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+  static constexpr int kRates[3] = {44100, 48000, 32000};
+  const bool mpeg1 = version == 3;
+  const int layerNumber = 4 - layer;  // 1, 2 or 3
+  const qint64 bitrate = qint64(kBitrates[mpeg1 ? 0 : 1][layerNumber - 1][bitrateIndex - 1]) * 1000;
+  const qint64 rate = kRates[rateIndex] / (mpeg1 ? 1 : version == 2 ? 2 : 4);
+  if (layerNumber == 1) h.length = (12 * bitrate / rate + padding) * 4;
+  else if (layerNumber == 3 && !mpeg1) h.length = 72 * bitrate / rate + padding;
+  else h.length = 144 * bitrate / rate + padding;
+  h.version = version;
+  h.layer = layer;
+  h.rateIndex = rateIndex;
+  return h;
+}
+
+// Frames in a row that make a file MPEG audio: one valid header is four bytes
+// that text (a UTF-16 byte-order mark) can hold by chance; three headers, each
+// where the one before ends and all of one kind, are not.
+constexpr int kFramesNeeded = 3;
+
+}  // namespace
+
+MpegAudioCheck checkMpegAudio(const QString& path) {
+  MpegAudioCheck r;
   QFile f;
-  if (!platform::openForReading(f, path)) return false;
-  const QByteArray head = f.read(4);
-  if (head.startsWith("ID3")) return true;
-  if (head.size() == 4) {
-    const auto b = [&](int i) { return uchar(head[i]); };
-    const bool sync = b(0) == 0xFF && (b(1) & 0xE0) == 0xE0;
-    const int version = (b(1) >> 3) & 3, layer = (b(1) >> 1) & 3;
-    const int bitrate = b(2) >> 4, rate = (b(2) >> 2) & 3;
-    if (sync && version != 1 && layer != 0 && bitrate != 15 && rate != 3) return true;
+  QString why;
+  if (!platform::openForReading(f, path, &why)) {
+    r.why = QStringLiteral("cannot be read: %1").arg(why);
+    return r;
   }
   const qint64 size = f.size();
-  return size >= TID3Tag::kTagSize && f.seek(size - TID3Tag::kTagSize) && f.read(3) == "TAG";
+  qint64 audioEnd = size;
+  if (size >= TID3Tag::kTagSize && f.seek(size - TID3Tag::kTagSize) && f.read(3) == "TAG")
+    audioEnd = size - TID3Tag::kTagSize;
+  qint64 pos = 0;
+  if (!f.seek(0)) {
+    r.why = QStringLiteral("cannot be read: %1").arg(f.errorString());
+    return r;
+  }
+  const QByteArray head = f.read(10);
+  if (head.startsWith("ID3")) {
+    // ID3v2: version 2 to 4, four size bytes of seven bits each, a footer of
+    // ten bytes when flag 0x10 is set.
+    const auto b = [&](int i) { return uchar(head[i]); };
+    const bool valid = head.size() == 10 && b(3) >= 2 && b(3) <= 4 && b(4) != 0xFF && (b(6) | b(7) | b(8) | b(9)) < 0x80;
+    if (!valid) {
+      r.why = QStringLiteral("begins with \"ID3\" but holds no valid ID3v2 tag");
+      return r;
+    }
+    const qint64 tagSize = (qint64(b(6)) << 21) | (qint64(b(7)) << 14) | (qint64(b(8)) << 7) | qint64(b(9));
+    pos = 10 + tagSize + ((b(5) & 0x10) ? 10 : 0);
+  }
+  int frames = 0;
+  FrameHeader first;
+  while (frames < kFramesNeeded) {
+    if (pos == audioEnd && frames > 0) break;  // a short file whose frames fill it exactly
+    if (pos + 4 > audioEnd || !f.seek(pos)) break;
+    const FrameHeader h = frameHeader(f.read(4));
+    if (h.length == 0) break;
+    if (frames == 0) first = h;
+    else if (h.version != first.version || h.layer != first.layer || h.rateIndex != first.rateIndex) break;
+    ++frames;
+    pos += h.length;
+  }
+  if (frames >= kFramesNeeded || (frames > 1 && pos == audioEnd)) {
+    r.audio = true;
+    return r;
+  }
+  r.why = frames == 0 ? QStringLiteral("is not MPEG audio: no MPEG audio frame where the audio should begin")
+                      : QStringLiteral("is not MPEG audio: its first MPEG frame is not followed by further frames");
+  return r;
 }
+
+bool looksLikeMpegAudio(const QString& path) { return checkMpegAudio(path).audio; }
 
 const QStringList& TID3Tag::genres() {
   static const QStringList list = [] {

@@ -7,9 +7,17 @@
 
 namespace vantorim::formats {
 
-// Whether a file looks like MPEG audio: an ID3v2 header or a valid MPEG
-// frame header at its start, or an ID3v1 tag at its end. Tags are written
-// only to such files unless the user insists.
+// Whether a file is MPEG audio: after an ID3v2 tag, when there is one, its
+// first frames parse as MPEG audio frames: three valid frame headers of one
+// kind, each where the length of the one before leads (or fewer that end
+// exactly where the audio ends, before an ID3v1 tag if present). An ID3v1 tag
+// at the end alone does not make a file audio. Tags are written only to such
+// files unless the user insists.
+struct MpegAudioCheck {
+  bool audio = false;
+  QString why;  // why not, for the user
+};
+MpegAudioCheck checkMpegAudio(const QString& path);
 bool looksLikeMpegAudio(const QString& path);
 
 class TID3Tag {

@@ -35,9 +35,11 @@ void hand(NameFields& f, TagField code, const QString& piece) {
 void writeOne(const QString& path, TagWriteResult& result, const common::RunHooks& hooks,
               const std::function<void(formats::TID3Tag&)>& fill) {
   formats::TID3Tag tag;
-  if (!formats::looksLikeMpegAudio(path) || !tag.setFileName(path)) {
+  const formats::MpegAudioCheck audio = formats::checkMpegAudio(path);
+  if (!audio.audio || !tag.setFileName(path)) {
     ++result.skipped;
     result.skippedFiles << path;
+    result.refused.append({path, audio.audio ? tag.error() : audio.why});
     return;
   }
   fill(tag);

@@ -73,16 +73,20 @@ struct TagWriteFailure {
 struct TagWriteResult {
   TagWriteCheck check = TagWriteCheck::Ok;  // not Ok: nothing was written
   qsizetype written = 0;
-  qsizetype skipped = 0;                     // tag not readable or not MPEG audio
+  qsizetype skipped = 0;                     // refused: not MPEG audio, or its tag not readable
   QStringList skippedFiles;                  // those files, untouched
+  QList<TagWriteFailure> refused;            // the same files, each with the reason
   QList<TagWriteFailure> failures;           // the write itself failed; the file is as it was
   bool cancelled = false;                    // stopped between two files
+  // Files that did not get their tag: refused ones and failed writes.
+  qsizetype failed() const { return skipped + failures.size(); }
 };
 
 // Both runs report progress after every file and stop between files when
 // cancelled.
 // Album mode: file i gets line i of the lists. Files that are not MPEG audio
-// or whose tag cannot be read are skipped; every write patches the tag bytes only.
+// (checkMpegAudio) or whose tag cannot be read are refused and listed with the
+// reason; every write patches the tag bytes only.
 TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags, const common::RunHooks& hooks = {});
 // Name mode: every file gets the tag its name gives (version 1.1).
 TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params,

@@ -11,6 +11,8 @@
 #include <QSet>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace vantorim::rename {
@@ -113,6 +115,110 @@ private:
   std::vector<std::uint64_t> m_slots;
 };
 
+// Entries of a run that lie inside a folder the same run renames (a folder and
+// files in it on one list). Such an entry is planned on the paths it has once
+// the folder has its new name, and goes a level after the folder. Paths are
+// null where they stay as listed; the vectors are empty when no entry is nested.
+struct NestedPaths {
+  bool any = false;
+  int maxLevel = 0;
+  std::vector<std::int32_t> inFolder;    // the nearest renamed folder holding the old path, -1: none
+  std::vector<std::int32_t> intoFolder;  // the same for the new path's folder
+  std::vector<int> level;                // 0: no renamed folder above; else 1 + the folders' level
+  std::vector<QString> oldPath, newPath;  // the paths as planned
+  std::vector<QString> diskNewPath;       // where the planned new path is before the run (to check it is free)
+  std::vector<char> intoItself;           // a folder whose new path lies inside itself
+};
+
+NestedPaths nestedPaths(const QList<PlannedEntry>& e, const PathIndex& sourceOf) {
+  NestedPaths r;
+  const std::size_t count = std::size_t(e.size());
+  // The nearest entry of the run, still to be renamed, whose old path is
+  // `folder` or a folder above it. Entries of one folder follow one another,
+  // so the answer for the last folder is kept.
+  struct Last {
+    QString folder;
+    std::int32_t entry = -1;
+    bool valid = false;
+  };
+  const auto nearest = [&](QStringView path, Last& last) -> std::int32_t {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0) return -1;
+    const QStringView folder = path.left(slash);
+    if (last.valid && folder == last.folder) return last.entry;
+    last.folder = folder.toString();
+    last.valid = true;
+    last.entry = -1;
+    for (qsizetype end = slash; end > 0; end = folder.left(end).lastIndexOf(u'/')) {
+      const qsizetype j = sourceOf.value(last.folder.left(end));
+      if (j >= 0 && e[j].issue == PlanIssue::None) {
+        last.entry = std::int32_t(j);
+        break;
+      }
+    }
+    return last.entry;
+  };
+  Last lastOld, lastNew;
+  for (std::size_t i = 0; i < count; ++i) {
+    const PlannedEntry& entry = e[qsizetype(i)];
+    if (entry.issue != PlanIssue::None) continue;
+    const std::int32_t in = nearest(entry.oldPath, lastOld);
+    const QStringView oldFolder = QStringView(entry.oldPath).left(entry.oldPath.lastIndexOf(u'/'));
+    const QStringView newFolder = QStringView(entry.newPath).left(entry.newPath.lastIndexOf(u'/'));
+    const std::int32_t into = oldFolder == newFolder ? in : nearest(entry.newPath, lastNew);
+    if (in < 0 && into < 0) continue;
+    if (!r.any) {
+      r.any = true;
+      r.inFolder.assign(count, -1);
+      r.intoFolder.assign(count, -1);
+    }
+    r.inFolder[i] = in;
+    r.intoFolder[i] = into;
+  }
+  if (!r.any) return r;
+  r.level.assign(count, 0);
+  r.oldPath.resize(count);
+  r.newPath.resize(count);
+  r.diskNewPath.resize(count);
+  r.intoItself.assign(count, 0);
+  std::vector<char> state(count, 0);  // 1: being planned, 2: planned
+  const auto plannedNew = [&](std::size_t a) -> const QString& {
+    return r.newPath[a].isNull() ? e[qsizetype(a)].newPath : r.newPath[a];
+  };
+  // Folders before what they hold; the depth of the recursion is that of the paths.
+  const std::function<void(std::size_t)> plan = [&](std::size_t i) {
+    if (state[i] == 2) return;
+    if (state[i] == 1) {
+      r.intoItself[i] = 1;
+      return;
+    }
+    state[i] = 1;
+    const PlannedEntry& entry = e[qsizetype(i)];
+    int level = 0;
+    if (const std::int32_t a = r.inFolder[i]; a >= 0) {
+      plan(std::size_t(a));
+      r.oldPath[i] = plannedNew(std::size_t(a)) + entry.oldPath.mid(e[a].oldPath.size());
+      level = r.level[std::size_t(a)] + 1;
+    }
+    if (const std::int32_t b = r.intoFolder[i]; b >= 0) {
+      if (std::size_t(b) == i) {
+        r.intoItself[i] = 1;
+      } else {
+        plan(std::size_t(b));
+        r.newPath[i] = plannedNew(std::size_t(b)) + entry.newPath.mid(e[b].oldPath.size());
+        r.diskNewPath[i] = entry.newPath;
+        level = std::max(level, r.level[std::size_t(b)] + 1);
+      }
+    }
+    r.level[i] = level;
+    r.maxLevel = std::max(r.maxLevel, level);
+    state[i] = 2;
+  };
+  for (std::size_t i = 0; i < count; ++i)
+    if (r.inFolder[i] >= 0 || r.intoFolder[i] >= 0) plan(i);
+  return r;
+}
+
 // The MP3 layer's free name: "_1", "_2", ... before the extension while the
 // name is taken on disk or by an earlier file of the run.
 QString uniqueName(const QString& path, const QSet<QString>& claimed) {
@@ -135,6 +241,7 @@ QString issueText(PlanIssue issue) {
     case PlanIssue::TakenOutside: return tr("The new name is taken by a file that is not renamed.");
     case PlanIssue::SameTarget: return tr("Another file of this run gets the same new name.");
     case PlanIssue::ListedTwice: return tr("The file stands twice in this run.");
+    case PlanIssue::FolderStays: return tr("The folder it lies in is not renamed after all.");
   }
   return {};
 }
@@ -201,14 +308,37 @@ RenamePlan planRename(const RunRequest& request) {
     }
   }
 
-  std::vector<std::size_t>().swap(oldHash);  // a million entries hold megabytes each
   std::vector<char>().swap(refused);
+
+  // Entries inside a folder that the run renames: their paths become the ones
+  // they have once that folder has its new name, and they go a level after it.
+  const NestedPaths nested = nestedPaths(e, sourceOf);
+  std::optional<PathIndex> movedSources;  // the index over the paths as planned, when some moved
+  if (nested.any) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (nested.intoItself[i] && runnable(qsizetype(i)))
+        stop(qsizetype(i), PlanIssue::InvalidName, QStringLiteral("(the folder would go into itself)"));
+      if (!nested.oldPath[i].isNull()) {
+        entries[i].oldPath = nested.oldPath[i];
+        oldHash[i] = PathIndex::hashOf(entries[i].oldPath);
+      }
+      if (!nested.newPath[i].isNull()) {
+        entries[i].newPath = nested.newPath[i];
+        newHash[i] = PathIndex::hashOf(entries[i].newPath);
+      }
+    }
+    movedSources.emplace(e, &PlannedEntry::oldPath, n);
+    for (std::size_t i = 0; i < count; ++i) movedSources->insert(qsizetype(i), oldHash[i]);
+  }
+  PathIndex& sources = movedSources ? *movedSources : sourceOf;
+  std::vector<std::size_t>().swap(oldHash);  // a million entries hold megabytes each
 
   // Against the run: one new name for one file only (the first one gets it).
   // Each new path is hashed once, for both indexes.
   PathIndex targetOf(e, &PlannedEntry::newPath, n);
   if (!namesFinal)
     for (std::size_t i = 0; i < count; ++i) newHash[i] = PathIndex::hashOf(entries[i].newPath);
+  // (the nested entries' new paths were planned with the final names)
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) targetOf.prefetch(newHash[i + kAhead]);
     if (runnable(qsizetype(i)) && !targetOf.insert(qsizetype(i), newHash[i]))
@@ -223,15 +353,19 @@ RenamePlan planRename(const RunRequest& request) {
   std::vector<char> taken(count, 0);
   common::forEachSlice(count, [&](std::size_t from, std::size_t to) {
     platform::EntryProbe probe(request.knownListing);
+    // A planned path inside a renamed folder is looked for where it is now.
+    const auto onDisk = [&](std::size_t i) -> const QString& {
+      return nested.any && !nested.diskNewPath[i].isNull() ? nested.diskNewPath[i] : entries[i].newPath;
+    };
     for (std::size_t i = from; i < to; ++i) {
       if (i + kAhead < to) {
-        sourceOf.prefetch(newHash[i + kAhead]);
-        probe.prefetch(entries[i + kAhead].newPath);
+        sources.prefetch(newHash[i + kAhead]);
+        probe.prefetch(onDisk(i + kAhead));
       }
       if (entries[i].issue != PlanIssue::None) continue;
-      const qsizetype j = sourceOf.value(entries[i].newPath, newHash[i]);
+      const qsizetype j = sources.value(entries[i].newPath, newHash[i]);
       bearer[i] = std::int32_t(j);
-      if (j < 0 || j == qsizetype(i)) taken[i] = probe.exists(entries[i].newPath);
+      if (j < 0 || j == qsizetype(i)) taken[i] = probe.exists(onDisk(i));
     }
   });
   std::vector<std::int32_t> dep(count, -1), dependent(count, -1);
@@ -245,7 +379,10 @@ RenamePlan planRename(const RunRequest& request) {
     if (!runnable(i)) continue;
     const qsizetype j = bearer[std::size_t(i)];
     if (j >= 0 && j != i) {
-      if (!copy && runnable(j)) {
+      // A name freed only a level deeper comes too late for this entry.
+      if (nested.any && nested.level[std::size_t(j)] > nested.level[std::size_t(i)]) {
+        block(i, QStringLiteral("(%1 keeps its name until later)").arg(platform::displayPath(e[j].oldPath)));
+      } else if (!copy && runnable(j)) {
         dep[i] = std::int32_t(j);
         dependent[j] = std::int32_t(i);
       } else {
@@ -260,6 +397,24 @@ RenamePlan planRename(const RunRequest& request) {
   std::vector<std::int32_t>().swap(bearer);
   std::vector<char>().swap(taken);
 
+  // A folder of the run that is stopped keeps its name: what lies in it was
+  // planned on the new name and cannot go either (shallow levels first).
+  for (int level = 1; level <= nested.maxLevel; ++level) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (nested.level[i] != level || !runnable(qsizetype(i))) continue;
+      for (const std::int32_t a : {nested.inFolder[i], nested.intoFolder[i]}) {
+        if (a < 0 || runnable(a) || !runnable(qsizetype(i))) continue;
+        // Shown where it is, as it stays.
+        entries[i].oldPath = request.oldPaths[qsizetype(i)];
+        if (!nested.diskNewPath[i].isNull()) entries[i].newPath = nested.diskNewPath[i];
+        stop(qsizetype(i), PlanIssue::FolderStays, QStringLiteral("(%1)").arg(platform::displayPath(e[a].oldPath)));
+        for (qsizetype k = dependent[i]; k >= 0 && runnable(k); k = dependent[k])
+          stop(k, PlanIssue::TakenOutside,
+               QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[qsizetype(i)].oldPath)));
+      }
+    }
+  }
+
   // Order: every file after the one whose name it takes; a cycle through a
   // temporary name in the folder of its first file.
   std::vector<char> placed(size_t(n), 0);
@@ -270,34 +425,37 @@ RenamePlan planRename(const RunRequest& request) {
       const QString name = folder + QStringLiteral(".vantorim-%1-%2.tmp")
                                         .arg(QCoreApplication::applicationPid())
                                         .arg(++tempCounter);
-      if (!sourceOf.contains(name) && !targetOf.contains(name) && !platform::entryExists(name)) return name;
+      if (!sources.contains(name) && !targetOf.contains(name) && !platform::entryExists(name)) return name;
     }
   };
   std::vector<qsizetype> path;
-  for (qsizetype i = 0; i < n; ++i) {
-    if (!runnable(i) || placed[i]) continue;
-    path.assign(1, i);
-    onPathOf[size_t(i)] = std::int32_t(i);
-    bool cycle = false;
-    for (qsizetype cur = i; dep[cur] >= 0 && !placed[dep[cur]];) {
-      cur = dep[cur];
-      if (onPathOf[size_t(cur)] == i) {
-        cycle = true;  // back at i: every new name has one file only
-        break;
+  // Level by level: a folder's entries after the folder.
+  for (int level = 0; level <= nested.maxLevel; ++level) {
+    for (qsizetype i = 0; i < n; ++i) {
+      if (!runnable(i) || placed[i] || (nested.any && nested.level[std::size_t(i)] != level)) continue;
+      path.assign(1, i);
+      onPathOf[size_t(i)] = std::int32_t(i);
+      bool cycle = false;
+      for (qsizetype cur = i; dep[cur] >= 0 && !placed[dep[cur]];) {
+        cur = dep[cur];
+        if (onPathOf[size_t(cur)] == i) {
+          cycle = true;  // back at i: every new name has one file only
+          break;
+        }
+        path.push_back(cur);
+        onPathOf[size_t(cur)] = std::int32_t(i);
       }
-      path.push_back(cur);
-      onPathOf[size_t(cur)] = std::int32_t(i);
+      for (const qsizetype k : path) placed[k] = true;
+      if (!cycle) {
+        for (auto k = path.rbegin(); k != path.rend(); ++k) plan.steps.push_back({*k, -1, PlannedStep::Via::Direct});
+        continue;
+      }
+      const int group = int(plan.cycles++);
+      plan.temporaries << freeTemporaryName(folderOf(e[i].oldPath));
+      plan.steps.push_back({i, group, PlannedStep::Via::ToTemporary});
+      for (std::size_t k = path.size() - 1; k >= 1; --k) plan.steps.push_back({path[k], group, PlannedStep::Via::Direct});
+      plan.steps.push_back({i, group, PlannedStep::Via::FromTemporary});
     }
-    for (const qsizetype k : path) placed[k] = true;
-    if (!cycle) {
-      for (auto k = path.rbegin(); k != path.rend(); ++k) plan.steps.push_back({*k, -1, PlannedStep::Via::Direct});
-      continue;
-    }
-    const int group = int(plan.cycles++);
-    plan.temporaries << freeTemporaryName(folderOf(e[i].oldPath));
-    plan.steps.push_back({i, group, PlannedStep::Via::ToTemporary});
-    for (std::size_t k = path.size() - 1; k >= 1; --k) plan.steps.push_back({path[k], group, PlannedStep::Via::Direct});
-    plan.steps.push_back({i, group, PlannedStep::Via::FromTemporary});
   }
 
   for (const PlannedEntry& entry : e) {

@@ -58,9 +58,13 @@ enum class PlanIssue {
   TakenOutside,  // a file that is not renamed by this run bears the new name
   SameTarget,    // an earlier entry of the run gets the same new name
   ListedTwice,   // the same file stands twice in the run
+  FolderStays,   // it lies in a folder of the run that keeps its name after all
 };
 
 struct PlannedEntry {
+  // An entry inside a folder that the run renames (a folder and its files in
+  // one list) is planned on the folder's new name: both paths are where the
+  // file is when its turn comes, and its step comes after the folder's.
   QString oldPath;
   QString newPath;             // for the MP3 layer: the unique name chosen
   PlanIssue issue = PlanIssue::None;
@@ -93,7 +97,8 @@ struct RenamePlan {
 // Checks every new path against the file system and against the run and
 // orders the renames: a file whose new name is the old name of another file of
 // the run goes after that one; a cycle (swap, rotation) goes through a free
-// temporary name in the folder of its first file. Touches nothing.
+// temporary name in the folder of its first file; an entry inside a folder of
+// the run is planned on the folder's new path and goes after it. Touches nothing.
 RenamePlan planRename(const RunRequest& request);
 
 // The English reason of an issue (translated through "vantorim::rename").

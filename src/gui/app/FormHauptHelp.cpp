@@ -6,10 +6,12 @@
 #include "core/app/Uninstall.h"
 #include "core/platform/DataFolder.h"
 #include "core/platform/DefaultApplication.h"
+#include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/WorkerRun.h"
 #include "gui/viewer/HelpWindow.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -46,6 +48,18 @@ void TFormHaupt::uninstallProgram() {
     return;
   app::UninstallPlan plan;
   common::runOffUiThread([&plan] { plan = app::planUninstall(app::currentProgramLocation()); }, [] {});
+  // The user's own files in the working folder stay unless the user says otherwise.
+  if (!plan.optionalFiles.isEmpty()) {
+    const QString folder = QFileInfo(plan.optionalFiles.first()).absolutePath();
+    const QString question =
+        T("Your own files in the working folder (%1 files: folder trees, renaming libraries, lists, logs) are "
+          "kept.\nRemove them as well?")
+            .arg(plan.optionalFiles.size());
+    const bool remove = common::LangMessageDlg(question + QStringLiteral("\n") + platform::displayPath(folder),
+                                               common::mtConfirmation, {common::mbYes, common::mbNo},
+                                               app::AppLanguage) == common::mrYes;
+    app::chooseUserFiles(plan, remove);
+  }
   // The script first: when it cannot be written nothing is changed yet.
   const app::UninstallStart script = app::writeUninstallScript(plan);
   if (!script.ok) {
@@ -66,10 +80,26 @@ void TFormHaupt::uninstallProgram() {
                            common::mtError, {common::mbOK}, app::AppLanguage);
     return;
   }
-  if (plan.programLeftToPackageManager)
+  if (plan.programLeftToPackageManager) {
     common::LangMessageDlg(T("Your settings and data are removed. The program itself was installed by the package "
                              "manager; remove the package \"vantorim\" with it."),
                            common::mtInformation, {common::mbOK}, app::AppLanguage);
+  } else if (plan.programFilesKept()) {
+    // Without a record of what was installed nothing beside the program is
+    // known to be its own: its files stay.
+    QString text = T("Your settings and data are removed. No record of the installed files was found, so the "
+                     "program's files stay; delete them yourself:") +
+                   QStringLiteral("\n") + platform::displayPath(QCoreApplication::applicationDirPath());
+    if (!plan.manifestError.isEmpty()) text += QStringLiteral("\n\n") + plan.manifestError;
+    common::LangMessageDlg(text, common::mtInformation, {common::mbOK}, app::AppLanguage);
+  } else if (!plan.changedFiles.isEmpty()) {
+    QStringList shown;
+    for (const QString& f : plan.changedFiles.mid(0, 20)) shown << platform::displayPath(f);
+    if (plan.changedFiles.size() > 20) shown << QStringLiteral("...");
+    common::LangMessageDlg(T("These files were changed since the installation and are kept:") + QStringLiteral("\n") +
+                               shown.join(QLatin1Char('\n')),
+                           common::mtInformation, {common::mbOK}, app::AppLanguage);
+  }
   m_uninstalling = true;
   if (m_helpWindow) m_helpWindow->close();
   close();

@@ -1,5 +1,6 @@
 #include "gui/rename/Mp3Layer.h"
 
+#include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/rename/MP3TagAdjustments.h"
@@ -254,10 +255,13 @@ bool TMp3Layer::saveFields() {
   c.save->setEnabled(false);
   m_modified = false;
   // A file that is not MPEG audio gets no tag: its last bytes may be data.
-  const bool ok = formats::looksLikeMpegAudio(m_tag.fileName()) && m_tag.write();
+  const bool audio = formats::looksLikeMpegAudio(m_tag.fileName());
+  const bool ok = audio && m_tag.write();
   if (!ok) {
-    QString t = m_kit.text("Data couldn`t be changed.\nMaybe the file %1\nis write protected or in use.");
-    common::LangMessageDlg(t.arg(m_tag.fileName()), common::mtInformation, {common::mbOK}, language());
+    QString t = audio ? m_kit.text("Data couldn`t be changed.\nMaybe the file %1\nis write protected or in use.")
+                      : m_kit.text("The file %1\nis not MPEG audio; no tag was written.");
+    common::LangMessageDlg(t.arg(platform::displayPath(m_tag.fileName())), common::mtInformation, {common::mbOK},
+                           language());
     m_tag.read();  // the fields of the file as it is
   }
   return ok;

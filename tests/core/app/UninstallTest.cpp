@@ -1,6 +1,8 @@
-// Uninstall in a temporary program folder: exactly the planned files go, a link
-// planted in place of a planned file is not followed, unlisted files stay, the
-// script waits for the program and removes itself and its private folder.
+// Uninstall in temporary folders: the files of the install record that are
+// unchanged go, a changed one and the user's own files stay (unless chosen), a
+// folder holding other files is never removed, a link planted in place of a
+// planned file is not followed, the script waits for the program and removes
+// itself and its private folder.
 
 #include "core/app/Uninstall.h"
 #include "support/TestEnvironment.h"
@@ -40,82 +42,150 @@ QStringList sorted(QStringList list) {
   return list;
 }
 
-}  // namespace
 
-TEST(UninstallTest, RemovesExactlyTheListedFilesOfAProgramFolder) {
-  TempDir root;
-  const QString prog = root.mkdir("prog");
-  const QString exe = root.write("prog/vantorim", "ELF");
-  root.write("prog/vantorim-cli", "ELF");
-  root.write("prog/Vantorim_Help.html", "<html>");
-  root.write("prog/readme.txt", "read me");
-  root.write("prog/other.dat", "not ours");  // unlisted: stays, and so does the folder
-  const QString secret = root.write("outside/secret.txt", "keep");
-  ASSERT_TRUE(QFile::link(secret, prog + "/liesmich.txt"));  // a link is never listed
-  const QString work = root.mkdir("data/Vantorim");
-  root.write("data/Vantorim/Vantorim.log", "log");
-  root.write("data/Vantorim/trees/a.vfs", "tree");
-  const QString outsideDir = root.mkdir("outside/dir");
-  root.write("outside/dir/inner.txt", "keep");
-  ASSERT_TRUE(QFile::link(outsideDir, work + "/linked"));  // a linked folder is not entered
-
-  const UninstallPlan plan = planUninstall({exe, prog + "/", {work + "/"}, false});
-  EXPECT_FALSE(plan.programLeftToPackageManager);
-  EXPECT_EQ(sorted(plan.files), sorted({exe, prog + "/vantorim-cli", prog + "/Vantorim_Help.html",
-                                        prog + "/readme.txt", work + "/Vantorim.log", work + "/trees/a.vfs"}));
-  EXPECT_EQ(plan.folders, QStringList({work + "/trees", work, prog}));
-
-  // planted after planning: a link in place of a listed file
-  ASSERT_TRUE(QFile::remove(prog + "/readme.txt"));
-  const QString target = root.write("outside/target.txt", "keep");
-  ASSERT_TRUE(QFile::link(target, prog + "/readme.txt"));
-
-  runUninstall(plan, root);
-  for (const QString& gone : {exe, prog + "/vantorim-cli", prog + "/Vantorim_Help.html", work + "/Vantorim.log",
-                              work + "/trees/a.vfs", work + "/trees"})
-    EXPECT_FALSE(exists(gone)) << gone.toStdString();
-  for (const QString& kept : {prog + "/other.dat", secret, target, prog + "/readme.txt", prog + "/liesmich.txt",
-                              root.path("outside/dir/inner.txt"), work + "/linked"})
-    EXPECT_TRUE(exists(kept)) << kept.toStdString();
-  EXPECT_TRUE(QFileInfo(prog).isDir());  // other.dat is still in it
+// An install record for `files` (paths below `root`), written at `record`.
+void writeRecord(const TempDir& tmp, const QString& record, const QString& rootLine, const QString& root,
+                 const QStringList& files) {
+  QByteArray text = "# test record\n# root: " + rootLine.toUtf8() + "\n";
+  for (const QString& f : files) {
+    const QByteArray hash = QFileInfo::exists(f) ? fileSha256(f) : QByteArray(64, '0');  // a file since removed
+    text += hash + "  " + f.mid(root.size() + 1).toUtf8() + "\n";
+  }
+  tmp.write(record.mid(tmp.path().size() + 1), text);
 }
 
-TEST(UninstallTest, AnInstalledTreeLosesItsDataFolderButKeepsSharedFolders) {
-  TempDir root;
-  const QString exe = root.write("usr/bin/vantorim", "ELF");
-  root.write("usr/bin/vantorim-cli", "ELF");
-  root.write("usr/bin/someone-else", "ELF");
-  const QString data = root.path("usr/share/vantorim");
-  root.write("usr/share/vantorim/Vantorim_Hilfe.html", "<html>");
-  root.write("usr/share/vantorim/translations/app_de.qm", "qm");
-  root.write("usr/share/vantorim/screenshots/viewer.png", "png");
-  root.write("usr/share/other/file", "x");
-  const QString desktop = root.write("usr/share/applications/com.belvantic.vantorim.desktop", "[Desktop Entry]");
-  const QString icon = root.write("usr/share/icons/hicolor/48x48/apps/vantorim.png", "png");
-  root.write("usr/share/icons/hicolor/48x48/apps/other.png", "png");
+}  // namespace
 
-  const UninstallPlan plan = planUninstall({exe, data + "/", {}, false});
-  EXPECT_EQ(plan.files.size(), 7);
+TEST(UninstallTest, AProgramInASharedFolderWithoutRecordRemovesOnlyTheUsersProgramData) {
+  TempDir root;
+  const QString downloads = root.mkdir("Downloads");
+  const QString exe = root.write("Downloads/vantorim", "ELF");
+  const QString readme = root.write("Downloads/readme.txt", "the user's own readme");
+  const QString liesmich = root.write("Downloads/liesmich.txt", "the user's own");
+  const QString cache = root.write("cache/Vantorim/thumbnails/a.png", "png");
+  const QString work = root.mkdir("data/Vantorim");
+  const QStringList own = {root.write("data/Vantorim/Protokoll.txt", "log"),
+                           root.write("data/Vantorim/trees/photos.ord", "tree"),
+                           root.write("data/Vantorim/plugins/libmine.so", "lib"),
+                           root.write("data/Vantorim/DLL_Liste.txt", "list")};
+
+  UninstallPlan plan = planUninstall({exe, downloads + "/", {root.path("cache/Vantorim/")}, work + "/", false});
+  EXPECT_TRUE(plan.programFilesKept());
+  EXPECT_TRUE(plan.manifest.isEmpty());
+  EXPECT_EQ(plan.files, QStringList{cache});
+  EXPECT_EQ(sorted(plan.optionalFiles), sorted(own));
+  EXPECT_FALSE(plan.folders.contains(downloads));
+  EXPECT_TRUE(plan.folders.contains(work));  // when nothing is left in it
+  chooseUserFiles(plan, false);               // the user's files are not ticked
   runUninstall(plan, root);
-  EXPECT_FALSE(exists(data));
+  for (const QString& kept : QStringList{exe, readme, liesmich, downloads} + own)
+    EXPECT_TRUE(exists(kept)) << kept.toStdString();
+  EXPECT_FALSE(exists(root.path("cache/Vantorim")));
+}
+
+TEST(UninstallTest, TheInstallRecordRemovesUnchangedFilesAndOnlyFoldersOfItsOwn) {
+  TempDir root;
+  const QString prefix = root.mkdir("prefix");
+  const QString exe = root.write("prefix/bin/vantorim", "ELF");
+  const QString cli = root.write("prefix/bin/vantorim-cli", "ELF cli");
+  const QString other = root.write("prefix/bin/someone-else", "ELF");
+  const QString data = root.path("prefix/share/vantorim");
+  const QString help = root.write("prefix/share/vantorim/Vantorim_Help.html", "<html>");
+  const QString changed = root.write("prefix/share/vantorim/Vantorim_Hilfe.html", "<html>");
+  const QString qm = root.write("prefix/share/vantorim/translations/app_de.qm", "qm");
+  const QString desktop = root.write("prefix/share/applications/com.belvantic.vantorim.desktop", "[Desktop Entry]");
+  root.write("prefix/share/applications/other.desktop", "[Desktop Entry]");
+  const QString record = data + "/install-manifest.txt";
+  writeRecord(root, record, "../..", prefix, {exe, cli, help, changed, qm, desktop, prefix + "/share/gone.txt"});
+  root.write("prefix/share/vantorim/Vantorim_Hilfe.html", "<html>edited by the user");
+
+  const UninstallPlan plan = planUninstall({exe, data + "/", {}, {}, false});
+  EXPECT_EQ(plan.manifest, record) << plan.manifestError.toStdString();
+  EXPECT_TRUE(plan.manifestError.isEmpty());
+  EXPECT_EQ(sorted(plan.files), sorted({exe, cli, help, qm, desktop, record}));
+  EXPECT_EQ(plan.changedFiles, QStringList{changed});
+  EXPECT_TRUE(plan.folders.contains(data + "/translations"));
+  EXPECT_FALSE(plan.folders.contains(prefix + "/bin"));                 // someone else's program is in it
+  EXPECT_FALSE(plan.folders.contains(prefix + "/share/applications"));  // a shared folder
+  EXPECT_FALSE(plan.folders.contains(prefix));
+
+  // Planted after planning: a link in place of a listed file is not followed.
+  const QString secret = root.write("outside/secret.txt", "keep");
+  ASSERT_TRUE(QFile::remove(help));
+  ASSERT_TRUE(QFile::link(secret, help));
+  runUninstall(plan, root);
+  for (const QString& gone : {exe, cli, qm, desktop, record, data + "/translations"})
+    EXPECT_FALSE(exists(gone)) << gone.toStdString();
+  for (const QString& kept : {other, changed, secret, help, data, root.path("prefix/share/applications/other.desktop")})
+    EXPECT_TRUE(exists(kept)) << kept.toStdString();
+}
+
+TEST(UninstallTest, APortableRecordInASharedFolderLeavesTheFolderAndTheUsersFiles) {
+  TempDir root;
+  const QString downloads = root.mkdir("Downloads");
+  const QString exe = root.write("Downloads/vantorim", "ELF");
+  const QString readme = root.write("Downloads/readme.txt", "shipped readme");
+  const QString users = root.write("Downloads/liesmich.txt", "the user's own");
+  const QString record = downloads + "/install-manifest.txt";
+  writeRecord(root, record, ".", downloads, {exe, readme});
+  const UninstallPlan plan = planUninstall({exe, downloads + "/", {}, {}, false});
+  EXPECT_EQ(sorted(plan.files), sorted({exe, readme, record})) << plan.manifestError.toStdString();
+  EXPECT_FALSE(plan.folders.contains(downloads));
+  runUninstall(plan, root);
   EXPECT_FALSE(exists(exe));
-  EXPECT_FALSE(exists(root.path("usr/bin/vantorim-cli")));
-  EXPECT_TRUE(exists(root.path("usr/bin/someone-else")));
-  EXPECT_TRUE(exists(root.path("usr/share/other/file")));
-  EXPECT_FALSE(exists(desktop));
-  EXPECT_FALSE(exists(icon));
-  EXPECT_TRUE(exists(root.path("usr/share/icons/hicolor/48x48/apps/other.png")));
-  EXPECT_TRUE(exists(root.path("usr/share/applications")));  // shared folders stay
+  EXPECT_TRUE(exists(users));
+  EXPECT_TRUE(QFileInfo(downloads).isDir());
+
+  // The same program alone in a folder of its own: the folder goes too.
+  const QString own = root.mkdir("Vantorim");
+  const QString ownExe = root.write("Vantorim/vantorim", "ELF");
+  writeRecord(root, own + "/install-manifest.txt", ".", own, {ownExe});
+  const UninstallPlan alone = planUninstall({ownExe, own + "/", {}, {}, false});
+  EXPECT_TRUE(alone.folders.contains(own));
+  runUninstall(alone, root);
+  EXPECT_FALSE(exists(own));
+}
+
+TEST(UninstallTest, TheUsersOwnFilesGoOnlyWhenChosen) {
+  TempDir root;
+  const QString exe = root.write("prog/vantorim", "ELF");
+  const QString work = root.mkdir("data/Vantorim");
+  const QString tree = root.write("data/Vantorim/trees/a.ord", "tree");
+  const QString log = root.write("data/Vantorim/Protokoll.txt", "log");
+  UninstallPlan plan = planUninstall({exe, root.path("prog/"), {}, work + "/", false});
+  EXPECT_FALSE(plan.files.contains(tree));
+  chooseUserFiles(plan, true);
+  EXPECT_TRUE(plan.optionalFiles.isEmpty());
+  EXPECT_EQ(sorted(plan.files), sorted({tree, log}));
+  runUninstall(plan, root);
+  EXPECT_FALSE(exists(work));
+  EXPECT_TRUE(exists(exe));  // no install record: the program stays
+}
+
+TEST(UninstallTest, ARecordThatLeadsOutOfItsFolderIsNotFollowed) {
+  TempDir root;
+  const QString exe = root.write("prefix/bin/vantorim", "ELF");
+  const QString data = root.mkdir("prefix/share/vantorim");
+  const QString victim = root.write("victim.txt", "keep");
+  root.write("prefix/share/vantorim/install-manifest.txt",
+             "# root: ../..\n" + fileSha256(victim) + "  ../victim.txt\n" + fileSha256(exe) + "  bin/vantorim\n");
+  const UninstallPlan plan = planUninstall({exe, data + "/", {}, {}, false});
+  EXPECT_TRUE(plan.manifest.isEmpty());
+  EXPECT_FALSE(plan.manifestError.isEmpty());
+  EXPECT_TRUE(plan.programFilesKept());
+  EXPECT_TRUE(plan.files.isEmpty());
 }
 
 TEST(UninstallTest, APackagedProgramLeavesItsFilesToThePackageManager) {
   TempDir root;
   const QString exe = root.write("usr/bin/vantorim", "ELF");
   root.write("usr/share/vantorim/Vantorim_Help.html", "<html>");
+  writeRecord(root, root.path("usr/share/vantorim/install-manifest.txt"), "../..", root.path("usr"), {exe});
   const QString cache = root.write("cache/Vantorim/thumbs.db", "cache");
   const UninstallPlan plan =
-      planUninstall({exe, root.path("usr/share/vantorim/"), {root.path("cache/Vantorim/")}, true});
+      planUninstall({exe, root.path("usr/share/vantorim/"), {root.path("cache/Vantorim/")}, {}, true});
   EXPECT_TRUE(plan.programLeftToPackageManager);
+  EXPECT_FALSE(plan.programFilesKept());
   EXPECT_EQ(plan.files, QStringList{cache});
   runUninstall(plan, root);
   EXPECT_TRUE(exists(exe));

@@ -1,4 +1,5 @@
 #include "IconFixtures.h"
+#include "support/Mp3Fixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -21,11 +22,12 @@ QJsonObject json(const CliRun& r) { return r.json(); }
 
 TEST(FormatsCliTest, Id3SetWritesAndPrints) {
   TempDir dir;
-  // An MPEG-1 Layer III frame header (128 kbit/s, 44.1 kHz), then audio bytes.
-  const QString mp3 = dir.write("a.mp3", QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(396, '\x11'));
+  // MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz).
+  const QByteArray audio = vantorim::test::mp3Audio();
+  const QString mp3 = dir.write("a.mp3", audio);
   CliRun r = cli({"id3", "--set", "title=Hello, World,artist=Band,track=4,genre=dance", mp3});
   ASSERT_EQ(r.rc, 0) << r.err.toStdString();
-  EXPECT_EQ(readAll(mp3).size(), 528);
+  EXPECT_EQ(readAll(mp3).size(), audio.size() + 128);
   r = cli({"id3", "--json", mp3});
   const QJsonObject tag = json(r)["files"].toArray()[0].toObject();
   EXPECT_EQ(tag["title"].toString(), "Hello, World");
@@ -39,24 +41,29 @@ TEST(FormatsCliTest, Id3SetWritesOnlyToMpegAudioUnlessForced) {
   TempDir dir;
   const QByteArray playlist = "#EXTM3U\r\n" + QByteArray("song.mp3\r\n").repeated(20);
   const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) + QByteArray(300, 'j');
-  const QByteArray v2 = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray(300, 'a');
+  const QByteArray v2 = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + vantorim::test::mp3Audio();
+  const QByteArray v2Text = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray(300, 'a');
   const QString m3u = dir.write("list.m3u", playlist);
   const QString jpg = dir.write("photo.jpg", jpeg);
   const QString tagged = dir.write("v2.mp3", v2);
-  for (const QString& path : {m3u, jpg}) {
+  const QString taggedText = dir.write("v2text.mp3", v2Text);
+  for (const QString& path : {m3u, jpg, taggedText}) {
     const CliRun r = cli({"id3", "--set", "title=x", path});
     EXPECT_EQ(r.rc, 2);
     EXPECT_TRUE(r.err.contains("--force")) << r.err.toStdString();
   }
   EXPECT_EQ(readAll(m3u), playlist);
   EXPECT_EQ(readAll(jpg), jpeg);
-  // An ID3v2 header counts as MPEG audio; --force writes to anything.
+  EXPECT_EQ(readAll(taggedText), v2Text);
+  // MPEG frames after an ID3v2 tag count as MPEG audio; --force writes to anything.
   EXPECT_EQ(cli({"id3", "--set", "title=x", tagged}).rc, 0);
   EXPECT_EQ(readAll(tagged).size(), v2.size() + 128);
   EXPECT_EQ(cli({"id3", "--set", "title=x", "--force", m3u}).rc, 0);
   EXPECT_EQ(readAll(m3u).size(), playlist.size() + 128);
-  // Once tagged, the file has an ID3v1 tag at its end and takes changes.
-  EXPECT_EQ(cli({"id3", "--set", "title=y", m3u}).rc, 0);
+  // An ID3v1 tag at its end does not make the playlist audio.
+  EXPECT_EQ(cli({"id3", "--set", "title=y", m3u}).rc, 2);
+  EXPECT_EQ(cli({"id3", "--set", "title=y", "--force", m3u}).rc, 0);
+  EXPECT_EQ(readAll(m3u).size(), playlist.size() + 128);
 }
 
 TEST(FormatsCliTest, IconsSavesNumberedFilesAndOrdPrintsTree) {

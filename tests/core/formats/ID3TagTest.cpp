@@ -1,5 +1,6 @@
 #include "core/formats/ID3Tag.h"
 
+#include "support/Mp3Fixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -211,4 +212,53 @@ TEST(ID3TagTest, AgreesWithId3v2Tool) {
   EXPECT_TRUE(listing.contains("Our Artist")) << listing.toStdString();
   EXPECT_TRUE(listing.contains("Jazz")) << listing.toStdString();
   EXPECT_TRUE(listing.contains("Track: 9")) << listing.toStdString();
+}
+
+// Only files whose first frames parse as MPEG audio take a tag: a byte-order
+// mark or the letters "ID3" at the start are not enough, nor a tag at the end.
+TEST(ID3TagTest, MpegAudioIsRecognisedByItsFirstFramesOnly) {
+  using vantorim::test::mpegFrames;
+  const QByteArray mpeg2("\xFF\xF3\x80\x00", 4);    // MPEG 2 layer III, 64 kbit/s, 22.05 kHz: 208 bytes
+  const QByteArray mpeg25("\xFF\xE3\x18\x00", 4);   // MPEG 2.5 layer III, 8 kbit/s, 8 kHz: 72 bytes
+  const QByteArray layer1("\xFF\xFF\x10\x00", 4);   // MPEG 1 layer I, 32 kbit/s, 44.1 kHz: 32 bytes
+  const QByteArray padded("\xFF\xFB\x92\x00", 4);   // the 417-byte frame with its padding byte
+  const QByteArray id3v2 = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x0A", 10) + QByteArray(10, '\0');
+  const QByteArray tag = makeTag("Song", 0, 1, 3);
+  QByteArray utf16("\xFF\xFE", 2);
+  for (char c : QByteArray("Artist - Title, a list in UTF-16 text\r\n")) utf16 += QByteArray(1, c) + '\0';
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool audio;
+  } cases[] = {
+      {"three frames", mpegFrames(3), true},
+      {"frames after an ID3v2 tag", id3v2 + mpegFrames(3), true},
+      {"frames before an ID3v1 tag", mpegFrames(3) + tag, true},
+      {"two frames that fill the file", mpegFrames(2), true},
+      {"two frames that fill the audio before the tag", mpegFrames(2) + tag, true},
+      {"MPEG 2 layer III", mpegFrames(3, mpeg2, 208), true},
+      {"MPEG 2.5 layer III", mpegFrames(5, mpeg25, 72), true},
+      {"MPEG 1 layer I", mpegFrames(3, layer1, 32), true},
+      {"padded frames", mpegFrames(3, padded, 418), true},
+      {"one frame, then other data", mpegFrames(1) + QByteArray(1000, 'x'), false},
+      {"one frame only", mpegFrames(1), false},
+      {"frames one byte apart from their length", mpegFrames(3, QByteArray("\xFF\xFB\x90\x00", 4), 418), false},
+      {"frames of another kind follow", mpegFrames(1) + mpegFrames(2, mpeg2, 208), false},
+      {"UTF-16 text", utf16, false},
+      {"UTF-16 text with an ID3v1 tag", utf16 + tag, false},
+      {"a note that begins with ID3", "ID3 tags of the new album: Queen, Innuendo, track 5\n", false},
+      {"an ID3v2 tag followed by text", id3v2 + QByteArray(2000, 'x'), false},
+      {"an ID3v1 tag alone", QByteArray(500, '\xAB') + tag, false},
+      {"an empty file", QByteArray(), false},
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString path = dir.write(QStringLiteral("f%1.mp3").arg(n++), c.bytes);
+    const vantorim::formats::MpegAudioCheck check = vantorim::formats::checkMpegAudio(path);
+    EXPECT_EQ(check.audio, c.audio) << c.what;
+    EXPECT_EQ(check.why.isEmpty(), c.audio) << c.what;
+    EXPECT_EQ(vantorim::formats::looksLikeMpegAudio(path), c.audio) << c.what;
+  }
+  EXPECT_FALSE(vantorim::formats::checkMpegAudio(dir.path("missing.mp3")).audio);
 }

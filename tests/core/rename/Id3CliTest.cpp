@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonArray>
 #include <QFileInfo>
 
 using vantorim::formats::TID3Tag;
@@ -45,6 +46,34 @@ TEST(Id3Cli, FromNameWritesTagsAndSkipsWhatIsNotAudio) {
   EXPECT_EQ(runCli({"id3", "--from-name", "artist-title.track", song}).rc, 2);
   EXPECT_EQ(runCli({"id3", "--from-name", "artist", "--set", "title=x", song}).rc, 2);
   EXPECT_EQ(runCli({"id3", "--from-name", "artist-title", song}).rc, 0);
+}
+
+TEST(Id3Cli, FromNameRefusesTextThatBeginsLikeAudio) {
+  TempDir dir;
+  QByteArray utf16("\xFF\xFE", 2);
+  for (char c : QByteArray("Queen-05-Innuendo\r\n")) utf16 += QByteArray(1, c) + '\0';
+  const QByteArray note = "ID3 list: Queen, Innuendo\n";
+  const QString song = dir.write("Queen-05-Innuendo.mp3", mp3Audio());
+  const QString wide = dir.write("Queen-06-Headlong.mp3", utf16);
+  const QString plain = dir.write("Queen-07-Note.mp3", note);
+  const auto run = runCli({"id3", "--from-name", "artist-track-title", song, wide, plain});
+  EXPECT_EQ(run.rc, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("1 tags written, 2 failed")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(("refused: " + wide).toUtf8())) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(("refused: " + plain).toUtf8())) << run.err.toStdString();
+  EXPECT_EQ(readAll(wide), utf16);
+  EXPECT_EQ(readAll(plain), note);
+  EXPECT_EQ(tagOf(song).title(), "Innuendo");
+
+  const auto json = runCli({"id3", "--json", "--from-name", "artist-track-title", wide});
+  EXPECT_EQ(json.rc, 1);
+  EXPECT_EQ(json.json().value("written").toInt(), 0);
+  EXPECT_EQ(json.json().value("failed").toInt(), 1);
+  EXPECT_EQ(json.json().value("refused").toArray().size(), 1);
+
+  // --set refuses it too, unless forced.
+  EXPECT_EQ(runCli({"id3", "--set", "title=x", wide}).rc, 2);
+  EXPECT_EQ(readAll(wide), utf16);
 }
 
 TEST(Id3Cli, SortIntoArtistFoldersAndUndo) {

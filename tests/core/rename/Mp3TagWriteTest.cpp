@@ -3,6 +3,7 @@
 
 #include "core/formats/ID3Tag.h"
 #include "core/rename/Mp3TagWrite.h"
+#include "support/Mp3Fixture.h"
 #include "support/TestEnvironment.h"
 #include "support/WriteFault.h"
 
@@ -18,11 +19,7 @@ using vantorim::test::TempDir;
 
 namespace {
 
-QByteArray audio() {
-  QByteArray file("\xFF\xFB\x90\x00", 4);
-  for (int i = 0; i < 600; ++i) file += char(i * 7);
-  return file;
-}
+QByteArray audio() { return vantorim::test::mp3Audio(); }
 
 TID3Tag tagOf(const QString& path) {
   TID3Tag tag;
@@ -103,6 +100,30 @@ TEST(Mp3TagWriteTest, NamesToTagsAppendOnlyATagAndRefuseOtherFiles) {
   EXPECT_FALSE(tag.noTrack());
   EXPECT_EQ(tag.genre(), "Rock");
   EXPECT_EQ(readAll(text), QByteArray("just some text, not audio at all"));
+}
+
+// Files that merely begin like MPEG audio get no tag: each is refused with its
+// reason, counted as failed and left byte for byte as it was.
+TEST(Mp3TagWriteTest, TextThatBeginsLikeAudioIsRefusedAndCountedAsFailed) {
+  TempDir dir;
+  QByteArray utf16("\xFF\xFE", 2);
+  for (char c : QByteArray("Queen-05-Innuendo, a note in UTF-16 text\r\n")) utf16 += QByteArray(1, c) + '\0';
+  const QByteArray note = "ID3 tags to check: Queen, Innuendo, track 5\n";
+  const QString song = dir.write("Queen-05-Innuendo.mp3", audio());
+  const QString wide = dir.write("Queen-06-Headlong.mp3", utf16);
+  const QString plain = dir.write("Queen-07-Note.mp3", note);
+  const QString tagged = dir.write("Queen-08-Tagged.mp3", utf16 + QByteArray("TAG").leftJustified(128, ' '));
+  const TagWriteResult r = writeTagsFromNames({wide, song, plain, tagged}, {{A, K, T}, u'-', "Rock", {}});
+  EXPECT_EQ(r.written, 1);
+  EXPECT_EQ(r.skipped, 3);
+  EXPECT_EQ(r.failed(), 3);
+  EXPECT_EQ(r.skippedFiles, (QStringList{wide, plain, tagged}));
+  ASSERT_EQ(r.refused.size(), 3);
+  for (const TagWriteFailure& f : r.refused) EXPECT_TRUE(f.reason.contains("MPEG") || f.reason.contains("ID3")) << f.reason.toStdString();
+  EXPECT_EQ(readAll(wide), utf16);
+  EXPECT_EQ(readAll(plain), note);
+  EXPECT_EQ(readAll(tagged).size(), utf16.size() + 128);
+  EXPECT_EQ(tagOf(song).title(), "Innuendo");
 }
 
 TEST(Mp3TagWriteTest, AlbumTagsNumberTheFilesAndRewriteTheTagInPlace) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -204,3 +205,41 @@ TEST(RenameCliRun, StoppedBySigtermThenUndone) { interruptAndUndo(SIGTERM); }
 TEST(RenameCliRun, KilledThenUndone) { interruptAndUndo(SIGKILL); }
 
 }  // namespace
+
+// A list that holds a folder and files in it: the files are renamed inside the
+// folder's new name, the old folder is not made again, and undo restores all.
+TEST(RenameCliRun, ListWithAFolderAndItsFilesRunsAndIsUndone) {
+  TempDir dir;
+  dir.write("work/album/one.txt", "1");
+  dir.write("work/album/two.txt", "2");
+  dir.write("work/other.txt", "o");
+  const QString work = dir.path("work");
+  const QString list = dir.write("list.txt", (work + "/album/one.txt\n" + work + "/album\n" + work +
+                                              "/album/two.txt\n").toUtf8());
+  const QString log = dir.path("Protokoll.txt");
+  const auto tree = [&] {
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(work, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      entries.insert(path.mid(work.size()), it.fileInfo().isDir() ? QByteArray("<dir>") : readAll(path));
+    }
+    return entries;
+  };
+  const auto before = tree();
+  const QStringList args{"--list", list, "--mode", "case", "--case", "upper", "--log", log};
+  const auto preview = cli(QStringList{"--preview"} + args);
+  EXPECT_EQ(preview.rc, 0) << preview.err.toStdString();
+  EXPECT_FALSE(preview.out.contains("!!")) << preview.out.toStdString();
+
+  const auto run = cli(args);
+  ASSERT_EQ(run.rc, 0) << run.err.toStdString();
+  const auto after = tree();
+  EXPECT_FALSE(after.contains("/album")) << run.err.toStdString();
+  EXPECT_EQ(after.size(), 4) << QStringList(after.keys()).join(' ').toStdString();  // other.txt, the folder, two files
+  EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+
+  const auto undo = cli({"--undo", "--log", log});
+  EXPECT_EQ(undo.rc, 0) << undo.err.toStdString();
+  EXPECT_EQ(tree(), before);
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -326,3 +327,90 @@ TEST(RenameRun, Mode8WithAndWithoutOldExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file and folder below `root`, files with their content.
+QMap<QString, QByteArray> tree(const QString& root) {
+  QMap<QString, QByteArray> entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    entries.insert(path.mid(root.size()), it.fileInfo().isDir() ? QByteArray("<dir>") : readAll(path));
+  }
+  return entries;
+}
+
+}  // namespace
+
+// A folder and what lies in it on one list: the entries inside are planned on
+// the folder's new name and go after it, so no old folder is made again and the
+// undo brings every name back.
+TEST(RenamePlan, EntriesInsideARenamedFolderGoAfterItOnItsNewName) {
+  TempDir dir;
+  const QString work = dir.mkdir("work");
+  dir.write("work/album/a.txt", "a");
+  dir.write("work/album/b.txt", "b");
+  dir.write("work/album/disc/c.txt", "c");
+  const QString log = dir.path("Protokoll.txt");
+  const QString f = work + "/album";
+  const auto before = tree(work);
+  // Inner entries first, as a list may hold them; b.txt keeps its name.
+  const RunRequest request{{f + "/disc/c.txt", f + "/a.txt", f + "/b.txt", f + "/disc", f},
+                           {f + "/disc/C.txt", f + "/A.txt", f + "/b.txt", f + "/disc 1", work + "/Album 2001"},
+                           TargetMode::Rename,
+                           log};
+  const RenamePlan plan = planRename(request);
+  ASSERT_FALSE(plan.hasConflicts()) << plan.entries[0].reason.toStdString();
+  const QString g = work + "/Album 2001";
+  EXPECT_EQ(plan.entries[0].oldPath, g + "/disc 1/c.txt");
+  EXPECT_EQ(plan.entries[0].newPath, g + "/disc 1/C.txt");
+  EXPECT_EQ(plan.entries[1].oldPath, g + "/a.txt");
+  EXPECT_EQ(plan.entries[1].newPath, g + "/A.txt");
+  EXPECT_EQ(plan.entries[2].issue, PlanIssue::Unchanged);
+  EXPECT_EQ(plan.entries[3].oldPath, g + "/disc");
+  EXPECT_EQ(plan.entries[4].oldPath, f);
+  // The folder first, then what lies in it, the innermost last.
+  std::vector<qsizetype> order;
+  for (const PlannedStep& step : plan.steps) order.push_back(step.entry);
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order.front(), 4);
+  EXPECT_EQ(order.back(), 0);
+
+  const RunResult r = runPlan(request, plan);
+  EXPECT_EQ(r.done, 4);
+  EXPECT_TRUE(r.failures.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(f));  // the old folder is not made again
+  EXPECT_EQ(readAll(g + "/A.txt"), "a");
+  EXPECT_EQ(readAll(g + "/b.txt"), "b");
+  EXPECT_EQ(readAll(g + "/disc 1/C.txt"), "c");
+
+  const UndoResult u = undoRename(log);
+  EXPECT_EQ(u.restored, 4);
+  EXPECT_EQ(u.failed, 0);
+  EXPECT_EQ(tree(work), before);
+}
+
+// What lies in a renamed folder is checked where it is now, and it stays when
+// the folder cannot be renamed.
+TEST(RenamePlan, EntriesInsideARenamedFolderAreCheckedWhereTheyAre) {
+  TempDir dir;
+  const QString f = dir.mkdir("album");
+  dir.write("album/a.txt", "a");
+  dir.write("album/c.txt", "taken");  // the new name of a.txt, beside it
+  dir.write("album/b.txt", "b");
+  const QString g = dir.path("renamed");
+  RunRequest request{{f, f + "/a.txt", f + "/b.txt"}, {g, f + "/c.txt", f + "/d.txt"}, TargetMode::Rename, {}};
+  RenamePlan plan = planRename(request);
+  EXPECT_EQ(plan.entries[0].issue, PlanIssue::None);
+  EXPECT_EQ(plan.entries[1].issue, PlanIssue::TakenOutside);
+  EXPECT_EQ(plan.entries[2].issue, PlanIssue::None);
+  EXPECT_EQ(plan.entries[2].oldPath, g + "/b.txt");
+
+  dir.mkdir("renamed");  // now the folder's own new name is taken
+  plan = planRename(request);
+  EXPECT_EQ(plan.entries[0].issue, PlanIssue::TakenOutside);
+  EXPECT_EQ(plan.entries[2].issue, PlanIssue::FolderStays);
+  EXPECT_EQ(plan.entries[2].oldPath, f + "/b.txt");
+  EXPECT_EQ(plan.conflicts, 3);
+}

@@ -1,5 +1,5 @@
 #pragma once
-// MP3 files made in the test: an MPEG frame header and filler audio with an
+// MP3 files made in the test: MPEG frames of filler audio with an
 // ID3 version 1 tag written byte by byte, and, when the lame encoder is
 // installed, a real encoded MP3.
 
@@ -10,11 +10,20 @@
 
 namespace vantorim::test {
 
-inline QByteArray mp3Audio() {
-  QByteArray file("\xFF\xFB\x90\x00", 4);
-  for (int i = 0; i < 413; ++i) file += char((i * 37) & 0xFF);
+// `count` MPEG frames with the four header bytes `header` and filler of
+// `length` - 4 bytes each (the length the header gives).
+inline QByteArray mpegFrames(int count, const QByteArray& header = QByteArray("\xFF\xFB\x90\x00", 4),
+                             int length = 417) {
+  QByteArray file;
+  for (int f = 0; f < count; ++f) {
+    file += header;
+    for (int i = 0; i < length - 4; ++i) file += char((i * 37 + f) & 0xFF);
+  }
   return file;
 }
+
+// Four frames of MPEG 1 layer III, 128 kbit/s, 44.1 kHz (417 bytes each).
+inline QByteArray mp3Audio() { return mpegFrames(4); }
 
 inline QByteArray padTo(QByteArray b, int n) {
   b = b.left(n);
