@@ -548,7 +548,8 @@ private slots:
     QCOMPARE(dialogs.unexpected, 0);
   }
 
-  void unwritableLogIsReported() {
+  // A run that cannot be recorded is not started.
+  void unwritableLogRefusesTheRun() {
     QTemporaryDir dir;
     const QString a = touch(dir.filePath("a.txt"));
     touch(dir.filePath("blocker"));
@@ -564,18 +565,24 @@ private slots:
     QSignalSpy renamed(&panel, &TFileRename::OnRename);
     panel.RenameFiles();
     QCOMPARE(dialogs.asked.size(), 2);
-    QVERIFY(dialogs.asked[1].text.contains("cannot be undone"));
-    QCOMPARE(renamed.size(), 1);
-    QCOMPARE(renamed[0][0].toBool(), false);
+    QVERIFY(dialogs.asked[1].text.contains("Nothing was renamed"));
+    QCOMPARE(renamed.size(), 0);
+    QVERIFY(QFileInfo::exists(a));
   }
 
   void undoWithoutLogStillRaisesOnUndo() {
     QTemporaryDir dir;
+    test::ScriptedDialogService dialogs;
+    dialogs.answerMessage(common::mrOk);
     TFileRename panel;
+    panel.setLanguage(app::lgEnglish);
     panel.setWorkingDirectory(dir.path());
     QSignalSpy undone(&panel, &TFileRename::OnUndo);
     panel.UndoRename();
     QCOMPARE(undone.size(), 1);
+    // Nothing came back, and the user is told so.
+    QCOMPARE(dialogs.asked.size(), 1);
+    QVERIFY(dialogs.asked[0].text.contains("Nothing was undone"));
   }
 
   void layoutSwitchesAt1070() {

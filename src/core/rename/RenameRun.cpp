@@ -514,7 +514,9 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
   QString madeFolder;  // the last folder made: a run into one folder checks it once
   run.act = [&](const common::RunStep& step) {
     const QString folder = folderOf(step.to);
-    if (folder != madeFolder) {
+    // A rename stays in its folder, which is there (or was renamed by a step
+    // that failed: then no empty folder is made in its place).
+    if (request.mode != TargetMode::Rename && folder != madeFolder) {
       if (const platform::OpResult made = platform::makePath(folder); !made) return made;
       madeFolder = folder;
     }

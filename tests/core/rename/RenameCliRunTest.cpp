@@ -141,31 +141,47 @@ void interruptAndUndo(int signal) {
 // A log that the volume cannot hold stops the command: the renames before
 // are on record and undone; the exit status says the run did not finish.
 TEST(RenameCliRun, LogThatCannotGrowStopsTheRun) {
-  TempDir dir;
-  const QString folder = dir.mkdir("t");
-  for (int k = 1; k <= 2000; ++k) dir.write(QStringLiteral("t/n%1.txt").arg(k, 5, 10, QLatin1Char('0')), "x");
-  const QString log = dir.path("Protokoll.txt");
-  const auto before = snapshot(folder);
-  QProcess p;
-  // The file size limit makes every write past 16 KiB fail (EFBIG), as a full volume would.
-  p.setChildProcessModifier([] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{16 * 1024, 16 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  });
-  p.start(vantorim::test::cliPath(), {"rename", "--mode", "number", "--base", "m", "--digits", "5", "--log", log, folder});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  const QByteArray err = p.readAllStandardError();
-  EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-  EXPECT_TRUE(err.contains("stopped: the log")) << err.toStdString();
-  const auto during = snapshot(folder);
-  qsizetype renamed = 0;
-  for (auto it = during.cbegin(); it != during.cend(); ++it) renamed += it.key().startsWith('m');
-  EXPECT_GT(renamed, 0);
-  EXPECT_LT(renamed, 2000);
-  const auto undo = cli({"--undo", "--log", log});
-  EXPECT_EQ(undo.rc, 0) << undo.err.toStdString();
-  EXPECT_EQ(snapshot(folder), before);
+  struct Case {
+    const char* command;
+    bool folders;
+    QStringList options;
+  };
+  const Case cases[] = {
+      {"rename", false, {"--mode", "number", "--base", "m", "--digits", "5"}},
+      {"folder-rename", true, {"--rule", "insert", "--text", "m", "--position", "0", "--recursive"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TempDir dir;
+    const QString folder = dir.mkdir("t");
+    for (int k = 1; k <= 2000; ++k) {
+      const QString name = QStringLiteral("n%1.txt").arg(k, 5, 10, QLatin1Char('0'));
+      if (c.folders) ASSERT_TRUE(QDir(folder).mkdir(name));
+      else dir.write("t/" + name, "x");
+    }
+    const QString log = dir.path("Protokoll.txt");
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QProcess p;
+    // The file size limit makes every write past 16 KiB fail (EFBIG), as a full volume would.
+    p.setChildProcessModifier([] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{16 * 1024, 16 * 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(vantorim::test::cliPath(), QStringList{c.command} + c.options + QStringList{"--log", log, folder});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("stopped: the log")) << err.toStdString();
+    qsizetype renamed = 0;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      renamed += name.startsWith('m');
+    EXPECT_GT(renamed, 0);
+    EXPECT_LT(renamed, 2000);
+    const auto undo = vantorim::test::runCli({c.command, "--undo", "--log", log});
+    EXPECT_EQ(undo.rc, 0) << undo.err.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+  }
 }
 
 TEST(RenameCliRun, UndoOfAMissingOrEmptyLogIsRefused) {

@@ -16,6 +16,7 @@
 #include <QMap>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace vantorim;
 using vantorim::test::readAll;
@@ -159,6 +160,25 @@ TEST(RenameRecord, UndoRefusesRecordsThatAreNotTheUsersOwnPlainFile) {
   EXPECT_FALSE(u.logRead);
   EXPECT_FALSE(u.readError.isEmpty());
   EXPECT_TRUE(QFileInfo::exists(dir.path("b")));
+}
+
+// A record another account made at the log's name (a shared working folder)
+// is neither replaced nor undone.
+TEST(RenameRecord, AnotherUsersLogIsNeitherWrittenNorUndone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another account";
+  TempDir dir;
+  const QString a = dir.write("a.txt", "A");
+  dir.write("b", "B");
+  const QByteArray planted = (dir.path("victim") + "\r\n" + dir.path("b") + "\r\n").toUtf8();
+  const QString log = dir.write("Protokoll.txt", planted);
+  ASSERT_EQ(::chown(QFile::encodeName(log).constData(), 65534, 65534), 0);
+  const rename::RunResult r = rename::runRename({{a}, {dir.path("x.txt")}, rename::TargetMode::Rename, log});
+  EXPECT_TRUE(r.refused);
+  EXPECT_EQ(readAll(a), "A");
+  EXPECT_EQ(readAll(log), planted);
+  const common::UndoOutcome u = common::undoLog(log);
+  EXPECT_FALSE(u.logRead);
+  EXPECT_EQ(readAll(dir.path("b")), "B");
 }
 
 }  // namespace
