@@ -264,7 +264,11 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
   AttributeRunOutcome out;
   QString refusal = common::logPathRefusal(logPath);
   if (refusal.isEmpty()) {
-    if (const platform::OpResult w = platform::LogFile::checkWritable(logPath); !w)
+    // The working folder may not exist yet.
+    const qsizetype cut = logPath.lastIndexOf(u'/');
+    platform::OpResult w = cut > 0 ? platform::makePath(logPath.left(cut)) : platform::OpResult::success();
+    if (w) w = platform::LogFile::checkWritable(logPath);
+    if (!w)
       refusal = QStringLiteral("the undo record %1 cannot be written: %2").arg(platform::displayPath(logPath), w.error);
   }
   if (!refusal.isEmpty()) {

@@ -640,6 +640,15 @@ TEST(AttributeRun, ARunThatChangesNothingLeavesThePreviousRecord) {
   EXPECT_EQ(readAll(log), previous);
   EXPECT_EQ(runAttributeChange({}, timeSettings(AttributeMode::Attributes), log, {}).done, 0);
   EXPECT_EQ(readAll(log), previous);
+  // A record that cannot be written refuses the run before anything changes.
+  setMode(f, 0644);
+  AttributeSettings s;
+  s.attributes = platform::AttrReadOnly;
+  const auto refused = runAttributeChange({f}, s, f + QStringLiteral("/Protokoll.txt"), {});
+  EXPECT_TRUE(refused.logRefused);
+  EXPECT_FALSE(refused.logError.isEmpty());
+  EXPECT_EQ(refused.done, 0);
+  EXPECT_EQ(modeOf(f), 0644u);
 }
 
 // Undo of a record cut while it was written: the whole blocks are restored,
