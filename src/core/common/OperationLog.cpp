@@ -51,6 +51,11 @@ bool startsAsAttributeRecord(const QList<QByteArray>& lines) {
          (lines[1].startsWith('/') || lines[1].startsWith("%/") || isTaggedNumberLine(lines[1]));
 }
 
+bool couldBeCutLogLine(const QByteArray& line) {
+  if (line.startsWith('/') || line.startsWith('%') || isNumberLine(line) || isTaggedNumberLine(line)) return true;
+  return line.size() <= 2 && line[0] >= 'A' && line[0] <= 'Z' && (line.size() == 1 || line[1] == ' ');
+}
+
 bool validUtf8(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString decoded = utf8.decode(bytes);  // decoding is lazy: the conversion must happen
@@ -67,7 +72,11 @@ QString parentOf(const QString& path) {
 bool looksLikeOperationLog(const QByteArray& bytes) {
   if (bytes.contains('\0')) return false;
   QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-  const QList<QByteArray> lines = splitByteLines(body);
+  QList<QByteArray> lines = splitByteLines(body);
+  // A last line without its line break was cut while it was written: the
+  // start of a log line there does not make the file something else.
+  if (lines.size() > 1 && !body.endsWith('\n') && !body.endsWith('\r') && couldBeCutLogLine(lines.back()))
+    lines.removeLast();
   if (startsAsAttributeRecord(lines)) return true;
   for (const QByteArray& line : lines) {
     if (line.isEmpty() || line.startsWith('/') || line.startsWith("%/") || isNumberLine(line) ||

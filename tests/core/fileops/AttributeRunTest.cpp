@@ -678,10 +678,13 @@ TEST(AttributeUndo, CutRecordsRestoreTheirWholeBlocksOrAreRefused) {
       {"inside the second path", secondBlock + 2, false, 1},
       {"after the head", whole.indexOf(items[0].toUtf8()), true, 0},
       {"inside the head", 4, true, 0},
+      {"inside the format line", 5, true, 0},
+      {"inside the first path", whole.indexOf(items[0].toUtf8()) + 1, true, 0},
       {"empty", 0, true, 0},
   };
   for (const Case& c : cases) {
     const QString cut = dir.write("cut.txt", whole.left(c.length));
+    EXPECT_TRUE(common::logPathRefusal(cut).isEmpty()) << c.what << ": a cut record must not block the next run";
     const auto undo = undoAttributeChange(cut);
     EXPECT_EQ(undo.refused, c.refused) << c.what;
     EXPECT_EQ(undo.restored, c.restored) << c.what;
