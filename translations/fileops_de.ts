@@ -192,8 +192,28 @@
         <translation>%1 Einträge blieben unverändert: ihr Datum gibt es nicht.</translation>
     </message>
     <message>
-        <source>The undo record could not be written; the change cannot be undone.</source>
-        <translation>Das Protokoll konnte nicht geschrieben werden; die Änderung kann nicht rückgängig gemacht werden.</translation>
+        <source>%1 items fall in local time the clocks skip: their steps were taken in real time, so their local times are later than the steps alone would give.</source>
+        <translation>%1 Einträge fallen in eine Ortszeit, die beim Umstellen der Uhren übersprungen wird: ihre Schritte wurden in echter Zeit gezählt, daher liegen ihre Ortszeiten später, als die Schritte allein ergäben.</translation>
+    </message>
+    <message>
+        <source>The undo record could not be written, so the run was stopped. The items changed until then can be undone.</source>
+        <translation>Das Protokoll konnte nicht geschrieben werden, daher wurde der Vorgang angehalten. Die bis dahin geänderten Einträge können rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>The undo record cannot be used; nothing was changed:</source>
+        <translation>Das Protokoll ist nicht verwendbar; es wurde nichts geändert:</translation>
+    </message>
+    <message>
+        <source>The undo record ends in an entry cut while it was written; it was left out, its item had not been changed.</source>
+        <translation>Das Protokoll endet mit einem beim Schreiben abgeschnittenen Eintrag; er wurde ausgelassen, sein Element war nicht geändert worden.</translation>
+    </message>
+    <message>
+        <source>The rest of the undo record cannot be read; the items named there were not restored:</source>
+        <translation>Der Rest des Protokolls ist nicht lesbar; die dort genannten Einträge wurden nicht wiederhergestellt:</translation>
+    </message>
+    <message>
+        <source>These items could not be restored:</source>
+        <translation>Diese Einträge konnten nicht wiederhergestellt werden:</translation>
     </message>
 </context>
 <context>

@@ -140,14 +140,39 @@ int runAttrib(const QStringList& args) {
     const fileops::AttributeUndoOutcome u = fileops::undoAttributeChange(logPath, hooks);
     for (const QString& n : u.notices) err() << n << '\n';
     if (parser.isSet(json)) {
-      out() << QJsonDocument(QJsonObject{{"log", logPath}, {"recordRead", u.recordRead}, {"restored", double(u.restored)},
+      out() << QJsonDocument(QJsonObject{{"log", logPath},
+                                         {"recordRead", u.recordRead},
+                                         {"refused", u.refused},
+                                         {"refusal", u.refusal},
+                                         {"entries", double(u.blocks)},
+                                         {"restored", double(u.restored)},
+                                         {"notRestored", double(u.failures.size())},
+                                         {"cutLines", double(u.cutLines)},
+                                         {"unreadLines", double(u.unreadLines)},
+                                         {"cancelled", u.cancelled},
                                          {"failures", failuresJson(u.failures)}})
                    .toJson();
-    } else {
-      for (const common::ItemFailure& f : u.failures) err() << "failed: " << f.oldPath << ": " << f.reason << '\n';
-      err() << u.restored << " restored, " << u.failures.size() << " failed\n";
     }
-    return u.recordRead && u.failures.isEmpty() ? support::kExitOk : support::kExitSomeFailed;
+    if (u.refused) {
+      err() << "vantorim-cli attrib: the undo record " << logPath << " cannot be used: " << u.refusal
+            << "; nothing was changed\n";
+      return support::kExitRefused;
+    }
+    if (!parser.isSet(json)) {
+      for (const common::ItemFailure& f : u.failures) err() << "not restored: " << f.oldPath << ": " << f.reason << '\n';
+      if (u.cutLines > 0)
+        err() << "the record ends in an entry cut while it was written (" << u.cutLines
+              << " lines); it was left out: its item had not been changed\n";
+      if (u.unreadLines > 0)
+        err() << "the record cannot be read on from there: " << u.recordError << " (" << u.unreadLines
+              << " lines); the items named there were not restored\n";
+      err() << u.restored << " of " << u.blocks << " restored";
+      if (!u.failures.isEmpty()) err() << ", " << u.failures.size() << " not restored";
+      if (u.cancelled) err() << ", cancelled";
+      err() << '\n';
+    }
+    if (u.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
+    return u.complete() ? support::kExitOk : support::kExitSomeFailed;
   }
 
   fileops::AttributeSettings s;
@@ -224,19 +249,26 @@ int runAttrib(const QStringList& args) {
     return support::kExitRefused;
   }
   for (const QString& n : r.notices) err() << n << '\n';
-  if (!r.logWritten) err() << "the undo record " << logPath << " could not be written (" << r.logError << "); the run cannot be undone\n";
+  if (r.clockShifted > 0)
+    err() << r.clockShifted << (r.clockShifted == 1 ? " item falls" : " items fall")
+          << " in local time the clocks skip: its steps were taken in real time, so its local time is later "
+             "than the steps alone would give\n";
+  if (r.stoppedByLog) err() << "vantorim-cli attrib: " << r.logError << '\n';
   if (parser.isSet(json)) {
     out() << QJsonDocument(QJsonObject{{"done", double(r.done)}, {"impossibleDates", double(r.impossibleDates)},
+                                       {"clockShifted", double(r.clockShifted)},
                                        {"failures", failuresJson(r.failures)}, {"log", logPath},
-                                       {"logWritten", r.logWritten}, {"cancelled", r.cancelled}})
+                                       {"logWritten", r.logWritten}, {"stoppedByLog", r.stoppedByLog},
+                                       {"cancelled", r.cancelled}})
                  .toJson();
   } else {
     for (const common::ItemFailure& f : r.failures) err() << "failed: " << f.oldPath << ": " << f.reason << '\n';
     err() << r.done << " done, " << r.impossibleDates << " left unchanged (no such date), " << r.failures.size()
-          << " failed" << (r.cancelled ? ", cancelled" : "") << (r.logWritten ? "; undo with --undo" : "") << '\n';
+          << " failed" << (r.cancelled ? ", cancelled" : "") << (r.stoppedByLog ? ", stopped" : "")
+          << (r.logWritten && r.done > 0 ? "; undo with --undo" : "") << '\n';
   }
   if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  return r.failures.isEmpty() && r.logWritten ? support::kExitOk : support::kExitSomeFailed;
+  return r.failures.isEmpty() && !r.stoppedByLog ? support::kExitOk : support::kExitSomeFailed;
 }
 
 [[maybe_unused]] const bool registered = registerCommand(

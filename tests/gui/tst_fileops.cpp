@@ -103,6 +103,26 @@ private slots:
     QCOMPARE(platform::readFileTimes(paths[0])->lastWrite.seconds, before->lastWrite.seconds);
   }
 
+  void undoOfARecordWithNothingToUndoIsRefusedAndStaysOffered() {
+    QTemporaryDir dir;
+    QFile record(dir.filePath(QStringLiteral("Protokoll.txt")));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write("4\r\nV 2\r\n");
+    record.close();
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    TFileAttributes panel(nullptr, uafFiles);
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.path());
+    QSignalSpy undone(panel.panelSignals(), &gui::PanelSignals::undone);
+    dialogs.answerMessage(common::mrOk);
+    panel.undoRun(app::UndoEvent::FileAttributes);
+    QCOMPARE(undone.size(), 0);
+    QCOMPARE(dialogs.asked.size(), 1);
+    QVERIFY(dialogs.asked[0].text.startsWith(QStringLiteral("Das Protokoll ist nicht verwendbar; es wurde nichts geändert:\n")));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
   void gridFollowsTheFormats() {
     TFileAttributes panel(nullptr, uafFiles);
     const auto& c = panel.controls();

@@ -37,6 +37,25 @@ bool isNumberLine(const QByteArray& line) {
   return true;
 }
 
+// A tagged value of a record, as the attribute record writes them
+// ("M 0100664", "T 1700000000.123456789"): a capital letter, a blank, a number.
+bool isTaggedNumberLine(const QByteArray& line) {
+  return line.size() >= 3 && line[0] >= 'A' && line[0] <= 'Z' && line[1] == ' ' && isNumberLine(line.mid(2));
+}
+
+// The start of an attribute record: its mode (0..4), then its format tag or
+// its first path. Such a record stays a log even when a name inside it is
+// broken (an older build wrote line breaks of names as they were).
+bool startsAsAttributeRecord(const QList<QByteArray>& lines) {
+  return lines.size() >= 2 && lines[0].size() == 1 && lines[0][0] >= '0' && lines[0][0] <= '4' &&
+         (lines[1].startsWith('/') || lines[1].startsWith("%/") || isTaggedNumberLine(lines[1]));
+}
+
+bool couldBeCutLogLine(const QByteArray& line) {
+  if (line.startsWith('/') || line.startsWith('%') || isNumberLine(line) || isTaggedNumberLine(line)) return true;
+  return line.size() <= 2 && line[0] >= 'A' && line[0] <= 'Z' && (line.size() == 1 || line[1] == ' ');
+}
+
 bool validUtf8(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString decoded = utf8.decode(bytes);  // decoding is lazy: the conversion must happen
@@ -53,8 +72,15 @@ QString parentOf(const QString& path) {
 bool looksLikeOperationLog(const QByteArray& bytes) {
   if (bytes.contains('\0')) return false;
   QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-  for (const QByteArray& line : splitByteLines(body)) {
-    if (line.isEmpty() || line.startsWith('/') || line.startsWith("%/") || line == kLogEndLine || isNumberLine(line))
+  QList<QByteArray> lines = splitByteLines(body);
+  // A last line without its line break was cut while it was written: the
+  // start of a log line there does not make the file something else.
+  if (lines.size() > 1 && !body.endsWith('\n') && !body.endsWith('\r') && couldBeCutLogLine(lines.back()))
+    lines.removeLast();
+  if (startsAsAttributeRecord(lines)) return true;
+  for (const QByteArray& line : lines) {
+    if (line.isEmpty() || line.startsWith('/') || line.startsWith("%/") || line == kLogEndLine || isNumberLine(line) ||
+        isTaggedNumberLine(line))
       continue;
     return false;
   }

@@ -4,12 +4,17 @@
 #include "core/common/LogCategories.h"
 #include "core/common/OperationLog.h"
 #include "core/fileops/DateTimeNumber.h"
+#include "core/common/TextFile.h"
 #include "core/platform/Attributes.h"
+#include "core/platform/FileAccess.h"
+#include "core/platform/FileMode.h"
 #include "core/platform/LogFile.h"
 #include "core/platform/NativePath.h"
 
 #include <QFile>
+#include <QTimeZone>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vantorim::fileops {
@@ -37,72 +42,137 @@ QDate newDate(const DateRow& row, const QDate& found) {
   return QDate(year, month, day);  // invalid when the month has no such day
 }
 
-struct Clock {
-  qint64 hour, minute, second;
+constexpr qint64 kDayMs = 86400000;
+
+// The time of day of a row for item 0, in milliseconds (below one day).
+qint64 firstClockMs(const TimeRow& row, const QTime& found) {
+  const qint64 hour = row.hour.fixed ? row.hour.value : found.hour();
+  const qint64 minute = row.minute.fixed ? row.minute.value : found.minute();
+  const qint64 second = row.second.fixed ? row.second.value : found.second();
+  return ((hour * 60 + minute) * 60 + second) * 1000;
+}
+
+// What each further item adds; the hour step counts only when the hour itself is fixed.
+qint64 stepMs(const TimeRow& row) {
+  const qint64 hours = row.hour.fixed && row.hours.on ? row.hours.value : 0;
+  const qint64 minutes = row.minutes.on ? row.minutes.value : 0;
+  const qint64 seconds = row.seconds.on ? row.seconds.value : 0;
+  return ((hours * 60 + minutes) * 60 + seconds) * 1000;
+}
+
+// A wall-clock time as milliseconds of a calendar without time zones.
+qint64 wallMs(const QDate& date, qint64 clockMs) {
+  return QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() + clockMs;
+}
+
+qint64 ceilDiv(qint64 a, qint64 b) { return a / b + ((a % b != 0 && (a > 0) == (b > 0)) ? 1 : 0); }
+
+struct Placed {
+  QDateTime at;
+  bool shifted = false;
 };
 
-Clock newTime(const TimeRow& row, qsizetype n, const QTime& found) {
-  Clock c{};
-  // The hour step counts only when the hour itself is fixed.
-  c.hour = row.hour.fixed ? row.hour.value + (row.hours.on ? qint64(n) * row.hours.value : 0) : found.hour();
-  c.minute = (row.minute.fixed ? row.minute.value : found.minute()) + (row.minutes.on ? qint64(n) * row.minutes.value : 0);
-  c.second = (row.second.fixed ? row.second.value : found.second()) + (row.seconds.on ? qint64(n) * row.seconds.value : 0);
-  if (c.second > 59) {
-    c.minute += c.second / 60;
-    c.second %= 60;
+// The instant of the wall time `last`, the final one of the wall times first,
+// first + step, ..., last that a row's steps run through (step 0: first is
+// last). Where one of them falls into time the clocks skip, the offset before
+// the skip is kept from there on (the steps are taken in real time), so the
+// instants never repeat or run backwards, until the clocks are put back. In
+// the repeated hour the first occurrence is taken.
+Placed place(const QTimeZone& zone, qint64 first, qint64 last, qint64 step) {
+  const auto utcAt = [](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); };
+  if (!zone.isValid()) {
+    const QDateTime wall = utcAt(last);
+    return {QDateTime(wall.date(), wall.time(), Qt::LocalTime), false};
   }
-  if (c.minute > 59) {
-    c.hour += c.minute / 60;
-    c.minute %= 60;
+  const qint64 margin = 2 * kDayMs;
+  int before = zone.offsetFromUtc(utcAt(first - margin));
+  std::optional<int> kept;
+  for (const QTimeZone::OffsetData& t : zone.transitions(utcAt(first - margin), utcAt(last + margin))) {
+    const qint64 at = t.atUtc.toMSecsSinceEpoch();
+    const int after = t.offsetFromUtc;
+    const qint64 wallBefore = at + qint64(before) * 1000;
+    const qint64 wallAfter = at + qint64(after) * 1000;
+    if (std::min(wallBefore, wallAfter) > last) break;
+    if (after > before) {
+      // Wall times [wallBefore, wallAfter) do not exist: does the row land there?
+      const qint64 k = first >= wallBefore ? 0 : (step > 0 ? ceilDiv(wallBefore - first, step) : -1);
+      const qint64 v = k >= 0 ? first + k * step : wallAfter;
+      if (v >= wallBefore && v < wallAfter && v <= last) kept = before;
+      else kept.reset();
+    } else if (after < before) {
+      kept.reset();
+    }
+    before = after;
   }
-  return c;
+  if (kept) return {utcAt(last - qint64(*kept) * 1000).toLocalTime(), true};
+  // The offsets that name this wall time; the earliest instant wins.
+  std::optional<int> best;
+  for (const qint64 probe : {last - kDayMs, last, last + kDayMs}) {
+    const int o = zone.offsetFromUtc(utcAt(probe));
+    if (zone.offsetFromUtc(utcAt(last - qint64(o) * 1000)) == o && (!best || o > *best)) best = o;
+  }
+  if (!best) return {utcAt(last - qint64(before) * 1000).toLocalTime(), true};
+  return {utcAt(last - qint64(*best) * 1000).toLocalTime(), false};
 }
 
-QDateTime at(const QDate& date, qint64 hour, qint64 minute, qint64 second) {
-  return QDateTime(date, QTime(int(hour), int(minute), int(second)), Qt::LocalTime);
-}
-
-// A failed read is logged as zero, which undo leaves alone.
-QByteArray stampLine(const std::optional<platform::FileTimes>& t, FileTime platform::FileTimes::*which) {
-  if (!t) return "0\r\n";
-  return formatDateTimeNumber(toDateTimeNumber(((*t).*which).toDateTime())).toLatin1() + "\r\n";
+// A failed read is logged as zero (and "T -"), which undo leaves alone.
+QByteArray stampLines(const std::optional<platform::FileTimes>& t, FileTime platform::FileTimes::*which) {
+  if (!t) return "0\r\nT -\r\n";
+  const FileTime& f = (*t).*which;
+  return formatDateTimeNumber(toDateTimeNumber(f.toDateTime())).toLatin1() + "\r\nT " + QByteArray::number(f.seconds) +
+         '.' + QByteArray::number(f.nanoseconds).rightJustified(9, '0') + "\r\n";
 }
 
 struct ItemState {
   QString path;
   std::uint32_t attributes = 0;
+  std::optional<std::uint32_t> mode;
   std::optional<platform::FileTimes> times;
   QString readError;
 };
 
+QByteArray headOf(AttributeMode mode) { return QByteArray::number(int(mode)) + "\r\nV 2\r\n"; }
+
 QByteArray blockOf(AttributeMode mode, const ItemState& s) {
   QByteArray b = common::logLine(s.path);
   if (mode != AttributeMode::Attributes) {
-    b += stampLine(s.times, &platform::FileTimes::created);
-    b += stampLine(s.times, &platform::FileTimes::lastWrite);
-    b += stampLine(s.times, &platform::FileTimes::lastAccess);
+    b += stampLines(s.times, &platform::FileTimes::created);
+    b += stampLines(s.times, &platform::FileTimes::lastWrite);
+    b += stampLines(s.times, &platform::FileTimes::lastAccess);
   }
-  if (modeSetsAttributes(mode)) b += QByteArray::number(s.attributes) + "\r\n";
+  if (modeSetsAttributes(mode)) {
+    b += QByteArray::number(s.attributes) + "\r\n";
+    b += s.mode ? "M " + QByteArray::number(*s.mode, 8).rightJustified(7, '0') + "\r\n" : QByteArray("M -\r\n");
+  }
   return b;
 }
 
-// Applies the attribute bits group by group, so a bit the file system cannot
-// hold does not keep the others from being set.
-void applyAttributes(const QString& path, const QString& shownPath, std::uint32_t bits,
-                     QList<common::ItemFailure>& failures, QStringList& notices) {
-  const std::uint32_t groups[] = {platform::AttrReadOnly, platform::AttrHidden,
-                                  platform::AttrSystem | platform::AttrArchive};
-  for (const std::uint32_t which : groups) {
-    const platform::OpResult r = platform::setAttributes(path, bits, which);
+constexpr std::uint32_t kOwnerWrite = 0200;
+
+// Applies the attribute bits of `which` group by group, so a bit the file
+// system cannot hold does not keep the others from being set. Read-only goes
+// last when it is set and first when it is cleared, so the other groups are
+// written while the item may be written. Returns the groups not changed.
+std::uint32_t applyAttributes(const QString& path, std::uint32_t bits, QStringList& reasons, QStringList& notices,
+                              std::uint32_t which = kSettable) {
+  QList<std::uint32_t> groups{platform::AttrHidden, platform::AttrSystem | platform::AttrArchive};
+  if (bits & platform::AttrReadOnly) groups.append(platform::AttrReadOnly);
+  else groups.prepend(platform::AttrReadOnly);
+  std::uint32_t failed = 0;
+  for (const std::uint32_t group : groups) {
+    if ((group & which) == 0) continue;
+    const platform::OpResult r = platform::setAttributes(path, bits, group);
     if (r) continue;
+    failed |= group;
     if (r.error.contains(kNoDosAttributes)) {
-      if ((bits & which) == 0) continue;  // nothing to keep: clearing is moot
+      if ((bits & group) == 0) continue;  // nothing to keep: clearing is moot
       const QString notice = QStringLiteral("The file system keeps no system or archive attribute; they were not set.");
       if (!notices.contains(notice)) notices << notice;
     } else {
-      failures.push_back({shownPath, shownPath, r.error});
+      reasons << r.error;
     }
   }
+  return failed;
 }
 
 void notifyCreation(QStringList& notices) {
@@ -110,10 +180,17 @@ void notifyCreation(QStringList& notices) {
   if (!notices.contains(notice)) notices << notice;
 }
 
-bool sameToTheMillisecond(const FileTime& a, const FileTime& b) {
-  const qint64 da = a.seconds * 1000000000LL + a.nanoseconds;
-  const qint64 db = b.seconds * 1000000000LL + b.nanoseconds;
-  return std::llabs(da - db) < 1000000;
+qint64 nanosOf(const FileTime& t) { return t.seconds * 1000000000LL + t.nanoseconds; }
+
+// Whether a stamp already holds its logged value: exactly, or to the
+// millisecond for a value known only to the millisecond.
+bool holds(const LoggedStamp& logged, const FileTime& current) {
+  if (logged.exact) return logged.at == current;
+  return std::llabs(nanosOf(logged.at) - nanosOf(current)) < 1000000;
+}
+
+QString shownTime(const FileTime& t) {
+  return t.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz t"));
 }
 
 }  // namespace
@@ -133,78 +210,97 @@ int hourOf12HourEntry(int hour, bool pm) {
 
 NewStamps computeStamps(const AttributeSettings& s, qsizetype n, const Stamps& found) {
   NewStamps out;
-  switch (s.mode) {
-    case AttributeMode::Attributes:
-      return out;
-    case AttributeMode::Date: {
-      const QDate dc = newDate(s.createdDate, found.created.date());
-      const QDate dw = newDate(s.writeDate, found.lastWrite.date());
-      const QDate da = newDate(s.accessDate, found.lastAccess.date());
-      if (!dc.isValid() || !dw.isValid() || !da.isValid()) {
-        out.impossible = true;
-        return out;
-      }
-      const auto keepClock = [](const QDate& d, const QDateTime& f) {
-        const QTime t = f.time();
-        return at(d, t.hour(), t.minute(), t.second());
-      };
-      out.created = keepClock(dc, found.created);
-      out.lastWrite = keepClock(dw, found.lastWrite);
-      out.lastAccess = keepClock(da, found.lastAccess);
-      return out;
-    }
-    case AttributeMode::Time: {
-      const Clock c = newTime(s.createdTime, n, found.created.time());
-      const Clock w = newTime(s.writeTime, n, found.lastWrite.time());
-      out.created = at(found.created.date(), c.hour % 24, c.minute, c.second);
-      out.lastWrite = at(found.lastWrite.date(), w.hour % 24, w.minute, w.second);
-      return out;  // last access stays exactly as it was
-    }
-    case AttributeMode::DateTime:
-    case AttributeMode::All: {
-      const QDate dc = newDate(s.createdDate, found.created.date());
-      const QDate dw = newDate(s.writeDate, found.lastWrite.date());
-      const QDate da = newDate(s.accessDate, found.lastAccess.date());
-      if (!dc.isValid() || !dw.isValid() || !da.isValid()) {
-        out.impossible = true;
-        return out;
-      }
-      const Clock c = newTime(s.createdTime, n, found.created.time());
-      const Clock w = newTime(s.writeTime, n, found.lastWrite.time());
-      out.created = at(dc.addDays(c.hour / 24), c.hour % 24, c.minute, c.second);
-      out.lastWrite = at(dw.addDays(w.hour / 24), w.hour % 24, w.minute, w.second);
-      out.lastAccess = QDateTime(da, found.lastAccess.time(), Qt::LocalTime);
-      return out;
-    }
+  if (s.mode == AttributeMode::Attributes) return out;
+  const QTimeZone zone = QTimeZone::systemTimeZone();
+  const auto set = [&](std::optional<QDateTime>& stamp, const Placed& p) {
+    stamp = p.at;
+    out.shifted = out.shifted || p.shifted;
+  };
+  // A date kept or fixed, with a time of day of its own (no steps).
+  const auto single = [&](const QDate& date, qint64 clockMs) {
+    const qint64 wall = wallMs(date, clockMs);
+    return place(zone, wall, wall, 0);
+  };
+  // A row's time on its date: item n is n steps after item 0; the hour may
+  // carry into the next days, or (wrap) start again on the same date.
+  const auto stepped = [&](const QDate& date, const TimeRow& row, const QTime& foundTime, bool wrap) {
+    const qint64 first = firstClockMs(row, foundTime);
+    const qint64 step = stepMs(row);
+    const qint64 clock = first + qint64(n) * step;
+    if (!wrap) return place(zone, wallMs(date, first), wallMs(date, clock), step);
+    // The items of one turn of the clock run on from the first of that turn.
+    const qint64 turn = clock / kDayMs;
+    const qint64 k = turn == 0 ? 0 : ceilDiv(turn * kDayMs - first, step);
+    return place(zone, wallMs(date, first + k * step - turn * kDayMs), wallMs(date, clock - turn * kDayMs), step);
+  };
+  const auto clockOf = [](const QTime& t) { return qint64(t.msecsSinceStartOfDay() / 1000) * 1000; };
+  if (s.mode == AttributeMode::Time) {
+    set(out.created, stepped(found.created.date(), s.createdTime, found.created.time(), true));
+    set(out.lastWrite, stepped(found.lastWrite.date(), s.writeTime, found.lastWrite.time(), true));
+    return out;  // last access stays exactly as it was
   }
+  const QDate dc = newDate(s.createdDate, found.created.date());
+  const QDate dw = newDate(s.writeDate, found.lastWrite.date());
+  const QDate da = newDate(s.accessDate, found.lastAccess.date());
+  if (!dc.isValid() || !dw.isValid() || !da.isValid()) {
+    out.impossible = true;
+    return out;
+  }
+  if (s.mode == AttributeMode::Date) {
+    // Each row gets its new date with its found time of day (whole seconds).
+    set(out.created, single(dc, clockOf(found.created.time())));
+    set(out.lastWrite, single(dw, clockOf(found.lastWrite.time())));
+    set(out.lastAccess, single(da, clockOf(found.lastAccess.time())));
+    return out;
+  }
+  set(out.created, stepped(dc, s.createdTime, found.created.time(), false));
+  set(out.lastWrite, stepped(dw, s.writeTime, found.lastWrite.time(), false));
+  set(out.lastAccess, single(da, found.lastAccess.time().msecsSinceStartOfDay()));
   return out;
 }
 
 AttributeRunOutcome runAttributeChange(const QStringList& items, const AttributeSettings& settings,
                                        const QString& logPath, const common::RunHooks& hooks) {
   AttributeRunOutcome out;
-  if (const QString why = common::logPathRefusal(logPath); !why.isEmpty()) {
+  QString refusal = common::logPathRefusal(logPath);
+  if (refusal.isEmpty()) {
+    // The working folder may not exist yet.
+    const qsizetype cut = logPath.lastIndexOf(u'/');
+    platform::OpResult w = cut > 0 ? platform::makePath(logPath.left(cut)) : platform::OpResult::success();
+    if (w) w = platform::LogFile::checkWritable(logPath);
+    if (!w)
+      refusal = QStringLiteral("the undo record %1 cannot be written: %2").arg(platform::displayPath(logPath), w.error);
+  }
+  if (!refusal.isEmpty()) {
     out.logRefused = true;
-    out.logError = why;
+    out.logError = refusal;
+    qCWarning(lcCommon) << "attribute run refused:" << refusal;
     return out;
   }
+  // The previous record is replaced only when the first batch is written.
   platform::LogFile log;
-  if (const platform::OpResult made = log.openEmpty(logPath); !made) {
-    out.logError = made.error;
-    qCWarning(lcCommon) << "undo record" << platform::displayPath(logPath) << "cannot be written:" << made.error;
-  }
-  const QByteArray head = QByteArray::number(int(settings.mode)) + "\r\n";
+  bool started = false;
+  const QByteArray head = headOf(settings.mode);
   QList<QByteArray> blocks;  // of the items recorded so far
-  const auto append = [&](const QByteArray& bytes) {
-    if (!log.isOpen() || !out.logError.isEmpty()) return;
-    if (const platform::OpResult r = log.append(bytes); !r) out.logError = r.error;
+  const auto write = [&](const QByteArray& bytes) {
+    platform::OpResult r = platform::OpResult::success();
+    if (!started) {
+      r = log.openEmpty(logPath);
+      started = r.ok;
+      if (r) r = log.append(head);
+    }
+    if (r) r = log.append(bytes);
+    return r;
   };
-  append(head);
 
   const qsizetype total = items.size();
   qsizetype i = 0;
-  while (i < total && !out.cancelled) {
-    // Record a batch ahead, then carry it out.
+  while (i < total && !out.cancelled && !out.stoppedByLog) {
+    if (hooks.cancelled()) {
+      out.cancelled = true;
+      break;
+    }
+    // Record a batch ahead, check the write, then carry it out.
     QList<ItemState> batch;
     QByteArray bytes;
     for (qsizetype k = i; k < total && k < i + kBatchItems; ++k) {
@@ -212,12 +308,19 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
       s.path = items[k];
       const QString op = operationPath(s.path);
       s.attributes = platform::readAttributes(op);
+      if (modeSetsAttributes(settings.mode)) s.mode = platform::readMode(op);
       if (settings.mode != AttributeMode::Attributes) s.times = platform::readFileTimes(op, &s.readError);
       blocks << blockOf(settings.mode, s);
       bytes += blocks.back();
       batch << s;
     }
-    append(bytes);
+    if (const platform::OpResult r = write(bytes); !r) {
+      out.stoppedByLog = true;
+      out.logError = r.error;
+      qCWarning(lcCommon) << "undo record" << platform::displayPath(logPath) << "write failed:" << r.error
+                          << "- run stopped after" << out.done << "items";
+      break;
+    }
 
     for (const ItemState& s : batch) {
       if (hooks.cancelled()) {
@@ -226,9 +329,10 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
       }
       const QString op = operationPath(s.path);
       const QString shown = platform::displayPath(s.path);
+      QStringList reasons;
       if (settings.mode != AttributeMode::Attributes) {
         if (!s.times) {
-          out.failures.push_back({shown, shown, s.readError});
+          reasons << s.readError;
         } else {
           const Stamps found{s.times->created.toDateTime(), s.times->lastWrite.toDateTime(),
                              s.times->lastAccess.toDateTime()};
@@ -236,6 +340,7 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
           if (next.impossible) {
             ++out.impossibleDates;
           } else {
+            if (next.shifted) ++out.clockShifted;
             std::optional<FileTime> write, access;
             if (next.lastWrite) write = FileTime::fromDateTime(*next.lastWrite);
             if (next.lastAccess) {
@@ -244,43 +349,65 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
               access->nanoseconds += s.times->lastAccess.nanoseconds % 1000000;
             }
             if (next.created && FileTime::fromDateTime(*next.created) != s.times->created) notifyCreation(out.notices);
-            if (const platform::OpResult r = platform::setFileTimes(op, write, access); !r)
-              out.failures.push_back({shown, shown, r.error});
+            if (const platform::OpResult r = platform::setFileTimes(op, write, access); !r) reasons << r.error;
           }
         }
       }
-      if (modeSetsAttributes(settings.mode))
-        applyAttributes(op, shown, settings.attributes, out.failures, out.notices);
+      if (modeSetsAttributes(settings.mode)) applyAttributes(op, settings.attributes, reasons, out.notices);
+      if (!reasons.isEmpty()) {
+        out.failures.push_back({shown, shown, reasons.join(QStringLiteral("; "))});
+        if (hooks.onFailure) hooks.onFailure(out.failures.back());
+      }
       ++out.done;
       ++i;
       if (hooks.onProgress) hooks.onProgress(out.done, total);
     }
   }
 
-  if (log.isOpen()) {
-    if (out.logError.isEmpty() && out.done < blocks.size()) {
-      // Blocks were recorded ahead of items a cancel kept untouched: leave exactly the done ones.
-      log.close();
-      QByteArray whole = head;
-      for (qsizetype k = 0; k < out.done; ++k) whole += blocks[k];
-      platform::OpResult r = log.openEmpty(logPath);
-      if (r) r = log.append(whole);
-      if (!r) out.logError = r.error;
+  log.close();
+  if (started && !out.stoppedByLog && out.done < blocks.size()) {
+    // Blocks were recorded ahead of items a cancel kept untouched: leave exactly the done ones.
+    QByteArray whole = head;
+    for (qsizetype k = 0; k < out.done; ++k) whole += blocks[k];
+    QString error;
+    if (!common::writeFileAtomic(logPath, whole, &error)) {
+      // The record still holds every done item, and items undo finds unchanged.
+      qCWarning(lcCommon) << "undo record" << platform::displayPath(logPath) << "could not be trimmed:" << error;
     }
-    log.close();
   }
-  out.logWritten = out.logError.isEmpty();
+  // A record that stopped the run holds the done items all the same.
+  out.logWritten = started;
+  if (out.stoppedByLog)
+    out.logError = QStringLiteral("the undo record %1 could not be written (%2); the run stopped after %3 items, "
+                                  "which can be undone")
+                       .arg(platform::displayPath(logPath), out.logError)
+                       .arg(out.done);
   return out;
 }
 
 std::optional<AttributeRecord> readAttributeRecord(const QString& logPath, QString* error) {
-  QFile f(logPath);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = f.errorString();
-    return std::nullopt;
-  }
+  QFile f;
+  if (!platform::openOwnFileForReading(f, logPath, error)) return std::nullopt;
   return parseAttributeRecord(f.readAll(), error);
 }
+
+namespace {
+
+// "T <seconds>.<nanoseconds>" (nine digits) or "T -".
+std::optional<LoggedStamp> parseExact(const QByteArray& line) {
+  const QByteArray v = line.mid(2).trimmed();
+  if (v == "-") return LoggedStamp{};
+  const qsizetype dot = v.indexOf('.');
+  if (dot <= 0 || v.size() - dot - 1 != 9) return std::nullopt;
+  for (qsizetype k = dot + 1; k < v.size(); ++k)
+    if (v[k] < '0' || v[k] > '9') return std::nullopt;
+  bool ok = false;
+  const qint64 seconds = v.left(dot).toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return LoggedStamp{true, FileTime{seconds, std::int32_t(v.mid(dot + 1).toLong())}, true};
+}
+
+}  // namespace
 
 std::optional<AttributeRecord> parseAttributeRecord(const QByteArray& bytes, QString* error) {
   QList<QByteArray> lines;
@@ -296,99 +423,223 @@ std::optional<AttributeRecord> parseAttributeRecord(const QByteArray& bytes, QSt
     }
     if (start < bytes.size()) lines << bytes.mid(start);
   }
+  // A last line without its line break was cut while it was written.
+  const bool lastLineCut = !bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r';
   if (lines.isEmpty()) {
     if (error) *error = QStringLiteral("the undo record is empty");
     return std::nullopt;
   }
   bool ok = false;
   const int mode = lines[0].trimmed().toInt(&ok);
-  if (!ok || mode < 0 || mode > 4) {
+  if (!ok || mode < 0 || mode > 4 || (lastLineCut && lines.size() == 1)) {
     if (error) *error = QStringLiteral("the undo record names no attribute change");
     return std::nullopt;
   }
   AttributeRecord rec;
   rec.mode = AttributeMode(mode);
+  qsizetype k = 1;
+  if (k < lines.size() && lines[k].startsWith("V ")) {
+    if (lines[k] != "V 2" || (lastLineCut && k + 1 == lines.size())) {
+      if (error) *error = QStringLiteral("the undo record is of an unknown layout");
+      return std::nullopt;
+    }
+    rec.layout = 2;
+    ++k;
+  }
+  qsizetype end = lines.size();
+  if (lastLineCut) {
+    --end;
+    rec.cutLines = 1;
+  }
+  const bool exact = rec.layout >= 2;
   const int stamps = rec.mode == AttributeMode::Attributes ? 0 : 3;
-  const int size = 1 + stamps + (modeSetsAttributes(rec.mode) ? 1 : 0);
-  for (qsizetype k = 1; k + size <= lines.size(); k += size) {
-    AttributeBlock b;
-    b.path = platform::pathFromNative(lines[k]);
-    if (!b.path.startsWith(u'/')) {
-      rec.error = QStringLiteral("line %1 is not a path").arg(k + 1);
+  const bool attributes = modeSetsAttributes(rec.mode);
+  const qsizetype size = 1 + stamps * (exact ? 2 : 1) + (attributes ? (exact ? 2 : 1) : 0);
+  for (; k < end; k += size) {
+    if (k + size > end) {
+      rec.cutLines += end - k;
       break;
     }
-    bool good = true;
-    std::optional<double>* fields[] = {&b.created, &b.lastWrite, &b.lastAccess};
-    for (int s = 0; s < stamps; ++s) {
-      *fields[s] = parseDateTimeNumber(QString::fromLatin1(lines[k + 1 + s]));
-      good = good && fields[s]->has_value();
+    AttributeBlock b;
+    b.line = k + 1;
+    const QByteArray& pathLine = lines[k];
+    if (pathLine.startsWith('/') || pathLine.startsWith("%/")) b.path = common::pathFromLogLine(pathLine);
+    if (!b.path.startsWith(u'/')) {
+      rec.error = QStringLiteral("line %1 is not a path").arg(k + 1);
+      rec.unreadLines = end - k;
+      break;
     }
-    if (modeSetsAttributes(rec.mode)) {
-      const uint word = lines[k + 1 + stamps].trimmed().toUInt(&ok);
-      good = good && ok;
-      b.attributes = word;
+    qsizetype at = k + 1;
+    bool aligned = true;
+    std::optional<LoggedStamp>* fields[] = {&b.created, &b.lastWrite, &b.lastAccess};
+    for (int st = 0; st < stamps && aligned; ++st) {
+      const QByteArray& shown = lines[at++];
+      if (exact) {
+        const QByteArray& t = lines[at++];
+        if (!t.startsWith("T ")) {
+          aligned = false;
+          break;
+        }
+        // The instant counts; the local number beside it is what was shown.
+        *fields[st] = parseExact(t);
+        if (!*fields[st]) {
+          b.fault = QStringLiteral("line %1 is not an instant").arg(at);
+          *fields[st] = LoggedStamp{};
+        }
+      } else {
+        const std::optional<double> number = parseDateTimeNumber(QString::fromLatin1(shown));
+        if (!number) {
+          b.fault = QStringLiteral("line %1 is no date up to the year 9999").arg(at);
+          *fields[st] = LoggedStamp{};
+        } else if (*number == 0.0) {
+          *fields[st] = LoggedStamp{};  // zero: it could not be read
+        } else {
+          *fields[st] = LoggedStamp{true, FileTime::fromDateTime(fromDateTimeNumber(*number)), false};
+        }
+      }
     }
-    if (!good) {
-      rec.error = QStringLiteral("the block at line %1 is not whole").arg(k + 1);
+    if (aligned && attributes) {
+      const uint word = lines[at++].trimmed().toUInt(&ok);
+      if (!ok) b.fault = QStringLiteral("line %1 is not an attribute word").arg(at);
+      else b.attributes = word;
+      if (exact) {
+        const QByteArray& m = lines[at++];
+        if (!m.startsWith("M ")) {
+          aligned = false;
+        } else if (m != "M -") {
+          const uint bits = m.mid(2).trimmed().toUInt(&ok, 8);
+          if (!ok) b.fault = QStringLiteral("line %1 is not a mode").arg(at);
+          else b.mode = bits;
+        }
+      }
+    }
+    if (!aligned) {
+      rec.error = QStringLiteral("the entry at line %1 is not whole").arg(k + 1);
+      rec.unreadLines = end - k;
       break;
     }
     rec.blocks << b;
   }
+  if (rec.unreadLines > 0) rec.cutLines = 0;  // counted among the unread lines
   return rec;
 }
+
+namespace {
+
+// Puts the attribute word (and the whole mode, when logged) back and checks it.
+void restoreAttributes(const QString& op, const AttributeBlock& b, QStringList& reasons, QStringList& notices) {
+  const std::uint32_t word = *b.attributes & kSettable;
+  std::uint32_t failed = 0;
+  if (b.mode) {
+    // The mode carries read-only and every permission bit; it goes first when
+    // it lets the owner write, so the other attributes can be written.
+    const bool modeFirst = *b.mode & kOwnerWrite;
+    if (modeFirst) {
+      if (const platform::OpResult r = platform::restoreMode(op, *b.mode); !r) reasons << r.error;
+    }
+    failed = applyAttributes(op, word, reasons, notices, platform::AttrHidden | platform::AttrSystem | platform::AttrArchive);
+    if (!modeFirst) {
+      if (const platform::OpResult r = platform::restoreMode(op, *b.mode); !r) reasons << r.error;
+    }
+  } else {
+    failed = applyAttributes(op, word, reasons, notices, kSettable);
+  }
+  if (!reasons.isEmpty()) return;
+  // Check what was put back (bits the file system cannot keep aside).
+  QString why;
+  const std::uint32_t now = platform::readAttributes(op, &why);
+  if (!why.isEmpty()) {
+    reasons << why;
+    return;
+  }
+  std::uint32_t checked = (platform::AttrHidden | platform::AttrSystem | platform::AttrArchive) & ~failed;
+  if (!b.mode) checked |= platform::AttrReadOnly & ~failed;
+  if ((now & checked) != (word & checked))
+    reasons << QStringLiteral("its attributes are %1, not %2").arg(now & checked).arg(word & checked);
+}
+
+}  // namespace
 
 AttributeUndoOutcome undoAttributeChange(const QString& logPath, const common::RunHooks& hooks) {
   AttributeUndoOutcome out;
   QString error;
   const std::optional<AttributeRecord> rec = readAttributeRecord(logPath, &error);
   if (!rec) {
-    out.failures.push_back({logPath, logPath, error});
+    out.refused = true;
+    out.refusal = error;
+    qCWarning(lcCommon) << "attribute undo refused:" << platform::displayPath(logPath) << error;
+    return out;
+  }
+  out.cutLines = rec->cutLines;
+  out.unreadLines = rec->unreadLines;
+  out.recordError = rec->error;
+  out.blocks = rec->blocks.size();
+  if (rec->blocks.isEmpty()) {
+    out.refused = true;
+    out.refusal = rec->unreadLines > 0 ? QStringLiteral("the undo record cannot be read: %1").arg(rec->error)
+                  : rec->cutLines > 0  ? QStringLiteral("the undo record is cut before its first whole entry")
+                                       : QStringLiteral("the undo record holds no entry");
+    qCWarning(lcCommon) << "attribute undo refused:" << platform::displayPath(logPath) << out.refusal;
     return out;
   }
   out.recordRead = true;
   const qsizetype total = rec->blocks.size();
   qsizetype n = 0;
   for (const AttributeBlock& b : rec->blocks) {
-    if (hooks.cancelled()) break;
+    if (hooks.cancelled()) {
+      out.cancelled = true;
+      break;
+    }
     const QString op = operationPath(b.path);
     const QString shown = platform::displayPath(b.path);
-    bool ok = true;
-    if (rec->mode != AttributeMode::Attributes) {
+    QStringList reasons;
+    if (!b.fault.isEmpty()) reasons << b.fault;
+    if (reasons.isEmpty() && rec->mode != AttributeMode::Attributes) {
       QString why;
       const std::optional<platform::FileTimes> now = platform::readFileTimes(op, &why);
       if (!now) {
-        out.failures.push_back({shown, shown, why});
-        ok = false;
+        reasons << why;
       } else {
-        // A stamp that already holds its logged value is left alone, so its nanoseconds stay.
-        const auto wanted = [](const std::optional<double>& logged, const FileTime& current) -> std::optional<FileTime> {
-          if (!logged || *logged == 0.0) return std::nullopt;  // zero: it could not be read
-          const FileTime t = FileTime::fromDateTime(fromDateTimeNumber(*logged));
-          if (sameToTheMillisecond(t, current)) return std::nullopt;
-          return t;
+        // A stamp that already holds its logged value is left alone (its nanoseconds stay).
+        const auto wanted = [](const std::optional<LoggedStamp>& logged, const FileTime& current) -> std::optional<FileTime> {
+          if (!logged || !logged->known || holds(*logged, current)) return std::nullopt;
+          return logged->at;
         };
         const std::optional<FileTime> write = wanted(b.lastWrite, now->lastWrite);
         const std::optional<FileTime> access = wanted(b.lastAccess, now->lastAccess);
         if (now->createdIsBirthTime && wanted(b.created, now->created)) notifyCreation(out.notices);
         if (const platform::OpResult r = platform::setFileTimes(op, write, access); !r) {
-          out.failures.push_back({shown, shown, r.error});
-          ok = false;
+          reasons << r.error;
+        } else if (write || access) {
+          // Check: the file system may hold another value (a date beyond its range).
+          const std::optional<platform::FileTimes> after = platform::readFileTimes(op, &why);
+          if (!after) {
+            reasons << why;
+          } else {
+            if (write && !holds(*b.lastWrite, after->lastWrite))
+              reasons << QStringLiteral("its last write time is %1, not %2").arg(shownTime(after->lastWrite), shownTime(*write));
+            if (access && !holds(*b.lastAccess, after->lastAccess))
+              reasons << QStringLiteral("its last access time is %1, not %2").arg(shownTime(after->lastAccess), shownTime(*access));
+          }
         }
       }
     }
-    if (b.attributes) {
-      QList<common::ItemFailure> failures;
-      applyAttributes(op, shown, *b.attributes & kSettable, failures, out.notices);
-      if (!failures.isEmpty()) {
-        out.failures << failures;
-        ok = false;
-      }
+    if (b.fault.isEmpty() && b.attributes) restoreAttributes(op, b, reasons, out.notices);
+    if (reasons.isEmpty()) {
+      ++out.restored;
+    } else {
+      out.failures.push_back({shown, shown, reasons.join(QStringLiteral("; "))});
+      qCWarning(lcCommon) << "attribute undo:" << shown << "not restored:" << out.failures.back().reason;
     }
-    if (ok) ++out.restored;
     ++n;
     if (hooks.onProgress) hooks.onProgress(n, total);
   }
-  if (!rec->error.isEmpty()) out.failures.push_back({logPath, logPath, rec->error});
+  if (out.cutLines > 0)
+    qCInfo(lcCommon) << "attribute undo:" << platform::displayPath(logPath) << "ends in a cut entry of" << out.cutLines
+                     << "lines, left out";
+  if (out.unreadLines > 0)
+    qCWarning(lcCommon) << "attribute undo:" << platform::displayPath(logPath) << ":" << out.recordError << "-"
+                        << out.unreadLines << "lines not read";
   return out;
 }
 

@@ -391,13 +391,14 @@ QStringList TFileAttributes::collectItems() {
   return items;
 }
 
-void TFileAttributes::tellOutcome(const QList<common::ItemFailure>& failures, const QStringList& notices) {
+void TFileAttributes::tellOutcome(const QList<common::ItemFailure>& failures, const QStringList& notices,
+                                  const char* heading) {
   for (const QString& n : notices) common::LangMessageDlg(n, common::mtWarning, {common::mbOK}, language());
   if (failures.isEmpty()) return;
   QStringList named;
   for (const common::ItemFailure& f : failures)
     named << platform::displayPath(f.oldPath) + QStringLiteral(": ") + f.reason;
-  const QStringList lines = QStringList{m_kit.text("These items could not be changed:")} + m_kit.listed(named);
+  const QStringList lines = QStringList{m_kit.text(heading)} + m_kit.listed(named);
   common::LangMessageDlg(lines.join(u'\n'), common::mtWarning, {common::mbOK}, language());
 }
 
@@ -429,9 +430,15 @@ void TFileAttributes::ChangeAttributes() {
   QStringList notices = r.notices;
   if (r.impossibleDates > 0)
     notices << m_kit.text("%1 items were left unchanged: their date does not exist.").arg(r.impossibleDates);
-  if (!r.logWritten)
-    notices << m_kit.text("The undo record could not be written; the change cannot be undone.") + u'\n' + r.logError;
-  tellOutcome(r.failures, notices);
+  if (r.clockShifted > 0)
+    notices << m_kit.text("%1 items fall in local time the clocks skip: their steps were taken in real time, so "
+                          "their local times are later than the steps alone would give.")
+                   .arg(r.clockShifted);
+  if (r.stoppedByLog)
+    notices << m_kit.text("The undo record could not be written, so the run was stopped. The items changed until "
+                          "then can be undone.") +
+                   u'\n' + r.logError;
+  tellOutcome(r.failures, notices, "These items could not be changed:");
   emit OnAttributesChanged(r.logWritten && r.done > 0);
 }
 
@@ -447,7 +454,20 @@ void TFileAttributes::UndoAttributes() {
   AttributeUndoOutcome u;
   worker.run([&] { u = undoAttributeChange(log, hooks); });
   pause.end();
-  tellOutcome(u.failures, u.notices);
+  if (u.refused) {
+    // Nothing was changed: the command stays, so the user may try again.
+    common::LangMessageDlg(m_kit.text("The undo record cannot be used; nothing was changed:") + u'\n' + u.refusal,
+                           common::mtWarning, {common::mbOK}, language());
+    return;
+  }
+  QStringList notices = u.notices;
+  if (u.cutLines > 0)
+    notices << m_kit.text("The undo record ends in an entry cut while it was written; it was left out, its item "
+                          "had not been changed.");
+  if (u.unreadLines > 0)
+    notices << m_kit.text("The rest of the undo record cannot be read; the items named there were not restored:") +
+                   u'\n' + u.recordError;
+  tellOutcome(u.failures, notices, "These items could not be restored:");
   emit OnUndo();
 }
 

@@ -108,7 +108,7 @@ private:
   void placeGridColumns();
   void applyLayout();
   QStringList collectItems();
-  void tellOutcome(const QList<common::ItemFailure>& failures, const QStringList& notices);
+  void tellOutcome(const QList<common::ItemFailure>& failures, const QStringList& notices, const char* heading);
 
   common::CaptionTable m_captions;
   common::PanelKit m_kit;

@@ -1,9 +1,11 @@
 // Attribute and time-stamp runs on real files, their undo record and undo.
 
+#include "core/common/OperationLog.h"
 #include "core/fileops/AttributeRun.h"
 #include "core/fileops/DateTimeNumber.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/FileTimes.h"
+#include "core/platform/SafeWrite.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +15,12 @@
 #include <QTimeZone>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <tuple>
 
 using namespace vantorim;
 using namespace vantorim::fileops;
@@ -218,12 +223,16 @@ TEST(AttributeRun, ModeFourRecordLayoutAndUndoOfTimesAndAttributes) {
   const auto out = runAttributeChange({a, b}, s, log, {});
   EXPECT_EQ(out.done, 2);
   const QStringList l = lines(log);
-  ASSERT_EQ(l.size(), 1 + 2 * 5);
+  ASSERT_EQ(l.size(), 2 + 2 * 9);
   EXPECT_EQ(l[0], QStringLiteral("4"));
-  EXPECT_EQ(l[1], a);
-  EXPECT_EQ(l[5], QStringLiteral("0"));  // a had no attribute
-  EXPECT_EQ(l[6], b);
-  EXPECT_EQ(l[10], QStringLiteral("1"));  // b was read-only
+  EXPECT_EQ(l[1], QStringLiteral("V 2"));
+  EXPECT_EQ(l[2], a);
+  EXPECT_EQ(l[4], QStringLiteral("T %1.%2").arg(beforeA.created.seconds).arg(beforeA.created.nanoseconds, 9, 10, QChar(u'0')));
+  EXPECT_EQ(l[8], QStringLiteral("T %1.%2").arg(beforeA.lastAccess.seconds).arg(beforeA.lastAccess.nanoseconds, 9, 10, QChar(u'0')));
+  EXPECT_EQ(l[9], QStringLiteral("0"));  // a had no attribute
+  EXPECT_TRUE(l[10].startsWith(QStringLiteral("M 0100"))) << l[10].toStdString();
+  EXPECT_EQ(l[11], b);
+  EXPECT_EQ(l[18], QStringLiteral("1"));  // b was read-only
   EXPECT_EQ(timesOf(b).lastWrite.toDateTime(), local(1999, 12, 24, 18, 0, 0));
   EXPECT_EQ(platform::readAttributes(b) & (platform::AttrHidden | platform::AttrReadOnly), platform::AttrHidden);
 
@@ -247,7 +256,10 @@ TEST(AttributeRun, ArchiveAloneReplacesReadOnlyAndHiddenAndUndoBringsThemBack) {
   const QString log = dir.path("Protokoll.txt");
   runAttributeChange({f}, s, log, {});
   EXPECT_EQ(platform::readAttributes(f), std::uint32_t(platform::AttrArchive));
-  EXPECT_EQ(lines(log), (QStringList{"0", f, "3"}));
+  const QStringList l = lines(log);
+  ASSERT_EQ(l.size(), 5);
+  EXPECT_EQ(l.mid(0, 4), (QStringList{"0", "V 2", f, "3"}));
+  EXPECT_TRUE(l[4].startsWith(QStringLiteral("M 0100")));
   undoAttributeChange(log);
   EXPECT_EQ(platform::readAttributes(f), std::uint32_t(platform::AttrReadOnly | platform::AttrHidden));
 }
@@ -264,9 +276,9 @@ TEST(AttributeRun, ImpossibleDateLeavesItemsUnchangedAndBlocksAligned) {
   EXPECT_EQ(out.impossibleDates, 2);
   EXPECT_EQ(timesOf(a).lastWrite, before.lastWrite);
   const QStringList l = lines(log);
-  ASSERT_EQ(l.size(), 1 + 2 * 4);
-  EXPECT_EQ(l[1], a);
-  EXPECT_EQ(l[5], b);
+  ASSERT_EQ(l.size(), 2 + 2 * 7);
+  EXPECT_EQ(l[2], a);
+  EXPECT_EQ(l[9], b);
 }
 
 TEST(AttributeRun, ReadOnlyFileGetsItsDateAndStaysReadOnly) {
@@ -295,7 +307,7 @@ TEST(AttributeRun, CancelledRunLeavesARecordOfExactlyTheDoneItems) {
   const auto out = runAttributeChange(items, s, log, hooks);
   EXPECT_TRUE(out.cancelled);
   EXPECT_EQ(out.done, 2);
-  EXPECT_EQ(lines(log).size(), 1 + 2 * 4);
+  EXPECT_EQ(lines(log).size(), 2 + 2 * 7);
   EXPECT_NE(timesOf(items[2]).lastWrite.toDateTime().date(), QDate(2010, 1, 2));
   undoAttributeChange(log);
   EXPECT_EQ(timesOf(items[0]).lastWrite.seconds, before.lastWrite.seconds);
@@ -326,29 +338,360 @@ TEST(AttributeRun, RecursiveCollectionSkipsHiddenFoldersAndListsFoldersDepthFirs
   EXPECT_EQ(folders, (QStringList{dir.path() + '/', dir.path("sub/"), dir.path("sub/deeper/")}));
 }
 
-TEST(AttributeRecord, DamagedRecordsKeepTheWholeBlocksBeforeTheFault) {
+TEST(AttributeRecord, DamagedRecordsKeepTheWholeBlocksAndSayWhatWasLeftOut) {
   struct Case {
     const char* what;
     QByteArray bytes;
     bool read;
     int blocks;
-    bool fault;
+    int faulty;      // blocks that cannot be applied (one failed item each)
+    int cutLines;
+    int unreadLines;
   };
   const Case cases[] = {
-      {"mode 0", "0\r\n/a\r\n33\r\n/b\r\n0\r\n", true, 2, false},
-      {"mode 1, LF only", "1\n/a\n38412.5\n38412,5\n0\n", true, 1, false},
-      {"trailing half block is left", "4\r\n/a\r\n1\r\n2\r\n3\r\n32\r\n/b\r\n1\r\n", true, 1, false},
-      {"number not a number", "1\r\n/a\r\n1\r\nx\r\n1\r\n/b\r\n1\r\n1\r\n1\r\n", true, 0, true},
-      {"date beyond 9999", "1\r\n/a\r\n1e300\r\n1\r\n1\r\n", true, 0, true},
-      {"relative path", "0\r\na.txt\r\n1\r\n", true, 0, true},
-      {"mode out of range", "7\r\n/a\r\n1\r\n", false, 0, false},
-      {"empty", "", false, 0, false},
+      {"mode 0", "0\r\n/a\r\n33\r\n/b\r\n0\r\n", true, 2, 0, 0, 0},
+      {"mode 1, LF only", "1\n/a\n38412.5\n38412,5\n0\n", true, 1, 0, 0, 0},
+      {"trailing half block is left out", "4\r\n/a\r\n1\r\n2\r\n3\r\n32\r\n/b\r\n1\r\n", true, 1, 0, 2, 0},
+      {"last line cut inside", "0\r\n/a\r\n33\r\n/b\r\n3", true, 1, 0, 2, 0},
+      {"number not a number: that block only", "1\r\n/a\r\n1\r\nx\r\n1\r\n/b\r\n1\r\n1\r\n1\r\n", true, 2, 1, 0, 0},
+      {"year 12000 in the middle", "1\r\n/a\r\n1\r\n1\r\n1\r\n/b\r\n3714291.5\r\n1\r\n1\r\n/c\r\n1\r\n1\r\n1\r\n", true, 3, 1, 0, 0},
+      {"relative path", "0\r\na.txt\r\n1\r\n", true, 0, 0, 0, 2},
+      {"a broken name stops the reading there", "0\r\n/a\r\n1\r\n/b\r\nc\r\n1\r\n/d\r\n2\r\n", true, 2, 1, 0, 3},
+      {"new layout", "4\r\nV 2\r\n/a\r\n1\r\nT 5.000000001\r\n1\r\nT -\r\n1\r\nT -3.500000000\r\n33\r\nM 0102775\r\n", true, 1, 0, 0, 0},
+      {"new layout, cut before its mode", "0\r\nV 2\r\n/a\r\n1\r\nM 0100664\r\n/b\r\n1\r\n", true, 1, 0, 2, 0},
+      {"new layout, instant cut short", "1\r\nV 2\r\n/a\r\n1\r\nT 5.0001\r\n1\r\nT 5.000000000\r\n1\r\nT 5.000000000\r\n", true, 1, 1, 0, 0},
+      {"new layout, lines out of place", "0\r\nV 2\r\n/a\r\nM 0100664\r\n1\r\n", true, 0, 0, 0, 3},
+      {"escaped name", "0\r\nV 2\r\n%/x%0Ay\r\n0\r\nM 0100664\r\n", true, 1, 0, 0, 0},
+      {"unknown layout", "0\r\nV 9\r\n/a\r\n1\r\n", false, 0, 0, 0, 0},
+      {"mode out of range", "7\r\n/a\r\n1\r\n", false, 0, 0, 0, 0},
+      {"mode line cut", "4", false, 0, 0, 0, 0},
+      {"empty", "", false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     const auto rec = parseAttributeRecord(c.bytes);
     ASSERT_EQ(rec.has_value(), c.read) << c.what;
     if (!rec) continue;
     EXPECT_EQ(rec->blocks.size(), c.blocks) << c.what;
-    EXPECT_EQ(!rec->error.isEmpty(), c.fault) << c.what;
+    int faulty = 0;
+    for (const AttributeBlock& b : rec->blocks) faulty += b.fault.isEmpty() ? 0 : 1;
+    EXPECT_EQ(faulty, c.faulty) << c.what;
+    EXPECT_EQ(rec->cutLines, c.cutLines) << c.what;
+    EXPECT_EQ(rec->unreadLines, c.unreadLines) << c.what;
+    EXPECT_EQ(rec->error.isEmpty(), c.unreadLines == 0) << c.what;
+  }
+  const auto modern = parseAttributeRecord(cases[8].bytes);
+  const AttributeBlock& b = modern->blocks[0];
+  EXPECT_EQ(b.created->at, (platform::FileTime{5, 1}));
+  EXPECT_TRUE(b.created->exact);
+  EXPECT_FALSE(b.lastWrite->known);
+  EXPECT_EQ(b.lastAccess->at, (platform::FileTime{-3, 500000000}));
+  EXPECT_EQ(b.mode, 0102775u);
+  EXPECT_EQ(parseAttributeRecord(cases[12].bytes)->blocks[0].path, QStringLiteral("/x\ny"));
+}
+
+namespace {
+
+unsigned modeOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+  return st.st_mode & 07777;
+}
+
+void setMode(const QString& path, unsigned mode) {
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+qint64 utcSeconds(int y, int mo, int d, int h, int mi) {
+  return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone::utc()).toSecsSinceEpoch();
+}
+
+// Lets the log and the safe writes through for `bytes`, then fails them as a full volume.
+class FullVolume {
+public:
+  explicit FullVolume(qint64 bytes) { platform::testseam::failWritesAfter(bytes, ENOSPC); }
+  ~FullVolume() { platform::testseam::clearWriteFailure(); }
+};
+
+struct Snapshot {
+  platform::FileTimes times;
+  unsigned mode = 0;
+};
+Snapshot snapshot(const QString& path) { return {timesOf(path), modeOf(path)}; }
+
+void expectBack(const QString& path, const Snapshot& was) {
+  const Snapshot now = snapshot(path);
+  EXPECT_EQ(now.times.lastWrite, was.times.lastWrite) << path.toStdString();
+  EXPECT_EQ(now.times.lastAccess, was.times.lastAccess) << path.toStdString();
+  EXPECT_EQ(now.mode, was.mode) << path.toStdString();
+}
+
+}  // namespace
+
+// Read-only takes every write bit away and gives back only the owner's: undo
+// puts back the whole mode, set-user-id, set-group-id and sticky included.
+TEST(AttributeUndo, EveryModeBitComesBack) {
+  struct Case {
+    const char* name;
+    bool folder;
+    unsigned mode;
+    AttributeMode run;
+    std::uint32_t set;
+  };
+  const Case cases[] = {
+      {"group-writable", false, 0664, AttributeMode::Attributes, platform::AttrReadOnly},
+      {"no other", false, 0660, AttributeMode::All, platform::AttrReadOnly},
+      {"all-writable", false, 0666, AttributeMode::Attributes, platform::AttrReadOnly},
+      {"set-group-id folder", true, 02775, AttributeMode::Attributes, platform::AttrReadOnly},
+      {"sticky folder", true, 01777, AttributeMode::All, platform::AttrReadOnly},
+      {"set-user-id file", false, 04755, AttributeMode::Attributes, platform::AttrReadOnly},
+      {"read-only made writable", false, 0444, AttributeMode::Attributes, 0},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const QString item = c.folder ? dir.mkdir(QString::fromLatin1(c.name)) : dir.write(QString::fromLatin1(c.name), "x");
+    setMode(item, c.mode);
+    const Snapshot before = snapshot(item);
+    AttributeSettings s;
+    s.mode = c.run;
+    s.attributes = c.set;
+    s.createdDate = s.writeDate = s.accessDate = {{2, true}, {3, true}, {2004, true}};
+    const QString log = dir.path("Protokoll.txt");
+    const auto run = runAttributeChange({item}, s, log, {});
+    ASSERT_EQ(run.done, 1) << c.name;
+    EXPECT_TRUE(run.failures.isEmpty()) << c.name;
+    EXPECT_NE(modeOf(item), c.mode) << c.name;
+    const auto undo = undoAttributeChange(log);
+    EXPECT_EQ(undo.restored, 1) << c.name;
+    EXPECT_TRUE(undo.failures.isEmpty()) << c.name << ": " << (undo.failures.isEmpty() ? "" : undo.failures[0].reason.toStdString());
+    EXPECT_EQ(modeOf(item), c.mode) << c.name;
+    expectBack(item, before);
+  }
+}
+
+// Both stamps lie in the hour that repeats when summer time ends, one in each
+// of its two passes: undo puts back the very instants, to the nanosecond.
+TEST(AttributeUndo, TimesInTheRepeatedHourComeBackExactly) {
+  if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin"))) GTEST_SKIP() << "no time-zone data";
+  ZoneGuard zone("Europe/Berlin");
+  const platform::FileTime write{utcSeconds(2024, 10, 27, 1, 30), 123456789};   // 02:30 CET, the second pass
+  const platform::FileTime access{utcSeconds(2024, 10, 27, 0, 40), 987654321};  // 02:40 CEST, the first pass
+  for (const AttributeMode mode : {AttributeMode::Date, AttributeMode::Time, AttributeMode::All}) {
+    TempDir dir;
+    const QString f = dir.write("a", "x");
+    ASSERT_TRUE(platform::setFileTimes(f, write, access).ok);
+    AttributeSettings s = timeSettings(mode);
+    s.createdDate = s.writeDate = s.accessDate = {{1, true}, {1, true}, {2010, true}};
+    s.createdTime.hour = s.writeTime.hour = {12, true};
+    const QString log = dir.path("Protokoll.txt");
+    ASSERT_EQ(runAttributeChange({f}, s, log, {}).done, 1);
+    ASSERT_NE(timesOf(f).lastWrite, write);
+    const auto undo = undoAttributeChange(log);
+    EXPECT_EQ(undo.restored, 1) << int(mode);
+    EXPECT_EQ(timesOf(f).lastWrite, write) << int(mode);
+    EXPECT_EQ(timesOf(f).lastAccess, access) << int(mode);
+  }
+}
+
+// Half-hour steps from 01:00 on the day the clocks skip 02:00..03:00: the
+// items keep strictly increasing instants (the steps run on in real time),
+// the run says so, and undo puts every item back.
+TEST(AttributeRun, StepsIntoTheSkippedHourStayInOrderAndAreTold) {
+  if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin"))) GTEST_SKIP() << "no time-zone data";
+  ZoneGuard zone("Europe/Berlin");
+  TempDir dir;
+  QStringList items;
+  QList<Snapshot> before;
+  for (int i = 0; i < 6; ++i) {
+    items << dir.write(QStringLiteral("f%1").arg(i), "x");
+    before << snapshot(items.back());
+  }
+  AttributeSettings s = timeSettings(AttributeMode::DateTime);
+  s.createdDate = s.writeDate = s.accessDate = {{31, true}, {3, true}, {2024, true}};
+  s.writeTime.hour = {1, true};
+  s.writeTime.minutes = {30, true};
+  s.createdTime = s.writeTime;
+  const QString log = dir.path("Protokoll.txt");
+  const auto out = runAttributeChange(items, s, log, {});
+  EXPECT_EQ(out.done, 6);
+  EXPECT_EQ(out.clockShifted, 4);  // 02:00 and 02:30 do not exist; the later items follow in real time
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(timesOf(items[i]).lastWrite.seconds, utcSeconds(2024, 3, 31, 0, 0) + i * 1800) << i;
+  // Steps that pass the skipped hour without landing in it keep the local times they name.
+  s.writeTime.minutes = {0, false};
+  s.writeTime.hours = {2, true};
+  const NewStamps third = computeStamps(s, 1, {local(2020, 1, 1, 0, 0, 0), local(2020, 1, 1, 0, 0, 0), local(2020, 1, 1, 0, 0, 0)});
+  EXPECT_EQ(*third.lastWrite, local(2024, 3, 31, 3, 0, 0));
+  EXPECT_FALSE(third.shifted);
+
+  const auto undo = undoAttributeChange(log);
+  EXPECT_EQ(undo.restored, 6);
+  for (int i = 0; i < 6; ++i) expectBack(items[i], before[i]);
+}
+
+// A block whose date cannot be applied (the year 12000) is one failed item;
+// the items after it are still restored.
+TEST(AttributeUndo, AFarDateInTheMiddleFailsThatItemOnly) {
+  TempDir dir;
+  const QString a = dir.write("a", "1"), b = dir.write("b", "2"), c = dir.write("c", "3");
+  const double number = 38412.5;  // 1 March 2005, noon
+  const platform::FileTime noon = platform::FileTime::fromDateTime(fromDateTimeNumber(number));
+  const qint64 far = QDateTime(QDate(12000, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+  // Whether this file system holds such a date at all.
+  const QString probe = dir.write("probe", "p");
+  const bool holdsFar = platform::setFileTimes(probe, platform::FileTime{far, 0}, std::nullopt).ok &&
+                        timesOf(probe).lastWrite.seconds == far;
+  const QByteArray n = QByteArray::number(number, 'g', 15);
+  const QByteArray old = "1\r\n" + a.toUtf8() + "\r\n" + n + "\r\n" + n + "\r\n" + n + "\r\n" + b.toUtf8() +
+                         "\r\n3714291.5\r\n" + n + "\r\n" + n + "\r\n" + c.toUtf8() + "\r\n" + n + "\r\n" + n + "\r\n" + n + "\r\n";
+  const QByteArray t = "T " + QByteArray::number(noon.seconds) + ".000000000\r\n";
+  const QByteArray farLine = "T " + QByteArray::number(far) + ".000000000\r\n";
+  const QByteArray modern = "1\r\nV 2\r\n" + a.toUtf8() + "\r\n1\r\n" + t + "1\r\n" + t + "1\r\n" + t + b.toUtf8() +
+                            "\r\n1\r\n" + t + "1\r\n" + farLine + "1\r\n" + t + c.toUtf8() + "\r\n1\r\n" + t + "1\r\n" +
+                            t + "1\r\n" + t;
+  for (const auto& [what, bytes, bFails] : {std::tuple{"older layout", old, true}, std::tuple{"newer layout", modern, !holdsFar}}) {
+    for (const QString& f : {a, b, c}) {
+      ASSERT_TRUE(platform::setFileTimes(f, platform::FileTime{1000000000, 0}, platform::FileTime{1000000000, 0}).ok);
+    }
+    const QString log = dir.write("Protokoll.txt", bytes);
+    const auto undo = undoAttributeChange(log);
+    EXPECT_EQ(undo.blocks, 3) << what;
+    EXPECT_EQ(undo.restored, bFails ? 2 : 3) << what;
+    ASSERT_EQ(undo.failures.size(), bFails ? 1 : 0) << what;
+    if (bFails) {
+      EXPECT_EQ(undo.failures[0].oldPath, b) << what;
+    }
+    EXPECT_EQ(timesOf(c).lastWrite, noon) << what;
+    EXPECT_EQ(timesOf(c).lastAccess, noon) << what;
+  }
+}
+
+// Names holding line breaks are written escaped, changed and restored; a
+// record an older build wrote with such a name raw keeps no later run from starting.
+TEST(AttributeRun, NamesWithLineBreaksAreChangedAndRestored) {
+  TempDir dir;
+  const QStringList items{dir.write(QStringLiteral("a\nb"), "1"), dir.write(QStringLiteral("c\r\nd"), "2"),
+                          dir.write(QStringLiteral("100%\re"), "3")};
+  QList<Snapshot> before;
+  for (const QString& f : items) before << snapshot(f);
+  const QString log = dir.write("Protokoll.txt", "0\r\n" + dir.path("x\ny").toUtf8() + "\r\n0\r\n");
+  AttributeSettings s = timeSettings(AttributeMode::All);
+  s.createdDate = s.writeDate = s.accessDate = {{5, true}, {6, true}, {2007, true}};
+  s.attributes = platform::AttrReadOnly;
+  const auto out = runAttributeChange(items, s, log, {});
+  ASSERT_FALSE(out.logRefused) << out.logError.toStdString();
+  EXPECT_EQ(out.done, 3);
+  EXPECT_TRUE(out.failures.isEmpty());
+  const QStringList l = lines(log);
+  ASSERT_EQ(l.size(), 2 + 3 * 9);
+  EXPECT_EQ(l[2], QStringLiteral("%") + dir.path("a%0Ab"));
+  EXPECT_EQ(l[11], QStringLiteral("%") + dir.path("c%0D%0Ad"));
+  EXPECT_EQ(l[20], QStringLiteral("%") + dir.path("100%25%0De"));
+  EXPECT_EQ(timesOf(items[1]).lastWrite.toDateTime().date(), QDate(2007, 6, 5));
+  // The record is a log: the next run may replace it.
+  EXPECT_TRUE(common::logPathRefusal(log).isEmpty());
+  const auto undo = undoAttributeChange(log);
+  EXPECT_EQ(undo.restored, 3);
+  EXPECT_TRUE(undo.failures.isEmpty());
+  for (int i = 0; i < 3; ++i) expectBack(items[i], before[i]);
+}
+
+// A full volume while the record is written stops the run at once; every
+// item done before is on record and undo restores it.
+TEST(AttributeRun, AFullVolumeStopsTheRunAndUndoRestoresEveryDoneItem) {
+  TempDir dir;
+  QStringList items;
+  QList<Snapshot> before;
+  for (int i = 0; i < 150; ++i) {
+    items << dir.write(QStringLiteral("file%1").arg(i, 3, 10, QChar(u'0')), "x");
+    setMode(items.back(), 0664);
+    before << snapshot(items.back());
+  }
+  AttributeSettings s = timeSettings(AttributeMode::All);
+  s.createdDate = s.writeDate = s.accessDate = {{5, true}, {6, true}, {2007, true}};
+  s.attributes = platform::AttrReadOnly;
+  const QString log = dir.path("Protokoll.txt");
+  AttributeRunOutcome out;
+  {
+    FullVolume full(20000);  // the first batch and part of the second
+    out = runAttributeChange(items, s, log, {});
+  }
+  EXPECT_TRUE(out.stoppedByLog);
+  EXPECT_FALSE(out.logError.isEmpty());
+  EXPECT_EQ(out.done, 64);
+  for (qsizetype i = out.done; i < items.size(); ++i) expectBack(items[i], before[i]);
+  const auto undo = undoAttributeChange(log);
+  EXPECT_TRUE(undo.complete());
+  EXPECT_GE(undo.restored, out.done);
+  EXPECT_GT(undo.cutLines, 0);
+  for (int i = 0; i < items.size(); ++i) expectBack(items[i], before[i]);
+}
+
+// A run that changes nothing leaves the previous record as it was.
+TEST(AttributeRun, ARunThatChangesNothingLeavesThePreviousRecord) {
+  TempDir dir;
+  const QByteArray previous = "0\r\nV 2\r\n/somewhere/else\r\n0\r\nM 0100644\r\n";
+  const QString log = dir.write("Protokoll.txt", previous);
+  const QString f = dir.write("a", "x");
+  std::atomic_bool cancel{true};
+  common::RunHooks hooks;
+  hooks.cancel = &cancel;
+  const auto cancelled = runAttributeChange({f}, timeSettings(AttributeMode::Attributes), log, hooks);
+  EXPECT_EQ(cancelled.done, 0);
+  EXPECT_EQ(readAll(log), previous);
+  EXPECT_EQ(runAttributeChange({}, timeSettings(AttributeMode::Attributes), log, {}).done, 0);
+  EXPECT_EQ(readAll(log), previous);
+  // A record that cannot be written refuses the run before anything changes.
+  setMode(f, 0644);
+  AttributeSettings s;
+  s.attributes = platform::AttrReadOnly;
+  const auto refused = runAttributeChange({f}, s, f + QStringLiteral("/Protokoll.txt"), {});
+  EXPECT_TRUE(refused.logRefused);
+  EXPECT_FALSE(refused.logError.isEmpty());
+  EXPECT_EQ(refused.done, 0);
+  EXPECT_EQ(modeOf(f), 0644u);
+}
+
+// Undo of a record cut while it was written: the whole blocks are restored,
+// the cut one is left out and said so; a record cut to nothing is refused.
+TEST(AttributeUndo, CutRecordsRestoreTheirWholeBlocksOrAreRefused) {
+  TempDir dir;
+  QStringList items;
+  for (int i = 0; i < 3; ++i) items << dir.write(QStringLiteral("f%1").arg(i), "x");
+  AttributeSettings s = timeSettings(AttributeMode::All);
+  s.createdDate = s.writeDate = s.accessDate = {{5, true}, {6, true}, {2007, true}};
+  const QString log = dir.path("Protokoll.txt");
+  ASSERT_EQ(runAttributeChange(items, s, log, {}).done, 3);
+  const QByteArray whole = readAll(log);
+  const qsizetype lastBlock = whole.indexOf(items[2].toUtf8());
+  const qsizetype secondBlock = whole.indexOf(items[1].toUtf8());
+  struct Case {
+    const char* what;
+    qsizetype length;
+    bool refused;
+    qsizetype restored;
+  };
+  const Case cases[] = {
+      {"whole", whole.size(), false, 3},
+      {"inside the last path", lastBlock + 4, false, 2},
+      {"inside the last instant", whole.size() - 30, false, 2},
+      {"before the mode of the last block", whole.lastIndexOf("M "), false, 2},
+      {"inside the second path", secondBlock + 2, false, 1},
+      {"after the head", whole.indexOf(items[0].toUtf8()), true, 0},
+      {"inside the head", 4, true, 0},
+      {"inside the format line", 5, true, 0},
+      {"inside the first path", whole.indexOf(items[0].toUtf8()) + 1, true, 0},
+      {"empty", 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    const QString cut = dir.write("cut.txt", whole.left(c.length));
+    EXPECT_TRUE(common::logPathRefusal(cut).isEmpty()) << c.what << ": a cut record must not block the next run";
+    const auto undo = undoAttributeChange(cut);
+    EXPECT_EQ(undo.refused, c.refused) << c.what;
+    EXPECT_EQ(undo.restored, c.restored) << c.what;
+    EXPECT_TRUE(undo.failures.isEmpty()) << c.what;
+    if (!c.refused) {
+      EXPECT_EQ(undo.cutLines > 0, c.length != whole.size()) << c.what;
+    }
+    EXPECT_EQ(undo.complete(), !c.refused) << c.what;
   }
 }
