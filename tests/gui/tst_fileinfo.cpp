@@ -534,7 +534,11 @@ private slots:
         });
         dialogs.answerMessage(common::mrCancel);
         page.writeTags();
-        common::TMessageForm box(dialogs.asked.last().text, common::mtConfirmation,
+        // Shown in a folder as a user has it rather than the test's temporary one.
+        const QString shownText = QString(dialogs.asked.last().text)
+                                      .replace(QDir::toNativeSeparators(dir.path()),
+                                               language == app::lgGerman ? "/home/anna/Bilder" : "/home/anna/Pictures");
+        common::TMessageForm box(shownText, common::mtConfirmation,
                                  {common::mbYes, common::mbNo, common::mbCancel}, language);
         box.show();
         QTest::qWait(100);
