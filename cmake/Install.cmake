@@ -11,8 +11,9 @@
 # The program finds share/vantorim from its own folder (bin/../share/vantorim).
 
 set(VANTORIM_APP_ID com.belvantic.vantorim)
-set(VANTORIM_LICENSE "GPL-3.0-or-later" CACHE STRING
-  "SPDX license expression of the program (the full text is LICENSE)")
+# Facts, not choices: plain variables, so that no value cached by an older
+# build tree stands in for them.
+set(VANTORIM_LICENSE "GPL-3.0-or-later")  # SPDX expression; the full text is LICENSE
 set(VANTORIM_DEVELOPER "Vantorim Steerhall developers")
 set(VANTORIM_DATA "${CMAKE_SOURCE_DIR}/data")
 
