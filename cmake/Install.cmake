@@ -7,18 +7,18 @@
 #   share/icons/hicolor/      the application icon, SVG and PNG
 #   share/man/man1/           vantorim.1, vantorim-cli.1 (built from its --help)
 #   share/bash-completion/completions/vantorim-cli
+#   share/doc/vantorim/       LICENSE (GNU GPL version 3)
 # The program finds share/vantorim from its own folder (bin/../share/vantorim).
 
 set(VANTORIM_APP_ID com.belvantic.vantorim)
-set(VANTORIM_HOMEPAGE "https://belvantic.example/vantorim" CACHE STRING
-  "Home page named in the AppStream file and the package")
-set(VANTORIM_SCREENSHOT_URL "${VANTORIM_HOMEPAGE}/screenshots" CACHE STRING
-  "Address under which the pictures of docs/screenshots/ are published")
-set(VANTORIM_LICENSE "LicenseRef-proprietary" CACHE STRING
-  "SPDX license expression of the program")
+# Facts, not choices: plain variables, so that no value cached by an older
+# build tree stands in for them.
+set(VANTORIM_LICENSE "GPL-3.0-or-later")  # SPDX expression; the full text is LICENSE
+set(VANTORIM_DEVELOPER "Vantorim Steerhall developers")
 set(VANTORIM_DATA "${CMAKE_SOURCE_DIR}/data")
 
 install(TARGETS vantorim-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantorim)
 if(TARGET vantorim)
   install(TARGETS vantorim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -4,8 +4,7 @@
 # own translations, the icon themes, the GStreamer plug-ins the media player
 # needs: without them Qt's GStreamer back end fails on sound).
 
-set(VANTORIM_PACKAGE_MAINTAINER "Belvantic <vantorim@belvantic.example>" CACHE STRING
-  "Maintainer field of the Debian package")
+set(VANTORIM_PACKAGE_MAINTAINER "${VANTORIM_DEVELOPER}")
 set(VANTORIM_DEB_EXTRA_DEPENDS "qt6-qpa-plugins, libqt6svg6, hicolor-icon-theme, adwaita-icon-theme, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good"
   CACHE STRING "Run-time dependencies of the Debian package that dpkg-shlibdeps cannot see")
 set(VANTORIM_DEB_RECOMMENDS "qt6-translations-l10n, xdg-utils, bash-completion, gstreamer1.0-libav"
@@ -13,7 +12,8 @@ set(VANTORIM_DEB_RECOMMENDS "qt6-translations-l10n, xdg-utils, bash-completion, 
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantorim)
-set(CPACK_PACKAGE_VENDOR Belvantic)
+set(CPACK_PACKAGE_VENDOR "${VANTORIM_DEVELOPER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VANTORIM_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multi-tool for files and folders with two explorer panes")
@@ -33,7 +33,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTORIM_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VANTORIM_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VANTORIM_DEB_EXTRA_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${VANTORIM_DEB_RECOMMENDS}")

@@ -11,10 +11,13 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev qt6-ch
   qt6-pdf-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev libxkbcommon-dev
   libqt6svg6 qt6-translations-l10n libgtest-dev libgmock-dev libxxhash-dev adwaita-icon-theme hicolor-icon-theme
-  fonts-dejavu-core gdu)
+  fonts-dejavu-core gdu libjpeg-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev xvfb xauth desktop-file-utils appstream libimage-exiftool-perl lame)
-  packages+=(python3-fonttools)  # fonts built and read for the TrueType tests
+  packages+=(clang libclang-rt-14-dev xvfb xauth desktop-file-utils appstream tzdata)
+  # The peer tools the tests compare with: exiftool (EXIF, IPTC, JPEG headers),
+  # lame (MP3 files for the tag and sort tests), id3v2 (ID3 tags), icoutils
+  # (wrestool and icotool for the icon extraction), fontTools (TrueType names).
+  packages+=(libimage-exiftool-perl lame id3v2 icoutils python3 python3-fonttools)
 fi
 if [ "$mode" = package ]; then
   packages+=(dpkg-dev file)

@@ -198,6 +198,18 @@ Do you want to enter a name now?</source>
 Möchten Sie jetzt einen Namen eingeben?</translation>
     </message>
     <message>
+        <source>Write the changed IPTC tags into the picture %1 itself?
+
+A new file is written and checked first; the old file is moved to the trash.</source>
+        <translation>Die geänderten IPTC-Tags in das Bild %1 selbst schreiben?
+
+Zuerst wird eine neue Datei geschrieben und geprüft; die alte Datei kommt in den Papierkorb.</translation>
+    </message>
+    <message>
+        <source>IPTC tags written into %1; the old file is in the trash.</source>
+        <translation>IPTC-Tags in %1 geschrieben; die alte Datei liegt im Papierkorb.</translation>
+    </message>
+    <message>
         <source>A file with the name selected by you already exists.</source>
         <translation>Es existiert bereits eine Datei mit dem von Ihnen gewählten Namen.</translation>
     </message>

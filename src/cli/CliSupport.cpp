@@ -6,12 +6,15 @@
 #include "core/common/JsonText.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/SpecialFolders.h"
+#include "core/platform/Terminal.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <chrono>
 #include <cstdio>
+#include <system_error>
 
 namespace vantorim::cli::support {
 
@@ -129,6 +132,123 @@ void printJsonValue(const QJsonValue& value) {
   const QByteArray text = common::toJsonText(value);
   std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
   std::fflush(stdout);
+}
+
+QCommandLineOption quietOption() {
+  return QCommandLineOption("quiet", "Show no progress line on the terminal.");
+}
+
+namespace {
+
+QString byteText(qint64 bytes) {
+  static const char* const units[] = {"B", "KiB", "MiB", "GiB", "TiB", "PiB"};
+  double value = double(bytes);
+  int unit = 0;
+  while (value >= 1024 && unit < 5) {
+    value /= 1024;
+    ++unit;
+  }
+  return unit == 0 ? QStringLiteral("%1 B").arg(bytes)
+                   : QStringLiteral("%1 %2").arg(value, 0, 'f', value < 10 ? 1 : 0).arg(QLatin1String(units[unit]));
+}
+
+// 1234567 as "1 234 567": readable at a glance while it runs.
+QString countText(qint64 n) {
+  QString digits = QString::number(n);
+  for (qsizetype i = digits.size() - 3; i > 0 && digits[i - 1].isDigit(); i -= 3) digits.insert(i, QChar(' '));
+  return digits;
+}
+
+void writeError(const QByteArray& bytes) {
+  std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+QString ProgressLine::lineText(const QString& command, const char* stage, qint64 items, qint64 total,
+                               const QString& noun, qint64 bytes, qint64 elapsedMs, qint64 second,
+                               const QString& secondNoun) {
+  QString text = command + QStringLiteral(": ");
+  if (stage) text += QLatin1String(stage) + QChar(' ');
+  text += countText(items);
+  if (total > 0) text += QChar('/') + countText(total);
+  text += QChar(' ') + noun;
+  if (second >= 0 && !secondNoun.isEmpty()) text += QStringLiteral(", ") + countText(second) + QChar(' ') + secondNoun;
+  if (bytes >= 0) text += QStringLiteral(", ") + byteText(bytes);
+  const qint64 seconds = elapsedMs / 1000;
+  text += QStringLiteral(", %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+  return text;
+}
+
+ProgressLine::ProgressLine(QString command, QString noun, bool quiet, QString secondNoun)
+    : m_command(std::move(command)), m_noun(std::move(noun)), m_secondNoun(std::move(secondNoun)) {
+  if (quiet || !platform::standardErrorIsTerminal()) return;
+  m_clock.start();
+  err().flush();
+  try {
+    m_thread = std::thread([this] { drawLoop(); });
+    m_shown = true;
+  } catch (const std::system_error&) {
+    // No helper thread: the work runs without a progress line.
+  }
+}
+
+ProgressLine::~ProgressLine() { finish(); }
+
+void ProgressLine::setSampler(std::function<void(ProgressLine&)> sampler) {
+  const std::lock_guard lock(m_mutex);
+  m_sampler = std::move(sampler);
+}
+
+void ProgressLine::drawLoop() {
+  std::unique_lock lock(m_mutex);
+  // Drawn at least once, however short the work.
+  do {
+    draw();
+    m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop; });
+  } while (!m_stop);
+}
+
+void ProgressLine::draw() {
+  if (m_sampler) m_sampler(*this);
+  QString text = lineText(m_command, m_stage.load(std::memory_order_relaxed), m_items.load(std::memory_order_relaxed),
+                          m_total.load(std::memory_order_relaxed), m_noun, m_bytes.load(std::memory_order_relaxed),
+                          m_clock.elapsed(), m_second.load(std::memory_order_relaxed), m_secondNoun);
+  // Kept within a narrow terminal's width, so that it never wraps.
+  if (text.size() > 79) text = text.left(76) + QStringLiteral("...");
+  writeError("\r" + text.toUtf8() + "\x1b[K");
+  m_drawn = true;
+}
+
+void ProgressLine::clear() {
+  if (!m_drawn) return;
+  writeError("\r\x1b[K");
+  m_drawn = false;
+}
+
+void ProgressLine::aside(const std::function<void()>& print) {
+  if (!m_shown) {
+    print();
+    return;
+  }
+  const std::lock_guard lock(m_mutex);
+  clear();
+  print();
+  err().flush();
+}
+
+void ProgressLine::finish() {
+  if (!m_shown) return;
+  {
+    const std::lock_guard lock(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  if (m_thread.joinable()) m_thread.join();
+  const std::lock_guard lock(m_mutex);
+  clear();
+  m_shown = false;
 }
 
 }  // namespace vantorim::cli::support

@@ -25,7 +25,8 @@ int runDupes(const QStringList& args) {
                                  "Move every file but the first of each group to the trash, each "
                                  "checked to be unchanged since the comparison.");
   const QCommandLineOption json("json", "Print the result as JSON.");
-  parser.addOptions({mask, trash, json});
+  const QCommandLineOption quiet = support::quietOption();
+  parser.addOptions({mask, trash, json, quiet});
   if (auto rc = support::parseArguments(parser, "dupes", args)) return *rc;
   if (parser.positionalArguments().isEmpty()) {
     vantorim::cli::err() << "vantorim-cli dupes: give at least one folder; see --help\n";
@@ -34,13 +35,20 @@ int runDupes(const QStringList& args) {
   const auto folders = support::existingFolders(parser.positionalArguments());
   if (!folders) return 2;
 
+  support::ProgressLine progress("dupes", "files", parser.isSet(quiet));
+  RunControl control;
+  control.progress = [&progress](const RunProgress& p) {
+    progress.setStage(p.stage == RunStage::CompareFiles ? "comparing" : p.stage == RunStage::TrashItems ? "trashing" : "gathering");
+    progress.update(p.done, p.total);
+  };
   DuplicateSearchResult result =
-      searchDuplicates(chooseSearchRoots(*folders), masksFromFilter(parser.value(mask)));
+      searchDuplicates(chooseSearchRoots(*folders), masksFromFilter(parser.value(mask)), control);
   TrashOutcome trashed;
   if (parser.isSet(trash)) {
     markDuplicatesForDeletion(result.groups);
-    trashed = deleteMarkedDuplicates(result.groups);
+    trashed = deleteMarkedDuplicates(result.groups, control);
   }
+  progress.finish();
 
   if (parser.isSet(json)) {
     QJsonArray groups;

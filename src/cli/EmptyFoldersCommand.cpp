@@ -22,7 +22,8 @@ int runEmptyFolders(const QStringList& args) {
   parser.addPositionalArgument("ROOT", "Folder to search (several allowed).", "ROOT...");
   const QCommandLineOption trash("trash", "Move the empty folders to the trash, deepest first.");
   const QCommandLineOption json("json", "Print the result as JSON.");
-  parser.addOptions({trash, json});
+  const QCommandLineOption quiet = support::quietOption();
+  parser.addOptions({trash, json, quiet});
   if (auto rc = support::parseArguments(parser, "empty-folders", args)) return *rc;
   if (parser.positionalArguments().isEmpty()) {
     vantorim::cli::err() << "vantorim-cli empty-folders: give at least one folder; see --help\n";
@@ -31,9 +32,16 @@ int runEmptyFolders(const QStringList& args) {
   const auto folders = support::existingFolders(parser.positionalArguments());
   if (!folders) return 2;
 
-  const EmptyFolderScan scan = findEmptyFolders(chooseSearchRoots(*folders));
+  support::ProgressLine progress("empty-folders", "folders", parser.isSet(quiet));
+  RunControl control;
+  control.progress = [&progress](const RunProgress& p) {
+    progress.setStage(p.stage == RunStage::TestFolders ? "testing" : p.stage == RunStage::TrashItems ? "trashing" : "gathering");
+    progress.update(p.done, p.total);
+  };
+  const EmptyFolderScan scan = findEmptyFolders(chooseSearchRoots(*folders), control);
   EmptyFolderDeletion deletion;
-  if (parser.isSet(trash)) deletion = deleteEmptyFolders(scan.folders);
+  if (parser.isSet(trash)) deletion = deleteEmptyFolders(scan.folders, control);
+  progress.finish();
 
   if (parser.isSet(json)) {
     QJsonObject o{{"foldersTested", double(scan.foldersTested)},

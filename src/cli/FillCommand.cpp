@@ -22,7 +22,8 @@ int runFill(const QStringList& args) {
       "volume of FOLDER.");
   parser.addPositionalArgument("FOLDER", "Folder.");
   const QCommandLineOption json("json", "Print the result as JSON.");
-  parser.addOption(json);
+  const QCommandLineOption quiet = support::quietOption();
+  parser.addOptions({json, quiet});
   if (auto rc = support::parseArguments(parser, "fill", args)) return *rc;
   if (parser.positionalArguments().size() != 1) {
     vantorim::cli::err() << "vantorim-cli fill: give exactly one folder; see --help\n";
@@ -34,7 +35,16 @@ int runFill(const QStringList& args) {
   const vantorim::platform::CancelSignals stopSignals;
   FillHooks hooks;
   hooks.cancel = stopSignals.flag();
+  support::ProgressLine progress("fill", "folders", parser.isSet(quiet));
+  std::atomic<qint64> started{0}, count{0}, bytes{0};
+  hooks.onStart = [&](qsizetype index, qsizetype total) {
+    started = index;
+    count = total;
+  };
+  hooks.onRow = [&](const FillRow& row) { bytes += qint64(row.bytes); };
+  progress.setSampler([&](support::ProgressLine& line) { line.update(started.load(), count.load(), bytes.load()); });
   const FillResult result = computeFillLevels(folders->front(), hooks);
+  progress.finish();
 
   if (parser.isSet(json)) {
     QJsonArray rows;

@@ -1,9 +1,11 @@
 // vantorim-cli find: searches files and folders with the search engine.
 
 #include "CommandRegistry.h"
+#include "CliSupport.h"
 
 #include "core/common/JsonText.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/Terminal.h"
 #include "core/search/FindFile.h"
 
 #include <QJsonArray>
@@ -44,6 +46,7 @@ const char* const kHelp =
     "  -w, --whole-word           PHRASE must stand as a whole word\n"
     "  -0, --null                 end each path with NUL instead of a line break\n"
     "      --json                 print entries with size, attributes and times as JSON\n"
+    "      --quiet                show no progress line on the terminal\n"
     "Paths are printed with their real bytes, also names that are not valid UTF-8; in\n"
     "JSON each such byte is written as the escape \\udc80..\\udcff (the surrogate-escape\n"
     "form: Python's os.fsencode turns it back into the byte).\n"
@@ -146,7 +149,7 @@ int runFind(const QStringList& args) {
   TSearchCriteria c;
   c.Files.FileName = QStringLiteral("*");
   QStringList locations;
-  bool nul = false, json = false;
+  bool nul = false, json = false, quiet = false;
   std::uint32_t attributes = c.Attribute.Attributes;
 
   for (int i = 0; i < args.size(); ++i) {
@@ -214,6 +217,8 @@ int runFind(const QStringList& args) {
       nul = true;
     } else if (a == "--json") {
       json = true;
+    } else if (a == "--quiet") {
+      quiet = true;
     } else if (a == "--") {
       locations << args.mid(i + 1);
       break;
@@ -235,16 +240,33 @@ int runFind(const QStringList& args) {
   QJsonArray entries;
   std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   const char end = nul ? '\0' : '\n';
+  vantorim::cli::support::ProgressLine progress("find", "folders", quiet, "matches");
+  progress.setSampler([&engine](vantorim::cli::support::ProgressLine& line) {
+    line.update(qint64(engine.FoldersSearched()));
+    line.updateSecond(qint64(engine.FilesFound()));
+  });
+  // Matches shown on the same terminal go above the progress line.
+  const bool matchesOnTerminal = progress.shown() && !json && vantorim::platform::isTerminal(1);
   engine.OnFileMatch = [&](TFindFile&, const QString&, const TFileInfo& info) {
     if (json) {
       entries.append(toJson(info));
       return;
     }
     const QByteArray path = vantorim::platform::nativePath(info.Path);
-    std::fwrite(path.constData(), 1, std::size_t(path.size()), stdout);
-    std::fputc(end, stdout);
+    const auto print = [&] {
+      std::fwrite(path.constData(), 1, std::size_t(path.size()), stdout);
+      std::fputc(end, stdout);
+    };
+    if (matchesOnTerminal)
+      progress.aside([&] {
+        print();
+        std::fflush(stdout);
+      });
+    else
+      print();
   };
   engine.Execute();
+  progress.finish();
   if (json) {
     const QByteArray text = vantorim::common::toJsonText(entries);
     std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);

@@ -1,4 +1,5 @@
-// vantorim-cli iptc: lists a picture's IPTC tags or writes a copy with changed tags.
+// vantorim-cli iptc: lists a picture's IPTC tags or writes them changed into a copy
+// or into the picture itself.
 
 #include "CommandRegistry.h"
 
@@ -18,16 +19,20 @@ namespace {
 int runIptc(const QStringList& args) {
   QString file, outPath;
   QStringList sets, removes;
-  bool json = false, english = true;
+  bool json = false, english = true, inPlace = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == "--help" || a == "-h") {
       out() << "Usage: vantorim-cli iptc [--json] [--german] FILE\n"
                "       vantorim-cli iptc FILE --set Name=Value... [--remove Name]... --out COPY\n"
+               "       vantorim-cli iptc FILE --set Name=Value... [--remove Name]... --in-place\n"
                "Lists the IPTC tags of a JPEG picture, or writes a copy whose IPTC section holds\n"
                "the changed tags. The picture data and all other sections are copied unchanged;\n"
                "COPY must not exist yet and is read back before success is reported. Keywords\n"
                "and SuppCategory values are added to the list.\n"
+               "--in-place writes the tags into FILE itself: a new file is written beside it and\n"
+               "checked (tags, every byte outside the IPTC section, the decoded pixels) before it\n"
+               "takes the name; the old file goes to the trash, whose path is printed.\n"
                "Exit status: 0 success, 1 no IPTC tags found, 2 on error.\n";
       return 0;
     }
@@ -35,6 +40,7 @@ int runIptc(const QStringList& args) {
     if (a == "--set") sets << next();
     else if (a == "--remove") removes << next();
     else if (a == "--out") outPath = next();
+    else if (a == "--in-place") inPlace = true;
     else if (a == "--json") json = true;
     else if (a == "--german") english = false;
     else if (a.startsWith("--")) {
@@ -50,14 +56,18 @@ int runIptc(const QStringList& args) {
     err() << "iptc: " << (file.isEmpty() ? QString("no file given; see --help") : "cannot read " + file) << "\n";
     return 2;
   }
-  if ((!sets.isEmpty() || !removes.isEmpty()) && outPath.isEmpty()) {
-    err() << "iptc: --set and --remove need --out COPY\n";
+  if (inPlace && !outPath.isEmpty()) {
+    err() << "iptc: --in-place and --out exclude each other\n";
+    return 2;
+  }
+  if ((!sets.isEmpty() || !removes.isEmpty()) && outPath.isEmpty() && !inPlace) {
+    err() << "iptc: --set and --remove need --out COPY or --in-place\n";
     return 2;
   }
   fileinfo::TImgData img;
   img.setLanguage(english ? fileinfo::TIPTCdata::kEnglish : fileinfo::TIPTCdata::kGerman);
   img.readFile(file);
-  if (!outPath.isEmpty()) {
+  if (!outPath.isEmpty() || inPlace) {
     fileinfo::TIPTCdata* iptc = img.createIptc();
     for (const QString& s : sets) {
       const int eq = s.indexOf('=');
@@ -68,6 +78,15 @@ int runIptc(const QStringList& args) {
       }
     }
     for (const QString& r : removes) iptc->removeTag(r);
+    if (inPlace) {
+      const fileinfo::InPlaceWrite written = fileinfo::writeIptcInPlace(*iptc, file);
+      if (!written.result) {
+        err() << "iptc: " << written.result.error << "\n";
+        return 2;
+      }
+      out() << "old file in the trash: " << written.trashedAs << '\n';
+      return 0;
+    }
     // The copy is read back before success is reported; a copy that does not
     // read back as written is removed.
     const auto result = fileinfo::writeCheckedIptcCopy(*iptc, file, outPath);

@@ -230,6 +230,8 @@ int runRenameCommand(const QStringList& args) {
                      complete, search, replace, text, position, count, fromEnd, caseKind, applyTo, shortenKind,
                      oldExt, newExt, allExt, dateSource, ownDate, mdy, ownTime, arrange, order, place, target, dest,
                      preview, log, undo, json, functions, library, list, mp3, ttf});
+  const QCommandLineOption quiet = support::quietOption();
+  parser.addOption(quiet);
   if (const auto done = vantorim::cli::support::parseArguments(parser, "rename", args)) return *done;
   // The program's own log, so that the program can undo what this command did and back.
   // Relative paths are made absolute before they can reach the log.
@@ -489,14 +491,19 @@ int runRenameCommand(const QStringList& args) {
 
   const vantorim::platform::CancelSignals stopSignals;
   run.cancel = stopSignals.flag();
-  run.onFailure = [](const RunFailure& f) {
-    err() << "failed: ";
-    vantorim::cli::writePath(err(), f.oldPath);
-    err() << " -> ";
-    vantorim::cli::writePath(err(), f.newPath);
-    err() << ": " << f.reason << '\n';
+  support::ProgressLine progress("rename", "files", parser.isSet(quiet));
+  run.onProgress = [&progress](qsizetype done, qsizetype total) { progress.update(done, total); };
+  run.onFailure = [&progress](const RunFailure& f) {
+    progress.aside([&] {
+      err() << "failed: ";
+      vantorim::cli::writePath(err(), f.oldPath);
+      err() << " -> ";
+      vantorim::cli::writePath(err(), f.newPath);
+      err() << ": " << f.reason << '\n';
+    });
   };
   const RunResult r = runPlan(run, plan);
+  progress.finish();
   if (r.refused) {
     err() << "vantorim-cli rename: " << r.logError << "; nothing was renamed\n";
     return support::kExitRefused;

@@ -26,7 +26,8 @@ int runStat(const QStringList& args) {
       "enters /proc, /sys, /dev or hidden folders, counts a file with several hard links once.");
   parser.addPositionalArgument("FOLDER", "Folder or volume mount point.", "FOLDER|VOLUME");
   const QCommandLineOption json("json", "Print the result as JSON.");
-  parser.addOption(json);
+  const QCommandLineOption quiet = support::quietOption();
+  parser.addOptions({json, quiet});
   if (auto rc = support::parseArguments(parser, "stat", args)) return *rc;
   if (parser.positionalArguments().size() != 1) {
     vantorim::cli::err() << "vantorim-cli stat: give exactly one folder; see --help\n";
@@ -40,7 +41,14 @@ int runStat(const QStringList& args) {
   int stopStatus = 0;
   {
     const vantorim::platform::CancelSignals stopSignals;
-    r = collectFileStatistic(folders->front(), stopSignals.flag());
+    FileStatisticProgress counted;
+    support::ProgressLine progress("stat", "files", parser.isSet(quiet), "folders");
+    progress.setSampler([&counted](support::ProgressLine& line) {
+      line.update(counted.files.load(std::memory_order_relaxed));
+      line.updateSecond(counted.folders.load(std::memory_order_relaxed));
+    });
+    r = collectFileStatistic(folders->front(), stopSignals.flag(), &counted);
+    progress.finish();
     stopStatus = stopSignals.exitStatus();
   }
 

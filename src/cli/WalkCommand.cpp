@@ -24,7 +24,8 @@ int runWalk(const QStringList& args) {
   const QCommandLineOption oneVolume({"x", "one-volume"}, "Stay on the folder's volume.");
   const QCommandLineOption totalOnly({"s", "summary"}, "Print only the total line.");
   const QCommandLineOption json("json", "Print the result as JSON.");
-  parser.addOptions({sizes, oneVolume, totalOnly, json});
+  const QCommandLineOption quiet = support::quietOption();
+  parser.addOptions({sizes, oneVolume, totalOnly, json, quiet});
   if (auto rc = support::parseArguments(parser, "walk", args)) return *rc;
   if (parser.positionalArguments().size() != 1) {
     vantorim::cli::err() << "vantorim-cli walk: give one folder; see --help\n";
@@ -35,7 +36,15 @@ int runWalk(const QStringList& args) {
 
   SizeWalkOptions options;
   options.oneVolume = parser.isSet(oneVolume);
+  SizeWalkProgress counted;
+  options.progress = &counted;
+  support::ProgressLine progress("walk", "files", parser.isSet(quiet));
+  progress.setSampler([&counted](support::ProgressLine& line) {
+    line.update(qint64(counted.files.load(std::memory_order_relaxed)), 0,
+                qint64(counted.bytes.load(std::memory_order_relaxed)));
+  });
   const FolderSizes r = walkSizes(folders->first(), options);
+  progress.finish();
 
   if (parser.isSet(json)) {
     auto totals = [](const SizeTotals& t) {

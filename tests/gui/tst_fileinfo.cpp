@@ -413,9 +413,16 @@ private slots:
     QVERIFY2(german.contains("Objekt Name"), qPrintable(german.join('|')));
     page.setLanguage(app::lgEnglish);
 
-    // The own name first: the copy never replaces it, the dialog comes again;
-    // then an empty name, answered Yes; then a name with another extension.
-    QStringList names = {"square.jpg", "", "copy.png"};
+    // The own name first: asked whether to write into the picture itself,
+    // answered No, the dialog comes again; another file's name: a copy never
+    // replaces it; then an empty name, answered Yes; then a name with another
+    // extension.
+    {
+      QFile other(dir.filePath("other.jpg"));
+      QVERIFY(other.open(QIODevice::WriteOnly));
+      other.write("other");
+    }
+    QStringList names = {"square.jpg", "other.jpg", "", "copy.png"};
     int prompts = 0;
     QStringList titles, folders;
     page.setSavePrompt([&](const QString& title, QString& folder, QString& name) {
@@ -424,6 +431,7 @@ private slots:
       name = names.value(prompts++);
       return true;
     });
+    dialogs.answerMessage(common::mrNo);
     dialogs.answerMessage(common::mrOk);
     dialogs.answerMessage(common::mrYes);
     const QByteArray ownBefore = [&] {
@@ -432,13 +440,14 @@ private slots:
       return f.readAll();
     }();
     const QString written = page.writeTags();
-    QCOMPARE(prompts, 3);
+    QCOMPARE(prompts, 4);
     QCOMPARE(titles.first(), QString("Save picture as:"));
     QCOMPARE(folders.first(), dir.path());
     QCOMPARE(written, dir.filePath("copy.jpg"));
-    QCOMPARE(dialogs.asked.size(), 2);
-    QVERIFY(dialogs.asked[0].text.startsWith("A file with the name selected by you already exists."));
-    QVERIFY(dialogs.asked[1].text.startsWith("You haven`t entered a name"));
+    QCOMPARE(dialogs.asked.size(), 3);
+    QVERIFY(dialogs.asked[0].text.startsWith("Write the changed IPTC tags into the picture"));
+    QVERIFY(dialogs.asked[1].text.startsWith("A file with the name selected by you already exists."));
+    QVERIFY(dialogs.asked[2].text.startsWith("You haven`t entered a name"));
     QFile f(own);
     f.open(QIODevice::ReadOnly);
     QCOMPARE(f.readAll(), ownBefore);
@@ -451,8 +460,92 @@ private slots:
     prompts = 0;
     dialogs.answerMessage(common::mrNo);
     QVERIFY(page.writeTags().isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
     QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  // Keeping the picture's own name asks first; Yes writes the tags into the
+  // picture itself and sends the old file to the trash, Cancel changes nothing.
+  void iptcWriteIntoThePictureAsksFirst() {
+    QTemporaryDir dir;
+    const QString own = dir.filePath("beach.jpg");
+    QImage image(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 48; ++x) image.setPixel(x, y, qRgb(x * 5, y * 7, (x ^ y) * 3));
+    QVERIFY(image.save(own, "JPG", 90));
+    const auto bytesOf = [](const QString& path) {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(own);
+    const QString trashed = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/beach.jpg";
+    QFile::remove(trashed);
+
+    test::ScriptedDialogService dialogs;
+    TJPEGInfo page;
+    page.setLanguage(app::lgGerman);
+    page.setFilename(own);
+    page.setView(TJPEGInfo::Iptc);
+    QVERIFY(page.picture());
+    page.picture()->createIptc()->setTag("City", "Köln");
+    int prompts = 0;
+    page.setSavePrompt([&](const QString&, QString&, QString& name) {
+      ++prompts;
+      name = "beach.jpg";
+      return true;
+    });
+
+    dialogs.answerMessage(common::mrCancel);
+    QVERIFY(page.writeTags().isEmpty());
+    QCOMPARE(prompts, 1);
+    QCOMPARE(bytesOf(own), before);
+    QVERIFY(!QFileInfo::exists(trashed));
+
+    dialogs.answerMessage(common::mrYes);
+    QSignalSpy notices(&page, &TJPEGInfo::notice);
+    QCOMPARE(page.writeTags(), own);
+    QCOMPARE(dialogs.asked.size(), 2);
+    for (const auto& q : dialogs.asked) {
+      QCOMPARE(q.type, common::mtConfirmation);
+      QCOMPARE(q.buttons, common::TMsgDlgButtons({common::mbYes, common::mbNo, common::mbCancel}));
+      QCOMPARE(q.language, app::lgGerman);
+      QVERIFY2(q.text.startsWith("Die geänderten IPTC-Tags in das Bild " + QDir::toNativeSeparators(own)),
+               qPrintable(q.text));
+      QVERIFY(q.text.contains("Papierkorb"));
+    }
+    QCOMPARE(bytesOf(trashed), before);
+    TImgData back;
+    QVERIFY(back.readFile(own));
+    QVERIFY(back.iptcData());
+    QCOMPARE(back.iptcData()->value("City"), QString("Köln"));
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices[0][0].toString().contains("Papierkorb"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"beach.jpg"});
+    QCOMPARE(dialogs.unexpected, 0);
+
+    // The question as the user sees it; only with VANTORIM_SHOTS set to a folder.
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (!out.isEmpty()) {
+      for (app::TLanguage language : {app::lgGerman, app::lgEnglish}) {
+        page.setLanguage(language);
+        page.setSavePrompt([&](const QString&, QString&, QString& name) {
+          name = "beach.jpg";
+          return true;
+        });
+        dialogs.answerMessage(common::mrCancel);
+        page.writeTags();
+        // Shown in a folder as a user has it rather than the test's temporary one.
+        const QString shownText = QString(dialogs.asked.last().text)
+                                      .replace(QDir::toNativeSeparators(dir.path()),
+                                               language == app::lgGerman ? "/home/anna/Bilder" : "/home/anna/Pictures");
+        common::TMessageForm box(shownText, common::mtConfirmation,
+                                 {common::mbYes, common::mbNo, common::mbCancel}, language);
+        box.show();
+        QTest::qWait(100);
+        QVERIFY(box.grab().save(out + "/fileinfo-iptc-write-question-" +
+                                (language == app::lgGerman ? "de" : "en") + ".png"));
+      }
+    }
   }
 
   void tagPickerMovesTags() {

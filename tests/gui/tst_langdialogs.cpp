@@ -2,6 +2,9 @@
 #include "gui/common/LangDialogs.h"
 #include "gui/common/LangText.h"
 #include "gui/common/PaintGradient.h"
+#include "gui/common/SystemErrorText.h"
+#include "core/platform/FileOps.h"
+#include "support/ScriptedDialogService.h"
 #include "support/GuiTestMain.h"
 
 #include <QDir>
@@ -12,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+
+#include <cerrno>
 
 using namespace vantorim::common;
 using vantorim::app::lgDutch;
@@ -279,6 +284,40 @@ private Q_SLOTS:
     QCOMPARE(QColor(img.pixel(5, 100)), QColor(225, 225, 0));
     QCOMPARE(QColor(img.pixel(20, 20)), QColor(135, 135, 0));
     QCOMPARE(QColor(img.pixel(21, 21)), QColor(Qt::white));
+  }
+
+  // The core writes the system's reasons in English; a message box of the
+  // German window shows them in German, whatever panel sends the message.
+  void systemReasonsInTheWindowsLanguage() {
+    const int common[] = {ENOENT, EACCES, EPERM, EEXIST, ENOSPC, EROFS, EIO, ENOTDIR,
+                          EISDIR, ENAMETOOLONG, EXDEV, ENOTEMPTY, ELOOP, EDQUOT, EBUSY, EINVAL};
+    QSet<QString> german;
+    for (int err : common) {
+      const QString english = vantorim::platform::systemErrorText(err);
+      const QString text = systemReasonText(err, lgGerman);
+      QVERIFY2(!text.isEmpty() && text != english, qPrintable(english));
+      german << text;
+      const QString message = QStringLiteral("cannot write /tmp/a.txt: ") + english;
+      QCOMPARE(translateSystemReasons(message, lgGerman), QStringLiteral("cannot write /tmp/a.txt: ") + text);
+      QCOMPARE(translateSystemReasons(message, lgEnglish), message);
+    }
+    QCOMPARE(german.size(), int(std::size(common)));  // no two reasons read alike
+    QCOMPARE(systemReasonText(ENOSPC, lgGerman), QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei"));
+    // A reason that is not one of the common ones stays as the system wrote it.
+    const QString rare = vantorim::platform::systemErrorText(ENOTSOCK);
+    QCOMPARE(translateSystemReasons(rare, lgGerman), rare);
+
+    // Through the message helper every panel uses.
+    vantorim::test::ScriptedDialogService dialogs;
+    dialogs.answerMessage(mrOk);
+    dialogs.answerMessage(mrOk);
+    const QString reason = vantorim::platform::systemErrorText(EACCES);
+    LangMessageDlg(QStringLiteral("/home/a: ") + reason, mtError, {mbOK}, lgGerman);
+    LangMessageDlgPos(QStringLiteral("/home/a: ") + reason, mtError, {mbOK}, {}, -1, -1, lgEnglish);
+    QCOMPARE(dialogs.asked.size(), 2);
+    QCOMPARE(dialogs.asked[0].text, QStringLiteral("/home/a: Keine Berechtigung"));
+    QCOMPARE(dialogs.asked[1].text, QStringLiteral("/home/a: ") + reason);
+    QCOMPARE(dialogs.unexpected, 0);
   }
 };
 

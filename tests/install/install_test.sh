@@ -28,9 +28,14 @@ out=$("$prefix/bin/vantorim-cli" --version 2>&1)
 if [ "$out" = "vantorim-cli $version" ]; then pass "vantorim-cli --version"; else fail "vantorim-cli --version printed '$out'"; fi
 
 for f in share/vantorim/Vantorim_Hilfe.html share/vantorim/Vantorim_Help.html \
-  share/man/man1/vantorim-cli.1.gz share/bash-completion/completions/vantorim-cli; do
+  share/man/man1/vantorim-cli.1.gz share/bash-completion/completions/vantorim-cli share/doc/vantorim/LICENSE; do
   check_file "$f"
 done
+if grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/vantorim/LICENSE"; then
+  pass "licence text installed"
+else
+  fail "share/doc/vantorim/LICENSE is not the GPL"
+fi
 # Every picture the help pages show is installed beside them.
 missing_pictures=
 for page in "$prefix"/share/vantorim/Vantorim_Hilfe.html "$prefix"/share/vantorim/Vantorim_Help.html; do
@@ -113,6 +118,12 @@ if [ "$gui" = ON ]; then
     skip "desktop-file-validate is not installed (package desktop-file-utils)"
   fi
   if command -v appstreamcli >/dev/null; then
+    if grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+      "$prefix/share/metainfo/com.belvantic.vantorim.metainfo.xml"; then
+      pass "AppStream licence"
+    else
+      fail "AppStream file names another licence"
+    fi
     if appstreamcli validate --no-net "$prefix/share/metainfo/com.belvantic.vantorim.metainfo.xml"; then
       pass "appstreamcli validate"
     else

@@ -474,13 +474,13 @@ QByteArray mergeIntoOldBlock(const QByteArray& oldBlock, const QByteArray& newBl
 }  // namespace
 
 platform::OpResult TIPTCdata::writeCopy(const QString& target, const QString& source,
-                                        bool replaceExisting) const {
+                                        bool replaceExisting, unsigned newFileMode) const {
   if (const QString problem = lengthProblem(); !problem.isEmpty()) return platform::OpResult::failure(problem);
-  return writeJpegWithIptc(source, target, buildBlock(), replaceExisting);
+  return writeJpegWithIptc(source, target, buildBlock(), replaceExisting, newFileMode);
 }
 
 platform::OpResult writeJpegWithIptc(const QString& source, const QString& target,
-                                     const QByteArray& newBlock, bool replaceExisting) {
+                                     const QByteArray& newBlock, bool replaceExisting, unsigned newFileMode) {
   using platform::OpResult;
   if (!replaceExisting && platform::entryExists(target))
     return OpResult::failure("A file with this name already exists: " + platform::displayPath(target));
@@ -534,6 +534,7 @@ platform::OpResult writeJpegWithIptc(const QString& source, const QString& targe
 
   platform::SafeWriteOptions options;
   options.replaceExisting = replaceExisting;
+  options.newFileMode = newFileMode;
   platform::SafeFileWriter out(target, options);
   if (const OpResult r = out.open(); !r) {
     if (!replaceExisting && platform::entryExists(target))

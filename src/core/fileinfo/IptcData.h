@@ -67,7 +67,7 @@ public:
   QString lengthProblem() const;
   // Writes a copy of the JPEG file `source` to `target` with this block as its IPTC section.
   platform::OpResult writeCopy(const QString& target, const QString& source,
-                               bool replaceExisting = false) const;
+                               bool replaceExisting = false, unsigned newFileMode = 0666) const;
 
 private:
   std::vector<TTagEntry> m_tags;  // `raw` holds each entry's datasets as read
@@ -80,8 +80,10 @@ private:
 // (Photoshop 3.0 APP13) section, whose IPTC resource is replaced by the one of `iptcBlock`
 // (its other resources stay); without such a section `iptcBlock` is added after the
 // application segments at the start. Written to a temporary name and renamed into place;
-// an existing target is only replaced when `replaceExisting` is set.
+// an existing target is only replaced when `replaceExisting` is set. A new target
+// gets the permission bits `newFileMode` (less the umask).
 platform::OpResult writeJpegWithIptc(const QString& source, const QString& target,
-                                     const QByteArray& iptcBlock, bool replaceExisting);
+                                     const QByteArray& iptcBlock, bool replaceExisting,
+                                     unsigned newFileMode = 0666);
 
 }  // namespace vantorim::fileinfo

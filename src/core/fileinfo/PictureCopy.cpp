@@ -2,13 +2,36 @@
 
 #include "core/fileinfo/ImgData.h"
 #include "core/fileinfo/IptcData.h"
+#include "core/fileinfo/JpegPixels.h"
+#include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace vantorim::fileinfo {
 
+Q_LOGGING_CATEGORY(lcPictures, "vantorim.fileinfo", QtInfoMsg)
+
 namespace {
+
+// The permission bits of a file as a mode (0644 ...).
+unsigned modeOf(const QFileInfo& info) {
+  const QFileDevice::Permissions p = info.permissions();
+  unsigned mode = 0;
+  if (p & QFileDevice::ReadOwner) mode |= 0400;
+  if (p & QFileDevice::WriteOwner) mode |= 0200;
+  if (p & QFileDevice::ExeOwner) mode |= 0100;
+  if (p & QFileDevice::ReadGroup) mode |= 0040;
+  if (p & QFileDevice::WriteGroup) mode |= 0020;
+  if (p & QFileDevice::ExeGroup) mode |= 0010;
+  if (p & QFileDevice::ReadOther) mode |= 0004;
+  if (p & QFileDevice::WriteOther) mode |= 0002;
+  if (p & QFileDevice::ExeOther) mode |= 0001;
+  return mode;
+}
 
 bool isListTag(const QString& name) {
   return name.compare(QLatin1String("Keywords"), Qt::CaseInsensitive) == 0 ||
@@ -84,10 +107,15 @@ bool sameOutsideIptc(const QString& a, const QString& b, QString* why) {
 }
 
 platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& source, const QString& target) {
+  return writeCheckedIptcCopy(tags, source, target, 0666);
+}
+
+platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& source, const QString& target,
+                                        unsigned newFileMode) {
   using platform::OpResult;
   if (platform::entryExists(target))
     return OpResult::failure(QStringLiteral("A file with this name already exists: %1").arg(target));
-  if (const OpResult written = tags.writeCopy(target, source, false); !written) return written;
+  if (const OpResult written = tags.writeCopy(target, source, false, newFileMode); !written) return written;
 
   auto refuse = [&](const QString& why) {
     QFile::remove(target);
@@ -115,6 +143,80 @@ platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& so
   }
   if (read.count() != expected) return refuse(QStringLiteral("%1 tags instead of %2").arg(read.count()).arg(expected));
   return OpResult::success();
+}
+
+InPlaceWrite writeIptcInPlace(const TIPTCdata& tags, const QString& file) {
+  using platform::OpResult;
+  InPlaceWrite out;
+  const QFileInfo info(file);
+  if (info.isSymLink() || !info.isFile()) {
+    out.result = OpResult::failure(
+        QStringLiteral("%1 is not a plain file; the tags can only be saved in a copy.").arg(platform::displayPath(file)));
+    return out;
+  }
+  // The old picture must decode, or the new one could not be checked against it.
+  {
+    QFile in;
+    QString why;
+    if (!platform::openForReading(in, file, &why)) {
+      out.result = OpResult::failure(why);
+      return out;
+    }
+    if (!decodesAsJpeg(in.readAll(), &why)) {
+      out.result = OpResult::failure(
+          QStringLiteral("%1: %2 The tags can only be saved in a copy.").arg(platform::displayPath(file), why));
+      return out;
+    }
+  }
+  // The new file, complete and checked, under a free name beside the old one.
+  const QDir folder = info.absoluteDir();
+  const QString suffix = info.suffix().isEmpty() ? QString() : '.' + info.suffix();
+  QString temp;
+  for (int n = 1; n < 1000 && temp.isEmpty(); ++n) {
+    const QString candidate = folder.filePath(QStringLiteral(".%1.iptc-%2%3").arg(info.completeBaseName()).arg(n).arg(suffix));
+    if (!platform::entryExists(candidate)) temp = candidate;
+  }
+  if (temp.isEmpty()) {
+    out.result = OpResult::failure(QStringLiteral("No free name for the new file in %1.").arg(folder.path()));
+    return out;
+  }
+  const QString path = info.absoluteFilePath();
+  if (const OpResult written = writeCheckedIptcCopy(tags, path, temp, modeOf(info)); !written) {
+    out.result = written;
+    return out;
+  }
+  QString why;
+  if (!sameDecodedPixelsOfFiles(path, temp, &why)) {
+    QFile::remove(temp);
+    out.result = OpResult::failure(
+        QStringLiteral("The new file did not show the same picture (%1); %2 was left unchanged.").arg(why, path));
+    return out;
+  }
+  // On record before the old file moves.
+  qCInfo(lcPictures).noquote() << "IPTC tags written into" << path << "- the old file goes to the trash";
+  if (const OpResult trashed = platform::moveToTrash(path, &out.trashedAs); !trashed) {
+    QFile::remove(temp);
+    out.result = OpResult::failure(
+        QStringLiteral("%1 could not be moved to the trash (%2); it was left unchanged.").arg(path, trashed.error));
+    return out;
+  }
+  if (const OpResult placed = platform::renameNoReplace(temp, path); !placed) {
+    // The old file comes back; the new one is removed.
+    if (platform::restoreFromTrash(out.trashedAs, path)) {
+      QFile::remove(temp);
+      out.result = OpResult::failure(
+          QStringLiteral("The new file could not take the name %1 (%2); the old file was left.").arg(path, placed.error));
+    } else {
+      out.result = OpResult::failure(QStringLiteral("The new file could not take the name %1 (%2): it is %3, the "
+                                                    "old file is in the trash as %4.")
+                                         .arg(path, placed.error, temp, out.trashedAs));
+    }
+    qCWarning(lcPictures).noquote() << out.result.error;
+    out.trashedAs.clear();
+    return out;
+  }
+  qCInfo(lcPictures).noquote() << "The old file of" << path << "is in the trash as" << out.trashedAs;
+  return out;
 }
 
 }  // namespace vantorim::fileinfo

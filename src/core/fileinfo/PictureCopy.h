@@ -14,6 +14,23 @@ class TIPTCdata;
 // read back: its IPTC tags must be the edited ones and every byte outside the IPTC
 // section must equal the source's. A copy that fails the check is removed.
 platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& source, const QString& target);
+// The same; a new file gets the permission bits `newFileMode` (less the umask).
+platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& source, const QString& target,
+                                        unsigned newFileMode);
+
+// What writing the tags into the picture itself did.
+struct InPlaceWrite {
+  platform::OpResult result;
+  QString trashedAs;  // the old file's path in the trash, after success
+};
+
+// Writes the tags into the JPEG file `file` itself, so that nothing is lost on
+// the way: a complete new file is written beside it under a free temporary
+// name (never replacing anything), read back and checked (the tags as edited,
+// every byte outside the IPTC section and the decoded pixels equal to the
+// old file's), and only then takes the file's name; the old file goes to the
+// trash. A failure at any step leaves the old file where it was.
+InPlaceWrite writeIptcInPlace(const TIPTCdata& tags, const QString& file);
 
 // The value of a tag as it reads back after writing: list tags (keywords,
 // supplemental categories) lose the blanks around their items and an empty end.

@@ -503,7 +503,7 @@ QByteArray trashFolderFor(const QString& path, dev_t device, QByteArray* topdir)
 
 }  // namespace
 
-OpResult moveToTrash(const QString& path) {
+OpResult moveToTrash(const QString& path, QString* trashedAs) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   const QByteArray source = nativePath(absolute);
   struct stat st;
@@ -536,11 +536,27 @@ OpResult moveToTrash(const QString& path) {
       return OpResult::failure(writeFailureText(infoPath, written.error));
     }
     const int err = renameExclusive(source, trash + "/files/" + entry);
-    if (err == 0) return OpResult::success();
+    if (err == 0) {
+      if (trashedAs) *trashedAs = pathFromNative(trash + "/files/" + entry);
+      return OpResult::success();
+    }
     ::unlink(nativePath(infoPath).constData());
     if (err != EEXIST) return OpResult::failure(systemErrorText(err));
   }
   return OpResult::failure(systemErrorText(EEXIST));
+}
+
+OpResult restoreFromTrash(const QString& trashedAs, const QString& original) {
+  const QByteArray item = nativePath(trashedAs);
+  const qsizetype slash = item.lastIndexOf('/');
+  const QByteArray files = item.left(slash);
+  if (slash <= 0 || !files.endsWith("/files"))
+    return OpResult::failure(QStringLiteral("%1 is not in a trash").arg(displayPath(trashedAs)));
+  const int err = renameExclusive(item, nativePath(original));
+  if (err != 0) return OpResult::failure(systemErrorText(err));
+  const QByteArray info = files.left(files.size() - 5) + "info" + item.mid(slash) + ".trashinfo";
+  ::unlink(info.constData());
+  return OpResult::success();
 }
 
 qsizetype countEntriesWithRawNames(const QString& folder) {

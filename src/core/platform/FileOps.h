@@ -109,8 +109,13 @@ qsizetype countEntriesWithRawNames(const QString& folder);
 // Removes a folder only when it is empty.
 OpResult removeEmptyFolder(const QString& dir);
 
-// Moves a file or folder to the freedesktop.org trash.
-OpResult moveToTrash(const QString& path);
+// Moves a file or folder to the freedesktop.org trash; `trashedAs`, when given,
+// receives the item's path in the trash.
+OpResult moveToTrash(const QString& path, QString* trashedAs = nullptr);
+
+// Takes an item moved to the trash (its path there, as moveToTrash gave it)
+// back to `original`, which must be free, and removes its trash info.
+OpResult restoreFromTrash(const QString& trashedAs, const QString& original);
 
 // Text of the last system error, for messages.
 QString systemErrorText(int err);

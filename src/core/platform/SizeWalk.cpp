@@ -46,6 +46,10 @@ FolderSizes walkSizes(const QString& folder, const SizeWalkOptions& options) {
     result.total.bytes += bytes;
     result.total.allocated += allocated;
     ++result.total.files;
+    if (options.progress) {
+      options.progress->files.store(result.total.files, std::memory_order_relaxed);
+      options.progress->bytes.store(result.total.bytes, std::memory_order_relaxed);
+    }
     if (e.depth() >= 1) {
       SizeTotals& c = child();
       c.bytes += bytes;

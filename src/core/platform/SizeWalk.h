@@ -31,9 +31,16 @@ struct FolderSizes {
   bool cancelled = false;
 };
 
+// Counted as the walk goes, for a display on another thread.
+struct SizeWalkProgress {
+  std::atomic<std::uint64_t> files{0};
+  std::atomic<std::uint64_t> bytes{0};
+};
+
 struct SizeWalkOptions {
   bool oneVolume = false;
   const std::atomic<bool>* cancel = nullptr;
+  SizeWalkProgress* progress = nullptr;
 };
 
 FolderSizes walkSizes(const QString& folder, const SizeWalkOptions& options = {});

@@ -1,6 +1,7 @@
 #include "gui/common/DialogService.h"
 
 #include "gui/common/LangDialogs.h"
+#include "gui/common/SystemErrorText.h"
 
 namespace vantorim::common {
 
@@ -17,12 +18,15 @@ void setDialogService(DialogService* service) { g_service = service; }
 
 int LangMessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons,
                    TLanguage language, int helpContext) {
-  return dialogService().messageDlg(msg, type, buttons, language, helpContext, -1, -1, {});
+  // System reasons come from the core in English; the window shows them in its language.
+  return dialogService().messageDlg(translateSystemReasons(msg, language), type, buttons, language, helpContext,
+                                    -1, -1, {});
 }
 
 int LangMessageDlgPos(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons,
                       const QString& helpFile, int y, int x, TLanguage language, int helpContext) {
-  return dialogService().messageDlg(msg, type, buttons, language, helpContext, x, y, helpFile);
+  return dialogService().messageDlg(translateSystemReasons(msg, language), type, buttons, language, helpContext, x,
+                                    y, helpFile);
 }
 
 bool LangInputQuery(const QString& caption, const QString& prompt, QString& value,

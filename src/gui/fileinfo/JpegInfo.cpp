@@ -350,6 +350,17 @@ QString TJPEGInfo::writeTags() {
       return {};
     }
     target = QDir(folder).filePath(QFileInfo(name).completeBaseName() + '.' + source.suffix());
+    if (QFileInfo(target) == source) {
+      // Into the picture itself: asked first; the old file goes to the trash.
+      const int answer = common::LangMessageDlg(
+          text(kContext, "Write the changed IPTC tags into the picture %1 itself?\n\nA new file is written "
+                         "and checked first; the old file is moved to the trash.")
+              .arg(QDir::toNativeSeparators(target)),
+          common::mtConfirmation, {common::mbYes, common::mbNo, common::mbCancel}, language());
+      if (answer == common::mrYes) return writeTagsInPlace();
+      if (answer == common::mrNo) continue;
+      return {};
+    }
     if (QFileInfo::exists(target)) {
       // A copy never replaces a file: the user picks another name.
       common::LangMessageDlg(text(kContext, "A file with the name selected by you already exists."),
@@ -368,6 +379,20 @@ QString TJPEGInfo::writeTags() {
   }
   emit notice(QDir::toNativeSeparators(target));
   return target;
+}
+
+QString TJPEGInfo::writeTagsInPlace() {
+  TIPTCdata* tags = m_loaded.picture->iptcData();
+  if (!tags) tags = m_loaded.picture->createIptc();
+  storeEdits();
+  const InPlaceWrite written = writeIptcInPlace(*tags, m_filename);
+  if (!written.result) {
+    common::LangMessageDlg(written.result.error, common::mtError, {common::mbOK}, language());
+    return {};
+  }
+  emit notice(text(kContext, "IPTC tags written into %1; the old file is in the trash.")
+                  .arg(QDir::toNativeSeparators(m_filename)));
+  return m_filename;
 }
 
 }  // namespace vantorim::fileinfo

@@ -1,7 +1,7 @@
 #pragma once
 // TJPEGInfo: the ".jpg" page of the file information panel with three views:
 // the JFIF header values, the EXIF text and the IPTC tags as editable fields,
-// from which a copy of the picture with the edited tags is saved.
+// which are saved into a copy of the picture or into the picture itself.
 
 #include "core/fileinfo/ImgData.h"
 #include "core/fileinfo/JpegHeader.h"
@@ -71,7 +71,8 @@ public:
   TImgData* picture() const { return m_loaded.picture.get(); }
 
   void chooseTags();
-  // Saves a copy with the edited tags; the path written, or empty.
+  // Saves the edited tags into a copy, or into the picture itself when the
+  // user keeps its name and says yes; the path written, or empty.
   QString writeTags();
 
 signals:
@@ -89,6 +90,8 @@ private:
   void buildIptcRows();
   // Copies the edit fields' texts into their tags.
   void storeEdits();
+  // Writes the tags into the shown picture (checked, old file to the trash).
+  QString writeTagsInPlace();
   void fillGeneral();
   void fillExif();
   void fillIptc();
