@@ -388,5 +388,25 @@ klicken Sie bitte einmal mit der linken Maustaste in dieses Feld.</translation>
         <source>These files could not be moved back:</source>
         <translation>Diese Dateien konnten nicht zurückverschoben werden:</translation>
     </message>
+    <message>
+        <source>This symbol series cannot name a folder; nothing was sorted:</source>
+        <translation>Diese Zeichenkette kann kein Verzeichnis benennen; es wurde nichts sortiert:</translation>
+    </message>
+    <message>
+        <source>No symbol series is given: no file was sorted.</source>
+        <translation>Es ist keine Zeichenkette angegeben: es wurde keine Datei sortiert.</translation>
+    </message>
+    <message>
+        <source>The sort stopped: its record could not be written. Every file moved before is on record.</source>
+        <translation>Die Sortierung wurde angehalten: ihr Protokoll konnte nicht geschrieben werden. Jede zuvor verschobene Datei ist protokolliert.</translation>
+    </message>
+    <message>
+        <source>The log could not be read; nothing was undone.</source>
+        <translation>Das Protokoll konnte nicht gelesen werden; es wurde nichts rückgängig gemacht.</translation>
+    </message>
+    <message>
+        <source>The log ends in an entry that was cut off; only its complete entries were undone.</source>
+        <translation>Das Protokoll endet mit einem abgeschnittenen Eintrag; nur seine vollständigen Einträge wurden rückgängig gemacht.</translation>
+    </message>
 </context>
 </TS>

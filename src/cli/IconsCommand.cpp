@@ -6,6 +6,7 @@
 
 #include "core/formats/IconReader.h"
 #include "core/formats/IconWriter.h"
+#include "core/platform/FileOps.h"
 
 #include <QDir>
 
@@ -36,9 +37,11 @@ int runIcons(const QStringList& args) {
   if (!support::existingPaths(parser.positionalArguments(), "icons")) return 2;
   const bool saving = parser.isSet(ico) || parser.isSet(bmp);
   const QString target = saving ? QDir::cleanPath(parser.value(parser.isSet(ico) ? ico : bmp)) : QString();
-  if (saving && !QDir().mkpath(target)) {
-    vantorim::cli::err() << "vantorim-cli icons: cannot create the folder " << target << '\n';
-    return 2;
+  if (saving) {
+    if (const vantorim::platform::OpResult made = vantorim::platform::makePath(target); !made) {
+      vantorim::cli::err() << "vantorim-cli icons: " << made.error << '\n';
+      return 2;
+    }
   }
 
   int total = 0;

@@ -128,41 +128,63 @@ int runSortInto(const QStringList& files, const QString& target, bool copy, cons
   vantorim::common::RunHooks hooks;
   hooks.cancel = stopSignals.flag();
   const SortOutcome r = runSort(plan.plan, copy, logPath, hooks);
-  if (r.logRefused) {
-    err() << "vantorim-cli id3: " << r.logError << "; nothing was moved\n";
+  if (r.refused || r.logRefused) {
+    err() << "vantorim-cli id3: " << (r.refused ? r.refusal : r.logError) << "; nothing was moved\n";
     return support::kExitRefused;
   }
-  if (!r.logWritten && !copy)
-    err() << "the log " << logPath << " could not be written (" << r.logError << "); the sort cannot be undone\n";
+  if (r.stoppedByLog)
+    err() << "vantorim-cli id3: stopped, the record could not be written (" << r.logError
+          << "); every file moved before is on record" << (r.undoPossible ? ", undo with --undo" : "") << '\n';
+  else if (!r.logWritten && !copy && r.done > 0)
+    err() << "the log " << logPath << " could not be completed (" << r.logError << ")"
+          << (r.undoPossible ? "; every move is on record, undo with --undo" : "; the sort cannot be undone") << '\n';
   if (json) {
     QJsonArray failures;
     for (const vantorim::common::ItemFailure& f : r.failures)
       failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
     support::printJson({{"done", double(r.done)}, {"withoutArtist", double(plan.withoutArtist)},
                         {"failures", failures}, {"log", logPath}, {"logWritten", r.logWritten},
-                        {"cancelled", r.cancelled}, {"undoPossible", !copy && r.logWritten && r.done > 0}});
+                        {"cancelled", r.cancelled}, {"stoppedByLog", r.stoppedByLog}, {"undoPossible", r.undoPossible}});
   } else {
     for (const vantorim::common::ItemFailure& f : r.failures)
       err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
     err() << r.done << (copy ? " copied, " : " moved, ") << plan.withoutArtist << " without artist, "
           << r.failures.size() << " failed" << (r.cancelled ? ", cancelled" : "")
-          << (!copy && r.logWritten ? "; undo with --undo" : "; cannot be undone") << '\n';
+          << (r.undoPossible ? "; undo with --undo" : copy ? "; cannot be undone" : "") << '\n';
   }
   if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  return r.failures.isEmpty() && (r.logWritten || copy) ? support::kExitOk : support::kExitSomeFailed;
+  return r.failures.isEmpty() && !r.stoppedByLog && (r.logWritten || r.done == 0) ? support::kExitOk
+                                                                                   : support::kExitSomeFailed;
 }
 
 int runUndo(const QString& logPath, bool json) {
   const vantorim::fileops::SortUndoOutcome u = vantorim::fileops::undoSort(logPath);
-  if (json) {
-    support::printJson({{"log", logPath}, {"logRead", u.moves.logRead}, {"restored", double(u.moves.restored)},
-                        {"failed", double(u.moves.failed)}, {"foldersRemoved", double(u.foldersRemoved)}});
-  } else {
-    for (const QString& r : u.moves.reasons) err() << "failed: " << r << '\n';
-    err() << u.moves.restored << " moved back, " << u.moves.failed << " failed, " << u.foldersRemoved
-          << " artist folders removed\n";
+  const vantorim::common::UndoOutcome& m = u.moves;
+  if (!m.logRead) {
+    err() << "vantorim-cli id3: the log " << logPath << " cannot be read (" << m.readError << "); nothing was undone\n";
+    return support::kExitRefused;
   }
-  return u.moves.logRead && u.moves.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
+  if (json)
+    support::printJson({{"log", logPath}, {"logRead", m.logRead}, {"restored", double(m.restored)},
+                        {"failed", double(m.failed)}, {"notCarriedOut", double(m.notCarriedOut)},
+                        {"cutLines", double(m.cutLines)}, {"foldersRemoved", double(u.foldersRemoved)}});
+  if (m.restored + m.failed + m.notCarriedOut == 0) {
+    err() << "vantorim-cli id3: the log " << logPath
+          << (m.cutLines > 0 ? " holds no complete entry (its end was cut off)" : " holds no moves")
+          << "; nothing was undone\n";
+    return support::kExitRefused;
+  }
+  if (!json) {
+    for (const QString& r : m.reasons) err() << "failed: " << r << '\n';
+    err() << m.restored << " moved back";
+    if (m.failed > 0) err() << ", " << m.failed << " could not be moved back";
+    if (m.notCarriedOut > 0) err() << ", " << m.notCarriedOut << " recorded but never moved (left alone)";
+    err() << ", " << u.foldersRemoved << " artist folders removed\n";
+    if (m.cutLines > 0)
+      err() << "the log ends in an entry that was cut off (" << m.cutLines
+            << " lines); it was not read, only the complete entries were undone\n";
+  }
+  return m.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
 }
 
 int runId3(const QStringList& args) {

@@ -66,16 +66,40 @@ int runSortCommand(const QStringList& args) {
                                             : support::storedChoices().protocolPath();
   if (parser.isSet(undo)) {
     const fileops::SortUndoOutcome u = fileops::undoSort(logPath);
-    if (parser.isSet(json)) {
-      out() << QJsonDocument(QJsonObject{{"log", logPath}, {"logRead", u.moves.logRead}, {"restored", double(u.moves.restored)},
-                                         {"failed", double(u.moves.failed)}, {"foldersRemoved", double(u.foldersRemoved)}})
-                   .toJson();
-    } else {
-      for (const QString& r : u.moves.reasons) err() << "failed: " << r << '\n';
-      err() << u.moves.restored << " moved back, " << u.moves.failed << " failed, " << u.foldersRemoved
-            << " group folders removed\n";
+    const common::UndoOutcome& m = u.moves;
+    if (!m.logRead) {
+      err() << "vantorim-cli sort: the log " << logPath << " cannot be read (" << m.readError << "); nothing was undone\n";
+      return support::kExitRefused;
     }
-    return u.moves.logRead && u.moves.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
+    const bool nothingRead = m.restored + m.failed + m.notCarriedOut == 0;
+    if (parser.isSet(json)) {
+      out() << QJsonDocument(QJsonObject{{"log", logPath}, {"logRead", m.logRead}, {"restored", double(m.restored)},
+                                         {"failed", double(m.failed)}, {"notCarriedOut", double(m.notCarriedOut)},
+                                         {"cutLines", double(m.cutLines)}, {"foldersRemoved", double(u.foldersRemoved)},
+                                         {"folderListError", u.folderListError}})
+                   .toJson();
+    }
+    if (nothingRead) {
+      err() << "vantorim-cli sort: the log " << logPath
+            << (m.cutLines > 0 ? " holds no complete entry (its end was cut off)" : " holds no moves")
+            << "; nothing was undone\n";
+      return support::kExitRefused;
+    }
+    if (!parser.isSet(json)) {
+      for (qsizetype i = 0; i < m.failedPairs.size(); ++i)
+        err() << "failed: " << m.failedPairs[i].after << " -> " << m.failedPairs[i].before << ": " << m.reasons.value(i)
+              << '\n';
+      err() << m.restored << " moved back";
+      if (m.failed > 0) err() << ", " << m.failed << " could not be moved back";
+      if (m.notCarriedOut > 0) err() << ", " << m.notCarriedOut << " recorded but never moved (left alone)";
+      err() << ", " << u.foldersRemoved << " group folders removed\n";
+      if (m.cutLines > 0)
+        err() << "the log ends in an entry that was cut off (" << m.cutLines
+              << " lines); it was not read, only the complete entries were undone\n";
+      if (!u.folderListError.isEmpty())
+        err() << "the list of group folders was not used: " << u.folderListError << '\n';
+    }
+    return m.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
   }
 
   fileops::SortSettings s;
@@ -157,7 +181,12 @@ int runSortCommand(const QStringList& args) {
     err() << "vantorim-cli sort: the lower size bound is bigger than the upper one\n";
     return support::kExitRefused;
   }
+  if (!plan.refusal.isEmpty()) {
+    err() << "vantorim-cli sort: " << plan.refusal << '\n';
+    return support::kExitRefused;
+  }
   for (const common::ItemFailure& f : plan.unreadable) err() << "skipped: " << f.oldPath << ": " << f.reason << '\n';
+  for (const common::ItemFailure& f : plan.leftOut) err() << "skipped: " << f.oldPath << ": " << f.reason << '\n';
   if (parser.isSet(preview)) {
     for (const fileops::SortItem& i : plan.items) out() << i.source << "  ->  " << i.target << '\n';
     return support::kExitOk;
@@ -166,29 +195,38 @@ int runSortCommand(const QStringList& args) {
   common::RunHooks hooks;
   hooks.cancel = stopSignals.flag();
   const fileops::SortOutcome r = fileops::runSort(plan, s.copy, logPath, hooks);
+  if (r.refused) {
+    err() << "vantorim-cli sort: " << r.refusal << "; nothing was moved\n";
+    return support::kExitRefused;
+  }
   if (r.logRefused) {
     err() << "vantorim-cli sort: " << r.logError << "; nothing was moved\n";
     return support::kExitRefused;
   }
-  if (!r.logWritten && !s.copy)
-    err() << "the log " << logPath << " could not be written (" << r.logError << "); the sort cannot be undone\n";
+  if (r.stoppedByLog)
+    err() << "vantorim-cli sort: stopped, the record could not be written (" << r.logError
+          << "); every file moved before is on record" << (r.undoPossible ? ", undo with --undo" : "") << '\n';
+  else if (!r.logWritten && !s.copy && r.done > 0)
+    err() << "the log " << logPath << " could not be completed (" << r.logError << ")"
+          << (r.undoPossible ? "; every move is on record, undo with --undo" : "; the sort cannot be undone") << '\n';
   if (parser.isSet(json)) {
     QJsonArray failures;
     for (const common::ItemFailure& f : r.failures)
       failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
     out() << QJsonDocument(QJsonObject{{"done", double(r.done)}, {"skipped", double(r.skipped)}, {"failures", failures},
                                        {"log", logPath}, {"logWritten", r.logWritten}, {"cancelled", r.cancelled},
-                                       {"undoPossible", !s.copy && r.logWritten && r.done > 0}})
+                                       {"stoppedByLog", r.stoppedByLog}, {"undoPossible", r.undoPossible}})
                  .toJson();
   } else {
     for (const common::ItemFailure& f : r.failures)
       err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
     err() << r.done << (s.copy ? " copied, " : " moved, ") << r.skipped << " already in place, " << r.failures.size()
           << " failed" << (r.cancelled ? ", cancelled" : "")
-          << (!s.copy && r.logWritten ? "; undo with --undo" : "; cannot be undone") << '\n';
+          << (r.undoPossible ? "; undo with --undo" : s.copy ? "; cannot be undone" : "") << '\n';
   }
   if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  return r.failures.isEmpty() && (r.logWritten || s.copy) ? support::kExitOk : support::kExitSomeFailed;
+  return r.failures.isEmpty() && !r.stoppedByLog && (r.logWritten || r.done == 0) ? support::kExitOk
+                                                                                   : support::kExitSomeFailed;
 }
 
 [[maybe_unused]] const bool registered = registerCommand(

@@ -227,6 +227,33 @@ private slots:
     QCOMPARE(finished[0][1].toBool(), false);
     QCOMPARE(QFileInfo(dir.filePath("Protokoll.txt")).size(), 0);
   }
+
+  void emptySymbolSeriesIsAskedThenRefusedAndNothingChanges() {
+    QTemporaryDir dir;
+    const QString a = touch(dir.filePath("apple.txt"));
+    const QString log = touch(dir.filePath("Protokoll.txt"), "/old\r\n/pair\r\n");
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.folder = dir.path() + '/';
+    list.marked = {{a, true}};
+    TFileSorting panel;
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.path());
+    pick(panel.controls().criterion, 1);
+    QSignalSpy finished(panel.panelSignals(), &gui::PanelSignals::runFinished);
+    dialogs.answerMessage(common::mrYes);
+    dialogs.answerMessage(common::mrOk);
+    panel.SortFiles();
+    QCOMPARE(dialogs.unexpected, 0);
+    QCOMPARE(dialogs.asked.size(), 2);
+    QVERIFY(dialogs.asked[0].text.startsWith(QStringLiteral("Möchten Sie die Dateien wirklich sortieren lassen ?")));
+    QCOMPARE(dialogs.asked[1].text, QStringLiteral("Es ist keine Zeichenkette angegeben: es wurde keine Datei sortiert."));
+    QVERIFY(QFileInfo::exists(a));
+    QCOMPARE(finished.size(), 0);
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("/old\r\n/pair\r\n"));
+  }
 };
 
 VANTORIM_GUI_TEST_MAIN(TestFileOps)

@@ -1,6 +1,7 @@
 #include "core/app/DllList.h"
 
 #include "core/common/TextFile.h"
+#include "core/platform/FileOps.h"
 
 #include <QDir>
 
@@ -34,7 +35,7 @@ QStringList readDllList(const QString& workingDirectory, bool* ok) {
 
 bool writeDllList(const QString& workingDirectory, QStringList names, QString* error) {
   sortDllNames(names);
-  QDir().mkpath(workingDirectory);
+  (void)platform::makePath(workingDirectory);
   return common::writeFileAtomic(listPath(workingDirectory), common::joinLinesCrLf(names), error);
 }
 

@@ -308,8 +308,8 @@ bool SettingsStore::load(Document& doc) {
 
 bool SettingsStore::save(const Document& doc) {
   const QFileInfo info(m_filePath);
-  if (!QDir().mkpath(info.absolutePath())) {
-    m_lastError = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+  if (const platform::OpResult made = platform::makePath(info.absolutePath()); !made) {
+    m_lastError = made.error;
     return false;
   }
   const platform::OpResult written = platform::writeFileSafely(m_filePath, doc.serialize());

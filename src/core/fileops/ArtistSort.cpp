@@ -19,6 +19,7 @@ ArtistSortPlan planArtistSort(const QStringList& files, const QString& targetFol
   ArtistSortPlan out;
   QString root = targetFolder;
   if (!root.endsWith(u'/')) root += u'/';
+  out.plan.root = root;
   for (const QString& file : files) {
     formats::TID3Tag tag;
     if (!tag.setFileName(file)) {

@@ -4,11 +4,17 @@
 #include "core/common/LogCategories.h"
 #include "core/common/TextFile.h"
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/FileAccess.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/FileTimes.h"
+#include "core/platform/LogFile.h"
 #include "core/platform/NativePath.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
 
 namespace vantorim::fileops {
 
@@ -41,19 +47,28 @@ QString asciiLower(QString text) {
   return text;
 }
 
-// Creates `folder` with all missing parents; adds the ones it made to `created`, parents first.
-platform::OpResult makeFolders(const QString& folder, QStringList& created) {
-  QStringList missing;
-  QString f = folder;
-  while (f.size() > 1) {
-    if (f.endsWith(u'/')) f.chop(1);
-    if (platform::statPath(f).ok) break;
-    missing.prepend(f);
-    f = f.left(f.lastIndexOf(u'/'));
-  }
-  const platform::OpResult r = platform::makePath(folder);
-  if (r) created << missing;
-  return r;
+// Whether the initial of a name can name a group folder: a letter or a digit
+// (a byte that is not UTF-8 counts as a letter of an older code page).
+bool initialIsLetterOrDigit(const QString& name) {
+  if (name.isEmpty()) return false;
+  const QChar c = name.at(0);
+  if (c.isLowSurrogate()) return true;  // a carried raw byte
+  if (c.isHighSurrogate() && name.size() > 1 && name.at(1).isLowSurrogate())
+    return QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, name.at(1)));
+  return c.isLetterOrNumber();
+}
+
+// Why the target of an item does not lie in a group folder directly below the
+// root (or in the root itself); empty when it does.
+QString targetRefusal(const QString& root, const SortItem& item) {
+  const auto shown = [&] { return platform::displayPath(item.target); };
+  if (root.isEmpty() || !item.target.startsWith(root))
+    return QStringLiteral("%1 does not lie below the target folder").arg(shown());
+  const QStringList parts = item.target.mid(root.size()).split(u'/');
+  if (parts.size() > 2) return QStringLiteral("%1: a group folder name cannot hold \"/\"").arg(shown());
+  for (const QString& part : parts)
+    if (const QString why = groupNameRefusal(part); !why.isEmpty()) return shown() + QStringLiteral(": ") + why;
+  return {};
 }
 
 }  // namespace
@@ -65,6 +80,17 @@ SortPlan planSort(const QStringList& sources, const SortSettings& s) {
     return plan;
   }
   const QString root = withSlash(s.targetRoot);
+  plan.root = root;
+  if (s.criterion == SortCriterion::ContainedText) {
+    if (s.text.isEmpty()) {
+      plan.refusal = QStringLiteral("no text is given to look for; no file is sorted");
+      return plan;
+    }
+    if (const QString why = groupNameRefusal(s.text); !why.isEmpty()) {
+      plan.refusal = QStringLiteral("the text \"%1\" cannot name a group folder: %2").arg(s.text, why);
+      return plan;
+    }
+  }
   for (const QString& source : sources) {
     const QString name = namePart(source);
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -72,18 +98,27 @@ SortPlan planSort(const QStringList& sources, const SortSettings& s) {
     QString group;
     switch (s.criterion) {
       case SortCriterion::InitialCharacter: {
+        if (name.startsWith(u'.')) {
+          // Its initial would name the folder "." (the file would only be renamed).
+          plan.leftOut.push_back({source, {}, QStringLiteral("a name beginning with \".\" keeps its place")});
+          continue;
+        }
         const QString upper = common::UpperCaseLatin1(base);
-        if (upper.isEmpty()) continue;  // no initial to group by (".gitignore")
+        if (upper.isEmpty()) continue;
         if (s.initialRange) {
           const char32_t first = upper.toUcs4().front();
           if (first < s.from.unicode() || first > s.to.unicode()) continue;
         }
         if (codePoints(upper) < s.minimumLength) continue;
+        if (!initialIsLetterOrDigit(name)) {
+          plan.leftOut.push_back({source, {}, QStringLiteral("the name begins with no letter or digit; it keeps its place")});
+          continue;
+        }
         group = root + asciiLower(firstCharacter(name)) + u'/';
         break;
       }
       case SortCriterion::ContainedText:
-        if (s.text.isEmpty() || !source.contains(s.text, Qt::CaseSensitive)) continue;
+        if (!source.contains(s.text, Qt::CaseSensitive)) continue;
         group = root + s.text + u'/';
         break;
       case SortCriterion::FileType: {
@@ -122,95 +157,305 @@ SortPlan planSort(const QStringList& sources, const SortSettings& s) {
   return plan;
 }
 
+QString groupNameRefusal(const QString& group) {
+  if (group.isEmpty()) return QStringLiteral("a group folder name cannot be empty");
+  if (group == QLatin1String(".") || group == QLatin1String(".."))
+    return QStringLiteral("a group folder cannot be named \".\" or \"..\"");
+  if (group.contains(u'/')) return QStringLiteral("a group folder name cannot hold \"/\"");
+  if (group.contains(QChar(0))) return QStringLiteral("a group folder name cannot hold a NUL character");
+  return {};
+}
+
 QString createdFoldersPath(const QString& logPath) { return logPath + QStringLiteral(".folders"); }
 
-SortOutcome runSort(const SortPlan& plan, bool copy, const QString& logPath, const common::RunHooks& hooks) {
-  SortOutcome out;
-  common::OperationLog log;
-  if (const platform::OpResult r = log.begin(logPath); !r) {
-    out.logRefused = log.refused();
-    out.logError = r.error;
-    if (out.logRefused) return out;
-  }
-  QFile::remove(createdFoldersPath(logPath));  // belongs to an earlier sort
+namespace {
 
-  const qsizetype total = plan.items.size();
-  for (qsizetype i = 0; i < total; ++i) {
-    if (hooks.cancelled()) {
-      out.cancelled = true;
-      break;
-    }
-    const SortItem& item = plan.items[i];
-    if (item.target == item.source) {
-      ++out.skipped;  // already in its group: a new name would be no sort
-    } else {
-      QString target = common::UniqueFileName(item.target);
-      platform::OpResult r = makeFolders(folderPart(target), out.createdFolders);
-      if (!r) {
-        target = common::UniqueFileName(common::RemoveInvalidChars(target));
-        r = makeFolders(folderPart(target), out.createdFolders);
-      }
-      const auto attempt = [&](const QString& to) {
-        if (copy) return platform::copyNoOverwrite(item.source, to);
-        log.record(item.source, to);
-        log.flush();
-        return platform::renameNoReplace(item.source, to);
-      };
-      if (r) r = attempt(target);
-      if (!r) {
-        const QString cleaned = common::UniqueFileName(common::RemoveInvalidChars(target));
-        if (cleaned != target && makeFolders(folderPart(cleaned), out.createdFolders)) {
-          const platform::OpResult second = attempt(cleaned);
-          if (second) target = cleaned;
-          r = second.ok ? second : r;
-        }
-      }
-      if (r) {
-        ++out.done;
-        if (!copy) out.log << item.source << target;
-      } else {
-        out.failures.push_back({item.source, target, r.error});
-        qCWarning(lcCommon) << "sort:" << platform::displayPath(item.source) << r.error;
-      }
-    }
-    if (hooks.onProgress) hooks.onProgress(i + 1, total);
-  }
+// Whether a file (not a real folder) bears the name: the uniqueness rule.
+bool fileNameTaken(const QString& path) {
+  const platform::EntryStat st = platform::statPath(path);
+  return st.ok && st.kind != platform::EntryKind::Folder;
+}
 
-  const platform::OpResult finished = log.finish(out.log);
-  if (!finished && out.logError.isEmpty()) out.logError = finished.error;
-  if (!copy && !out.createdFolders.isEmpty()) {
-    QByteArray bytes;
-    for (const QString& f : out.createdFolders) bytes += common::logLine(f);
+// Removes a side file the caller wrote, never a link or another user's file.
+void removeSideFile(const QString& path) {
+  const auto [folder, name] = platform::splitLastComponent(path);
+  const platform::FolderFd dir = platform::openFolderSafely(folder);
+  bool exists = false;
+  if (dir.valid() && platform::sideFileRefusal(dir.get(), platform::nativePath(name), &exists).isEmpty() && exists)
+    (void)platform::removeFileAt(dir.get(), name);
+}
+
+// One sort run: the plan's files, its log and the list of the folders it made.
+class SortRun {
+public:
+  SortRun(const SortPlan& plan, bool copy, const QString& logPath, const common::RunHooks& hooks)
+      : m_plan(plan), m_copy(copy), m_logPath(logPath), m_sidePath(createdFoldersPath(logPath)), m_hooks(hooks) {}
+
+  SortOutcome run();
+
+private:
+  bool begin();
+  platform::OpResult recordAhead(const QString& source, const QString& target);
+  bool flushBatch();
+  platform::OpResult startSideFile();
+  platform::OpResult recordFolder(const QString& folder);
+  platform::OpResult ensureFolder(const QString& folder, platform::FolderFd& fd);
+  platform::OpResult place(const QString& source, const QString& target, const platform::FolderFd& folder);
+  void sortOne(const SortItem& item, QString target);
+  QString uniqueTarget(const QString& target);
+  void stop(const QString& why);
+
+  const SortPlan& m_plan;
+  const bool m_copy;
+  const QString m_logPath;
+  const QString m_sidePath;
+  const common::RunHooks& m_hooks;
+  common::OperationLog m_log;
+  platform::LogFile m_side;
+  bool m_sideStarted = false;
+  bool m_stopped = false;
+  QSet<QString> m_reserved;  // targets handed out by this run
+  SortOutcome m_out;
+};
+
+void SortRun::stop(const QString& why) {
+  if (m_stopped) return;
+  m_stopped = true;
+  m_out.stoppedByLog = true;
+  if (m_out.logError.isEmpty()) m_out.logError = why;
+  qCWarning(lcCommon) << "sort stopped: the record cannot be written:" << why;
+}
+
+QString SortRun::uniqueTarget(const QString& target) {
+  const QString unique =
+      common::UniqueFileName(target, [this](const QString& p) { return m_reserved.contains(p) || fileNameTaken(p); });
+  m_reserved.insert(unique);
+  return unique;
+}
+
+bool SortRun::begin() {
+  if (const platform::OpResult r = m_log.begin(m_logPath); !r) {
+    // Moves without a record are never made; a copy would empty a log it cannot use.
+    m_out.logRefused = true;
+    m_out.logError = r.error;
+    return false;
+  }
+  if (!m_copy) {
+    const auto [folder, name] = platform::splitLastComponent(m_sidePath);
     QString why;
-    if (!common::writeFileAtomic(createdFoldersPath(logPath), bytes, &why) && out.logError.isEmpty())
-      out.logError = why;
+    const platform::FolderFd dir = platform::openFolderSafely(folder, &why);
+    if (dir.valid()) why = platform::sideFileRefusal(dir.get(), platform::nativePath(name));
+    if (why.isEmpty()) why = platform::LogFile::checkWritable(m_sidePath).error;
+    if (!why.isEmpty()) {
+      m_out.logRefused = true;
+      m_out.logError = QStringLiteral("the folder list %1: %2; nothing was changed")
+                           .arg(platform::displayPath(m_sidePath), why);
+      return false;
+    }
   }
-  out.logWritten = out.logError.isEmpty();
-  return out;
+  return true;
+}
+
+platform::OpResult SortRun::startSideFile() {
+  if (m_sideStarted) return platform::OpResult::success();
+  // Replaced together with the log (just before its first pairs): the list
+  // never belongs to another run's log.
+  platform::OpResult r = m_side.openEmpty(m_sidePath);
+  if (!r) {
+    stop(QStringLiteral("the folder list %1: %2").arg(platform::displayPath(m_sidePath), r.error));
+    return platform::OpResult::failure(m_out.logError);
+  }
+  m_sideStarted = true;
+  return r;
+}
+
+bool SortRun::flushBatch() {
+  if (m_copy || m_stopped) return !m_stopped;
+  if (!startSideFile()) return false;
+  if (const platform::OpResult r = m_log.flush(); !r) {
+    stop(QStringLiteral("the log %1: %2").arg(platform::displayPath(m_logPath), r.error));
+    return false;
+  }
+  return true;
+}
+
+platform::OpResult SortRun::recordAhead(const QString& source, const QString& target) {
+  if (m_copy) return platform::OpResult::success();
+  m_log.record(source, target);
+  if (!flushBatch()) return platform::OpResult::failure(m_out.logError);
+  return platform::OpResult::success();
+}
+
+platform::OpResult SortRun::recordFolder(const QString& folder) {
+  if (m_copy) return platform::OpResult::success();
+  if (const platform::OpResult r = startSideFile(); !r) return r;
+  if (const platform::OpResult r = m_side.append(common::logLine(folder)); !r) {
+    stop(QStringLiteral("the folder list %1: %2").arg(platform::displayPath(m_sidePath), r.error));
+    return platform::OpResult::failure(m_out.logError);
+  }
+  return platform::OpResult::success();
+}
+
+platform::OpResult SortRun::ensureFolder(const QString& folder, platform::FolderFd& fd) {
+  platform::MakePathOptions options;
+  options.beforeMaking = [this](const QString& f) { return recordFolder(f); };
+  // A group folder must be the user's own; the root itself may be shared.
+  options.ownLastFolder = withSlash(folder) != m_plan.root;
+  options.opened = &fd;
+  options.made = &m_out.createdFolders;
+  return platform::makePath(folder, options);
+}
+
+platform::OpResult SortRun::place(const QString& source, const QString& target, const platform::FolderFd& folder) {
+  if (m_copy) return platform::copyNoOverwrite(source, target);
+  return platform::moveIntoFolder(source, folder.get(), namePart(target), target);
+}
+
+void SortRun::sortOne(const SortItem& item, QString target) {
+  platform::FolderFd folder;
+  platform::OpResult r = ensureFolder(folderPart(target), folder);
+  bool folderReady = r.ok;
+  if (!r && !m_stopped) {
+    const QString cleaned = uniqueTarget(common::RemoveInvalidChars(target));
+    if (cleaned != target) {
+      target = cleaned;
+      r = recordAhead(item.source, target);
+      if (r) r = ensureFolder(folderPart(target), folder);
+      folderReady = r.ok;
+    }
+  }
+  if (r) r = place(item.source, target, folder);
+  if (!r && folderReady && !m_stopped) {
+    const QString cleaned = uniqueTarget(common::RemoveInvalidChars(target));
+    if (cleaned != target) {
+      platform::FolderFd second;
+      platform::OpResult retry = recordAhead(item.source, cleaned);
+      if (retry) retry = ensureFolder(folderPart(cleaned), second);
+      if (retry) retry = place(item.source, cleaned, second);
+      if (retry) target = cleaned;
+      if (retry || m_stopped) r = retry;
+    }
+  }
+  if (m_stopped && !r) return;  // not tried: the run ends here
+  if (r) {
+    ++m_out.done;
+    if (!m_copy) m_out.log << item.source << target;
+  } else {
+    m_out.failures.push_back({item.source, target, r.error});
+    qCWarning(lcCommon) << "sort:" << platform::displayPath(item.source) << r.error;
+    if (m_hooks.onFailure) m_hooks.onFailure(m_out.failures.back());
+  }
+}
+
+SortOutcome SortRun::run() {
+  if (!m_plan.refusal.isEmpty()) {
+    m_out.refused = true;
+    m_out.refusal = m_plan.refusal;
+    return m_out;
+  }
+  for (const SortItem& item : m_plan.items) {
+    if (item.target == item.source) continue;
+    if (const QString why = targetRefusal(m_plan.root, item); !why.isEmpty()) {
+      m_out.refused = true;
+      m_out.refusal = why;
+      return m_out;
+    }
+  }
+  if (!begin()) return m_out;
+
+  const qsizetype total = m_plan.items.size();
+  qsizetype i = 0;
+  while (i < total && !m_stopped && !m_out.cancelled) {
+    // The targets of the next batch, on record before any of its files moves.
+    QList<std::pair<qsizetype, QString>> batch;
+    qsizetype recorded = 0;
+    for (; i < total && recorded < common::OperationLog::kBatchPairs; ++i) {
+      const SortItem& item = m_plan.items[i];
+      if (item.target == item.source) {
+        batch.append({i, QString()});  // already in its group: a new name would be no sort
+        continue;
+      }
+      const QString target = uniqueTarget(item.target);
+      if (!m_copy) m_log.record(item.source, target);
+      ++recorded;
+      batch.append({i, target});
+    }
+    if (recorded > 0 && !flushBatch()) break;
+    for (const auto& [index, target] : batch) {
+      if (m_hooks.cancelled()) {
+        m_out.cancelled = true;
+        break;
+      }
+      if (target.isEmpty()) ++m_out.skipped;
+      else sortOne(m_plan.items[index], target);
+      if (m_stopped) break;
+      if (m_hooks.onProgress) m_hooks.onProgress(index + 1, total);
+    }
+  }
+
+  if (m_copy) {
+    m_log.finish({});
+    if (m_out.done > 0) {
+      // A copy cannot be undone: the record of an earlier move goes.
+      platform::LogFile empty;
+      const platform::OpResult r = empty.openEmpty(m_logPath);
+      if (!r) m_out.logError = r.error;
+      empty.close();
+      removeSideFile(m_sidePath);
+    }
+    m_out.logWritten = m_out.logError.isEmpty();
+    return m_out;
+  }
+  const platform::OpResult finished = m_log.finish(m_out.log);
+  m_side.close();
+  if (m_out.logError.isEmpty()) m_out.logError = finished.ok ? m_log.error() : finished.error;
+  m_out.logWritten = finished.ok && !m_out.stoppedByLog;
+  // Every done move was on record before it happened.
+  m_out.undoPossible = m_out.done > 0 && m_log.started();
+  return m_out;
+}
+
+// The lines of a list written with logLine(); a last line without its line
+// break was cut while it was written and is left out.
+QList<QByteArray> completeLines(const QByteArray& bytes) {
+  QList<QByteArray> lines = bytes.split('\n');
+  lines.removeLast();  // what follows the last line break: empty, or a cut line
+  for (QByteArray& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  return lines;
+}
+
+}  // namespace
+
+SortOutcome runSort(const SortPlan& plan, bool copy, const QString& logPath, const common::RunHooks& hooks) {
+  return SortRun(plan, copy, logPath, hooks).run();
 }
 
 SortUndoOutcome undoSort(const QString& logPath) {
   SortUndoOutcome out;
+  out.moves = common::undoLog(logPath);
+  if (!out.moves.logRead) return out;
+  const QString side = createdFoldersPath(logPath);
+  if (!platform::entryExists(side)) return out;
+  QFile list;
   QString why;
-  const std::optional<QList<common::LogPair>> pairs = common::readLogPairs(logPath, &why);
-  if (!pairs) {
-    out.moves.reasons << why;
+  if (!platform::openOwnFileForReading(list, side, &why)) {
+    out.folderListError = QStringLiteral("%1: %2").arg(platform::displayPath(side), why);
     return out;
   }
-  out.moves = common::undoPairs(*pairs);
-  QFile list(createdFoldersPath(logPath));
-  if (list.open(QIODevice::ReadOnly)) {
-    QList<QByteArray> lines = list.readAll().split('\n');
-    list.close();
-    // Deepest first; a folder that holds anything stays.
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-      QByteArray line = *it;
-      if (line.endsWith('\r')) line.chop(1);
-      if (line.isEmpty()) continue;
-      if (platform::removeEmptyFolder(platform::pathFromNative(line))) ++out.foldersRemoved;
-    }
-    QFile::remove(createdFoldersPath(logPath));
+  QStringList folders;
+  for (const QByteArray& line : completeLines(list.readAll()))
+    if (!line.isEmpty()) folders << common::pathFromLogLine(line);
+  list.close();
+  // Deepest first; a folder that holds anything stays.
+  std::stable_sort(folders.begin(), folders.end(),
+                   [](const QString& a, const QString& b) { return a.count(u'/') > b.count(u'/'); });
+  qsizetype left = 0;
+  for (const QString& folder : folders) {
+    if (platform::removeEmptyFolder(folder)) ++out.foldersRemoved;
+    else if (platform::entryExists(folder)) ++left;
   }
+  if (left == 0 || out.moves.complete()) removeSideFile(side);
   return out;
 }
 

@@ -42,9 +42,16 @@ struct SortItem {
 
 struct SortPlan {
   QList<SortItem> items;
+  QString root;                         // the target root, with trailing '/'
   bool boundsRefused = false;           // the upper size bound is below the lower one
+  QString refusal;                      // why nothing may be sorted (an empty or unusable group name)
   QList<common::ItemFailure> unreadable;  // files whose size or date could not be read (they take no part)
+  QList<common::ItemFailure> leftOut;     // files that keep their place, with the reason (dotfiles, no initial)
 };
+
+// Why `group` cannot name a group folder below the target root (empty, "."
+// or "..", or holding "/" or a NUL); empty when it can.
+QString groupNameRefusal(const QString& group);
 
 // The group folder (with trailing '/') and target of every taking part file,
 // in the order of `sources`. Files without a group take no part.
@@ -57,22 +64,37 @@ struct SortOutcome {
   qsizetype done = 0;
   qsizetype skipped = 0;           // files that already stood at their target
   bool cancelled = false;
-  bool logRefused = false;
-  bool logWritten = false;
+  bool refused = false;            // the plan was refused (see refusal): nothing was touched
+  QString refusal;
+  bool logRefused = false;         // the log or its folder list cannot be used: nothing was touched
+  bool stoppedByLog = false;       // a write of the record failed: the run stopped there (all done moves are on record)
+  bool logWritten = false;         // the log holds exactly the done moves
+  bool undoPossible = false;       // moves were done and their record is on disk
   QString logError;
 };
 
 // Moves or copies the files of the plan. Each target is made unique among
 // existing files first; when its folder or the move cannot be made, the target
 // is cleaned of invalid characters and tried once more.
+//
+// A move is on record before it happens: the pairs of each batch are written
+// to the log and the write checked before the batch's files move, and each
+// group folder is written to the folder list beside the log
+// (createdFoldersPath) and that write checked before the folder is made. A
+// failed write stops the run at once. Group folders are made relative to
+// their parent's descriptor; an existing group folder must be a real folder
+// of the running user, else no file goes there (reported). A group name that
+// could lead out of the target root refuses the whole plan.
 SortOutcome runSort(const SortPlan& plan, bool copy, const QString& logPath, const common::RunHooks& hooks);
 
 struct SortUndoOutcome {
   common::UndoOutcome moves;
   qsizetype foldersRemoved = 0;
+  QString folderListError;  // why the folder list could not be read (its folders stay)
 };
-// Moves the files back, last first, then removes the group folders the run
-// created that are empty again.
+// Moves the files back, last first (the complete entries of the log; a cut
+// last entry is counted, see UndoOutcome), then removes the group folders the
+// run listed that are empty again, deepest first.
 SortUndoOutcome undoSort(const QString& logPath);
 
 // Where the list of group folders a sort created is kept, beside its log.

@@ -56,7 +56,7 @@ QSet<QString> parseHiddenList(const QByteArray& bytes) {
   QSet<QString> names;
   for (QByteArray line : bytes.split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
-    if (!line.isEmpty()) names.insert(QString::fromUtf8(line));
+    if (!line.isEmpty()) names.insert(pathFromNative(line));
   }
   return names;
 }
@@ -68,40 +68,88 @@ std::uint32_t permissionBits(std::uint32_t mode) {
   return bits;
 }
 
+// Reads the ".hidden" list of an open folder, at most kHiddenListLimit bytes.
+// With `own`, the list must be a plain file of the running user (it is read
+// to be changed). False with `why` set when it cannot be read; a missing list
+// reads as empty.
+bool readHiddenBytes(int folderFd, QByteArray& bytes, QString* why, bool own) {
+  bytes.clear();
+  const int fd = ::openat(folderFd, kHiddenFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return true;
+    if (why) *why = errno == ELOOP ? QStringLiteral("it is a symbolic link") : systemErrorText(errno);
+    return false;
+  }
+  struct stat st {};
+  QString refusal;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) refusal = QStringLiteral("it is not a plain file");
+  else if (own && st.st_uid != ::geteuid()) refusal = QStringLiteral("it belongs to another user");
+  else if (st.st_size > kHiddenListLimit)
+    refusal = QStringLiteral("it is larger than %1 bytes").arg(kHiddenListLimit);
+  if (refusal.isEmpty()) {
+    char buf[8192];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        refusal = systemErrorText(errno);
+        break;
+      }
+      if (n == 0) break;
+      if (bytes.size() + n > kHiddenListLimit) {  // grew while read
+        refusal = QStringLiteral("it is larger than %1 bytes").arg(kHiddenListLimit);
+        break;
+      }
+      bytes.append(buf, n);
+    }
+  }
+  ::close(fd);
+  if (refusal.isEmpty()) return true;
+  bytes.clear();
+  if (why) *why = refusal;
+  return false;
+}
+
 OpResult editHiddenList(const QString& path, bool hide) {
-  const QFileInfo info(path);
-  const QString name = info.fileName();
+  const auto [folder, name] = splitLastComponent(path);
   if (name.startsWith('.')) {
     if (hide) return OpResult::success();
     return OpResult::failure(QStringLiteral("\"%1\": a name beginning with \".\" is always hidden").arg(name));
   }
-  const QString listPath = info.absolutePath() + '/' + kHiddenFile;
+  if (name.contains(u'\n') || name.contains(u'\r'))
+    return OpResult::failure(QStringLiteral("a name holding a line break cannot be listed in %1").arg(kHiddenFile));
+  const QString listPath = (folder.endsWith(u'/') ? folder : folder + u'/') + kHiddenFile;
+  const auto refused = [&](const QString& why) {
+    return OpResult::failure(QStringLiteral("%1: %2; it is left as it is").arg(displayPath(listPath), why));
+  };
+  QString why;
+  const FolderFd dir = openFolderSafely(folder, &why);
+  if (!dir.valid()) return OpResult::failure(why);
+  bool exists = false;
+  if (const QString refusal = sideFileRefusal(dir.get(), kHiddenFile, &exists); !refusal.isEmpty()) return refused(refusal);
   QByteArray old;
-  if (entryExists(listPath)) {
-    QFile in;
-    QString error;
-    if (!openForReading(in, listPath, &error)) return OpResult::failure(listPath + ": " + error);
-    old = in.readAll();
-  }
-  QStringList lines;
+  if (exists && !readHiddenBytes(dir.get(), old, &why, true)) return refused(why);
+  // Lines are kept as their bytes: names that are not UTF-8 stay as they are.
+  const QByteArray entry = nativePath(name);
+  QList<QByteArray> lines;
   bool present = false;
   for (QByteArray line : old.split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
     if (line.isEmpty()) continue;
-    const QString entry = QString::fromUtf8(line);
-    if (entry == name) {
+    if (line == entry) {
       present = true;
       if (!hide) continue;
     }
-    lines << entry;
+    lines << line;
   }
   if (hide == present) return OpResult::success();
-  if (hide) lines << name;
+  if (hide) lines << entry;
   if (lines.isEmpty()) {
-    if (!QFile::remove(listPath)) return OpResult::failure(listPath + ": cannot remove the file");
+    if (::unlinkat(dir.get(), kHiddenFile, 0) != 0 && errno != ENOENT)
+      return OpResult::failure(QStringLiteral("%1: cannot remove the file: %2").arg(displayPath(listPath), systemErrorText(errno)));
     return OpResult::success();
   }
-  const OpResult written = writeFileSafely(listPath, lines.join('\n').toUtf8() + '\n');
+  const OpResult written = writeFileSafely(listPath, lines.join('\n') + '\n');
   if (!written) return OpResult::failure(writeFailureText(listPath, written.error));
   return OpResult::success();
 }
@@ -134,9 +182,10 @@ OpResult setDosBits(const QByteArray& path, std::uint32_t bits, std::uint32_t wh
 }  // namespace
 
 QSet<QString> readHiddenList(const QString& folder) {
-  QFile f;
-  if (!openForReading(f, folder + (folder.endsWith('/') ? "" : "/") + kHiddenFile)) return {};
-  return parseHiddenList(f.readAll());
+  const FolderFd dir = openFolderSafely(folder);
+  QByteArray bytes;
+  if (!dir.valid() || !readHiddenBytes(dir.get(), bytes, nullptr, false)) return {};
+  return parseHiddenList(bytes);
 }
 
 std::uint32_t readAttributes(const QString& path, QString* error) {
@@ -195,15 +244,8 @@ std::uint32_t AttributeReader::read(const WalkEntry& entry, std::uint32_t wanted
         m_folder = entry.folder();
         m_loaded = true;
         m_hidden.clear();
-        const int fd = ::openat(entry.folderFd(), kHiddenFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd >= 0) {
-          QByteArray bytes;
-          char buf[8192];
-          ssize_t n;
-          while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, n);
-          ::close(fd);
-          m_hidden = parseHiddenList(bytes);
-        }
+        QByteArray bytes;
+        if (readHiddenBytes(entry.folderFd(), bytes, nullptr, false)) m_hidden = parseHiddenList(bytes);
       }
       if (m_hidden.contains(entry.name())) bits |= AttrHidden;
     }

@@ -36,7 +36,12 @@ inline OpResult setAttribute(const QString& path, std::uint32_t bit, bool on) {
   return setAttributes(path, on ? bit : 0, bit);
 }
 
-// Names listed in a folder's ".hidden" file (one per line).
+// The largest ".hidden" list that is read; a bigger one (another account's
+// sparse file) is not loaded, and an edit of it is refused.
+constexpr qint64 kHiddenListLimit = qint64(1) << 20;
+
+// Names listed in a folder's ".hidden" file (one per line); empty when there
+// is none or it is bigger than kHiddenListLimit.
 QSet<QString> readHiddenList(const QString& folder);
 
 // Reads attributes of entries during a walk; keeps the ".hidden" list of the current

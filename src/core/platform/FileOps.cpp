@@ -384,13 +384,22 @@ OpResult renameNoReplace(const QString& from, const QString& to) {
 }
 
 OpResult removeEmptyFolder(const QString& dir) {
-  if (::rmdir(nativePath(dir).constData()) != 0) return OpResult::failure(systemErrorText(errno));
+  const auto [parent, name] = splitLastComponent(dir);
+  QString why;
+  const FolderFd folder = openFolderSafely(parent, &why);
+  if (!folder.valid()) return OpResult::failure(why);
+  if (::unlinkat(folder.get(), nativePath(name).constData(), AT_REMOVEDIR) != 0)
+    return OpResult::failure(systemErrorText(errno));
+  return OpResult::success();
+}
+
+OpResult removeFileAt(int folderFd, const QString& name) {
+  if (::unlinkat(folderFd, nativePath(name).constData(), 0) != 0) return OpResult::failure(systemErrorText(errno));
   return OpResult::success();
 }
 
 OpResult copyNoOverwrite(const QString& from, const QString& to) {
   const QByteArray f = nativePath(from);
-  const QByteArray t = nativePath(to);
   const int in = ::open(f.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (in < 0) return OpResult::failure(systemErrorText(errno));
   struct stat st;
@@ -400,7 +409,17 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
     return OpResult::failure(S_ISREG(st.st_mode) ? systemErrorText(err)
                                                  : QStringLiteral("not a regular file"));
   }
-  const int out = ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  // The new file is made in its folder's descriptor, never through a link.
+  const auto [toFolder, toName] = splitLastComponent(to);
+  QString why;
+  const FolderFd folder = openFolderSafely(toFolder, &why);
+  if (!folder.valid()) {
+    ::close(in);
+    return OpResult::failure(why);
+  }
+  const QByteArray name = nativePath(toName);
+  const int out = ::openat(folder.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           st.st_mode & 07777);
   if (out < 0) {
     const int err = errno;
     ::close(in);
@@ -442,32 +461,223 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
   }
   ::close(in);
   if (!ok) {
-    ::unlink(t.constData());
+    ::unlinkat(folder.get(), name.constData(), 0);
     return OpResult::failure(systemErrorText(err));
   }
   return OpResult::success();
 }
 
-OpResult makePath(const QString& dir) {
-  if (QFileInfo(dir).isDir()) return OpResult::success();
-  if (QDir().mkpath(dir)) return OpResult::success();
-  return OpResult::failure(QStringLiteral("cannot create folder %1").arg(dir));
+FolderFd& FolderFd::operator=(FolderFd&& other) noexcept {
+  if (this != &other) {
+    reset(other.m_fd);
+    other.m_fd = -1;
+  }
+  return *this;
+}
+
+void FolderFd::reset(int fd) {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = fd;
+}
+
+bool isTrustedLinkOwner(unsigned uid) { return uid == 0 || uid == unsigned(::geteuid()); }
+
+std::pair<QString, QString> splitLastComponent(const QString& path) {
+  QString p = path;
+  while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
+  const qsizetype slash = p.lastIndexOf(u'/');
+  if (slash < 0) return {QStringLiteral("."), p};
+  return {slash == 0 ? QStringLiteral("/") : p.left(slash), p.mid(slash + 1)};
+}
+
+namespace {
+
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+constexpr int kMaxLinks = 40;
+
+QString linkRefusal(const QByteArray& name) {
+  return QStringLiteral("%1 is a symbolic link that belongs to another user; it is not followed")
+      .arg(displayPath(pathFromNative(name)));
+}
+
+// The folder a path starts from: "/" for an absolute path, else `start`.
+int startFolder(int start, const QByteArray& path) {
+  if (path.startsWith('/')) return ::open("/", kFolderFlags);
+  return ::openat(start, ".", kFolderFlags);
+}
+
+// Opens the folder `path` (relative to `start`) step by step; -1 with *err or
+// *why set. A link on the way is followed only when its owner is trusted.
+int resolveFolder(int start, const QByteArray& path, int& linksLeft, int* err, QString* why) {
+  int cur = startFolder(start, path);
+  if (cur < 0) {
+    *err = errno;
+    return -1;
+  }
+  for (const QByteArray& part : path.split('/')) {
+    if (part.isEmpty() || part == ".") continue;
+    int next = ::openat(cur, part.constData(), kFolderFlags | O_NOFOLLOW);
+    if (next < 0) {
+      const int e = errno;
+      struct stat st;
+      if ((e == ENOTDIR || e == ELOOP) && ::fstatat(cur, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(st.st_mode)) {
+        if (!isTrustedLinkOwner(st.st_uid)) {
+          *why = linkRefusal(part);
+        } else if (--linksLeft < 0) {
+          *err = ELOOP;
+        } else {
+          QByteArray target(4096, '\0');
+          const ssize_t n = ::readlinkat(cur, part.constData(), target.data(), size_t(target.size()));
+          if (n <= 0 || n >= target.size()) {
+            *err = n < 0 ? errno : ENAMETOOLONG;
+          } else {
+            target.truncate(n);
+            next = resolveFolder(cur, target, linksLeft, err, why);
+          }
+        }
+      } else {
+        *err = e;
+      }
+    }
+    ::close(cur);
+    if (next < 0) return -1;
+    cur = next;
+  }
+  return cur;
+}
+
+QString resolveFailure(int err, const QString& why) { return why.isEmpty() ? systemErrorText(err) : why; }
+
+}  // namespace
+
+FolderFd openFolderSafely(const QString& folder, QString* error) {
+  QByteArray native = nativePath(folder);
+  if (native.isEmpty()) native = ".";
+  int linksLeft = kMaxLinks, err = 0;
+  QString why;
+  const int fd = resolveFolder(AT_FDCWD, native, linksLeft, &err, &why);
+  if (fd < 0 && error) *error = resolveFailure(err, why);
+  return FolderFd(fd);
+}
+
+FolderFd openFolderSafelyAt(int start, const QByteArray& path, QString* error) {
+  int linksLeft = kMaxLinks, err = 0;
+  QString why;
+  const int fd = resolveFolder(start, path.isEmpty() ? QByteArrayLiteral(".") : path, linksLeft, &err, &why);
+  if (fd < 0 && error) *error = resolveFailure(err, why);
+  return FolderFd(fd);
+}
+
+OpResult makePath(const QString& dir, const MakePathOptions& options) {
+  QByteArray native = nativePath(dir);
+  while (native.size() > 1 && native.endsWith('/')) native.chop(1);
+  if (native.isEmpty()) native = ".";
+  const auto failed = [&](const QString& why) {
+    return OpResult::failure(QStringLiteral("cannot create folder %1: %2").arg(displayPath(dir), why));
+  };
+  FolderFd cur(startFolder(AT_FDCWD, native));
+  if (!cur.valid()) return failed(systemErrorText(errno));
+  int linksLeft = kMaxLinks;
+  qsizetype pos = 0;
+  while (pos < native.size()) {
+    qsizetype end = native.indexOf('/', pos);
+    if (end < 0) end = native.size();
+    const QByteArray part = native.mid(pos, end - pos);
+    pos = end + 1;
+    if (part.isEmpty() || part == ".") continue;
+    const bool last = pos >= native.size();
+    const QString soFar = pathFromNative(native.left(end));
+    bool made = false;
+    int next = ::openat(cur.get(), part.constData(), kFolderFlags | O_NOFOLLOW);
+    if (next < 0 && errno == ENOENT) {
+      if (options.beforeMaking) {
+        if (const OpResult ready = options.beforeMaking(soFar); !ready) return ready;
+      }
+      if (::mkdirat(cur.get(), part.constData(), mode_t(options.mode)) == 0) {
+        made = true;
+        if (options.made) options.made->append(soFar);
+      } else if (errno != EEXIST) {
+        return failed(systemErrorText(errno));
+      }
+      next = ::openat(cur.get(), part.constData(), kFolderFlags | O_NOFOLLOW);
+    }
+    if (next < 0) {
+      const int e = errno;
+      struct stat st;
+      if ((e != ENOTDIR && e != ELOOP) || ::fstatat(cur.get(), part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !S_ISLNK(st.st_mode))
+        return failed(systemErrorText(e));
+      if (!isTrustedLinkOwner(st.st_uid)) return failed(linkRefusal(part));
+      if (last && options.ownLastFolder)
+        return failed(QStringLiteral("it is a symbolic link, not a folder"));
+      if (--linksLeft < 0) return failed(systemErrorText(ELOOP));
+      QByteArray target(4096, '\0');
+      const ssize_t n = ::readlinkat(cur.get(), part.constData(), target.data(), size_t(target.size()));
+      if (n <= 0 || n >= target.size()) return failed(systemErrorText(n < 0 ? errno : ENAMETOOLONG));
+      target.truncate(n);
+      int err = 0;
+      QString why;
+      next = resolveFolder(cur.get(), target, linksLeft, &err, &why);
+      if (next < 0) return failed(resolveFailure(err, why));
+    }
+    cur.reset(next);
+    if (last && options.ownLastFolder && !made) {
+      struct stat st;
+      if (::fstat(cur.get(), &st) != 0) return failed(systemErrorText(errno));
+      if (st.st_uid != ::geteuid()) return failed(QStringLiteral("the folder belongs to another user"));
+    }
+  }
+  if (options.opened) *options.opened = std::move(cur);
+  return OpResult::success();
 }
 
 OpResult makeFolder(const QString& dir) {
-  if (::mkdir(nativePath(dir).constData(), 0777) == 0) return OpResult::success();
+  const auto [parent, name] = splitLastComponent(dir);
+  QString why;
+  const FolderFd folder = openFolderSafely(parent, &why);
+  if (!folder.valid()) return OpResult::failure(why);
+  if (::mkdirat(folder.get(), nativePath(name).constData(), 0777) == 0) return OpResult::success();
   return OpResult::failure(systemErrorText(errno));
+}
+
+QString sideFileRefusal(int folderFd, const QByteArray& name, bool* exists) {
+  struct stat st;
+  if (exists) *exists = false;
+  if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? QString() : systemErrorText(errno);
+  if (exists) *exists = true;
+  if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a symbolic link");
+  if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a plain file");
+  if (st.st_uid != ::geteuid()) return QStringLiteral("it belongs to another user");
+  return {};
+}
+
+OpResult moveIntoFolder(const QString& from, int folderFd, const QString& name, const QString& to) {
+#ifdef SYS_renameat2
+  const QByteArray f = nativePath(from);
+  const QByteArray n = nativePath(name);
+  if (::syscall(SYS_renameat2, AT_FDCWD, f.constData(), folderFd, n.constData(), RENAME_NOREPLACE) == 0)
+    return OpResult::success();
+  const int err = errno;
+  if (err != EXDEV && err != EINVAL && err != ENOSYS && err != ENOTSUP) return OpResult::failure(systemErrorText(err));
+#else
+  (void)folderFd;
+  (void)name;
+#endif
+  return renameNoReplace(from, to);
 }
 
 namespace {
 
 // Creates a folder of the trash (mode 0700) unless it is there; false when the
-// path exists but is no folder of ours.
-bool ensureTrashFolder(const QByteArray& path) {
-  if (::mkdir(path.constData(), 0700) == 0) return true;
-  if (errno != EEXIST) return false;
-  struct stat st;
-  return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+// path exists but is no folder of ours (a link, or another user's folder).
+bool ensureTrashFolder(const QByteArray& path, FolderFd* opened = nullptr) {
+  MakePathOptions options;
+  options.mode = 0700;
+  options.ownLastFolder = true;
+  options.opened = opened;
+  return makePath(pathFromNative(path), options).ok;
 }
 
 // The trash for an item on device `device`: the home trash when the item is on
@@ -478,7 +688,7 @@ QByteArray trashFolderFor(const QString& path, dev_t device, QByteArray* topdir)
   QString data = qEnvironmentVariable("XDG_DATA_HOME");
   if (data.isEmpty() || !QDir::isAbsolutePath(data)) data = QDir::homePath() + "/.local/share";
   // A missing data folder would otherwise send the item elsewhere.
-  QDir().mkpath(data);
+  (void)makePath(data);
   const QByteArray home = nativePath(data) + "/Trash";
   struct stat st;
   if (::stat(nativePath(data).constData(), &st) == 0 && st.st_dev == device) {
@@ -510,7 +720,8 @@ OpResult moveToTrash(const QString& path, QString* trashedAs) {
   if (::lstat(source.constData(), &st) != 0) return OpResult::failure(systemErrorText(errno));
   QByteArray topdir;
   const QByteArray trash = trashFolderFor(absolute, st.st_dev, &topdir);
-  if (trash.isEmpty() || !ensureTrashFolder(trash) || !ensureTrashFolder(trash + "/files") ||
+  FolderFd filesFolder;
+  if (trash.isEmpty() || !ensureTrashFolder(trash) || !ensureTrashFolder(trash + "/files", &filesFolder) ||
       !ensureTrashFolder(trash + "/info"))
     return OpResult::failure(QStringLiteral("cannot set up the trash for %1").arg(displayPath(path)));
   // The info file names the item's old place; paths on a volume trash are
@@ -535,7 +746,14 @@ OpResult moveToTrash(const QString& path, QString* trashedAs) {
       if (entryExists(infoPath)) continue;  // name taken by an earlier item
       return OpResult::failure(writeFailureText(infoPath, written.error));
     }
-    const int err = renameExclusive(source, trash + "/files/" + entry);
+    int err = 0;
+#ifdef SYS_renameat2
+    if (::syscall(SYS_renameat2, AT_FDCWD, source.constData(), filesFolder.get(), entry.constData(),
+                  RENAME_NOREPLACE) != 0)
+      err = errno;
+    if (err == EINVAL || err == ENOSYS || err == ENOTSUP)
+#endif
+      err = renameExclusive(source, trash + "/files/" + entry);
     if (err == 0) {
       if (trashedAs) *trashedAs = pathFromNative(trash + "/files/" + entry);
       return OpResult::success();

@@ -2,8 +2,10 @@
 // File operations that never replace what is already there.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -94,20 +96,86 @@ OpResult renameThroughTemporaryName(const QString& from, const QString& to);
 // Copies the file `from` to `to`; fails when `to` exists. Keeps the modification time.
 OpResult copyNoOverwrite(const QString& from, const QString& to);
 
+// An open folder descriptor, closed with the object.
+class FolderFd {
+public:
+  FolderFd() = default;
+  explicit FolderFd(int fd) : m_fd(fd) {}
+  ~FolderFd() { reset(); }
+  FolderFd(FolderFd&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+  FolderFd& operator=(FolderFd&& other) noexcept;
+  FolderFd(const FolderFd&) = delete;
+  FolderFd& operator=(const FolderFd&) = delete;
+  int get() const { return m_fd; }
+  bool valid() const { return m_fd >= 0; }
+  void reset(int fd = -1);
+
+private:
+  int m_fd = -1;
+};
+
+// Whether a symbolic link of this owner may be followed on the way to a file
+// the program changes: links of the running user and of the system (root)
+// are; a link another account planted (in a shared folder) is not.
+bool isTrustedLinkOwner(unsigned uid);
+
+// Opens a folder one step at a time from "/" (or the working folder), so that
+// what is checked is what is used afterwards: every step is opened without
+// following a link, and a link on the way is followed only when its owner is
+// trusted (isTrustedLinkOwner). The descriptor serves *at calls (O_PATH).
+FolderFd openFolderSafely(const QString& folder, QString* error = nullptr);
+// The same for a path (as bytes) relative to the open folder `start`.
+FolderFd openFolderSafelyAt(int start, const QByteArray& path, QString* error = nullptr);
+
+// Splits a path into its folder (without trailing '/', "/" for the root, "."
+// for a bare name) and its last component.
+std::pair<QString, QString> splitLastComponent(const QString& path);
+
+struct MakePathOptions {
+  // Called with each folder before it is made, parents first; a failure stops
+  // before that folder is made (a run puts the folder on record first).
+  std::function<OpResult(const QString&)> beforeMaking;
+  // The last folder, when it was there already, must be a real folder (not a
+  // link) that belongs to the running user.
+  bool ownLastFolder = false;
+  // Receives the descriptor of the last folder (see openFolderSafely).
+  FolderFd* opened = nullptr;
+  // Receives each folder made, parents first.
+  QStringList* made = nullptr;
+  // Permission bits of the folders made (reduced by the umask).
+  unsigned mode = 0777;
+};
+
 // Creates a folder with all missing parents; succeeds when it already exists.
-OpResult makePath(const QString& dir);
+// Each missing folder is made relative to its parent's descriptor (mkdirat);
+// a link on the way is followed only when its owner is trusted.
+OpResult makePath(const QString& dir, const MakePathOptions& options = {});
 
 // Creates one folder whose parent exists; fails when anything bears the name.
 // The name's bytes reach the file system unchanged.
 OpResult makeFolder(const QString& dir);
+
+// Why an existing side file (a list kept beside a log, a folder's ".hidden")
+// in `folderFd` must not be read or changed: "it is a symbolic link", "it is
+// not a plain file" (a FIFO), "it belongs to another user". Empty when it
+// may, or when it does not exist (then *exists is false).
+QString sideFileRefusal(int folderFd, const QByteArray& name, bool* exists = nullptr);
+
+// Moves `from` into the open folder `folderFd` under `name`, never replacing
+// anything (renameat2 with RENAME_NOREPLACE). `to` is the same target as a
+// path, for the fallbacks of renameNoReplace (another volume, old kernels).
+OpResult moveIntoFolder(const QString& from, int folderFd, const QString& name, const QString& to);
 
 // How many entries of `folder` have names that are not valid UTF-8 (0 when
 // the folder cannot be read). Views that decode names as UTF-8 cannot list
 // them and say how many they leave out.
 qsizetype countEntriesWithRawNames(const QString& folder);
 
-// Removes a folder only when it is empty.
+// Removes a folder only when it is empty (its parent reached as by openFolderSafely).
 OpResult removeEmptyFolder(const QString& dir);
+
+// Removes the entry `name` (not a folder) of an open folder.
+OpResult removeFileAt(int folderFd, const QString& name);
 
 // Moves a file or folder to the freedesktop.org trash; `trashedAs`, when given,
 // receives the item's path in the trash.

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -63,37 +61,35 @@ int syncFile(int fd) {
   return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// Renames without replacing anything; 0 or the errno of the failure.
-int renameNoReplaceRaw(const QByteArray& from, const QByteArray& to) {
+// Renames `from` to `to` in one folder without replacing anything; 0 or the
+// errno of the failure.
+int renameNoReplaceAt(int folder, const QByteArray& from, const QByteArray& to) {
 #ifdef SYS_renameat2
-  if (::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                RENAME_NOREPLACE) == 0)
-    return 0;
+  if (::syscall(SYS_renameat2, folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
 #endif
   // A hard link refuses a taken name atomically.
-  if (::link(from.constData(), to.constData()) == 0) {
-    ::unlink(from.constData());
+  if (::linkat(folder, from.constData(), folder, to.constData(), 0) == 0) {
+    ::unlinkat(folder, from.constData(), 0);
     return 0;
   }
   if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
   struct stat st;
-  if (::lstat(to.constData(), &st) == 0) return EEXIST;
-  return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+  if (::fstatat(folder, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(folder, from.constData(), folder, to.constData()) == 0 ? 0 : errno;
 }
 
-QByteArray folderOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  if (slash < 0) return QByteArrayLiteral(".");
-  if (slash == 0) return QByteArrayLiteral("/");
-  return path.left(slash);
-}
-
-void syncFolder(const QByteArray& folder) {
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolder(int folder) {
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // best effort: some file systems refuse it on folders
   ::close(fd);
+}
+
+// A path that names `name` in the open folder without following a last link
+// (for the calls that have no *at form).
+QByteArray pathInFolder(int folder, const QByteArray& name) {
+  return "/proc/self/fd/" + QByteArray::number(folder) + '/' + name;
 }
 
 // What a replaced file had besides its bytes: its group (and owner, when we may set it)
@@ -117,6 +113,8 @@ void keepOwnerAndAttributes(const QByteArray& from, int toFd, uid_t uid, gid_t g
     (void)::fsetxattr(toFd, name.constData(), value.constData(), size_t(read), 0);
   }
 }
+
+constexpr int kMaxLinkHops = 40;
 
 }  // namespace
 
@@ -166,33 +164,60 @@ OpResult SafeFileWriter::open() {
   m_error.clear();
   m_keepMode.reset();
   m_keepOwner.reset();
-  m_final = nativePath(m_target);
-  struct stat st;
-  if (::lstat(m_final.constData(), &st) == 0) {
+  m_folder.reset();
+  const auto refuse = [this](const QString& why) {
+    m_error = why;
+    discard();
+    return OpResult::failure(m_error);
+  };
+  const auto [folder, name] = splitLastComponent(m_target);
+  QString why;
+  m_folder = openFolderSafely(folder, &why);
+  if (!m_folder.valid()) return refuse(why);
+  m_name = nativePath(name);
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::fstatat(m_folder.get(), m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return fail(errno);
+      break;  // a new file
+    }
     if (!m_options.replaceExisting) return fail(EEXIST);
     if (S_ISLNK(st.st_mode)) {
-      // A link (a settings file kept elsewhere) keeps pointing at its file:
-      // the file it names is replaced, not the link.
-      if (char* real = ::realpath(m_final.constData(), nullptr)) {
-        m_final = real;
-        std::free(real);
+      // A link of the user's own (a settings file kept elsewhere) keeps
+      // pointing at its file: the file it names is replaced, not the link.
+      // A link of another account is never written through.
+      if (st.st_uid != ::geteuid())
+        return refuse(QStringLiteral("%1 is a symbolic link that belongs to another user; it is not followed")
+                          .arg(displayPath(m_target)));
+      if (hops >= kMaxLinkHops) return fail(ELOOP);
+      QByteArray target(4096, '\0');
+      const ssize_t n = ::readlinkat(m_folder.get(), m_name.constData(), target.data(), size_t(target.size()));
+      if (n <= 0 || n >= target.size()) return fail(n < 0 ? errno : ENAMETOOLONG);
+      target.truncate(n);
+      const qsizetype slash = target.lastIndexOf('/');
+      if (slash >= 0) {
+        const QByteArray linkFolder = slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
+        FolderFd next = openFolderSafelyAt(m_folder.get(), linkFolder, &why);
+        if (!next.valid()) return refuse(why);
+        m_folder = std::move(next);
+        target = target.mid(slash + 1);
       }
+      if (target.isEmpty() || target == "." || target == "..") return fail(EISDIR);
+      m_name = target;
+      continue;
     }
-    if (::stat(m_final.constData(), &st) == 0) {
-      if (!S_ISREG(st.st_mode)) {
-        m_error = S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : QStringLiteral("not a regular file");
-        return OpResult::failure(m_error);
-      }
-      m_keepMode = unsigned(st.st_mode & 07777);
-      m_keepOwner = {st.st_uid, st.st_gid};
-    }
+    if (!S_ISREG(st.st_mode))
+      return refuse(S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : QStringLiteral("not a regular file"));
+    if (st.st_uid != ::geteuid())
+      return refuse(QStringLiteral("%1 belongs to another user; it is left as it is").arg(displayPath(m_target)));
+    m_keepMode = unsigned(st.st_mode & 07777);
+    m_keepOwner = {st.st_uid, st.st_gid};
+    break;
   }
-  const QByteArray folder = folderOf(m_final);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    m_temp = folder + "/.vantorim-" +
-             QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
-    m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  m_keepMode ? 0600 : m_options.newFileMode);
+    m_temp = ".vantorim-" + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+    m_fd = ::openat(m_folder.get(), m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    m_keepMode ? 0600 : m_options.newFileMode);
     if (m_fd >= 0) break;
     if (errno != EEXIST) {
       const int err = errno;
@@ -204,7 +229,8 @@ OpResult SafeFileWriter::open() {
     m_temp.clear();
     return fail(EEXIST);
   }
-  if (m_keepOwner) keepOwnerAndAttributes(m_final, m_fd, m_keepOwner->first, m_keepOwner->second);
+  if (m_keepOwner)
+    keepOwnerAndAttributes(pathInFolder(m_folder.get(), m_name), m_fd, m_keepOwner->first, m_keepOwner->second);
   // After the owner: a change of owner clears the set-user-ID bits.
   if (m_keepMode && ::fchmod(m_fd, *m_keepMode) != 0) return fail(errno);
   return OpResult::success();
@@ -233,19 +259,20 @@ OpResult SafeFileWriter::commit() {
   const int fd = m_fd;
   m_fd = -1;
   if (::close(fd) != 0 && errno != EINTR) return fail(errno);
+  const int folder = m_folder.get();
   const int err = m_options.replaceExisting
-                      ? (::rename(m_temp.constData(), m_final.constData()) == 0 ? 0 : errno)
-                      : renameNoReplaceRaw(m_temp, m_final);
+                      ? (::renameat(folder, m_temp.constData(), folder, m_name.constData()) == 0 ? 0 : errno)
+                      : renameNoReplaceAt(folder, m_temp, m_name);
   if (err != 0) return fail(err);
   m_temp.clear();
-  if (m_options.sync) syncFolder(folderOf(m_final));
+  if (m_options.sync) syncFolder(folder);
   return OpResult::success();
 }
 
 void SafeFileWriter::discard() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
-  if (!m_temp.isEmpty()) ::unlink(m_temp.constData());
+  if (!m_temp.isEmpty() && m_folder.valid()) ::unlinkat(m_folder.get(), m_temp.constData(), 0);
   m_temp.clear();
 }
 
@@ -258,8 +285,17 @@ OpResult writeFileSafely(const QString& path, const QByteArray& bytes,
 }
 
 OpResult patchFileInPlace(const QString& path, qint64 offset, const QByteArray& bytes) {
-  const QByteArray p = nativePath(path);
-  const int fd = ::open(p.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const auto [folderPath, namePath] = splitLastComponent(path);
+  QString refusal;
+  const FolderFd folder = openFolderSafely(folderPath, &refusal);
+  if (!folder.valid()) return OpResult::failure(refusal);
+  const QByteArray name = nativePath(namePath);
+  struct stat link;
+  if (::fstatat(folder.get(), name.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode) &&
+      !isTrustedLinkOwner(link.st_uid))
+    return OpResult::failure(QStringLiteral("%1 is a symbolic link that belongs to another user; it is not followed")
+                                 .arg(displayPath(path)));
+  const int fd = ::openat(folder.get(), name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return OpResult::failure(systemErrorText(errno));
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -38,6 +38,12 @@ public:
 
   // Creates the temporary file; fails when the folder is not writable, the
   // target is not a regular file, or (without replaceExisting) it exists.
+  // The target is reached without following a link another account could
+  // have planted: its folder is opened step by step (openFolderSafely), the
+  // temporary file is made there with O_EXCL and O_NOFOLLOW and renamed into
+  // place in the same folder. A target that is a symbolic link is followed
+  // only when the link belongs to the running user (a settings file kept
+  // elsewhere); a target of another user is refused.
   OpResult open();
   // Appends bytes; false once any write has failed (the reason stays in error()).
   bool write(const char* data, qint64 len);
@@ -54,8 +60,9 @@ private:
   OpResult fail(int err);
 
   QString m_target;      // as given
-  QByteArray m_final;    // bytes of the path that is replaced (a link's target)
-  QByteArray m_temp;     // bytes of the temporary file's path
+  FolderFd m_folder;     // the folder of the file that is replaced (a link's target)
+  QByteArray m_name;     // its name in that folder
+  QByteArray m_temp;     // the temporary file's name in that folder
   SafeWriteOptions m_options;
   int m_fd = -1;
   std::optional<unsigned> m_keepMode;

@@ -1,4 +1,5 @@
 #include "core/platform/SpecialFolders.h"
+#include "core/platform/FileOps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,7 @@ QString xdgBase(const char* var, const char* fallback) {
 }
 
 QString createdFolder(const QString& path) {
-  QDir().mkpath(path);
+  (void)makePath(path);
   return withSlash(QDir::cleanPath(path));
 }
 

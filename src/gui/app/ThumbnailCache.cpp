@@ -3,6 +3,8 @@
 #include "core/platform/SafeWrite.h"
 #include "core/platform/SpecialFolders.h"
 
+#include <QBuffer>
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -171,8 +173,15 @@ void ThumbnailCache::store(const QString& path, const QImage& image) {
     m_dirtyFolders.insert(QFileInfo(path).absolutePath());
   } else {
     const QString file = centralFile(path);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    image.save(file, "PNG");
+    // Through the safe write: never through a link planted at the cache's name.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return;
+    if (!platform::makePath(QFileInfo(file).absolutePath())) return;
+    platform::SafeWriteOptions cache;
+    cache.sync = false;
+    platform::writeFileSafely(file, png, cache);
   }
 }
 

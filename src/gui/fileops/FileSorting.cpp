@@ -238,12 +238,26 @@ void TFileSorting::SortFiles() {
                            {common::mbOK}, language());
     return;
   }
-  if (plan.items.isEmpty() && plan.unreadable.isEmpty()) return;
+  const bool noText = s.criterion == SortCriterion::ContainedText && s.text.isEmpty();
+  if (!plan.refusal.isEmpty() && !noText) {
+    // A group folder name that would lead out of the target folder.
+    common::LangMessageDlg(m_kit.text("This symbol series cannot name a folder; nothing was sorted:") + u'\n' +
+                               plan.refusal,
+                           common::mtInformation, {common::mbOK}, language());
+    return;
+  }
+  if (!noText && plan.items.isEmpty() && plan.unreadable.isEmpty() && plan.leftOut.isEmpty()) return;
   const QString question = m_kit.text("Do you really want to sort the files ?") + u'\n' +
                            (s.copy ? m_kit.text("This action cannot be canceled !")
                                    : m_kit.text("Undo is just possible") + u'\n' + m_kit.text("right after action."));
   if (common::LangMessageDlg(question, common::mtWarning, {common::mbYes, common::mbNo}, language()) != common::mrYes)
     return;
+  if (noText) {
+    // Asked as every sort is; an empty series matches no file, so nothing is touched.
+    common::LangMessageDlg(m_kit.text("No symbol series is given: no file was sorted."), common::mtInformation,
+                           {common::mbOK}, language());
+    return;
+  }
   const QString log = logPath();
   gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Sorting files ..."), m_kit.text("Abort"));
@@ -253,19 +267,25 @@ void TFileSorting::SortFiles() {
   SortOutcome r;
   worker.run([&] { r = runSort(plan, s.copy, log, hooks); });
   pause.end();
-  if (r.logRefused) {
-    common::LangMessageDlg(m_kit.text("Nothing was moved:") + u'\n' + r.logError, common::mtWarning, {common::mbOK},
-                           language());
+  if (r.refused || r.logRefused) {
+    common::LangMessageDlg(m_kit.text("Nothing was moved:") + u'\n' + (r.refused ? r.refusal : r.logError),
+                           common::mtWarning, {common::mbOK}, language());
     return;
   }
   QStringList lines;
   for (const common::ItemFailure& f : plan.unreadable) lines << platform::displayPath(f.oldPath) + ": " + f.reason;
+  for (const common::ItemFailure& f : plan.leftOut) lines << platform::displayPath(f.oldPath) + ": " + f.reason;
   for (const common::ItemFailure& f : r.failures) lines << platform::displayPath(f.oldPath) + ": " + f.reason;
   tellFailures("These files could not be sorted:", lines);
-  if (!s.copy && !r.logWritten)
+  if (r.stoppedByLog)
+    common::LangMessageDlg(m_kit.text("The sort stopped: its record could not be written. Every file moved before is on "
+                                      "record.") +
+                               u'\n' + r.logError,
+                           common::mtWarning, {common::mbOK}, language());
+  else if (!s.copy && r.done > 0 && !r.undoPossible)
     common::LangMessageDlg(m_kit.text("The log could not be written; the sort cannot be undone.") + u'\n' + r.logError,
                            common::mtWarning, {common::mbOK}, language());
-  emit OnSort(!s.copy && r.logWritten && r.done > 0);
+  emit OnSort(!s.copy && r.undoPossible);
 }
 
 void TFileSorting::UndoSort() {
@@ -277,10 +297,19 @@ void TFileSorting::UndoSort() {
   SortUndoOutcome u;
   worker.run([&] { u = undoSort(log); });
   pause.end();
+  if (!u.moves.logRead) {
+    common::LangMessageDlg(m_kit.text("The log could not be read; nothing was undone.") + u'\n' + u.moves.readError,
+                           common::mtWarning, {common::mbOK}, language());
+    emit OnUndo();
+    return;
+  }
   QStringList lines;
   for (qsizetype i = 0; i < u.moves.failedPairs.size(); ++i)
     lines << platform::displayPath(u.moves.failedPairs[i].after) + ": " + u.moves.reasons.value(i);
   tellFailures("These files could not be moved back:", lines);
+  if (u.moves.cutLines > 0)
+    common::LangMessageDlg(m_kit.text("The log ends in an entry that was cut off; only its complete entries were undone."),
+                           common::mtInformation, {common::mbOK}, language());
   emit OnUndo();
 }
 

@@ -1,5 +1,6 @@
 #include "gui/search/IconExtraction.h"
 
+#include "core/platform/FileOps.h"
 #include "core/common/FileHelpers.h"
 #include "core/formats/IconReader.h"
 #include "core/formats/IconWriter.h"
@@ -324,7 +325,7 @@ void TIconExtraction::save(bool asBitmap) {
   if (m_running) return;
   enterRunState();
   const QString folder = targetFolder();
-  if (!QDir().mkpath(folder)) {
+  if (!platform::makePath(folder)) {
     common::LangMessageDlg(tr2("The folder %1 could not be created.").arg(folder), common::mtError, {common::mbOK},
                            language());
     leaveRunState();

@@ -88,7 +88,8 @@ TEST(FileSorting, EveryCriterionGroupsAsDescribed) {
       {"date day first", date, {dated}, {"in/dated.txt -> out/05-03-2006/dated.txt"}},
       {"date month first", dateUs, {dated}, {"in/dated.txt -> out/03-05-2006/dated.txt"}},
       {"contained text", text, {apple, mango}, {"in/Mango.txt -> out/ang/Mango.txt"}},
-      {"text in the folder part", folderText, {apple}, {"in/apple.txt -> out/n/app/apple.txt"}},
+      {"text in the folder part", text, {dir.write("in/ang/pear.txt", "x")}, {"in/ang/pear.txt -> out/ang/pear.txt"}},
+      {"a text holding / names no folder", folderText, {apple}, {}},
       {"empty text matches nothing", emptyText, {apple, mango}, {}},
   };
   for (Case c : cases) {

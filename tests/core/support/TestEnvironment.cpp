@@ -83,6 +83,18 @@ std::optional<QByteArray> runUnprivileged(const QString& tree, const std::functi
   return result;
 }
 
+bool canActAsAnotherUser() { return ::geteuid() == 0; }
+
+bool giveToAnotherUser(const QString& path) {
+  constexpr uid_t kNobody = 65534;
+  return canActAsAnotherUser() && ::lchown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
+}
+
+bool plantForeignLink(const QString& target, const QString& link) {
+  if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) != 0) return false;
+  return giveToAnotherUser(link);
+}
+
 QJsonObject CliRun::json() const { return QJsonDocument::fromJson(out).object(); }
 
 CliRun runCli(const QStringList& args) {

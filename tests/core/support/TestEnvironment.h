@@ -52,7 +52,21 @@ CliRun runCli(const QStringList& args);
 // bytes come back; empty optional when the child could not be run.
 std::optional<QByteArray> runUnprivileged(const QString& tree, const std::function<QByteArray()>& body);
 
+// Whether entries can be given to another account (the tests run as root).
+bool canActAsAnotherUser();
+// Gives an entry (a link itself, not its target) to the user "nobody", as if
+// another account had made it; false when that is not possible.
+bool giveToAnotherUser(const QString& path);
+// Plants a symbolic link `link` -> `target` that belongs to the user "nobody".
+bool plantForeignLink(const QString& target, const QString& link);
+
 }  // namespace vantorim::test
+
+#define VANTORIM_SKIP_WITHOUT_SECOND_USER()                                                    \
+  do {                                                                                         \
+    if (!::vantorim::test::canActAsAnotherUser())                                              \
+      GTEST_SKIP() << "needs root to make entries of a second account (user nobody)";          \
+  } while (0)
 
 #define VANTORIM_SKIP_WITHOUT_CORPUS(sub)                                                     \
   do {                                                                                         \
