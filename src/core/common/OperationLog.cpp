@@ -168,6 +168,15 @@ platform::OpResult OperationLog::begin(const QString& path) {
   return made;
 }
 
+platform::OpResult OperationLog::startEmpty() {
+  if (!m_error.isEmpty()) return platform::OpResult::failure(m_error);
+  if (m_started) return platform::OpResult::success();
+  const platform::OpResult r = m_file.openEmpty(m_path);
+  m_started = r.ok;
+  if (!r) m_error = r.error;
+  return r;
+}
+
 void OperationLog::record(const QString& before, const QString& after) {
   m_buffer += logLine(before);
   m_buffer += logLine(after);

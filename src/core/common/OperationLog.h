@@ -45,6 +45,9 @@ public:
   bool usable() const { return m_begun && !m_refused && m_error.isEmpty(); }
   const QString& path() const { return m_path; }
 
+  // Replaces the previous log by an empty one now: a run that cannot be
+  // undone (a copy) still ends the undo of the run before it.
+  platform::OpResult startEmpty();
   // Records a pair ahead of the operation it names.
   void record(const QString& before, const QString& after);
   // Sends the recorded pairs to the file and checks the write. The items of

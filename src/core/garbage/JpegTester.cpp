@@ -110,6 +110,7 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
     qCWarning(lcGarbage) << "JPEG test: undo record unusable:" << record.error();
     return result;
   }
+  if (!move && began) record.startEmpty();  // a copy run cannot be undone: its record is empty
   QStringList donePairs;
   int number = 0;
   for (const QString& path : files) {

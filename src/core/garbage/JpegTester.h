@@ -67,8 +67,8 @@ struct JpegTestResult {
 // replaced before the first file moves and each move is recorded ahead of it
 // (old path, new path), its write checked before the move: a record that
 // cannot be written stops the run. At the end it holds exactly the moves that
-// succeeded. A run that moves nothing (a copy run, no damaged file) leaves the
-// previous record alone.
+// succeeded. A move run that moves nothing leaves the previous record alone;
+// a copy run writes it empty.
 JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& options,
                              const RunControl& control = {});
 

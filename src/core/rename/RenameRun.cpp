@@ -485,6 +485,10 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
     return result;
   }
 
+  // A copy cannot be undone: its log is empty, so undo never reaches back to
+  // the run before it.
+  if (copy && began) log.startEmpty();
+
   for (const PlannedEntry& entry : plan.entries) {
     if (!entry.isConflict()) continue;
     RunFailure failure{entry.oldPath, entry.newPath, entry.reason};

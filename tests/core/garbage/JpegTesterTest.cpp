@@ -1,3 +1,4 @@
+#include "core/common/OperationLog.h"
 #include "core/garbage/JpegSegments.h"
 #include "core/garbage/JpegTester.h"
 
@@ -168,7 +169,7 @@ TEST(JpegTester, MoveThenUndo) {
   EXPECT_FALSE(QFileInfo::exists(m1));
 }
 
-TEST(JpegTester, CopyModeLeavesThePreviousRecord) {
+TEST(JpegTester, CopyModeWritesEmptyRecord) {
   Photos p;
   const QByteArray previous = "/old/a.jpg\r\n/old/Defekt1_a.jpg\r\n";
   p.dir.write("work/Protokoll.txt", previous);
@@ -179,7 +180,7 @@ TEST(JpegTester, CopyModeLeavesThePreviousRecord) {
   EXPECT_FALSE(r.undoPossible);
   EXPECT_TRUE(QFileInfo::exists(p.bad1));
   EXPECT_EQ(readAll(o.targetFolder + "/Invalid/Invalid1_bad.jpg"), readAll(p.bad1));
-  EXPECT_EQ(readAll(p.work + "/Protokoll.txt"), previous);
+  EXPECT_EQ(readAll(p.work + "/Protokoll.txt"), QByteArray(vantorim::common::kLogEndLine) + "\r\n");
 }
 
 // The running numbers start at 1 again: a taken name leaves the file where it

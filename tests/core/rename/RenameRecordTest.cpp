@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <atomic>
 #include <cerrno>
 #include <unistd.h>
 
@@ -144,10 +145,10 @@ TEST(RenameRecord, RunThatChangesNothingLeavesThePreviousRecord) {
   dir.write("Protokoll.txt", previous);
   const rename::RunResult same = rename::runRename({{a}, {a}, rename::TargetMode::Rename, dir.path("Protokoll.txt")});
   EXPECT_EQ(same.done, 0);
-  rename::RunRequest copyRequest{{a}, {dir.path("d/a.txt")}, rename::TargetMode::Copy, dir.path("Protokoll.txt")};
-  copyRequest.targetDirectory = dir.path("d/");
-  const rename::RunResult copy = rename::runRename(copyRequest);
-  EXPECT_EQ(copy.done, 1);
+  std::atomic_bool cancel = true;  // stopped before its first file
+  rename::RunRequest stopped{{a}, {dir.path("b.txt")}, rename::TargetMode::Rename, dir.path("Protokoll.txt")};
+  stopped.cancel = &cancel;
+  EXPECT_TRUE(rename::runRename(stopped).cancelled);
   EXPECT_EQ(readAll(dir.path("Protokoll.txt")), previous);
 }
 

@@ -40,7 +40,7 @@ TEST(RenameRun, SameNewNameTwiceFailsSecondAndLogsOnlyFirst) {
   EXPECT_EQ(readAll(log), (a + "\r\n" + dir.path("same.txt") + "\r\n%end\r\n").toUtf8());
 }
 
-TEST(RenameRun, CopyLeavesThePreviousLogAndOffersNoUndo) {
+TEST(RenameRun, CopyWritesEmptyLogAndNoUndo) {
   TempDir dir;
   const QString a = dir.write("a.txt", "A");
   dir.write("dest/taken.txt", "old");
@@ -53,7 +53,7 @@ TEST(RenameRun, CopyLeavesThePreviousLogAndOffersNoUndo) {
   EXPECT_EQ(r.failures.size(), 1);
   EXPECT_EQ(readAll(dir.path("dest/taken.txt")), "old");  // never overwritten
   EXPECT_EQ(readAll(a), "A");
-  EXPECT_EQ(readAll(log), "/previous/run/a\r\n/previous/run/b\r\n");  // a copy changes no file: nothing to record
+  EXPECT_EQ(readAll(log), QByteArray(vantorim::common::kLogEndLine) + "\r\n");  // empty: nothing to undo
 }
 
 TEST(RenameRun, MoveCreatesMissingSubfolders) {
