@@ -1169,8 +1169,9 @@ void TFileRename::SortFiles() {
   }
   // A file that could not be sorted stays where it was; it is told, not hidden.
   for (const common::ItemFailure& f : r.failures) inform(Message::RenameFailed, f.oldPath);
-  if (!copy && !r.logWritten) inform(Message::LogNotWritten, log);
-  emit OnSort(!copy && r.logWritten && r.done > 0);
+  if (r.stoppedByLog) inform(Message::RunStoppedByLog, r.logError);
+  else if (!copy && !r.logWritten) inform(Message::LogNotWritten, log);
+  emit OnSort(!copy && r.undoPossible);
 }
 
 void TFileRename::UndoSort() {
@@ -1184,6 +1185,8 @@ void TFileRename::UndoSort() {
   worker.run([&] { u = fileops::undoSort(log); });
   pause.end();
   QApplication::restoreOverrideCursor();
+  // All back: nothing to say. Otherwise the user learns what did not come back.
+  if (const QString report = undoReport(u.moves); !report.isEmpty()) informText(report, common::mtWarning);
   emit OnUndo();
 }
 
