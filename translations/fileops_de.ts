@@ -223,6 +223,10 @@
         <translation>Sortieren nach</translation>
     </message>
     <message>
+        <source>Radiogroup `Sort according to`:</source>
+        <translation>Auswahlbox `Sortieren nach`:</translation>
+    </message>
+    <message>
         <source>Here you can choose how the files shall be sorted.</source>
         <translation>Hier können Sie festlegen nach welchen Kriterien die Dateien sortiert werden sollen.</translation>
     </message>

@@ -150,6 +150,26 @@ private Q_SLOTS:
     QVERIFY(t.elapsed() < 1000);
   }
 
+  // Figures follow the number format of the language chosen later, not only
+  // the one of the start.
+  void figuresFollowALanguageSwitch() {
+    QTemporaryDir root;
+    writeFile(root.filePath("proc/stat"), "cpu  100 0 0 400 0 0 0 0 0 0\ncpu0 1 0 0 1 0 0 0 0 0 0\n");
+    writeFile(root.filePath("proc/meminfo"), "MemTotal: 8000000 kB\nMemAvailable: 2000000 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
+    writeFile(root.filePath("proc/cpuinfo"), "processor : 0\ncpu MHz : 2600.000\nflags : fpu mmx\n");
+    const QLocale was;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TSystemInfos infos(nullptr, root.path(), 50);
+    QTRY_COMPARE(infos.speedText(), QStringLiteral("2,60 GHz "));
+    QTRY_COMPARE(infos.memoryText(), QStringLiteral(" 75,0 % "));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    infos.setLanguage(app::lgEnglish);
+    QCOMPARE(infos.speedText(), QStringLiteral("2.60 GHz "));
+    QCOMPARE(infos.memoryText(), QStringLiteral(" 75.0 % "));
+    infos.stopSampler();
+    QLocale::setDefault(was);
+  }
+
   void systemWithoutProcFilesShowsNoFigures() {
     QTemporaryDir root;
     TSystemInfos infos(nullptr, root.path(), 50);

@@ -67,6 +67,45 @@ private slots:
     QCOMPARE(rowsOf(list), QStringList({"b.jpg", "a.zip", "a.jpg"}));
   }
 
+  // The rows are drawn by the view, not only stored: each added entry has a
+  // place inside the list's viewport, also after a resize and a reorder.
+  void rowsAreVisibleInTheView() {
+    gui::test::FakeExplorer ex;
+    ex.marked = {item("/d/a.jpg"), item("/d/b.jpg"), item("/d/c.jpg")};
+    TFileList list;
+    list.setExplorer(&ex);
+    list.resize(400, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const auto allShown = [&](int rows) {
+      QListWidget* grid = list.grid();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QCoreApplication::processEvents();
+      if (grid->model()->rowCount() != rows) return false;
+      const QRect port = grid->viewport()->rect();
+      for (int r = 0; r < rows; ++r) {
+        const QModelIndex index = grid->model()->index(r, 0);
+        const QRect at = grid->visualRect(index);
+        if (at.isEmpty() || !port.contains(at.center()) || grid->indexAt(at.center()) != index) return false;
+      }
+      return true;
+    };
+    list.addButton()->click();
+    QVERIFY(allShown(3));
+    list.resize(420, 320);
+    QVERIFY(allShown(3));
+    list.setCurrentRow(2);
+    list.upButton()->click();
+    QVERIFY(allShown(3));
+    QCOMPARE(list.grid()->indexAt(list.grid()->visualRect(list.grid()->model()->index(1, 0)).center()).data().toString(),
+             QString("c.jpg"));
+    list.clearButton()->click();
+    QVERIFY(allShown(0));
+    ex.marked = {item("/d/x.jpg")};
+    list.addMarked();
+    QVERIFY(allShown(1));
+  }
+
   void movesByButtonsKeysAndDrag() {
     gui::test::FakeExplorer ex;
     ex.marked = {item("/d/a"), item("/d/b"), item("/d/c"), item("/d/d")};

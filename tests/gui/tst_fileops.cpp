@@ -4,6 +4,7 @@
 
 #include "core/platform/Attributes.h"
 #include "core/platform/FileTimes.h"
+#include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/fileops/FileAttributes.h"
 #include "gui/fileops/FileSorting.h"
@@ -253,6 +254,24 @@ private slots:
     QFile f(log);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("/old\r\n/pair\r\n"));
+  }
+
+  // The criterion group explains itself in a balloon, in the language chosen.
+  void criterionGroupHasItsBalloon() {
+    TFileSorting panel;
+    common::TBalloonHint* balloon = panel.criterionBalloon();
+    QVERIFY(balloon);
+    QCOMPARE(balloon->title(), QStringLiteral("Auswahlbox `Sortieren nach`:"));
+    QCOMPARE(balloon->text(),
+             QStringLiteral("Hier können Sie festlegen nach welchen Kriterien die Dateien sortiert werden sollen."));
+    QCOMPARE(balloon->iconKind(), 1);
+    QCOMPARE(balloon->backgroundColor(), QColor(255, 251, 240));
+    panel.setLanguage(app::lgEnglish);
+    QCOMPARE(balloon->title(), QStringLiteral("Radiogroup `Sort according to`:"));
+    QCOMPARE(balloon->text(), QStringLiteral("Here you can choose how the files shall be sorted."));
+    balloon->showNow();
+    QVERIFY(balloon->balloon() && balloon->balloon()->isVisible());
+    balloon->hideNow();
   }
 };
 

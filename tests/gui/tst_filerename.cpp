@@ -112,6 +112,58 @@ private slots:
     if (mode == 3) QVERIFY(c.searchText->text().isEmpty());
   }
 
+  // Coming back to the general layer with the counter mode still chosen puts
+  // the counter's rules back: the recursive box is cleared and disabled again.
+  void counterModesKeepRecursiveOffAfterAnotherLayer() {
+    TFileRename panel;
+    const auto& c = panel.controls();
+    QCOMPARE(panel.mode(), 0);
+    QVERIFY(!c.recursive->isEnabled());
+    for (int layer = 1; layer <= 3; ++layer) {
+      if (!c.layerTabs->isTabVisible(layer)) continue;
+      panel.setCurrentLayer(layer);
+      QVERIFY(c.recursive->isEnabled());
+      c.recursive->setChecked(true);
+      panel.setCurrentLayer(0);
+      QCOMPARE(panel.mode(), 0);
+      QVERIFY2(!c.recursive->isEnabled(), qPrintable(QString("layer %1").arg(layer)));
+      QVERIFY(!c.recursive->isChecked());
+      QVERIFY(!panel.RecursiveSearch());
+    }
+  }
+
+  // Mode 8 with the old-extension box empty: ticked "all files", every file
+  // takes the new extension in the preview and in the run; not ticked, the
+  // preview says what is missing.
+  void extensionOfAllFilesWithoutOldExtension() {
+    QTemporaryDir dir;
+    const QString a = touch(dir.filePath("a.txt"), "A"), b = touch(dir.filePath("b"), "B");
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.marked = {item(a), item(b)};
+    TFilenamePreview preview;
+    TFileRename panel;
+    panel.setExplorer(&list);
+    panel.setFilenamePreview(&preview);
+    panel.setWorkingDirectory(dir.filePath("work"));
+    const auto& c = panel.controls();
+    panel.SetPreviewActive(true);
+    panel.setMode(8);
+    QVERIFY(c.oldExt->currentText().isEmpty());
+    QCOMPARE(preview.message(), QString::fromUtf8("Sie haben noch keine alte Dateiendung ausgewählt !"));
+    c.allExt->setChecked(true);
+    c.newExt->setEditText("*.dat");
+    QVERIFY2(preview.message().isEmpty(), qPrintable(preview.message()));
+    QCOMPARE(preview.grid()->rowCount(), 2);
+    QCOMPARE(preview.FileNamesNew(), QStringList({dir.filePath("a.dat"), dir.filePath("b.dat")}));
+    dialogs.answerMessage(common::mrYes);
+    panel.RenameFiles();
+    QCOMPARE(readAll(dir.filePath("a.dat")), QByteArray("A"));
+    QCOMPARE(readAll(dir.filePath("b.dat")), QByteArray("B"));
+    QVERIFY(!QFileInfo::exists(a));
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
   void fileListAndRecursiveExcludeEachOther() {
     TFileRename panel;
     panel.setMode(3);

@@ -27,6 +27,9 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -642,7 +645,13 @@ private slots:
     QCOMPARE(panel.table()->item(2, 2)->text(), QStringLiteral("1"));
     QCOMPARE(panel.table()->item(2, 3)->text(), QStringLiteral("1"));
     QCOMPARE(panel.pie()->count(), 4);
-    QCOMPARE(panel.pie()->slices().at(0)->brush().color(), QColor(230, 230, 255));
+    // The pie runs from the largest slice to the smallest; each keeps its row's colour.
+    QStringList order;
+    for (QPieSlice* slice : panel.pie()->slices()) order << slice->label().section(QStringLiteral("  "), 0, 0);
+    QCOMPARE(order, QStringList({"a", "top", "b", "c"}));
+    for (int i = 1; i < panel.pie()->count(); ++i)
+      QVERIFY(panel.pie()->slices().at(i - 1)->value() >= panel.pie()->slices().at(i)->value());
+    QCOMPARE(panel.pie()->slices().at(1)->brush().color(), QColor(230, 230, 255));
     QVERIFY(!panel.abortButton()->isEnabled());
     QVERIFY(panel.statusProgress()->text().isEmpty());
 
@@ -652,6 +661,42 @@ private slots:
     panel.setActFolder(dir.path() + "/top/");
     QVERIFY(panel.computing());
     QVERIFY(ended.wait(5000));
+  }
+
+  // The first computation in a shown panel: once the rows make the box scroll,
+  // the table's last column still lies wholly beside the scroll bar.
+  void fillTableColumnsStayClearOfTheScrollBar() {
+    QTemporaryDir dir;
+    for (int i = 0; i < 40; ++i) touch(QStringLiteral("%1/top/d%2/f").arg(dir.path()).arg(i), 10);
+    TFolderStatistic panel;
+    panel.resize(391, 500);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QSignalSpy ended(&panel, &TFolderStatistic::computationEnded);
+    panel.setActFolder(dir.path() + "/top");
+    QVERIFY(ended.wait(10000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    auto* box = panel.findChild<QScrollArea*>();
+    QVERIFY(box);
+    QVERIFY(box->verticalScrollBar()->isVisible());
+    QTableWidget* table = panel.table();
+    const int tableRight = table->mapTo(box->viewport(), QPoint(table->width(), 0)).x();
+    QVERIFY2(tableRight <= box->viewport()->width(),
+             qPrintable(QString("table ends at %1, box viewport %2").arg(tableRight).arg(box->viewport()->width())));
+    const int lastRight = table->horizontalHeader()->sectionViewportPosition(3) + table->columnWidth(3);
+    QVERIFY2(lastRight <= table->viewport()->width(),
+             qPrintable(QString("last column ends at %1, table viewport %2 (columns %3 %4 %5 %6, box %7)")
+                                   .arg(lastRight)
+                                   .arg(table->viewport()->width())
+                                   .arg(table->columnWidth(0))
+                                   .arg(table->columnWidth(1))
+                                   .arg(table->columnWidth(2))
+                                   .arg(table->columnWidth(3))
+                                   .arg(box->viewport()->width())));
+    const QFontMetrics fm(table->horizontalHeader()->font());
+    QVERIFY2(table->columnWidth(3) >= fm.horizontalAdvance(QStringLiteral("Ordner")),
+             qPrintable(QString("last column %1 wide").arg(table->columnWidth(3))));
   }
 
   void aNewFolderReplacesTheRunningComputation() {

@@ -1,8 +1,8 @@
 // The main window at 1280 x 800 in DejaVu Sans 10 pt, German and English: every
 // page of every notebook and every option page of every panel is shown in turn
 // (found by walking the tab widgets and stacked widgets, so panels added later
-// are covered too), and no visible control may overlap a visible sibling or be
-// squeezed below its minimum size hint.
+// are covered too), and no visible widget may overlap a visible sibling, nor a
+// control be squeezed below its minimum size hint.
 
 #include "core/app/Settings.h"
 #include "gui/app/Application.h"
@@ -18,6 +18,7 @@
 #include "gui/common/UpDownLong.h"
 #include "gui/app/ExplorerPane.h"
 #include "gui/app/FormOptionen.h"
+#include "gui/rename/FileList.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/folders/FolderStatistic.h"
@@ -44,6 +45,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -60,15 +62,17 @@ bool isControl(const QWidget* w) {
          qobject_cast<const QGroupBox*>(w);
 }
 
-// Widgets that draw their own children (tab bars, tool bars, scroll bars, the
+// Widgets that place their own children (tab bars, tool bars, scroll bars, the
 // editors inside item views): their parts are not laid out by the panel.
+bool isSelfDrawn(const QWidget* p) {
+  return qobject_cast<const QTabBar*>(p) || qobject_cast<const QToolBar*>(p) || qobject_cast<const QScrollBar*>(p) ||
+         qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p) ||
+         qobject_cast<const QAbstractSpinBox*>(p);
+}
+
 bool insideSelfDrawn(const QWidget* w, const QWidget* root) {
-  for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
-    if (qobject_cast<const QTabBar*>(p) || qobject_cast<const QToolBar*>(p) || qobject_cast<const QScrollBar*>(p) ||
-        qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p) ||
-        qobject_cast<const QAbstractSpinBox*>(p))
-      return true;
-  }
+  for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+    if (isSelfDrawn(p)) return true;
   return false;
 }
 
@@ -159,11 +163,13 @@ private:
                             .arg(hint.width())
                             .arg(hint.height()));
       }
-      // Visible sibling controls must not overlap.
-      if (qobject_cast<QAbstractScrollArea*>(w)) continue;
+      // No two visible siblings may overlap, whatever they are: controls,
+      // lists, views, containers. Only the parts a scroll area or a
+      // self-drawn control places itself are left to it.
+      if (qobject_cast<QAbstractScrollArea*>(w) || isSelfDrawn(w)) continue;
       QList<QWidget*> kids;
       for (QWidget* k : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (k->isVisible() && !k->isWindow() && (isControl(k) || k->layout())) kids << k;
+        if (k->isVisible() && !k->isWindow()) kids << k;
       for (int i = 0; i < kids.size(); ++i)
         for (int j = i + 1; j < kids.size(); ++j)
           if (kids[i]->geometry().intersects(kids[j]->geometry()))
@@ -288,6 +294,32 @@ private Q_SLOTS:
     QTRY_VERIFY(window.notebookExplorer02()->currentIndex() == 1);
     settle();
     window.grab().save(out + "/rename-preview-20-de.png");
+    rename->controls().preview->click();
+    settle();
+
+    // The file list on the left, filled from the marks of the right pane.
+    auto* fileList = dynamic_cast<rename::TFileList*>(window.panel(PanelId::FileList01)->widget());
+    QVERIFY(fileList);
+    ExplorerPane* right = window.rightPane();
+    QVERIFY(right->setRoot(dir.path()));
+    QTRY_COMPARE(right->itemCount(), 20);
+    QStringList some;
+    for (int i = 1; i <= 12; ++i) some << dir.filePath(QStringLiteral("notiz_%1.txt").arg(i));
+    right->setMarkedPaths(some);
+    rename->SetUseFileList(true);
+    QTRY_VERIFY(window.notebookExplorer01()->currentIndex() == 1);
+    fileList->setExplorer(right);
+    fileList->addButton()->click();
+    settle();
+    window.grab().save(out + "/file-list-de.png");
+    rename->SetUseFileList(false);
+
+    // The functions layer of the rename panel.
+    rename->setCurrentLayer(1);
+    settle();
+    window.grab().save(out + "/rename-functions-de.png");
+    rename->setCurrentLayer(0);
+    settle();
 
     // The search page while a search runs and when it has finished.
     window.pageControlHaupt()->setCurrentIndex(TFormHaupt::pgSearch);

@@ -10,6 +10,7 @@
 #include "gui/folders/FolderRename.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/viewer/FileViewer.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
 
@@ -350,6 +351,65 @@ private Q_SLOTS:
       QCOMPARE(pane->statusPanel(2)->text(), QStringLiteral("30 Bytes"));
       QCOMPARE(QFileInfo(pane->firstSelectedPath()).fileName(), QStringLiteral("a.txt"));
     }
+  }
+
+  // At first start the explorer gets at least half of the height the tool area
+  // at its minimum does not need; a height kept in the settings is used instead.
+  void explorerAndToolAreaShareTheHeight() {
+    m_window->resize(1280, 800);
+    QSplitter* splitter = m_window->mainSplitter();
+    QVERIFY(splitter);
+    const int toolMin = m_window->toolArea()->minimumSizeHint().height();
+    const auto fair = [&] {
+      const QList<int> s = splitter->sizes();
+      return s.value(1) >= toolMin && s.value(0) >= (s.value(0) + s.value(1) - toolMin) / 2;
+    };
+    QTRY_VERIFY2(fair(), qPrintable(QString("explorer %1, tools %2, tools need %3")
+                                        .arg(splitter->sizes().value(0))
+                                        .arg(splitter->sizes().value(1))
+                                        .arg(toolMin)));
+    // A larger window gives the extra height to the explorer... up to the share.
+    const int toolsBefore = splitter->sizes().value(1);
+    m_window->resize(1280, 1000);
+    QTRY_VERIFY(fair() && splitter->sizes().value(0) + splitter->sizes().value(1) > 800);
+    QVERIFY(splitter->sizes().value(1) >= toolsBefore);
+
+    const QString key = QString::fromLatin1(TFormHaupt::kToolAreaHeightKey);
+    QVERIFY(app::SettingsStore().writeDword(key, std::uint32_t(toolMin + 12)));
+    {
+      TFormHaupt second;
+      second.resize(1280, 800);
+      second.show();
+      QTRY_COMPARE(second.mainSplitter()->sizes().value(1), toolMin + 12);
+    }
+    QVERIFY(app::SettingsStore().writeDword(key, 0));
+  }
+
+  // In the viewer view the last file chosen stays shown when the selection is
+  // cleared or another folder is opened; choosing a view again resets it.
+  void viewerKeepsTheLastFileShown() {
+    QTemporaryDir dir, other;
+    writeFile(dir.filePath("a.txt"), 10);
+    writeFile(dir.filePath("b.txt"), 20);
+    writeFile(other.filePath("c.txt"), 30);
+    m_window->viewAction(TFormHaupt::ViewMode::Viewer)->trigger();
+    auto* viewer = dynamic_cast<viewer::TFileViewer*>(m_window->panel(PanelId::FileViewer01));
+    QVERIFY(viewer);
+    ExplorerPane* pane = m_window->leftPane();
+    QVERIFY(showFolder(pane, dir.path(), 2));
+    pane->setMarkedPaths({dir.filePath("a.txt")});
+    QTRY_COMPARE(viewer->filePath(), dir.filePath("a.txt"));
+    QCOMPARE(viewer->currentPage(), app::ViewerPage::Text);
+    pane->setMarkedPaths({});
+    QVERIFY(pane->firstSelectedPath().isEmpty());
+    QCOMPARE(viewer->filePath(), dir.filePath("a.txt"));
+    QCOMPARE(viewer->currentPage(), app::ViewerPage::Text);
+    QVERIFY(showFolder(pane, other.path(), 1));
+    QCoreApplication::processEvents();
+    QCOMPARE(viewer->filePath(), dir.filePath("a.txt"));
+    QCOMPARE(viewer->currentPage(), app::ViewerPage::Text);
+    m_window->viewAction(TFormHaupt::ViewMode::Viewer)->trigger();
+    QCOMPARE(viewer->currentPage(), app::ViewerPage::Blank);
   }
 
   // The marks read back follow a file renamed on disk; no stale path is handed out.

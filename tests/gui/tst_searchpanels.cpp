@@ -5,6 +5,7 @@
 #include "core/formats/IconReader.h"
 #include "core/formats/IconWriter.h"
 #include "gui/app/SearchResultList.h"
+#include "gui/common/ProgressBars.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/search/FileSearch.h"
 #include "gui/search/IconExtraction.h"
@@ -183,6 +184,42 @@ private slots:
     writeFile(dir.filePath("late.txt"), 1);
     QTest::qWait(100);
     QCOMPARE(list.resultCount(), kept);
+  }
+
+  // The running bar does not push the buttons aside: Stop stays where it was
+  // before the search started, so the click meant for it lands on it.
+  void stopButtonKeepsItsPlaceWhileSearching() {
+    QTemporaryDir dir;
+    for (int f = 0; f < 100; ++f) writeFile(dir.filePath(QString("d%1/a.txt").arg(f)), 1);
+    TFileSearch panel;
+    RecordingResults results;
+    panel.setSearchResults(&results);
+    auto original = panel.engine().OnFolderChange;
+    panel.engine().OnFolderChange = [original](TFindFile& e, const QString& f, TFolderIgnore& i) {
+      QThread::msleep(20);
+      original(e, f, i);
+    };
+    panel.resize(1000, 400);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const auto stopPlace = [&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      return QRect(panel.c.stop->mapTo(&panel, QPoint(0, 0)), panel.c.stop->size());
+    };
+    const QRect before = stopPlace();
+    panel.c.fileName->setText("*.txt");
+    panel.c.location->setText(dir.path() + "/");
+    panel.c.recursive->setChecked(true);
+    QSignalSpy finished(&panel, &TFileSearch::OnSearchFinished);
+    panel.StartSearch();
+    QVERIFY(panel.c.marquee->isVisible());
+    const QRect during = stopPlace();
+    QCOMPARE(during, before);
+    QVERIFY(panel.searching());
+    QTest::mouseClick(panel.c.stop, Qt::LeftButton, {}, panel.c.stop->mapFrom(&panel, before.center()));
+    QVERIFY(finished.size() == 1 || finished.wait(10000));
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(stopPlace(), before);
   }
 
   void emptyNameFindsNothing() {

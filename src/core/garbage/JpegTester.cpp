@@ -301,7 +301,7 @@ JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptio
       result.reduced.emplace_back(target, saved);
     }
     ++result.done;
-    control.report(RunStage::ReduceJpegs, result.done, files.size(), target);
+    control.report(RunStage::ReduceJpegs, result.done, files.size(), target, result.savings);
   }
   return result;
 }

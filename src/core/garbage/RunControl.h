@@ -25,6 +25,7 @@ struct RunProgress {
   qint64 done = 0;
   qint64 total = 0;  // 0 when not known yet
   QString item;      // the path being handled, when there is one
+  qint64 amount = 0; // a running total of the stage besides the items (bytes saved by slimming)
 };
 
 struct RunControl {
@@ -32,8 +33,8 @@ struct RunControl {
   std::function<void(const RunProgress&)> progress;
 
   bool cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
-  void report(RunStage stage, qint64 done, qint64 total, const QString& item = {}) const {
-    if (progress) progress(RunProgress{stage, done, total, item});
+  void report(RunStage stage, qint64 done, qint64 total, const QString& item = {}, qint64 amount = 0) const {
+    if (progress) progress(RunProgress{stage, done, total, item, amount});
   }
 };
 

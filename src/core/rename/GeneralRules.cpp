@@ -336,11 +336,18 @@ RuleOutcome RuleRun::shorten() {
 RuleOutcome RuleRun::extension() {
   if (!m_p.changeAllExtensions && m_p.oldExtension.isEmpty()) return {Message::NoOldExtension, {}};
   if (m_p.newExtension.isEmpty()) return {Message::NoNewExtension, {}};
-  const QString newExt = fromCodePoints(toCodePoints(m_p.newExtension).substr(1));
+  // The boxes hold masks such as "*.txt": the extension is the text behind the
+  // first character. A box that is empty (the old one may be, when every file
+  // changes) gives an empty extension.
+  const auto behindFirst = [](const QString& mask) {
+    const CodePoints t = toCodePoints(mask);
+    return t.empty() ? QString() : fromCodePoints(t.substr(1));
+  };
+  const QString newExt = behindFirst(m_p.newExtension);
   // With an old extension chosen only the files that bear it change; the
   // extension box is a mask, matched without regard to case.
   const bool onlyOld = !m_p.changeAllExtensions;
-  const QString oldExt = fromCodePoints(toCodePoints(m_p.oldExtension).substr(1));
+  const QString oldExt = onlyOld ? behindFirst(m_p.oldExtension) : QString();
   for (qsizetype i = 0; i < m_lists.newPaths.size(); ++i) {
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
     if (onlyOld && parts.extension.compare(oldExt, Qt::CaseInsensitive) != 0) continue;

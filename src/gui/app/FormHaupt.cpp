@@ -16,6 +16,8 @@
 #include "gui/common/PaintGradient.h"
 #include "gui/viewer/ThumbForm.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCursor>
@@ -237,20 +239,54 @@ void TFormHaupt::buildExplorerArea() {
     m_panes[side] = new ExplorerPane(side == 0 ? QStringLiteral("01") : QStringLiteral("02"), m_notebook[side]);
     m_notebook[side]->addWidget(m_panes[side]);
   }
-  m_explorerArea = new ExplorerArea(central, m_notebook[0], m_notebook[1]);
-  layout->addWidget(m_explorerArea, 1);
-  auto* bevel = new QFrame(central);
+  // The explorer area above the tool area, on a splitter the user can drag;
+  // a bigger window gives its height to the explorer.
+  m_mainSplitter = new QSplitter(Qt::Vertical, central);
+  m_mainSplitter->setObjectName(QStringLiteral("SplitterHaupt"));
+  m_mainSplitter->setChildrenCollapsible(false);
+  m_explorerArea = new ExplorerArea(m_mainSplitter, m_notebook[0], m_notebook[1]);
+  m_explorerArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  m_toolArea = new QWidget(m_mainSplitter);
+  m_toolArea->setObjectName(QStringLiteral("PanelWerkzeuge"));
+  auto* toolLayout = new QVBoxLayout(m_toolArea);
+  toolLayout->setContentsMargins(0, 0, 0, 0);
+  toolLayout->setSpacing(0);
+  auto* bevel = new QFrame(m_toolArea);
   bevel->setObjectName(QStringLiteral("BevelHaupt01"));
   bevel->setFrameShape(QFrame::HLine);
   bevel->setFrameShadow(QFrame::Sunken);
   bevel->setFixedHeight(2);
-  layout->addWidget(bevel);
-  m_pageHaupt = new ToolTabWidget(central);
+  toolLayout->addWidget(bevel);
+  m_pageHaupt = new ToolTabWidget(m_toolArea);
   m_pageHaupt->setObjectName(QStringLiteral("PageControlHaupt"));
-  m_pageHaupt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  m_explorerArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  layout->addWidget(m_pageHaupt);
+  m_pageHaupt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  toolLayout->addWidget(m_pageHaupt, 1);
+  m_mainSplitter->addWidget(m_explorerArea);
+  m_mainSplitter->addWidget(m_toolArea);
+  m_mainSplitter->setStretchFactor(0, 1);
+  m_mainSplitter->setStretchFactor(1, 0);
+  layout->addWidget(m_mainSplitter, 1);
   setCentralWidget(central);
+  // The tool area's height the user chose last time, when there is one.
+  if (const auto stored = app::SettingsStore().readDword(QString::fromLatin1(kToolAreaHeightKey)); stored && *stored > 0)
+    m_toolAreaHeight = int(std::min<std::uint32_t>(*stored, 100000));
+  connect(m_mainSplitter, &QSplitter::splitterMoved, this, [this] { m_toolAreaHeight = m_mainSplitter->sizes().value(1); });
+}
+
+// The tool area gets the height the user chose (kept in the settings); without
+// one, the height it wishes for, yet never more than leaves the explorer half of
+// what the tool area at its minimum does not need.
+void TFormHaupt::placeMainSplitter() {
+  const QList<int> sizes = m_mainSplitter->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (total <= 0) return;
+  const int toolMin = m_toolArea->minimumSizeHint().height();
+  const int explorerMin = m_explorerArea->minimumSizeHint().height();
+  int tool = m_toolAreaHeight;
+  if (tool <= 0) tool = std::min(m_toolArea->sizeHint().height(), (total + toolMin) / 2);
+  tool = std::max(tool, toolMin);
+  tool = std::min(tool, std::max(toolMin, total - explorerMin));
+  if (sizes.value(1) != tool) m_mainSplitter->setSizes({std::max(0, total - tool), tool});
 }
 
 QWidget* TFormHaupt::makePanelPage(PanelId id, QWidget* parent) {
@@ -524,6 +560,7 @@ void TFormHaupt::fitToolArea() {
   tools->keepHeight(std::max(needed, tools->sizeHint().height()));
   centralWidget()->layout()->activate();
   setMinimumSize(QSize(800, 565).expandedTo(QMainWindow::minimumSizeHint()));
+  placeMainSplitter();
 }
 
 void TFormHaupt::SetActionCaptions(bool folders) {
@@ -594,7 +631,8 @@ void TFormHaupt::listChanged(ExplorerPane* pane) {
   auto* folderRename = capability<HasPreview>(PanelId::FolderRename01);
   if (left) {
     const bool previews = (rename && rename->PreviewActive()) || (folderRename && folderRename->PreviewActive());
-    if (viewMode() == ViewMode::Viewer && !previews)
+    // A cleared selection or another folder leaves the last file shown.
+    if (viewMode() == ViewMode::Viewer && !previews && !selected.isEmpty())
       if (auto* v = capability<FollowsFocusedItem>(PanelId::FileViewer01)) v->showItem(selected);
     if (viewMode() == ViewMode::FolderStatistic && page != pgSearch && !selected.isEmpty())
       if (auto* s = capability<FollowsFocusedItem>(PanelId::FolderStatistic01)) s->showItem(selected);
@@ -695,6 +733,7 @@ void TFormHaupt::closeEvent(QCloseEvent* event) {
   app::SettingsStore store;
   store.writeDword(QString::fromLatin1(app::keys::PanelExplorerL02), std::uint32_t(m_panes[0]->treePanel()->width()));
   store.writeDword(QString::fromLatin1(app::keys::PanelExplorerR02), std::uint32_t(m_panes[1]->treePanel()->width()));
+  store.writeDword(QString::fromLatin1(kToolAreaHeightKey), std::uint32_t(m_mainSplitter->sizes().value(1)));
   for (ToolPanel* p : m_panels)
     if (auto* b = dynamic_cast<RunsInBackground*>(p)) b->stopWork();
   if (m_notify) m_notify->stop();

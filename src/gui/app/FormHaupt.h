@@ -19,6 +19,7 @@ class QActionGroup;
 class QFrame;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QToolBar;
@@ -78,6 +79,11 @@ public:
   // Installs a panel in place of the one registered (tests).
   void setPanel(PanelId id, ToolPanel* panel);
   bool dualPane() const { return m_dual; }
+  // The splitter between the explorer area (0) and the tool area (1).
+  QSplitter* mainSplitter() const { return m_mainSplitter; }
+  QWidget* toolArea() const { return m_toolArea; }
+  // The settings value that keeps the tool area's height (pixels).
+  static constexpr char kToolAreaHeightKey[] = "HoeheWerkzeugbereich";
   ViewMode viewMode() const;
   // The list the rename panel works on (the pane last worked in).
   ExplorerInterface* activeList() const { return m_activeList; }
@@ -118,6 +124,7 @@ private:
   void onBackClicked();
   void updateActions();
   void fitToolArea();
+  void placeMainSplitter();
   bool pageOffers(const QAction* command) const;
   void previewClick(bool on);
   void PageControlHauptChange(int index);
@@ -162,6 +169,9 @@ private:
   ExplorerPane* m_panes[2] = {};
   QStackedWidget* m_notebook[2] = {};
   QWidget* m_explorerArea = nullptr;
+  QSplitter* m_mainSplitter = nullptr;
+  QWidget* m_toolArea = nullptr;
+  int m_toolAreaHeight = 0;  // chosen by the user (or stored); 0: none yet
   SearchResultList* m_search = nullptr;
   QLabel* m_searchTitle = nullptr;
   QLabel* m_searchStatus = nullptr;

@@ -179,6 +179,14 @@ QWidget* PanelKit::optionPage(QStackedWidget* stack, const char* name) {
   return p;
 }
 
+TBalloonHint* PanelKit::balloon(QWidget* w, const char* title, const char* source) {
+  auto* b = new TBalloonHint(w);
+  m_captions.add([this, b, title, source] {
+    b->setContent(1, text(title), Qt::black, QColor(255, 251, 240), text(source));
+  });
+  return b;
+}
+
 PanelKit::TargetFolderField PanelKit::targetFolderField(QWidget* parent, std::function<void()> onClick) {
   auto* e = new QLineEdit(parent);
   e->setReadOnly(true);

@@ -97,6 +97,9 @@ public:
   TargetFolderField targetFolderField(QWidget* parent, std::function<void()> onClick);
   // Tooltip, status tip and (for controls without a caption) accessible name.
   void hint(QWidget* w, const char* source);
+  // A balloon tip (information icon, cream background) on `w` with a title
+  // and text, both re-captioned on language changes.
+  TBalloonHint* balloon(QWidget* w, const char* title, const char* text);
   // The caption `source` for `w` (label, button, group box title), re-set on every language change.
   void caption(QWidget* w, const char* source, const char* context = nullptr);
 

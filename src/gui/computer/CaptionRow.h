@@ -21,6 +21,9 @@ inline CaptionRow addCaptionRow(QGridLayout* grid, int row, QWidget* parent, boo
   } else {
     grid->setColumnStretch(1, 1);
   }
+  // A value that comes later (a figure read every second) must not make the
+  // row taller than the tool area measured: one line high from the start.
+  r.value->setMinimumHeight(r.value->fontMetrics().height() + 2 * r.value->frameWidth());
   r.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   r.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
   grid->addWidget(r.caption, row, 0);

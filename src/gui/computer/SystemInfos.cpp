@@ -177,6 +177,18 @@ void TSystemInfos::applyLanguage() {
   // The fallback name depends on the language.
   m_cpuName->setText(withBlank(m_cpu.name.isEmpty() ? text(kContext, "Unknown Prozessor") : m_cpu.name));
   if (m_mmx) m_mmxRow.value->setText(*m_mmx ? text(kContext, "Yes ") : text(kContext, "No "));
+  // Figures are written again in the number format of the language now chosen.
+  if (m_mmx) showProcessor(m_megahertz, *m_mmx);
+  if (m_lastUsage) {
+    const double usage = *m_lastUsage;
+    m_lastUsage.reset();
+    showUsage(usage);
+  }
+  if (m_lastMemory) {
+    const platform::MemoryStatus memory = *m_lastMemory;
+    m_lastMemory.reset();
+    showMemory(memory);
+  }
 }
 
 void TSystemInfos::showProcessor(double megahertz, bool mmx) {

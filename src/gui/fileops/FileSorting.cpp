@@ -69,6 +69,8 @@ void TFileSorting::build() {
                                   "File Date"},
                                  1, nullptr, [this](int i) { c.pages->setCurrentIndex(i); });
   m_kit.hint(c.criterion, "Here you can choose how the files shall be sorted.");
+  m_criterionBalloon =
+      m_kit.balloon(c.criterion, "Radiogroup `Sort according to`:", "Here you can choose how the files shall be sorted.");
   auto* left = new QVBoxLayout;
   left->addWidget(c.criterion);
   left->addStretch(1);

@@ -18,6 +18,7 @@ class QLineEdit;
 class QStackedWidget;
 
 namespace vantorim::common {
+class TBalloonHint;
 class TUpDownLong;
 }
 
@@ -69,6 +70,8 @@ public:
     QCheckBox* recursive;
   };
   const Controls& controls() const { return c; }
+  // The balloon tip of the criterion group.
+  common::TBalloonHint* criterionBalloon() const { return m_criterionBalloon; }
 
 signals:
   void OnSort(bool undoPossible);
@@ -86,6 +89,7 @@ private:
   common::CaptionTable m_captions;
   common::PanelKit m_kit;
   Controls c{};
+  common::TBalloonHint* m_criterionBalloon = nullptr;
   bool m_busy = false;
   app::TDateFormat m_dateFormat = app::dfDDMMYYYY;
   QString m_workingDirectory;

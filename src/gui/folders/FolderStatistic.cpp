@@ -2,6 +2,8 @@
 
 #include "core/platform/NativePath.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBrush>
 #include <QChart>
@@ -16,6 +18,7 @@
 #include <QPieSlice>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTableWidget>
 #include <QThread>
@@ -78,6 +81,7 @@ TFolderStatistic::TFolderStatistic(QWidget* parent) : QWidget(parent) {
   inner->addWidget(m_table);
   inner->addStretch(1);
   m_box->setWidget(m_content);
+  m_box->viewport()->installEventFilter(this);
   outer->addWidget(m_box, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -121,15 +125,31 @@ void TFolderStatistic::resizeEvent(QResizeEvent* event) {
   layoutBox();
 }
 
+bool TFolderStatistic::eventFilter(QObject* watched, QEvent* event) {
+  // The box's scroll bar comes and goes with the rows: the columns follow the
+  // width that is left, so the last one never hides under the bar.
+  if (watched == m_box->viewport() && event->type() == QEvent::Resize && !m_layingOut) layoutBox();
+  return QWidget::eventFilter(watched, event);
+}
+
 void TFolderStatistic::layoutBox() {
+  const QScopedValueRollback<bool> busy(m_layingOut, true);
   const int width = m_box->viewport()->width();
   m_chart->setFixedHeight(int(width * 1.15));
   const int rows = m_table->rowCount() + 1;
   m_table->setFixedHeight(rows * (kRowHeight + 1) + 5);
+  // The columns share the width beside the box's scroll bar: the first three
+  // by their parts, the last takes the rest. (A stretched last column keeps its
+  // first width when the bar appears, and ends under the bar.)
   const int usable = std::max(0, width - 30);
   const int parts[3] = {50, 26, 12};
-  for (int i = 0; i < 3; ++i) m_table->setColumnWidth(i, usable * parts[i] / 100);
-  m_table->horizontalHeader()->setStretchLastSection(true);
+  m_table->horizontalHeader()->setStretchLastSection(false);
+  int used = 0;
+  for (int i = 0; i < 3; ++i) {
+    m_table->setColumnWidth(i, usable * parts[i] / 100);
+    used += usable * parts[i] / 100;
+  }
+  m_table->setColumnWidth(3, std::max(usable * 12 / 100, width - 2 * m_table->frameWidth() - used));
 }
 
 void TFolderStatistic::setActFolder(const QString& folder) {
@@ -229,7 +249,10 @@ void TFolderStatistic::finished(const Run* run, bool cancelled) {
 
 void TFolderStatistic::fillPie() {
   m_pie->clear();
-  const QList<folders::PieSlice> slices = folders::fillSlices(m_rows, text(kContext, "Others"));
+  QList<folders::PieSlice> slices = folders::fillSlices(m_rows, text(kContext, "Others"));
+  // The pie runs from the largest slice to the smallest; each keeps its colour.
+  std::stable_sort(slices.begin(), slices.end(),
+                   [](const folders::PieSlice& a, const folders::PieSlice& b) { return a.megabytes > b.megabytes; });
   const QList<folders::Rgb> palette = folders::fillPalette(m_rows.size(), m_family);
   for (const folders::PieSlice& s : slices) {
     QPieSlice* slice = m_pie->append(s.label, s.megabytes);

@@ -59,6 +59,7 @@ signals:
 protected:
   void applyLanguage() override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   struct Run;
@@ -72,6 +73,7 @@ private:
 
   QString m_actFolder;
   int m_family = 0;
+  bool m_layingOut = false;  // layoutBox is at work (its changes resize the viewport)
   QList<folders::FillRow> m_rows;
   std::shared_ptr<Run> m_running;
   QList<QThread*> m_threads;  // ended or cancelled runs still on their way out

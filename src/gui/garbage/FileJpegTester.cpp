@@ -178,6 +178,8 @@ void TFileJpegTester::showProgress() {
     return;
   }
   c.counters[1]->setText(QString::number(done));
+  // The savings grow with each slimmed file, not only at the end.
+  if (m_run->stage() == RunStage::ReduceJpegs) c.counters[2]->setText(QString::number(m_run->amount()));
   c.progress->setMaximum(int(std::min<qint64>(total, 1000000)));
   c.progress->setValue(int(std::min(done, std::min<qint64>(total, 1000000))));
 }

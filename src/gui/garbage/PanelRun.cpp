@@ -13,6 +13,7 @@ RunControl PanelRun::control() {
     m_stage.store(int(p.stage), std::memory_order_relaxed);
     m_total.store(p.total, std::memory_order_relaxed);
     m_done.store(p.done, std::memory_order_relaxed);
+    m_amount.store(p.amount, std::memory_order_relaxed);
   };
   return c;
 }
@@ -22,6 +23,7 @@ void PanelRun::run(const std::function<void()>& work, const std::function<void()
   m_cancel = false;
   m_done = 0;
   m_total = 0;
+  m_amount = 0;
   common::runOffUiThread(work, onTick);
   m_busy = false;
 }

@@ -32,6 +32,8 @@ public:
   RunStage stage() const { return RunStage(m_stage.load(std::memory_order_relaxed)); }
   qint64 done() const { return m_done.load(std::memory_order_relaxed); }
   qint64 total() const { return m_total.load(std::memory_order_relaxed); }
+  // The running total the stage reports besides the items (bytes saved so far).
+  qint64 amount() const { return m_amount.load(std::memory_order_relaxed); }
 
 private:
   bool m_busy = false;
@@ -39,6 +41,7 @@ private:
   std::atomic_int m_stage{0};
   std::atomic<qint64> m_done{0};
   std::atomic<qint64> m_total{0};
+  std::atomic<qint64> m_amount{0};
 };
 
 }  // namespace vantorim::garbage::gui

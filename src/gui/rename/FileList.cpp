@@ -114,7 +114,10 @@ int TFileList::currentRow() const { return m_grid->currentRow(); }
 void TFileList::setCurrentRow(int row) { m_grid->setCurrentRow(row); }
 
 void TFileList::showEntries(int selectRow) {
-  const QSignalBlocker block(m_grid->model());
+  // The model must tell the view about the new rows (a blocked model leaves
+  // the view empty); only the reordering reaction is held back meanwhile.
+  const bool was = m_showing;
+  m_showing = true;
   m_grid->clear();
   for (const QString& path : m_list.entries()) {
     auto* item = new QListWidgetItem(fileNameOf(path), m_grid);
@@ -122,9 +125,11 @@ void TFileList::showEntries(int selectRow) {
     item->setToolTip(path);
   }
   if (selectRow >= 0 && selectRow < m_grid->count()) m_grid->setCurrentRow(selectRow);
+  m_showing = was;
 }
 
 void TFileList::syncFromGrid() {
+  if (m_showing) return;
   QStringList paths;
   for (int i = 0; i < m_grid->count(); ++i) paths << m_grid->item(i)->data(kPathRole).toString();
   m_list.clear();

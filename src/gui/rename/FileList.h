@@ -70,6 +70,7 @@ private:
   rename::OrderedFileList m_list;
   gui::ExplorerInterface* m_explorer = nullptr;
   TflLayout m_layout = flRight;
+  bool m_showing = false;  // the rows are being rebuilt from the entries
   QWidget* m_strip;
   QLabel* m_title;
   QToolButton* m_add;

@@ -597,7 +597,13 @@ void TFileRename::applyLanguage() {
 int TFileRename::mode() const { return radioIndex(c.modeGroup); }
 
 void TFileRename::setMode(int m) {
-  if (m >= 0 && m < kGeneralModeCount) c.modes[m]->setChecked(true);
+  if (m < 0 || m >= kGeneralModeCount) return;
+  // Choosing the mode already chosen still applies its rules (the recursive
+  // box of modes 0-2, the page), which another layer may have changed.
+  if (m == mode())
+    modeChanged(m);
+  else
+    c.modes[m]->setChecked(true);
 }
 
 void TFileRename::modeChanged(int m) {

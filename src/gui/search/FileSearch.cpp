@@ -211,8 +211,13 @@ QWidget* TFileSearch::buildButtons() {
   m_kit.caption(c.stop, "Stop");
   c.stop->setEnabled(false);
   c.marquee = new common::TMarqueeProgressBar(w);
-  c.marquee->setVisible(false);
   c.marquee->setFixedHeight(12);
+  // The bar keeps its room while hidden, so the buttons stay where they are
+  // when a search starts and a click meant for Stop lands on Stop.
+  QSizePolicy keep = c.marquee->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  c.marquee->setSizePolicy(keep);
+  c.marquee->setVisible(false);
   v->addWidget(c.find);
   v->addWidget(c.stop);
   v->addWidget(c.marquee, 1);

@@ -17,6 +17,9 @@
 
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 using namespace vantorim::garbage;
 using vantorim::test::TempDir;
 using vantorim::test::readAll;
@@ -251,6 +254,27 @@ TEST(JpegReduce, CommentAndTrailingData) {
   const JpegReduceResult r = ReduceJpegFiles({path}, o);
   EXPECT_EQ(r.savings, s.comment.size() + 100);
   EXPECT_EQ(readAll(path), QByteArray("\xFF\xD8") + s.app0 + s.app1 + s.app1 + s.comment + s.image);
+}
+
+// The savings so far go out with each file's progress, so a window can show
+// them growing during the run.
+TEST(JpegReduce, ProgressCarriesTheSavingsAfterEachFile) {
+  TempDir dir;
+  const SampleJpeg s;
+  const QString a = dir.write("a.jpg", s.bytes());
+  const QString broken = dir.write("b.jpg", "not a picture");
+  const QString c = dir.write("c.jpg", s.bytes());
+  JpegReduceOptions o;
+  o.trailingData = true;
+  o.workingDirectory = dir.mkdir("work");
+  std::vector<std::pair<qint64, qint64>> seen;  // (done, amount)
+  RunControl control;
+  control.progress = [&](const RunProgress& p) {
+    if (p.stage == RunStage::ReduceJpegs) seen.emplace_back(p.done, p.amount);
+  };
+  const JpegReduceResult r = ReduceJpegFiles({a, broken, c}, o, control);
+  EXPECT_EQ(r.savings, 200);
+  EXPECT_EQ(seen, (std::vector<std::pair<qint64, qint64>>{{1, 100}, {2, 100}, {3, 200}}));
 }
 
 TEST(JpegReduce, RefusalsChangeNothing) {

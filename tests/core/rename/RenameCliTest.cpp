@@ -83,6 +83,24 @@ TEST(RenameCli, BadInputChangesNothing) {
   EXPECT_FALSE(QFileInfo::exists(dir.path("l")));
 }
 
+// Changing the extension of every file needs no old extension; without
+// --all-ext the old one is required and nothing changes.
+TEST(RenameCli, ExtensionOfEveryFileWithoutOldExtension) {
+  TempDir dir;
+  dir.write("e/a.txt", "a");
+  dir.write("e/b", "b");
+  const CliRun refused = cli({"--mode", "extension", "--new-ext", "*.dat", dir.path("e")});
+  EXPECT_EQ(refused.rc, 2);
+  EXPECT_TRUE(QFileInfo::exists(dir.path("e/a.txt")));
+  const CliRun run =
+      cli({"--mode", "extension", "--all-ext", "--new-ext", "*.dat", "--log", dir.path("l"), dir.path("e")});
+  EXPECT_EQ(run.rc, 0) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains("terminate"));
+  EXPECT_EQ(vantorim::test::readAll(dir.path("e/a.dat")), "a");
+  EXPECT_EQ(vantorim::test::readAll(dir.path("e/b.dat")), "b");
+  EXPECT_FALSE(QFileInfo::exists(dir.path("e/a.txt")));
+}
+
 }  // namespace
 
 // A folder argument takes its files in the natural order the window shows
