@@ -35,24 +35,65 @@ QString stoppedByLogText(const QString& logPath, const QString& why, qsizetype d
                                      : QStringLiteral(" (with entries never carried out, which undo leaves alone): undo with --undo"));
 }
 
-int reportLogUndo(const QString& command, const QString& logPath, const common::UndoOutcome& undo, bool asJson) {
-  if (asJson) {
-    printJson(QJsonObject{{"log", logPath}, {"logRead", undo.logRead}, {"restored", double(undo.restored)},
-                          {"failed", double(undo.failed)}, {"notCarriedOut", double(undo.notCarriedOut)},
-                          {"cutLines", double(undo.cutLines)}});
-  }
+namespace {
+
+QJsonObject undoJson(const QString& logPath, const common::UndoOutcome& undo) {
+  return QJsonObject{{"log", logPath}, {"logRead", undo.logRead}, {"restored", double(undo.restored)},
+                     {"failed", double(undo.failed)}, {"notCarriedOut", double(undo.notCarriedOut)},
+                     {"cutLines", double(undo.cutLines)}};
+}
+
+// 2, with the reason, when the log cannot be read or holds nothing to undo.
+std::optional<int> refuseUnusableLog(const QString& command, const QString& logPath, const common::UndoOutcome& undo) {
   if (!undo.logRead) {
     err() << "vantorim-cli " << command << ": cannot read the log " << logPath << " (" << undo.readError
           << "); nothing undone\n";
     return kExitRefused;
   }
-  if (undo.empty() || (undo.restored + undo.failed + undo.notCarriedOut == 0)) {
+  if (undo.restored + undo.failed + undo.notCarriedOut == 0) {
     err() << "vantorim-cli " << command << ": the log " << logPath
           << (undo.cutLines > 0 ? " holds no complete entry" : " is empty") << "; nothing undone\n";
     return kExitRefused;
   }
-  if (!asJson) err() << undoSummary(undo.restored, undo.failed, undo.notCarriedOut, undo.cutLines) << '\n';
+  return std::nullopt;
+}
+
+void printFailedPairs(const common::UndoOutcome& undo) {
+  for (qsizetype i = 0; i < undo.failedPairs.size(); ++i)
+    err() << "failed: " << undo.failedPairs[i].after << " -> " << undo.failedPairs[i].before << ": "
+          << undo.reasons.value(i) << '\n';
+}
+
+}  // namespace
+
+int reportLogUndo(const QString& command, const QString& logPath, const common::UndoOutcome& undo, bool asJson) {
+  if (asJson) printJson(undoJson(logPath, undo));
+  if (const auto refused = refuseUnusableLog(command, logPath, undo)) return *refused;
+  if (!asJson) {
+    printFailedPairs(undo);
+    err() << undoSummary(undo.restored, undo.failed, undo.notCarriedOut, undo.cutLines) << '\n';
+  }
   return undo.failed == 0 ? kExitOk : kExitSomeFailed;
+}
+
+int reportSortUndo(const QString& command, const QString& logPath, const fileops::SortUndoOutcome& undo, bool asJson,
+                   const char* folderKind) {
+  const common::UndoOutcome& moves = undo.moves;
+  if (asJson) {
+    QJsonObject o = undoJson(logPath, moves);
+    o["foldersRemoved"] = double(undo.foldersRemoved);
+    o["folderListError"] = undo.folderListError;
+    printJson(o);
+  }
+  if (const auto refused = refuseUnusableLog(command, logPath, moves)) return *refused;
+  if (!asJson) {
+    printFailedPairs(moves);
+    err() << undoSummary(moves.restored, moves.failed, moves.notCarriedOut, moves.cutLines) << "; "
+          << undo.foldersRemoved << ' ' << folderKind << " folders removed\n";
+    if (!undo.folderListError.isEmpty())
+      err() << "the list of " << folderKind << " folders was not used: " << undo.folderListError << '\n';
+  }
+  return moves.failed == 0 ? kExitOk : kExitSomeFailed;
 }
 
 std::optional<int> parseArguments(QCommandLineParser& parser, const QString& name,

@@ -3,6 +3,7 @@
 // settings they follow, path checks and JSON output.
 
 #include "core/common/OperationLog.h"
+#include "core/fileops/FileSorting.h"
 #include "core/garbage/RunControl.h"
 
 #include <QCommandLineParser>
@@ -71,6 +72,10 @@ QString stoppedByLogText(const QString& logPath, const QString& why, qsizetype d
 // error, or JSON) and gives the exit status: 2 when the log cannot be read or
 // holds nothing to undo, 1 when an entry was not restored, else 0.
 int reportLogUndo(const QString& command, const QString& logPath, const common::UndoOutcome& undo, bool asJson);
+// The same for the undo of a sort into folders, with the folders removed
+// (`folderKind`: "group", "artist").
+int reportSortUndo(const QString& command, const QString& logPath, const fileops::SortUndoOutcome& undo, bool asJson,
+                   const char* folderKind);
 inline void printJson(const QJsonObject& object) { printJsonValue(QJsonValue(object)); }
 
 // The --quiet option of the commands that show a progress line.

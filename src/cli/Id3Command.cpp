@@ -158,33 +158,7 @@ int runSortInto(const QStringList& files, const QString& target, bool copy, cons
 }
 
 int runUndo(const QString& logPath, bool json) {
-  const vantorim::fileops::SortUndoOutcome u = vantorim::fileops::undoSort(logPath);
-  const vantorim::common::UndoOutcome& m = u.moves;
-  if (!m.logRead) {
-    err() << "vantorim-cli id3: the log " << logPath << " cannot be read (" << m.readError << "); nothing was undone\n";
-    return support::kExitRefused;
-  }
-  if (json)
-    support::printJson({{"log", logPath}, {"logRead", m.logRead}, {"restored", double(m.restored)},
-                        {"failed", double(m.failed)}, {"notCarriedOut", double(m.notCarriedOut)},
-                        {"cutLines", double(m.cutLines)}, {"foldersRemoved", double(u.foldersRemoved)}});
-  if (m.restored + m.failed + m.notCarriedOut == 0) {
-    err() << "vantorim-cli id3: the log " << logPath
-          << (m.cutLines > 0 ? " holds no complete entry (its end was cut off)" : " holds no moves")
-          << "; nothing was undone\n";
-    return support::kExitRefused;
-  }
-  if (!json) {
-    for (const QString& r : m.reasons) err() << "failed: " << r << '\n';
-    err() << m.restored << " moved back";
-    if (m.failed > 0) err() << ", " << m.failed << " could not be moved back";
-    if (m.notCarriedOut > 0) err() << ", " << m.notCarriedOut << " recorded but never moved (left alone)";
-    err() << ", " << u.foldersRemoved << " artist folders removed\n";
-    if (m.cutLines > 0)
-      err() << "the log ends in an entry that was cut off (" << m.cutLines
-            << " lines); it was not read, only the complete entries were undone\n";
-  }
-  return m.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
+  return support::reportSortUndo("id3", logPath, vantorim::fileops::undoSort(logPath), json, "artist");
 }
 
 int runId3(const QStringList& args) {

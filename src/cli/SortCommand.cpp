@@ -64,43 +64,8 @@ int runSortCommand(const QStringList& args) {
   if (const auto done = support::parseArguments(parser, "sort", args)) return *done;
   const QString logPath = parser.isSet(log) ? support::absolutePath(parser.value(log))
                                             : support::storedChoices().protocolPath();
-  if (parser.isSet(undo)) {
-    const fileops::SortUndoOutcome u = fileops::undoSort(logPath);
-    const common::UndoOutcome& m = u.moves;
-    if (!m.logRead) {
-      err() << "vantorim-cli sort: the log " << logPath << " cannot be read (" << m.readError << "); nothing was undone\n";
-      return support::kExitRefused;
-    }
-    const bool nothingRead = m.restored + m.failed + m.notCarriedOut == 0;
-    if (parser.isSet(json)) {
-      out() << QJsonDocument(QJsonObject{{"log", logPath}, {"logRead", m.logRead}, {"restored", double(m.restored)},
-                                         {"failed", double(m.failed)}, {"notCarriedOut", double(m.notCarriedOut)},
-                                         {"cutLines", double(m.cutLines)}, {"foldersRemoved", double(u.foldersRemoved)},
-                                         {"folderListError", u.folderListError}})
-                   .toJson();
-    }
-    if (nothingRead) {
-      err() << "vantorim-cli sort: the log " << logPath
-            << (m.cutLines > 0 ? " holds no complete entry (its end was cut off)" : " holds no moves")
-            << "; nothing was undone\n";
-      return support::kExitRefused;
-    }
-    if (!parser.isSet(json)) {
-      for (qsizetype i = 0; i < m.failedPairs.size(); ++i)
-        err() << "failed: " << m.failedPairs[i].after << " -> " << m.failedPairs[i].before << ": " << m.reasons.value(i)
-              << '\n';
-      err() << m.restored << " moved back";
-      if (m.failed > 0) err() << ", " << m.failed << " could not be moved back";
-      if (m.notCarriedOut > 0) err() << ", " << m.notCarriedOut << " recorded but never moved (left alone)";
-      err() << ", " << u.foldersRemoved << " group folders removed\n";
-      if (m.cutLines > 0)
-        err() << "the log ends in an entry that was cut off (" << m.cutLines
-              << " lines); it was not read, only the complete entries were undone\n";
-      if (!u.folderListError.isEmpty())
-        err() << "the list of group folders was not used: " << u.folderListError << '\n';
-    }
-    return m.failed == 0 ? support::kExitOk : support::kExitSomeFailed;
-  }
+  if (parser.isSet(undo))
+    return support::reportSortUndo("sort", logPath, fileops::undoSort(logPath), parser.isSet(json), "group");
 
   fileops::SortSettings s;
   int criterion = -1;
