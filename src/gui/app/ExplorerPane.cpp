@@ -190,12 +190,12 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   listLayout->setContentsMargins(0, 0, 0, 0);
   listLayout->setSpacing(0);
   m_thumbs = new ThumbnailCache(this);
-  m_fs = new ExplorerFsModel(this);
-  static NameIconProvider iconProvider;
-  m_fs->setIconProvider(&iconProvider);
-  m_fs->setReadOnly(false);  // drops move and copy; renames go through the proxy
   m_proxy = new ExplorerListModel(this, m_combo, m_thumbs);
-  m_proxy->setSourceModel(m_fs);
+  m_refreshTimer = new QTimer(this);
+  m_refreshTimer->setSingleShot(true);
+  m_refreshTimer->setInterval(0);
+  connect(m_refreshTimer, &QTimer::timeout, this, &ExplorerPane::flushRefresh);
+  makeListModel();
   m_proxy->renameFailed = [this](const QString& why) { reportRenameFailure(why); };
   m_views = new QStackedWidget(listPanel);
   m_listView = new QListView(m_views);
@@ -325,22 +325,19 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { m_markCache.reset(); });
   connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { m_markCache.reset(); });
   connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ExplorerPane::onSelectionChanged);
-  connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { updateStatusBar(); });
+  // Rows arrive and leave in bursts (a re-read, files removed elsewhere): the
+  // status bar, which walks every marked row, is brought up to date once after
+  // the burst, not once per row.
+  connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { requestRefresh(false); });
   connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
     if (parent == m_listView->rootIndex()) widenListColumn(first, last);
   });
   connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { fitListColumn(); });
   connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { fitListColumn(); });
-  connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateStatusBar(); });
+  connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { requestRefresh(false); });
   // A changed filter (folders only, hidden items) reaches the list as a new layout, not as removed rows.
-  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateStatusBar(); });
-  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { updateStatusBar(); });
-  connect(m_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-    if (withSlash(path) != m_folder) return;
-    updateStatusBar();
-    queueAllThumbnails();
-    countLeftOutEntries();
-  });
+  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { requestRefresh(false); });
+  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { requestRefresh(false); });
 
   buildDriveBar();
   buildSpecialBar();
@@ -437,11 +434,55 @@ void ExplorerPane::setLanguage(app::TLanguage language) {
   retranslate();
 }
 
-void ExplorerPane::applyModelFilter() {
+QDir::Filters ExplorerPane::listFilter() const {
   QDir::Filters f = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives;
   if (!m_foldersOnly) f |= QDir::Files | QDir::System;
   if (m_showHidden) f |= QDir::Hidden;
-  m_fs->setFilter(f);
+  return f;
+}
+
+void ExplorerPane::makeListModel() {
+  // A fresh model reads the folder from scratch. QFileSystemModel keeps every
+  // entry it once listed and, on a re-read, drops the ones gone one row at a
+  // time; after a run that renamed thousands of files that meant thousands of
+  // removals, each moving the marks and the views, for minutes.
+  ExplorerFsModel* old = m_fs;
+  m_fs = new ExplorerFsModel(this);
+  static NameIconProvider iconProvider;
+  m_fs->setIconProvider(&iconProvider);
+  m_fs->setReadOnly(false);  // drops move and copy; renames go through the proxy
+  m_fs->setFilter(listFilter());
+  if (old) {
+    m_fs->setHeaderTexts({tr2("Name"), tr2("Size"), tr2("Type"), tr2("Modified"), tr2("Attributes")});
+    // The order the user chose in the report view stays.
+    m_fs->sort(m_reportView->header()->sortIndicatorSection(), m_reportView->header()->sortIndicatorOrder());
+  }
+  connect(m_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    if (withSlash(path) != m_folder) return;
+    updateStatusBar();
+    queueAllThumbnails();
+    countLeftOutEntries();
+    // After the model's own sort of the new rows, which is queued the same way.
+    if (m_restore) QTimer::singleShot(0, this, [this] { applyRestore(); });
+  });
+  m_proxy->setSourceModel(m_fs);
+  if (old) {
+    old->disconnect(this);
+    old->deleteLater();
+  }
+}
+
+void ExplorerPane::applyRestore() {
+  if (!m_restore) return;
+  const Restore r = std::move(*m_restore);
+  m_restore.reset();
+  markPaths(r.marks);
+  currentView()->verticalScrollBar()->setValue(r.vscroll);
+  currentView()->horizontalScrollBar()->setValue(r.hscroll);
+}
+
+void ExplorerPane::applyModelFilter() {
+  m_fs->setFilter(listFilter());
   QDir::Filters t = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives;
   if (m_showHidden) t |= QDir::Hidden;
   m_treeModel->setFilter(t);
@@ -576,6 +617,9 @@ bool ExplorerPane::setRoot(const QString& folder) {
   }
   m_treeFollow = true;
   showFolderInTree();
+  m_restore.reset();
+  m_marksChanged = false;  // told right here
+  m_refreshTimer->stop();
   updateStatusBar();
   Q_EMIT folderChanged(m_folder);
   Q_EMIT changed(this);
@@ -747,33 +791,60 @@ void ExplorerPane::beginUpdate() {
 
 void ExplorerPane::endUpdate() {
   if (m_updateDepth > 0 && --m_updateDepth == 0) {
-    m_fs->setOption(QFileSystemModel::DontWatchForChanges, false);
     currentView()->setUpdatesEnabled(true);
-    rebuild();
+    rebuild();  // with a fresh model, which watches the folder again
   }
 }
 
 void ExplorerPane::rebuild() {
-  const QStringList marks = selectedPaths();
-  const int vscroll = currentView()->verticalScrollBar()->value();
-  const int hscroll = currentView()->horizontalScrollBar()->value();
+  // The marks named while the list was paused (a run's new names), else the
+  // ones it had; both are taken once the folder has been read again.
+  Restore restore;
+  if (m_marksAfterPause) restore.marks = std::move(*m_marksAfterPause);
+  else restore.marks = m_restore ? m_restore->marks : selectedPaths();
+  m_marksAfterPause.reset();
+  restore.vscroll = m_restore ? m_restore->vscroll : currentView()->verticalScrollBar()->value();
+  restore.hscroll = m_restore ? m_restore->hscroll : currentView()->horizontalScrollBar()->value();
   const QString folder = m_folder;
-  // A fresh root re-reads the folder; QFileSystemModel keeps no stale entries then.
-  m_fs->setRootPath(QString());
+  makeListModel();
   setRoot(folder);
-  setMarkedPaths(marks);
-  currentView()->verticalScrollBar()->setValue(vscroll);
-  currentView()->horizontalScrollBar()->setValue(hscroll);
+  m_restore = std::move(restore);
 }
 
 void ExplorerPane::setMarkedPaths(const QStringList& paths) {
+  if (m_updateDepth > 0) {
+    // Paused for a run: the model still holds the old names. These marks are
+    // taken when the folder has been read again at the end of the pause.
+    m_marksAfterPause = paths;
+    return;
+  }
+  m_restore.reset();
+  markPaths(paths);
+}
+
+void ExplorerPane::markPaths(const QStringList& paths) {
+  // Paths in the shown folder are found by one pass over its rows; looking
+  // each up in the model walks its path and was slow for thousands.
   const QModelIndex root = m_listView->rootIndex();
+  QSet<QString> names;
   std::vector<int> rows;
-  for (const QString& p : paths) {
-    const QModelIndex i = m_proxy->mapFromSource(m_fs->index(p));
-    if (i.isValid() && i.parent() == root) rows.push_back(i.row());
+  for (const QString& path : paths) {
+    QString p = path;
+    if (p.size() > 1 && p.endsWith('/')) p.chop(1);
+    const qsizetype slash = p.lastIndexOf('/');
+    if (slash >= 0 && QStringView(p).left(slash + 1) == m_folder) {
+      names.insert(p.mid(slash + 1));
+    } else {
+      const QModelIndex i = m_proxy->mapFromSource(m_fs->index(p));
+      if (i.isValid() && i.parent() == root) rows.push_back(i.row());
+    }
+  }
+  if (!names.isEmpty()) {
+    for (int r = 0, n = m_proxy->rowCount(root); r < n; ++r)
+      if (names.contains(m_fs->fileName(m_proxy->mapToSource(m_proxy->index(r, 0, root))))) rows.push_back(r);
   }
   m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
+  flushRefresh();  // whoever set the marks sees the status bar and the panels follow at once
 }
 
 void ExplorerPane::markAll(bool foldersPage) {
@@ -784,7 +855,9 @@ void ExplorerPane::markAll(bool foldersPage) {
     const QModelIndex s = m_proxy->mapToSource(m_proxy->index(r, 0, root));
     if (app::markAllSelects(m_fs->isDir(s), m_fs->fileName(s), foldersPage)) rows.push_back(r);
   }
+  m_restore.reset();
   m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
+  flushRefresh();
   focusList();
 }
 
@@ -826,9 +899,23 @@ void ExplorerPane::showLeftOut(qsizetype count) {
 }
 
 void ExplorerPane::onSelectionChanged() {
+  // The marks can change many times in one go (rows of a re-read arriving or
+  // leaving); the status bar and the panels that follow the marks are told
+  // once, when the event loop comes round again.
   m_markCache.reset();
+  requestRefresh(true);
+}
+
+void ExplorerPane::requestRefresh(bool marksChanged) {
+  if (marksChanged) m_marksChanged = true;
+  if (!m_refreshTimer->isActive()) m_refreshTimer->start();
+}
+
+void ExplorerPane::flushRefresh() {
+  m_refreshTimer->stop();
+  const bool marksChanged = std::exchange(m_marksChanged, false);
   updateStatusBar();
-  Q_EMIT changed(this);
+  if (marksChanged) Q_EMIT changed(this);
 }
 
 void ExplorerPane::activate(const QModelIndex& index) {

@@ -17,6 +17,7 @@
 #include "gui/viewer/ThumbForm.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
@@ -37,6 +38,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantorim::gui {
 
@@ -257,10 +260,11 @@ QWidget* TFormHaupt::makePanelPage(PanelId id, QWidget* parent) {
   auto* page = new QWidget(parent);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (const ToolPanelFactory f = ToolPanelRegistry::instance().factory(id)) {
-    ToolPanel* p = f(page);
-    m_panels[int(id)] = p;
-    layout->addWidget(p->widget());
+  if (ToolPanelRegistry::instance().factory(id)) {
+    // The panel is made when its page is first shown (or first asked for):
+    // making every panel at once, the movie player among them, held up the
+    // start of the program.
+    page->installEventFilter(this);
   } else {
     auto* label = new QLabel(page);
     label->setAlignment(Qt::AlignCenter);
@@ -272,6 +276,52 @@ QWidget* TFormHaupt::makePanelPage(PanelId id, QWidget* parent) {
   return page;
 }
 
+ToolPanel* TFormHaupt::panel(PanelId id) const { return const_cast<TFormHaupt*>(this)->ensurePanel(id); }
+
+bool TFormHaupt::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show)
+    for (int i = 0; i < kPanelCount; ++i)
+      if (m_panelHosts[i] == watched && !m_panels[i]) {
+        ensurePanel(PanelId(i));
+        break;
+      }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+ToolPanel* TFormHaupt::ensurePanel(PanelId id) {
+  if (ToolPanel* p = m_panels[int(id)]) return p;
+  QWidget* host = m_panelHosts[int(id)];
+  const ToolPanelFactory f = ToolPanelRegistry::instance().factory(id);
+  if (!host || !f) return nullptr;
+  host->removeEventFilter(this);
+  ToolPanel* p = f(host);
+  m_panels[int(id)] = p;
+  host->layout()->addWidget(p->widget());
+  wirePanel(p);
+  // Fixed links of the rename panels to the pages beside the lists.
+  const PanelId renamers[] = {PanelId::FileRename01, PanelId::FolderRename01};
+  const PanelId linkedPages[] = {PanelId::FileList01, PanelId::FilenamePreview01, PanelId::MP3TagAdjustments};
+  if (std::find(std::begin(renamers), std::end(renamers), id) != std::end(renamers))
+    if (auto* r = dynamic_cast<LinksPanels*>(p))
+      for (PanelId linked : linkedPages)
+        if (ToolPanel* other = ensurePanel(linked)) r->linkPanel(linked, other);
+  if (std::find(std::begin(linkedPages), std::end(linkedPages), id) != std::end(linkedPages))
+    for (PanelId renamer : renamers)
+      if (auto* r = capability<LinksPanels>(renamer)) r->linkPanel(id, p);
+  if (auto* s = dynamic_cast<FillsSearchResults*>(p)) s->setSearchResults(m_search);
+  if (m_ready) {
+    p->setLanguage(app::AppLanguage);
+    p->applySettings(app::AppSettings);
+    if (auto* u = dynamic_cast<UsesExplorer*>(p); u && m_activeList) u->setExplorer(m_activeList);
+    if (auto* u = dynamic_cast<UsesRenamingLibraries*>(p))
+      if (const auto* options = findChild<app::TFormOptionen*>()) u->setRenamingLibraries(options->linkedLibraries());
+    if (host->isVisible()) p->widget()->show();
+    fitToolArea();
+    updateActions();
+  }
+  return p;
+}
+
 void TFormHaupt::setPanel(PanelId id, ToolPanel* p) {
   QWidget* host = m_panelHosts[int(id)];
   if (!host) return;
@@ -279,6 +329,7 @@ void TFormHaupt::setPanel(PanelId id, ToolPanel* p) {
     m_notAvailableLabels.removeAll(l);
     l->hide();
   }
+  host->removeEventFilter(this);  // the registered panel is no longer made
   if (ToolPanel* old = m_panels[int(id)])
     for (CanUndo*& u : m_undoers)
       if (u == dynamic_cast<CanUndo*>(old)) u = nullptr;
@@ -376,14 +427,7 @@ void TFormHaupt::wirePanel(ToolPanel* p) {
 }
 
 void TFormHaupt::wirePanels() {
-  for (ToolPanel* p : m_panels)
-    if (p) wirePanel(p);
-  // Fixed links of the rename panels.
-  for (PanelId id : {PanelId::FileRename01, PanelId::FolderRename01})
-    if (auto* r = capability<LinksPanels>(id))
-      for (PanelId linked : {PanelId::FileList01, PanelId::FilenamePreview01, PanelId::MP3TagAdjustments})
-        if (ToolPanel* other = panel(linked)) r->linkPanel(linked, other);
-  if (auto* s = capability<FillsSearchResults>(PanelId::FileSearch01)) s->setSearchResults(m_search);
+  // The panels are wired as they are made (ensurePanel).
   for (ExplorerPane* pane : m_panes) {
     connect(pane, &ExplorerPane::changed, this, &TFormHaupt::listChanged);
     connect(pane, &ExplorerPane::clicked, this, &TFormHaupt::listClicked);
@@ -413,6 +457,7 @@ void TFormHaupt::FormCreate() {
   m_lastLeftFolder = m_panes[0]->currentFolder();
   m_lastRightFolder = m_panes[1]->currentFolder();
   pointPanelsAt(m_panes[0], true);
+  m_ready = true;
   ApplyLanguage();
   SetDualPane(true);
   updateActions();

@@ -67,11 +67,14 @@ public:
   QAction* actionPreview() const { return m_actPreview; }
   QAction* viewAction(ViewMode mode) const { return m_viewActions[int(mode)]; }
   const app::UndoBook& undoBook() const { return m_undo; }
-  ToolPanel* panel(PanelId id) const { return m_panels[int(id)]; }
-  // The panel `id` as capability `C`; null when it lacks it or does not exist.
+  // The panel `id`, made now when its page has not been shown yet; null when
+  // no such panel is registered.
+  ToolPanel* panel(PanelId id) const;
+  // The panel `id` as capability `C`; null when it lacks it or has not been made
+  // (a panel is made when its page is first shown).
   template <class C>
   C* capability(PanelId id) const {
-    return dynamic_cast<C*>(panel(id));
+    return dynamic_cast<C*>(m_panels[int(id)]);
   }
   // The tool panel on the page the user sees.
   PanelId currentToolPanel() const;
@@ -99,6 +102,8 @@ public Q_SLOTS:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // Makes a panel when its page is first shown.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -109,6 +114,8 @@ private:
   void onItemHovered(int side, const QString& file, bool onItem);
   void buildToolPages();
   QWidget* makePanelPage(PanelId id, QWidget* parent);
+  // Makes, wires and sets up the panel `id` unless it exists.
+  ToolPanel* ensurePanel(PanelId id);
   void wirePanels();
   void wirePanel(ToolPanel* panel);
   void onPreviewToggled(ToolPanel* sender, bool activated);
@@ -203,6 +210,7 @@ private:
   app::TSHChangeNotify* m_notify = nullptr;
   QPointer<QWidget> m_helpWindow;
   bool m_uninstalling = false;
+  bool m_ready = false;  // set up: panels made from now on get settings, language and list at once
 };
 
 }  // namespace vantorim::gui
