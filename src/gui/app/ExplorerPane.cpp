@@ -840,8 +840,14 @@ void ExplorerPane::markPaths(const QStringList& paths) {
     }
   }
   if (!names.isEmpty()) {
-    for (int r = 0, n = m_proxy->rowCount(root); r < n; ++r)
-      if (names.contains(m_fs->fileName(m_proxy->mapToSource(m_proxy->index(r, 0, root))))) rows.push_back(r);
+    for (int r = 0, n = m_proxy->rowCount(root); r < n && !names.isEmpty(); ++r)
+      if (names.remove(m_fs->fileName(m_proxy->mapToSource(m_proxy->index(r, 0, root))))) rows.push_back(r);
+    // Names the list does not show yet (its folder is still being read) are
+    // looked up one by one; the model adds their rows at once.
+    for (const QString& name : std::as_const(names)) {
+      const QModelIndex i = m_proxy->mapFromSource(m_fs->index(m_folder + name));
+      if (i.isValid() && i.parent() == root) rows.push_back(i.row());
+    }
   }
   m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
   flushRefresh();  // whoever set the marks sees the status bar and the panels follow at once
