@@ -12,7 +12,7 @@
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
   QTimer beat;
   QObject::connect(&beat, &QTimer::timeout, [] {
     const qint64 now = g_clock.elapsed();
+    if (now - g_lastBeat.load() > 150) std::fprintf(stderr, "stall of %lld ms\n", now - g_lastBeat.load());
     g_maxGap = std::max(g_maxGap, now - g_lastBeat.load());
     g_lastBeat = now;
   });

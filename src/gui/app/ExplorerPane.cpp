@@ -588,8 +588,28 @@ void ExplorerPane::widenListColumn(int first, int last) {
   // icon, the gaps around it and the delegate's text margins
   const int decoration = m_listView->iconSize().width() + 3 * m_listView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
   int widest = m_listView->gridSize().width();
-  for (int r = first; r <= last; ++r)
-    widest = std::max(widest, fm.horizontalAdvance(m_proxy->index(r, 0, root).data().toString()) + decoration);
+  // Names in Latin-1 are measured as the sum of their letters' advances
+  // (kerning only narrows a name, so none is cut); laying out every name of
+  // a folder of 20 000 held the window for half a second after each sort.
+  if (m_letterDpi != fm.fontDpi() || m_letterFont != m_listView->font().key()) {
+    m_letterWidths.fill(-1);
+    m_letterDpi = fm.fontDpi();
+    m_letterFont = m_listView->font().key();
+  }
+  for (int r = first; r <= last; ++r) {
+    const QString name = m_proxy->index(r, 0, root).data().toString();
+    int width = 0;
+    for (const QChar c : name) {
+      if (c.unicode() >= m_letterWidths.size()) {
+        width = fm.horizontalAdvance(name);
+        break;
+      }
+      int& w = m_letterWidths[c.unicode()];
+      if (w < 0) w = fm.horizontalAdvance(c);
+      width += w;
+    }
+    widest = std::max(widest, width + decoration);
+  }
   widest = std::min(widest, std::max(kListColumnWidth, m_listView->viewport()->width()));
   if (widest != m_listView->gridSize().width()) m_listView->setGridSize(QSize(widest, kListRowHeight));
 }
@@ -742,6 +762,7 @@ QItemSelection ExplorerPane::rowSelection(std::vector<int> rows) const {
 }
 
 QList<MarkedItem> ExplorerPane::markedItems() const {
+  if (m_pausedMarks) return *m_pausedMarks;
   if (m_markCache && m_markCacheFolder == m_folder) return *m_markCache;
   const QModelIndexList rows = markedRows();
   QList<MarkedItem> items;
@@ -784,8 +805,18 @@ void ExplorerPane::beginUpdate() {
   // For a run that changes many files: neither follow the changes row by row
   // nor repaint; endUpdate() reads the folder once.
   if (m_updateDepth++ == 0) {
-    m_fs->setOption(QFileSystemModel::DontWatchForChanges, true);
+    // The marks, the scroll position and the marked items as the panels read
+    // them are kept for the pause. The list lets go of its model: a model that
+    // still holds the folder re-sorts and re-reads it while the run renames
+    // its files, which held the window for seconds in the middle of a run.
+    m_pausedMarks = markedItems();
+    Restore restore;
+    for (const MarkedItem& m : std::as_const(*m_pausedMarks)) restore.marks << m.path;
+    restore.vscroll = currentView()->verticalScrollBar()->value();
+    restore.hscroll = currentView()->horizontalScrollBar()->value();
     currentView()->setUpdatesEnabled(false);
+    makeListModel();  // holds no folder until the pause ends
+    m_restore = std::move(restore);
   }
 }
 
@@ -800,11 +831,16 @@ void ExplorerPane::rebuild() {
   // The marks named while the list was paused (a run's new names), else the
   // ones it had; both are taken once the folder has been read again.
   Restore restore;
+  if (m_restore) {
+    restore = *m_restore;
+  } else {
+    restore.marks = selectedPaths();
+    restore.vscroll = currentView()->verticalScrollBar()->value();
+    restore.hscroll = currentView()->horizontalScrollBar()->value();
+  }
   if (m_marksAfterPause) restore.marks = std::move(*m_marksAfterPause);
-  else restore.marks = m_restore ? m_restore->marks : selectedPaths();
   m_marksAfterPause.reset();
-  restore.vscroll = m_restore ? m_restore->vscroll : currentView()->verticalScrollBar()->value();
-  restore.hscroll = m_restore ? m_restore->hscroll : currentView()->horizontalScrollBar()->value();
+  m_pausedMarks.reset();
   const QString folder = m_folder;
   makeListModel();
   setRoot(folder);

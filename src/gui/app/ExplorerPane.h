@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -328,8 +329,12 @@ private:
   };
   std::optional<Restore> m_restore;              // waits for the re-read folder
   std::optional<QStringList> m_marksAfterPause;  // named while paused
+  std::optional<QList<MarkedItem>> m_pausedMarks;  // the marks as they were when the pause began
   QTimer* m_refreshTimer = nullptr;
   bool m_marksChanged = false;
+  std::array<int, 256> m_letterWidths{};  // advance of each Latin-1 letter in the list's font; -1 not measured
+  qreal m_letterDpi = -1;
+  QString m_letterFont;
   mutable std::optional<QList<MarkedItem>> m_markCache;
   mutable QString m_markCacheFolder;
   int m_updateDepth = 0;

@@ -1025,7 +1025,11 @@ void TFileRename::RenameFiles() {
   }
   RunRequest req = runRequest(lists, place);
   // Planned before the question: a run with conflicts is refused, nothing changes.
-  const RenamePlan plan = planRename(req);
+  // The plan looks at every target on the disk: for many files it is made off
+  // the UI thread (m_busy keeps other runs and refreshes out meanwhile).
+  RenamePlan plan;
+  if (lists.oldPaths.size() < kPlanOffUiThreadFrom) plan = planRename(req);
+  else common::runOffUiThread([&] { plan = planRename(req); }, {});
   if (plan.hasConflicts()) {
     qCWarning(lcRename) << "run refused:" << plan.conflicts << "conflicts";
     inform(Message::RunConflicts, QString::number(plan.conflicts));
