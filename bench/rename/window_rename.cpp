@@ -155,8 +155,10 @@ int main(int argc, char** argv) {
       return 6;
     }
     if (!waitFor([&] { return shows(first); }, kWatchdogMs)) {
-      std::fprintf(stderr, "the window did not show the result (marked %lld, status \"%s\")\n",
-                   static_cast<long long>(pane->markedItems().size()), qPrintable(pane->statusPanel(1)->text()));
+      std::fprintf(stderr, "the window did not show the result (marked %lld, status \"%s\", preview %lld names from %s)\n",
+                   static_cast<long long>(pane->markedItems().size()), qPrintable(pane->statusPanel(1)->text()),
+                   static_cast<long long>(preview->FileNamesOld().size()),
+                   qPrintable(preview->FileNamesOld().value(0)));
       return 7;
     }
     phase->settled = t.elapsed();

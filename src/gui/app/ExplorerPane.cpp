@@ -336,7 +336,10 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { fitListColumn(); });
   connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { requestRefresh(false); });
   // A changed filter (folders only, hidden items) reaches the list as a new layout, not as removed rows.
-  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { requestRefresh(false); });
+  // A new order (the model sorts rows a moment after they arrive) changes the
+  // order of the marked items, which the panels take as the order to work in.
+  connect(m_proxy, &QAbstractItemModel::layoutChanged, this,
+          [this] { requestRefresh(m_updateDepth == 0 && m_selection->hasSelection()); });
   connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { requestRefresh(false); });
 
   buildDriveBar();
