@@ -10,7 +10,7 @@ here=$(dirname "$0")
 build_gui_bench "$BUILD" "$here/start_bench.cpp" start_bench
 prog=$(realpath "$BUILD/bench/start_bench")
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-for mode in bare window; do
+for mode in bare eager window; do
   for _ in $(seq "$RUNS"); do
     home=$(mktemp -d /tmp/vantorim-bench-start.XXXXXX)
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
