@@ -9,7 +9,9 @@
 #include "gui/search/FileSearch.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
@@ -34,14 +36,19 @@ void resetStalls() {
 // The longest stall up to now, counting the time since the last beat.
 qint64 stallSoFar() { return std::max(g_maxGap, g_clock.elapsed() - g_lastBeat); }
 
+// Runs the event loop (idle in between, so the search's own threads get the
+// cores) until `done` holds; false after `limitMs`.
 bool waitFor(const std::function<bool()>& done, qint64 limitMs) {
   QElapsedTimer t;
   t.start();
-  while (!done()) {
-    if (t.elapsed() > limitMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    if (done() || t.elapsed() > limitMs) loop.quit();
+  });
+  check.start(2);
+  if (!done()) loop.exec();
+  return done();
 }
 
 }  // namespace
@@ -62,6 +69,8 @@ int main(int argc, char** argv) {
   panel.setSearchResults(&list);
   panel.c.fileName->setText(QStringLiteral("*.*"));
   panel.c.location->setText(folder);
+  panel.c.recursive->setChecked(true);
+  panel.c.directory->setChecked(false);  // files only, as the command line lists them
   bool finished = false;
   QObject::connect(&panel, &search::TFileSearch::OnSearchFinished, [&] { finished = true; });
 
@@ -78,7 +87,7 @@ int main(int argc, char** argv) {
   QElapsedTimer t;
   t.start();
   panel.StartSearch();
-  if (!waitFor([&] { return finished && list.resultCount() == expected; }, 120000)) {
+  if (!waitFor([&] { return finished; }, 120000) || list.resultCount() != expected) {
     std::fprintf(stderr, "the search found %d, not %d\n", list.resultCount(), expected);
     return 3;
   }
