@@ -260,11 +260,14 @@ QWidget* TFormHaupt::makePanelPage(PanelId id, QWidget* parent) {
   auto* page = new QWidget(parent);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
+  m_panelHosts[int(id)] = page;
   if (ToolPanelRegistry::instance().factory(id)) {
-    // The panel is made when its page is first shown (or first asked for):
-    // making every panel at once, the movie player among them, held up the
-    // start of the program.
-    page->installEventFilter(this);
+    // The pages beside the lists (the viewer with its movie player among
+    // them, whose start alone took a quarter of a second) are made when first
+    // shown or asked for. The tool pages are made now: the tool area takes
+    // the height the tallest of them needs, and keeps it.
+    if (parent == m_notebook[0] || parent == m_notebook[1]) page->installEventFilter(this);
+    else ensurePanel(id);
   } else {
     auto* label = new QLabel(page);
     label->setAlignment(Qt::AlignCenter);
@@ -272,7 +275,6 @@ QWidget* TFormHaupt::makePanelPage(PanelId id, QWidget* parent) {
     layout->addWidget(label);
     m_notAvailableLabels << label;
   }
-  m_panelHosts[int(id)] = page;
   return page;
 }
 

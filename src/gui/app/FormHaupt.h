@@ -67,11 +67,11 @@ public:
   QAction* actionPreview() const { return m_actPreview; }
   QAction* viewAction(ViewMode mode) const { return m_viewActions[int(mode)]; }
   const app::UndoBook& undoBook() const { return m_undo; }
-  // The panel `id`, made now when its page has not been shown yet; null when
-  // no such panel is registered.
+  // The panel `id`; a page beside the lists that has not been shown yet is made
+  // now. Null when no such panel is registered.
   ToolPanel* panel(PanelId id) const;
   // The panel `id` as capability `C`; null when it lacks it or has not been made
-  // (a panel is made when its page is first shown).
+  // (the pages beside the lists are made when first shown).
   template <class C>
   C* capability(PanelId id) const {
     return dynamic_cast<C*>(m_panels[int(id)]);
