@@ -53,3 +53,16 @@ test "$(ls "$WORK/w" | head -1)" = img_000001.jpg
 echo "== the TTF layer's preview over 2 000 fonts: time and the longest wait of the event loop"
 build_gui_bench "$BUILD" "$here/ttf_bench.cpp" rename_ttf_bench
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$BUILD/bench/rename_ttf_bench" 2000
+
+echo "== renaming the files the explorer shows, with the real main window (2 000 and 20 000 files, preview off and on)"
+build_gui_bench "$BUILD" "$here/window_rename.cpp" rename_window_rename
+for count in 2000 20000; do
+  for preview in off preview; do
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$BUILD/bench/rename_window_rename" "$count" "$preview"
+  done
+  make_tree "$WORK/c$count" "$count"
+  hyperfine --runs 5 -n "vantorim-cli rename ($count files)" \
+    --prepare "$CLI rename --undo --log $LOG > /dev/null 2>&1 || true" \
+    "$CLI rename --mode number --base Urlaub_ --digits 5 --start 1 --log $LOG $WORK/c$count"
+  $CLI rename --undo --log "$LOG" > /dev/null 2>&1
+done

@@ -347,7 +347,8 @@ private Q_SLOTS:
       QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
       QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(second).center());
       QCOMPARE(pane->markedItems().size(), 2);
-      QCOMPARE(pane->statusPanel(1)->text(), QStringLiteral("Markiert: 2"));
+      // The status bar follows the marks when the event loop comes round.
+      QTRY_COMPARE(pane->statusPanel(1)->text(), QStringLiteral("Markiert: 2"));
       QCOMPARE(pane->statusPanel(2)->text(), QStringLiteral("30 Bytes"));
       QCOMPARE(QFileInfo(pane->firstSelectedPath()).fileName(), QStringLiteral("a.txt"));
     }

@@ -500,7 +500,7 @@ void TFindFile::run() {
           pool->enterFolder(e.folderFd(), e.folder());
           poolFolder = &e.folder();
         }
-        if (Details) bits |= attributes.read(e, kAttributeBits & ~s.AttributesToRead);
+        if (Details && DetailAttributes) bits |= attributes.read(e, kAttributeBits & ~s.AttributesToRead);
         pool->add(raw, bits, e.depth() + 1, e.kind(), Details ? &e.stat() : nullptr);
         return true;
       }
@@ -512,7 +512,7 @@ void TFindFile::run() {
       info.Kind = e.kind();
       info.Level = e.depth() + 1;
       if (Details) {
-        bits |= attributes.read(e, kAttributeBits & ~s.AttributesToRead);
+        if (DetailAttributes) bits |= attributes.read(e, kAttributeBits & ~s.AttributesToRead);
         const platform::EntryStat& st = e.stat();
         if (st.ok) fillDetails(info, st);
       }

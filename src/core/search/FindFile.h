@@ -65,6 +65,10 @@ public:
   bool Threaded = false;
   QThread::Priority ThreadPriority = QThread::NormalPriority;
   bool Details = true;     // read size, times and inode of every match
+  // With Details: also read the attribute bits of every match that the
+  // criteria did not need (one extended-attribute read per match). A caller
+  // that shows no attributes leaves it off.
+  bool DetailAttributes = true;
   int ContentThreads = 0;  // threads that read file contents; 0 picks by the machine
 
   FileMatchHandler OnFileMatch;

@@ -190,12 +190,12 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   listLayout->setContentsMargins(0, 0, 0, 0);
   listLayout->setSpacing(0);
   m_thumbs = new ThumbnailCache(this);
-  m_fs = new ExplorerFsModel(this);
-  static NameIconProvider iconProvider;
-  m_fs->setIconProvider(&iconProvider);
-  m_fs->setReadOnly(false);  // drops move and copy; renames go through the proxy
   m_proxy = new ExplorerListModel(this, m_combo, m_thumbs);
-  m_proxy->setSourceModel(m_fs);
+  m_refreshTimer = new QTimer(this);
+  m_refreshTimer->setSingleShot(true);
+  m_refreshTimer->setInterval(0);
+  connect(m_refreshTimer, &QTimer::timeout, this, &ExplorerPane::flushRefresh);
+  makeListModel();
   m_proxy->renameFailed = [this](const QString& why) { reportRenameFailure(why); };
   m_views = new QStackedWidget(listPanel);
   m_listView = new QListView(m_views);
@@ -325,22 +325,22 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { m_markCache.reset(); });
   connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { m_markCache.reset(); });
   connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ExplorerPane::onSelectionChanged);
-  connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { updateStatusBar(); });
+  // Rows arrive and leave in bursts (a re-read, files removed elsewhere): the
+  // status bar, which walks every marked row, is brought up to date once after
+  // the burst, not once per row.
+  connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { requestRefresh(false); });
   connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
     if (parent == m_listView->rootIndex()) widenListColumn(first, last);
   });
   connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { fitListColumn(); });
   connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { fitListColumn(); });
-  connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateStatusBar(); });
+  connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { requestRefresh(false); });
   // A changed filter (folders only, hidden items) reaches the list as a new layout, not as removed rows.
-  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { updateStatusBar(); });
-  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { updateStatusBar(); });
-  connect(m_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-    if (withSlash(path) != m_folder) return;
-    updateStatusBar();
-    queueAllThumbnails();
-    countLeftOutEntries();
-  });
+  // A new order (the model sorts rows a moment after they arrive) changes the
+  // order of the marked items, which the panels take as the order to work in.
+  connect(m_proxy, &QAbstractItemModel::layoutChanged, this,
+          [this] { requestRefresh(m_updateDepth == 0 && m_selection->hasSelection()); });
+  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { requestRefresh(false); });
 
   buildDriveBar();
   buildSpecialBar();
@@ -437,11 +437,55 @@ void ExplorerPane::setLanguage(app::TLanguage language) {
   retranslate();
 }
 
-void ExplorerPane::applyModelFilter() {
+QDir::Filters ExplorerPane::listFilter() const {
   QDir::Filters f = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives;
   if (!m_foldersOnly) f |= QDir::Files | QDir::System;
   if (m_showHidden) f |= QDir::Hidden;
-  m_fs->setFilter(f);
+  return f;
+}
+
+void ExplorerPane::makeListModel() {
+  // A fresh model reads the folder from scratch. QFileSystemModel keeps every
+  // entry it once listed and, on a re-read, drops the ones gone one row at a
+  // time; after a run that renamed thousands of files that meant thousands of
+  // removals, each moving the marks and the views, for minutes.
+  ExplorerFsModel* old = m_fs;
+  m_fs = new ExplorerFsModel(this);
+  static NameIconProvider iconProvider;
+  m_fs->setIconProvider(&iconProvider);
+  m_fs->setReadOnly(false);  // drops move and copy; renames go through the proxy
+  m_fs->setFilter(listFilter());
+  if (old) {
+    m_fs->setHeaderTexts({tr2("Name"), tr2("Size"), tr2("Type"), tr2("Modified"), tr2("Attributes")});
+    // The order the user chose in the report view stays.
+    m_fs->sort(m_reportView->header()->sortIndicatorSection(), m_reportView->header()->sortIndicatorOrder());
+  }
+  connect(m_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    if (withSlash(path) != m_folder) return;
+    updateStatusBar();
+    queueAllThumbnails();
+    countLeftOutEntries();
+    // After the model's own sort of the new rows, which is queued the same way.
+    if (m_restore) QTimer::singleShot(0, this, [this] { applyRestore(); });
+  });
+  m_proxy->setSourceModel(m_fs);
+  if (old) {
+    old->disconnect(this);
+    old->deleteLater();
+  }
+}
+
+void ExplorerPane::applyRestore() {
+  if (!m_restore) return;
+  const Restore r = std::move(*m_restore);
+  m_restore.reset();
+  markPaths(r.marks);
+  currentView()->verticalScrollBar()->setValue(r.vscroll);
+  currentView()->horizontalScrollBar()->setValue(r.hscroll);
+}
+
+void ExplorerPane::applyModelFilter() {
+  m_fs->setFilter(listFilter());
   QDir::Filters t = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives;
   if (m_showHidden) t |= QDir::Hidden;
   m_treeModel->setFilter(t);
@@ -547,8 +591,28 @@ void ExplorerPane::widenListColumn(int first, int last) {
   // icon, the gaps around it and the delegate's text margins
   const int decoration = m_listView->iconSize().width() + 3 * m_listView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
   int widest = m_listView->gridSize().width();
-  for (int r = first; r <= last; ++r)
-    widest = std::max(widest, fm.horizontalAdvance(m_proxy->index(r, 0, root).data().toString()) + decoration);
+  // Names in Latin-1 are measured as the sum of their letters' advances
+  // (kerning only narrows a name, so none is cut); laying out every name of
+  // a folder of 20 000 held the window for half a second after each sort.
+  if (m_letterDpi != fm.fontDpi() || m_letterFont != m_listView->font().key()) {
+    m_letterWidths.fill(-1);
+    m_letterDpi = fm.fontDpi();
+    m_letterFont = m_listView->font().key();
+  }
+  for (int r = first; r <= last; ++r) {
+    const QString name = m_proxy->index(r, 0, root).data().toString();
+    int width = 0;
+    for (const QChar c : name) {
+      if (c.unicode() >= m_letterWidths.size()) {
+        width = fm.horizontalAdvance(name);
+        break;
+      }
+      int& w = m_letterWidths[c.unicode()];
+      if (w < 0) w = fm.horizontalAdvance(c);
+      width += w;
+    }
+    widest = std::max(widest, width + decoration);
+  }
   widest = std::min(widest, std::max(kListColumnWidth, m_listView->viewport()->width()));
   if (widest != m_listView->gridSize().width()) m_listView->setGridSize(QSize(widest, kListRowHeight));
 }
@@ -576,6 +640,9 @@ bool ExplorerPane::setRoot(const QString& folder) {
   }
   m_treeFollow = true;
   showFolderInTree();
+  m_restore.reset();
+  m_marksChanged = false;  // told right here
+  m_refreshTimer->stop();
   updateStatusBar();
   Q_EMIT folderChanged(m_folder);
   Q_EMIT changed(this);
@@ -698,6 +765,7 @@ QItemSelection ExplorerPane::rowSelection(std::vector<int> rows) const {
 }
 
 QList<MarkedItem> ExplorerPane::markedItems() const {
+  if (m_pausedMarks) return *m_pausedMarks;
   if (m_markCache && m_markCacheFolder == m_folder) return *m_markCache;
   const QModelIndexList rows = markedRows();
   QList<MarkedItem> items;
@@ -740,40 +808,88 @@ void ExplorerPane::beginUpdate() {
   // For a run that changes many files: neither follow the changes row by row
   // nor repaint; endUpdate() reads the folder once.
   if (m_updateDepth++ == 0) {
-    m_fs->setOption(QFileSystemModel::DontWatchForChanges, true);
+    // The marks, the scroll position and the marked items as the panels read
+    // them are kept for the pause. The list lets go of its model: a model that
+    // still holds the folder re-sorts and re-reads it while the run renames
+    // its files, which held the window for seconds in the middle of a run.
+    m_pausedMarks = markedItems();
+    Restore restore;
+    for (const MarkedItem& m : std::as_const(*m_pausedMarks)) restore.marks << m.path;
+    restore.vscroll = currentView()->verticalScrollBar()->value();
+    restore.hscroll = currentView()->horizontalScrollBar()->value();
     currentView()->setUpdatesEnabled(false);
+    makeListModel();  // holds no folder until the pause ends
+    m_restore = std::move(restore);
   }
 }
 
 void ExplorerPane::endUpdate() {
   if (m_updateDepth > 0 && --m_updateDepth == 0) {
-    m_fs->setOption(QFileSystemModel::DontWatchForChanges, false);
     currentView()->setUpdatesEnabled(true);
-    rebuild();
+    rebuild();  // with a fresh model, which watches the folder again
   }
 }
 
 void ExplorerPane::rebuild() {
-  const QStringList marks = selectedPaths();
-  const int vscroll = currentView()->verticalScrollBar()->value();
-  const int hscroll = currentView()->horizontalScrollBar()->value();
+  // The marks named while the list was paused (a run's new names), else the
+  // ones it had; both are taken once the folder has been read again.
+  Restore restore;
+  if (m_restore) {
+    restore = *m_restore;
+  } else {
+    restore.marks = selectedPaths();
+    restore.vscroll = currentView()->verticalScrollBar()->value();
+    restore.hscroll = currentView()->horizontalScrollBar()->value();
+  }
+  if (m_marksAfterPause) restore.marks = std::move(*m_marksAfterPause);
+  m_marksAfterPause.reset();
+  m_pausedMarks.reset();
   const QString folder = m_folder;
-  // A fresh root re-reads the folder; QFileSystemModel keeps no stale entries then.
-  m_fs->setRootPath(QString());
+  makeListModel();
   setRoot(folder);
-  setMarkedPaths(marks);
-  currentView()->verticalScrollBar()->setValue(vscroll);
-  currentView()->horizontalScrollBar()->setValue(hscroll);
+  m_restore = std::move(restore);
 }
 
 void ExplorerPane::setMarkedPaths(const QStringList& paths) {
+  if (m_updateDepth > 0) {
+    // Paused for a run: the model still holds the old names. These marks are
+    // taken when the folder has been read again at the end of the pause.
+    m_marksAfterPause = paths;
+    return;
+  }
+  m_restore.reset();
+  markPaths(paths);
+}
+
+void ExplorerPane::markPaths(const QStringList& paths) {
+  // Paths in the shown folder are found by one pass over its rows; looking
+  // each up in the model walks its path and was slow for thousands.
   const QModelIndex root = m_listView->rootIndex();
+  QSet<QString> names;
   std::vector<int> rows;
-  for (const QString& p : paths) {
-    const QModelIndex i = m_proxy->mapFromSource(m_fs->index(p));
-    if (i.isValid() && i.parent() == root) rows.push_back(i.row());
+  for (const QString& path : paths) {
+    QString p = path;
+    if (p.size() > 1 && p.endsWith('/')) p.chop(1);
+    const qsizetype slash = p.lastIndexOf('/');
+    if (slash >= 0 && QStringView(p).left(slash + 1) == m_folder) {
+      names.insert(p.mid(slash + 1));
+    } else {
+      const QModelIndex i = m_proxy->mapFromSource(m_fs->index(p));
+      if (i.isValid() && i.parent() == root) rows.push_back(i.row());
+    }
+  }
+  if (!names.isEmpty()) {
+    for (int r = 0, n = m_proxy->rowCount(root); r < n && !names.isEmpty(); ++r)
+      if (names.remove(m_fs->fileName(m_proxy->mapToSource(m_proxy->index(r, 0, root))))) rows.push_back(r);
+    // Names the list does not show yet (its folder is still being read) are
+    // looked up one by one; the model adds their rows at once.
+    for (const QString& name : std::as_const(names)) {
+      const QModelIndex i = m_proxy->mapFromSource(m_fs->index(m_folder + name));
+      if (i.isValid() && i.parent() == root) rows.push_back(i.row());
+    }
   }
   m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
+  flushRefresh();  // whoever set the marks sees the status bar and the panels follow at once
 }
 
 void ExplorerPane::markAll(bool foldersPage) {
@@ -784,7 +900,9 @@ void ExplorerPane::markAll(bool foldersPage) {
     const QModelIndex s = m_proxy->mapToSource(m_proxy->index(r, 0, root));
     if (app::markAllSelects(m_fs->isDir(s), m_fs->fileName(s), foldersPage)) rows.push_back(r);
   }
+  m_restore.reset();
   m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
+  flushRefresh();
   focusList();
 }
 
@@ -826,9 +944,23 @@ void ExplorerPane::showLeftOut(qsizetype count) {
 }
 
 void ExplorerPane::onSelectionChanged() {
+  // The marks can change many times in one go (rows of a re-read arriving or
+  // leaving); the status bar and the panels that follow the marks are told
+  // once, when the event loop comes round again.
   m_markCache.reset();
+  requestRefresh(true);
+}
+
+void ExplorerPane::requestRefresh(bool marksChanged) {
+  if (marksChanged) m_marksChanged = true;
+  if (!m_refreshTimer->isActive()) m_refreshTimer->start();
+}
+
+void ExplorerPane::flushRefresh() {
+  m_refreshTimer->stop();
+  const bool marksChanged = std::exchange(m_marksChanged, false);
   updateStatusBar();
-  Q_EMIT changed(this);
+  if (marksChanged) Q_EMIT changed(this);
 }
 
 void ExplorerPane::activate(const QModelIndex& index) {

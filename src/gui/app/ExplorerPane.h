@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -27,6 +28,7 @@ class QMimeData;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
+class QTimer;
 class QToolButton;
 class QTreeView;
 class QAbstractItemView;
@@ -272,6 +274,18 @@ private:
   // With "load all at once" every picture of the shown folder is queued for its thumbnail.
   void queueAllThumbnails();
   void onSelectionChanged();
+  // The status bar (and, with `marksChanged`, the `changed` signal) once the
+  // event loop comes round again; several requests meanwhile are one.
+  void requestRefresh(bool marksChanged);
+  // Does a requested refresh now.
+  void flushRefresh();
+  // Replaces the list's file-system model by a fresh one (the first at creation).
+  void makeListModel();
+  QDir::Filters listFilter() const;
+  // Marks exactly `paths` in the list as it is now.
+  void markPaths(const QStringList& paths);
+  // Marks and scroll position kept over a re-read, taken once the folder is read.
+  void applyRestore();
   QStringList selectedPaths() const;
   // Column-0 indexes of the marked rows, in display order.
   QModelIndexList markedRows() const;
@@ -309,6 +323,18 @@ private:
   bool m_treeFollow = true;  // the tree keeps the shown folder in view
   bool m_showHidden = false;
   bool m_foldersOnly = false;
+  struct Restore {
+    QStringList marks;
+    int vscroll = 0, hscroll = 0;
+  };
+  std::optional<Restore> m_restore;              // waits for the re-read folder
+  std::optional<QStringList> m_marksAfterPause;  // named while paused
+  std::optional<QList<MarkedItem>> m_pausedMarks;  // the marks as they were when the pause began
+  QTimer* m_refreshTimer = nullptr;
+  bool m_marksChanged = false;
+  std::array<int, 256> m_letterWidths{};  // advance of each Latin-1 letter in the list's font; -1 not measured
+  qreal m_letterDpi = -1;
+  QString m_letterFont;
   mutable std::optional<QList<MarkedItem>> m_markCache;
   mutable QString m_markCacheFolder;
   int m_updateDepth = 0;

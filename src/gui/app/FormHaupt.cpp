@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
@@ -39,6 +40,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantorim::gui {
 
@@ -293,10 +296,14 @@ QWidget* TFormHaupt::makePanelPage(PanelId id, QWidget* parent) {
   auto* page = new QWidget(parent);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (const ToolPanelFactory f = ToolPanelRegistry::instance().factory(id)) {
-    ToolPanel* p = f(page);
-    m_panels[int(id)] = p;
-    layout->addWidget(p->widget());
+  m_panelHosts[int(id)] = page;
+  if (ToolPanelRegistry::instance().factory(id)) {
+    // The pages beside the lists (the viewer with its movie player among
+    // them, whose start alone took a quarter of a second) are made when first
+    // shown or asked for. The tool pages are made now: the tool area takes
+    // the height the tallest of them needs, and keeps it.
+    if (parent == m_notebook[0] || parent == m_notebook[1]) page->installEventFilter(this);
+    else ensurePanel(id);
   } else {
     auto* label = new QLabel(page);
     label->setAlignment(Qt::AlignCenter);
@@ -304,8 +311,53 @@ QWidget* TFormHaupt::makePanelPage(PanelId id, QWidget* parent) {
     layout->addWidget(label);
     m_notAvailableLabels << label;
   }
-  m_panelHosts[int(id)] = page;
   return page;
+}
+
+ToolPanel* TFormHaupt::panel(PanelId id) const { return const_cast<TFormHaupt*>(this)->ensurePanel(id); }
+
+bool TFormHaupt::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show)
+    for (int i = 0; i < kPanelCount; ++i)
+      if (m_panelHosts[i] == watched && !m_panels[i]) {
+        ensurePanel(PanelId(i));
+        break;
+      }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+ToolPanel* TFormHaupt::ensurePanel(PanelId id) {
+  if (ToolPanel* p = m_panels[int(id)]) return p;
+  QWidget* host = m_panelHosts[int(id)];
+  const ToolPanelFactory f = ToolPanelRegistry::instance().factory(id);
+  if (!host || !f) return nullptr;
+  host->removeEventFilter(this);
+  ToolPanel* p = f(host);
+  m_panels[int(id)] = p;
+  host->layout()->addWidget(p->widget());
+  wirePanel(p);
+  // Fixed links of the rename panels to the pages beside the lists.
+  const PanelId renamers[] = {PanelId::FileRename01, PanelId::FolderRename01};
+  const PanelId linkedPages[] = {PanelId::FileList01, PanelId::FilenamePreview01, PanelId::MP3TagAdjustments};
+  if (std::find(std::begin(renamers), std::end(renamers), id) != std::end(renamers))
+    if (auto* r = dynamic_cast<LinksPanels*>(p))
+      for (PanelId linked : linkedPages)
+        if (ToolPanel* other = ensurePanel(linked)) r->linkPanel(linked, other);
+  if (std::find(std::begin(linkedPages), std::end(linkedPages), id) != std::end(linkedPages))
+    for (PanelId renamer : renamers)
+      if (auto* r = capability<LinksPanels>(renamer)) r->linkPanel(id, p);
+  if (auto* s = dynamic_cast<FillsSearchResults*>(p)) s->setSearchResults(m_search);
+  if (m_ready) {
+    p->setLanguage(app::AppLanguage);
+    p->applySettings(app::AppSettings);
+    if (auto* u = dynamic_cast<UsesExplorer*>(p); u && m_activeList) u->setExplorer(m_activeList);
+    if (auto* u = dynamic_cast<UsesRenamingLibraries*>(p))
+      if (const auto* options = findChild<app::TFormOptionen*>()) u->setRenamingLibraries(options->linkedLibraries());
+    if (host->isVisible()) p->widget()->show();
+    fitToolArea();
+    updateActions();
+  }
+  return p;
 }
 
 void TFormHaupt::setPanel(PanelId id, ToolPanel* p) {
@@ -315,6 +367,7 @@ void TFormHaupt::setPanel(PanelId id, ToolPanel* p) {
     m_notAvailableLabels.removeAll(l);
     l->hide();
   }
+  host->removeEventFilter(this);  // the registered panel is no longer made
   if (ToolPanel* old = m_panels[int(id)])
     for (CanUndo*& u : m_undoers)
       if (u == dynamic_cast<CanUndo*>(old)) u = nullptr;
@@ -412,14 +465,7 @@ void TFormHaupt::wirePanel(ToolPanel* p) {
 }
 
 void TFormHaupt::wirePanels() {
-  for (ToolPanel* p : m_panels)
-    if (p) wirePanel(p);
-  // Fixed links of the rename panels.
-  for (PanelId id : {PanelId::FileRename01, PanelId::FolderRename01})
-    if (auto* r = capability<LinksPanels>(id))
-      for (PanelId linked : {PanelId::FileList01, PanelId::FilenamePreview01, PanelId::MP3TagAdjustments})
-        if (ToolPanel* other = panel(linked)) r->linkPanel(linked, other);
-  if (auto* s = capability<FillsSearchResults>(PanelId::FileSearch01)) s->setSearchResults(m_search);
+  // The panels are wired as they are made (ensurePanel).
   for (ExplorerPane* pane : m_panes) {
     connect(pane, &ExplorerPane::changed, this, &TFormHaupt::listChanged);
     connect(pane, &ExplorerPane::clicked, this, &TFormHaupt::listClicked);
@@ -449,6 +495,7 @@ void TFormHaupt::FormCreate() {
   m_lastLeftFolder = m_panes[0]->currentFolder();
   m_lastRightFolder = m_panes[1]->currentFolder();
   pointPanelsAt(m_panes[0], true);
+  m_ready = true;
   ApplyLanguage();
   SetDualPane(true);
   updateActions();

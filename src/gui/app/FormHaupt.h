@@ -68,11 +68,14 @@ public:
   QAction* actionPreview() const { return m_actPreview; }
   QAction* viewAction(ViewMode mode) const { return m_viewActions[int(mode)]; }
   const app::UndoBook& undoBook() const { return m_undo; }
-  ToolPanel* panel(PanelId id) const { return m_panels[int(id)]; }
-  // The panel `id` as capability `C`; null when it lacks it or does not exist.
+  // The panel `id`; a page beside the lists that has not been shown yet is made
+  // now. Null when no such panel is registered.
+  ToolPanel* panel(PanelId id) const;
+  // The panel `id` as capability `C`; null when it lacks it or has not been made
+  // (the pages beside the lists are made when first shown).
   template <class C>
   C* capability(PanelId id) const {
-    return dynamic_cast<C*>(panel(id));
+    return dynamic_cast<C*>(m_panels[int(id)]);
   }
   // The tool panel on the page the user sees.
   PanelId currentToolPanel() const;
@@ -105,6 +108,8 @@ public Q_SLOTS:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // Makes a panel when its page is first shown.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -115,6 +120,8 @@ private:
   void onItemHovered(int side, const QString& file, bool onItem);
   void buildToolPages();
   QWidget* makePanelPage(PanelId id, QWidget* parent);
+  // Makes, wires and sets up the panel `id` unless it exists.
+  ToolPanel* ensurePanel(PanelId id);
   void wirePanels();
   void wirePanel(ToolPanel* panel);
   void onPreviewToggled(ToolPanel* sender, bool activated);
@@ -213,6 +220,7 @@ private:
   app::TSHChangeNotify* m_notify = nullptr;
   QPointer<QWidget> m_helpWindow;
   bool m_uninstalling = false;
+  bool m_ready = false;  // set up: panels made from now on get settings, language and list at once
 };
 
 }  // namespace vantorim::gui

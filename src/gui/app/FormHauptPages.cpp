@@ -240,7 +240,7 @@ void TFormHaupt::onId3TagsToggled(ToolPanel* sender, bool activated) {
 }
 
 void TFormHaupt::onPreviewToggled(ToolPanel* sender, bool activated) {
-  const bool folderPanel = sender == panel(PanelId::FolderRename01);
+  const bool folderPanel = sender == capability<ToolPanel>(PanelId::FolderRename01);
   auto* layers = dynamic_cast<HasRenameLayers*>(sender);
   if (!activated) {
     const bool fileList = !folderPanel && layers && layers->UseFileList();

@@ -111,10 +111,15 @@ QStringList SearchResultList::selectedPaths() const {
 }
 
 QList<MarkedItem> SearchResultList::markedItems() const {
+  // Kind and name come from the results; asking the disk for each marked
+  // path held the window for a third of a second with 100 000 marked.
+  QModelIndexList rows = selectionModel()->selectedRows(Col::ColName);
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   QList<MarkedItem> items;
-  for (const QString& p : selectedPaths()) {
-    const QFileInfo info(p);
-    items.append({p, app::countsAsFile(info.isDir(), info.fileName())});
+  items.reserve(rows.size());
+  for (const QModelIndex& i : rows) {
+    const QString path = m_model->pathAt(i.row());
+    items.append({path, app::countsAsFile(m_model->isFolderAt(i.row()), path.mid(path.lastIndexOf('/') + 1))});
   }
   return items;
 }

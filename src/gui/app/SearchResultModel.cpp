@@ -198,6 +198,18 @@ void SearchResultModel::sort(int column, Qt::SortOrder order) {
   const QModelIndexList before = persistentIndexList();
   std::vector<std::uint32_t> perm(m_rows.size());
   for (std::uint32_t i = 0; i < perm.size(); ++i) perm[i] = i;
+  // Names and folders are compared without regard to case. Each is folded
+  // once here; folding both sides in every comparison of a sort of 100 000
+  // rows held the window for half a second.
+  std::vector<QString> nameKeys, folderKeys;
+  if (column != ColSize && column != ColModified) {
+    nameKeys.reserve(m_rows.size());
+    for (const Row& r : m_rows) nameKeys.push_back(nameOf(r).toCaseFolded());
+  }
+  if (column == ColFolder) {
+    folderKeys.reserve(size_t(m_folders.size()));
+    for (const QString& f : std::as_const(m_folders)) folderKeys.push_back(f.toCaseFolded());
+  }
   const auto less = [&](std::uint32_t a, std::uint32_t b) {
     const Row& x = m_rows[a];
     const Row& y = m_rows[b];
@@ -205,10 +217,9 @@ void SearchResultModel::sort(int column, Qt::SortOrder order) {
       case ColSize: return x.size < y.size;
       case ColModified: return x.modified < y.modified;
       case ColFolder:
-        if (x.folder != y.folder)
-          return QString::compare(m_folders[qsizetype(x.folder)], m_folders[qsizetype(y.folder)], Qt::CaseInsensitive) < 0;
+        if (x.folder != y.folder) return folderKeys[x.folder] < folderKeys[y.folder];
         [[fallthrough]];
-      default: return QString::compare(nameOf(x), nameOf(y), Qt::CaseInsensitive) < 0;
+      default: return nameKeys[a] < nameKeys[b];
     }
   };
   std::stable_sort(perm.begin(), perm.end(), [&](std::uint32_t a, std::uint32_t b) {

@@ -45,6 +45,8 @@ public:
   // Shows `folder`; false (nothing changed) when it is not an existing folder.
   virtual bool setRoot(const QString& folder) = 0;
   // Marks exactly the given paths (others unmarked); paths without an item are skipped.
+  // While paused, the list may take them when it reads the folder again at the
+  // end of the pause (a run names the new paths of what it renamed).
   virtual void setMarkedPaths(const QStringList& paths) = 0;
 };
 
@@ -60,6 +62,8 @@ public:
   ~ExplorerPause() { end(); }
   ExplorerPause(const ExplorerPause&) = delete;
   ExplorerPause& operator=(const ExplorerPause&) = delete;
+  // The paused list; null once the pause has ended.
+  ExplorerInterface* list() const { return m_list; }
   // Ends the pause now (the list is re-read); later calls do nothing.
   void end() {
     if (m_list) std::exchange(m_list, nullptr)->endUpdate();

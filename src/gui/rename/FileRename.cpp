@@ -1,6 +1,8 @@
 #include "gui/rename/FileRename.h"
 
 #include "core/common/LogCategories.h"
+#include "core/common/OperationLog.h"
+#include "core/common/StepPaths.h"
 #include "core/fileops/ArtistSort.h"
 #include "core/platform/NativePath.h"
 #include "core/rename/Mp3TagWrite.h"
@@ -36,6 +38,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QFontMetrics>
@@ -44,6 +47,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace vantorim::rename {
 
@@ -944,8 +949,9 @@ bool TFileRename::applyLibrary(NameLists& lists, const Placement& place) {
 }
 
 void TFileRename::RefreshPreview() {
-  // Asked for while names are read: the preview is refreshed once they are.
-  if (m_readingNames) {
+  // Asked for while names are read or a refresh waits for its plan: the
+  // preview is refreshed once more when they are done.
+  if (m_readingNames || m_planning) {
     m_refreshAgain = true;
     return;
   }
@@ -981,8 +987,18 @@ void TFileRename::refreshPreviewOnce() {
     m_preview->Clear();
     m_preview->clearMessage();
   } else {
-    // The rows whose new name cannot be had are marked with the reason.
-    const RenamePlan plan = planRename(runRequest(lists, place));
+    // The rows whose new name cannot be had are marked with the reason. The
+    // plan looks at every target on the disk: for many files it is made off
+    // the UI thread while the window goes on.
+    RenamePlan plan;
+    const RunRequest request = runRequest(lists, place);
+    if (lists.oldPaths.size() < kPlanOffUiThreadFrom) {
+      plan = planRename(request);
+    } else {
+      const QScopedValueRollback planning(m_planning, true);
+      common::runOffUiThread([&] { plan = planRename(request); }, {});
+      if (m_refreshAgain || !m_preview) return;  // the marks or options changed meanwhile: planned again
+    }
     QStringList conflicts;
     if (plan.hasConflicts()) {
       conflicts.reserve(plan.entries.size());
@@ -1015,7 +1031,11 @@ void TFileRename::RenameFiles() {
   }
   RunRequest req = runRequest(lists, place);
   // Planned before the question: a run with conflicts is refused, nothing changes.
-  const RenamePlan plan = planRename(req);
+  // The plan looks at every target on the disk: for many files it is made off
+  // the UI thread (m_busy keeps other runs and refreshes out meanwhile).
+  RenamePlan plan;
+  if (lists.oldPaths.size() < kPlanOffUiThreadFrom) plan = planRename(req);
+  else common::runOffUiThread([&] { plan = planRename(req); }, {});
   if (plan.hasConflicts()) {
     qCWarning(lcRename) << "run refused:" << plan.conflicts << "conflicts";
     inform(Message::RunConflicts, QString::number(plan.conflicts));
@@ -1035,6 +1055,12 @@ void TFileRename::RenameFiles() {
   RunResult r;
   worker.run([&] { r = runPlan(req, plan); });
   m_worker = nullptr;
+  if (mode != TargetMode::Copy && !r.log.isEmpty() && pause.list()) {
+    // The list is read once at the end, with the marked files under their new names.
+    QStringList marks;
+    for (const gui::MarkedItem& m : pause.list()->markedItems()) marks << m.path;
+    pause.list()->setMarkedPaths(common::pathsAfterSteps(marks, r.log));
+  }
   pause.end();  // the outermost end rebuilds the list once
   QApplication::restoreOverrideCursor();
   if (r.refused) {
@@ -1055,8 +1081,21 @@ void TFileRename::UndoRename() {
   gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, text("TFileRename", "Restoring names ..."), text("TFileRename", "Abort"));
   const QString log = logPath();
+  std::optional<QList<common::LogPair>> pairs;
   UndoResult undone;
-  worker.run([&] { undone = undoRename(log); });
+  worker.run([&] {
+    pairs = common::readLogPairs(log);
+    undone = undoRename(log);
+  });
+  if (pairs && undone.restored > 0 && pause.list()) {
+    // The list is read once at the end, with the restored files marked.
+    QSet<QString> failed;
+    for (const common::LogPair& p : undone.failedPairs) failed.insert(p.before);
+    QStringList marks;
+    for (const common::LogPair& p : *pairs)
+      if (!failed.contains(p.before)) marks << p.before;
+    pause.list()->setMarkedPaths(marks);
+  }
   pause.end();
   QApplication::restoreOverrideCursor();
   // All back: nothing to say. Otherwise the user learns what did not come back.

@@ -306,6 +306,9 @@ private:
   bool m_busy = false;        // a run or an undo is under way
   bool m_readingNames = false;  // tags or fonts are read off the UI thread
   bool m_refreshAgain = false;  // a refresh was asked for meanwhile
+  bool m_planning = false;      // a refresh's plan is made off the UI thread
+  // From this many names the preview's plan is made off the UI thread.
+  static constexpr qsizetype kPlanOffUiThreadFrom = 2000;
   bool m_liveRefresh = false;  // messages go to the preview's header, not to boxes
   QString m_liveText;  // the first message of a live refresh, shown in the preview header
   common::TMsgDlgType m_liveType = common::mtInformation;

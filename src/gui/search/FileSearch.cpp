@@ -60,6 +60,9 @@ TFileSearch::TFileSearch(QWidget* parent) : QWidget(parent), m_kit(m_captions, k
 
   m_engine.Threaded = true;
   m_engine.ThreadPriority = QThread::NormalPriority;
+  // The result list shows name, folder, size and date: the attribute bits of
+  // the matches are not read.
+  m_engine.DetailAttributes = false;
   // The worker only notes the folder; the status bar shows it on the UI thread.
   m_engine.OnFolderChange = [this](TFindFile&, const QString& folder, TFolderIgnore&) {
     QMutexLocker lock(&m_folderMutex);

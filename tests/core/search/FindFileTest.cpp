@@ -313,3 +313,28 @@ TEST(FindFile, AbortFromAHandlerDoesNotWaitForItself) {
     EXPECT_LT(matches, 40);
   }
 }
+
+// A caller that shows no attributes reads none beyond what the criteria need;
+// size and times still come with the details. Both the walk and the content
+// readers report the same way.
+TEST(FindFile, AttributeBitsAreReadOnlyWhenAskedFor) {
+  TempDir dir;
+  dir.write("f.txt", "some text");
+  const auto set = vantorim::platform::setAttribute(dir.path("f.txt"), vantorim::platform::AttrArchive, true);
+  if (!set.ok) GTEST_SKIP() << "attributes cannot be stored here: " << set.error.toStdString();
+  for (const char* phrase : {"", "text"}) {
+    for (bool withAttributes : {true, false}) {
+      TFindFile engine;
+      engine.Criteria = named("*.txt", dir.path());
+      engine.Criteria.Content.Phrase = phrase;
+      engine.DetailAttributes = withAttributes;
+      TFileInfo got;
+      engine.OnFileMatch = [&](TFindFile&, const QString&, const TFileInfo& i) { got = i; };
+      engine.Execute();
+      EXPECT_EQ(got.Name, QStringLiteral("f.txt")) << phrase;
+      EXPECT_EQ((got.Attributes & ffArchive) != 0, withAttributes) << phrase;
+      EXPECT_EQ(got.Size, 9) << phrase;
+      EXPECT_TRUE(got.LastWrite.isValid()) << phrase;
+    }
+  }
+}
