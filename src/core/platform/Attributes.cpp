@@ -116,8 +116,12 @@ OpResult editHiddenList(const QString& path, bool hide) {
     if (hide) return OpResult::success();
     return OpResult::failure(QStringLiteral("\"%1\": a name beginning with \".\" is always hidden").arg(name));
   }
-  if (name.contains(u'\n') || name.contains(u'\r'))
+  // A line of the list cannot hold such a name: it can be in no list, so it
+  // is never hidden that way and showing it asks for nothing.
+  if (name.contains(u'\n') || name.contains(u'\r')) {
+    if (!hide) return OpResult::success();
     return OpResult::failure(QStringLiteral("a name holding a line break cannot be listed in %1").arg(kHiddenFile));
+  }
   const QString listPath = (folder.endsWith(u'/') ? folder : folder + u'/') + kHiddenFile;
   const auto refused = [&](const QString& why) {
     return OpResult::failure(QStringLiteral("%1: %2; it is left as it is").arg(displayPath(listPath), why));

@@ -135,7 +135,7 @@ TEST(FileSorting, MoveNeverReplacesAndUndoRestoresEveryFileAndOnlyItsFolders) {
   EXPECT_EQ(readAll(dir.path("out/a/a_1.txt")), QByteArray("second"));
   EXPECT_EQ(out.createdFolders, QStringList{dir.path("out/a")});
   EXPECT_EQ(readAll(log), (QStringList{a1, dir.path("out/a/a.txt"), a2, dir.path("out/a/a_1.txt"), b,
-                                       dir.path("out/b/b.txt")}.join("\r\n") + "\r\n").toUtf8());
+                                       dir.path("out/b/b.txt")}.join("\r\n") + "\r\n%end\r\n").toUtf8());
 
   const SortUndoOutcome undo = undoSort(log);
   EXPECT_EQ(undo.moves.restored, 3);
@@ -212,7 +212,7 @@ TEST(FileSorting, CancelledMoveLeavesALogOfTheDoneMoves) {
   const SortOutcome out = runSort(planSort(files, s), false, log, hooks);
   EXPECT_TRUE(out.cancelled);
   EXPECT_EQ(out.done, 1);
-  EXPECT_EQ(readAll(log), (files[0] + "\r\n" + dir.path("out/a/a1.txt") + "\r\n").toUtf8());
+  EXPECT_EQ(readAll(log), (files[0] + "\r\n" + dir.path("out/a/a1.txt") + "\r\n%end\r\n").toUtf8());
   EXPECT_TRUE(QFileInfo::exists(files[1]));
   EXPECT_EQ(undoSort(log).moves.restored, 1);
   EXPECT_TRUE(QFileInfo::exists(files[0]));
