@@ -196,6 +196,14 @@
         <translation>%1 Einträge fallen in eine Ortszeit, die beim Umstellen der Uhren übersprungen wird: ihre Schritte wurden in echter Zeit gezählt, daher liegen ihre Ortszeiten später, als die Schritte allein ergäben.</translation>
     </message>
     <message>
+        <source>The file system keeps no system or archive attribute; they were not set.</source>
+        <translation>Das Dateisystem kennt kein System- oder Archivattribut; sie wurden nicht gesetzt.</translation>
+    </message>
+    <message>
+        <source>The creation time cannot be changed on this system; the other times were set.</source>
+        <translation>Das Erstelldatum kann auf diesem System nicht geändert werden; die anderen Zeiten wurden gesetzt.</translation>
+    </message>
+    <message>
         <source>The undo record could not be written, so the run was stopped. The items changed until then can be undone.</source>
         <translation>Das Protokoll konnte nicht geschrieben werden, daher wurde der Vorgang angehalten. Die bis dahin geänderten Einträge können rückgängig gemacht werden.</translation>
     </message>

@@ -90,6 +90,8 @@ private slots:
     QCOMPARE(dialogs.asked[0].text, QStringLiteral("Möchten Sie die Dateiattribute wirklich ändern ?\n"
                                                    "Vorgang kann nur unmittelbar nach\n"
                                                    "Ausführung rückgängig gemacht werden."));
+    QCOMPARE(dialogs.asked[1].text, QStringLiteral("Das Erstelldatum kann auf diesem System nicht geändert werden; "
+                                                   "die anderen Zeiten wurden gesetzt."));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].value<app::UndoEvent>(), app::UndoEvent::FileAttributes);
     QCOMPARE(finished[0][1].toBool(), true);

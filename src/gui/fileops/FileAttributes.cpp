@@ -393,7 +393,9 @@ QStringList TFileAttributes::collectItems() {
 
 void TFileAttributes::tellOutcome(const QList<common::ItemFailure>& failures, const QStringList& notices,
                                   const char* heading) {
-  for (const QString& n : notices) common::LangMessageDlg(n, common::mtWarning, {common::mbOK}, language());
+  // The engine's notices are English; the known ones have a translation.
+  for (const QString& n : notices)
+    common::LangMessageDlg(m_kit.text(n.toUtf8().constData()), common::mtWarning, {common::mbOK}, language());
   if (failures.isEmpty()) return;
   QStringList named;
   for (const common::ItemFailure& f : failures)
