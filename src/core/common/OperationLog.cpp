@@ -294,7 +294,6 @@ UndoOutcome undoPairs(const QList<LogPair>& pairs, bool runFinished) {
     const LogPair& p = pairs[k];
     if (k > lastDone) {
       ++out.notCarriedOut;
-      out.notCarriedOutPairs.append(p);
       continue;
     }
     platform::OpResult r = platform::OpResult::success();
@@ -303,7 +302,6 @@ UndoOutcome undoPairs(const QList<LogPair>& pairs, bool runFinished) {
     if (r && !platform::entryExists(p.after)) {
       if (platform::entryExists(p.before)) {
         ++out.notCarriedOut;  // recorded ahead, never done
-        out.notCarriedOutPairs.append(p);
         continue;
       }
       r = platform::OpResult::failure(QStringLiteral("%1 is not there").arg(platform::displayPath(p.after)));
@@ -316,6 +314,7 @@ UndoOutcome undoPairs(const QList<LogPair>& pairs, bool runFinished) {
       r = platform::OpResult::failure(QStringLiteral("%1 is not back").arg(platform::displayPath(p.before)));
     if (r) {
       ++out.restored;
+      out.restoredPairs.append(p);
     } else {
       ++out.failed;
       out.failedPairs.append(p);

@@ -115,9 +115,9 @@ struct UndoOutcome {
   qsizetype failed = 0;
   qsizetype notCarriedOut = 0;  // recorded ahead of a step that never happened: left alone
   qsizetype cutLines = 0;       // lines of a cut entry at the end: not read, not undone
-  QList<LogPair> failedPairs;
-  QStringList reasons;  // one per failed pair
-  QList<LogPair> notCarriedOutPairs;
+  QList<LogPair> restoredPairs;  // last restored first, as undo took them
+  QList<LogPair> failedPairs;    // likewise
+  QStringList reasons;           // one per failed pair
   QString readError;    // why the log could not be read (logRead false)
   bool empty() const { return logRead && restored + failed + notCarriedOut == 0 && cutLines == 0; }
   // Everything the log named is back, or never happened.

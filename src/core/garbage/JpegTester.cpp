@@ -171,34 +171,16 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
 
 UndoMoveResult UndoMove(const QString& workingDirectory, const QString& protocolFile) {
   UndoMoveResult result;
-  const QString path = withSlash(workingDirectory) + protocolFile;
-  QString why;
-  const std::optional<common::LogContents> contents = common::readLog(path, &why);
-  if (!contents) {
-    result.recordMissing = true;
-    result.recordError = why;
-    return result;
-  }
   // Last move first; folders that were removed meanwhile are made again.
-  const common::UndoOutcome u = common::undoPairs(contents->pairs, contents->finished);
+  const common::UndoOutcome u = common::undoLog(withSlash(workingDirectory) + protocolFile);
+  result.recordMissing = !u.logRead;
+  result.recordError = u.readError;
   result.notCarriedOut = u.notCarriedOut;
-  result.cutLines = contents->cutLines;
-  qsizetype f = 0, skipped = 0;
-  for (qsizetype k = contents->pairs.size() - 1; k >= 0; --k) {
-    const common::LogPair& p = contents->pairs[k];
-    if (f < u.failedPairs.size() && u.failedPairs[f].before == p.before && u.failedPairs[f].after == p.after) {
-      result.failed.push_back({p.after, u.reasons[f]});
-      ++f;
-    } else if (skipped < u.notCarriedOutPairs.size() && u.notCarriedOutPairs[skipped].before == p.before &&
-               u.notCarriedOutPairs[skipped].after == p.after) {
-      ++skipped;
-    } else {
-      result.restored << p.before;
-    }
-  }
+  result.cutLines = u.cutLines;
   // Reported in the order of the record.
-  std::reverse(result.restored.begin(), result.restored.end());
-  std::reverse(result.failed.begin(), result.failed.end());
+  for (auto p = u.restoredPairs.crbegin(); p != u.restoredPairs.crend(); ++p) result.restored << p->before;
+  for (qsizetype k = u.failedPairs.size() - 1; k >= 0; --k)
+    result.failed.push_back({u.failedPairs[k].after, u.reasons.value(k)});
   return result;
 }
 

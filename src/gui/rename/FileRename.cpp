@@ -1081,19 +1081,13 @@ void TFileRename::UndoRename() {
   gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, text("TFileRename", "Restoring names ..."), text("TFileRename", "Abort"));
   const QString log = logPath();
-  std::optional<QList<common::LogPair>> pairs;
   UndoResult undone;
-  worker.run([&] {
-    pairs = common::readLogPairs(log);
-    undone = undoRename(log);
-  });
-  if (pairs && undone.restored > 0 && pause.list()) {
+  worker.run([&] { undone = undoRename(log); });
+  if (undone.restored > 0 && pause.list()) {
     // The list is read once at the end, with the restored files marked.
-    QSet<QString> failed;
-    for (const common::LogPair& p : undone.failedPairs) failed.insert(p.before);
     QStringList marks;
-    for (const common::LogPair& p : *pairs)
-      if (!failed.contains(p.before)) marks << p.before;
+    marks.reserve(undone.restoredPairs.size());
+    for (auto p = undone.restoredPairs.crbegin(); p != undone.restoredPairs.crend(); ++p) marks << p->before;
     pause.list()->setMarkedPaths(marks);
   }
   pause.end();
