@@ -1,5 +1,6 @@
 #include "core/platform/LogFile.h"
 
+#include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
 
@@ -7,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace vantorim::platform {
 
@@ -22,11 +25,25 @@ OpResult checkOpened(int fd) {
   return OpResult::success();
 }
 
-QByteArray folderOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  if (slash < 0) return QByteArrayLiteral(".");
-  if (slash == 0) return QByteArrayLiteral("/");
-  return path.left(slash);
+// Opens the log's name in its folder, which is reached without following a
+// link another account planted on the way; the name itself is never followed.
+int openInFolder(const QString& path, int flags, OpResult* failure, FolderFd* folderOut = nullptr) {
+  const auto [folder, name] = splitLastComponent(path);
+  QString why;
+  FolderFd dir = openFolderSafely(folder, &why);
+  if (!dir.valid()) {
+    *failure = OpResult::failure(why);
+    return -1;
+  }
+  // O_NONBLOCK keeps a FIFO from blocking the open; the caller's fstat refuses it.
+  const int fd = ::openat(dir.get(), nativePath(name).constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    *failure = OpResult::failure(err == ELOOP ? QStringLiteral("the log path is a symbolic link") : systemErrorText(err));
+    if (folderOut) *folderOut = std::move(dir);
+    errno = err;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -34,31 +51,25 @@ QByteArray folderOf(const QByteArray& path) {
 LogFile::~LogFile() { close(); }
 
 OpResult LogFile::checkWritable(const QString& path) {
-  const QByteArray native = nativePath(path);
-  const int fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  OpResult failure = OpResult::success();
+  FolderFd folder;
+  const int fd = openInFolder(path, O_WRONLY, &failure, &folder);
   if (fd >= 0) {
     const OpResult fit = checkOpened(fd);
     ::close(fd);
     return fit;
   }
-  const int err = errno;
-  if (err == ELOOP) return OpResult::failure(QStringLiteral("the log path is a symbolic link"));
-  if (err != ENOENT) return OpResult::failure(systemErrorText(err));
-  if (::access(folderOf(native).constData(), W_OK | X_OK) != 0) return OpResult::failure(systemErrorText(errno));
+  if (errno != ENOENT || !folder.valid()) return failure;
+  // A new log: its folder must take it.
+  if (::faccessat(folder.get(), ".", W_OK | X_OK, 0) != 0) return OpResult::failure(systemErrorText(errno));
   return OpResult::success();
 }
 
 OpResult LogFile::openEmpty(const QString& path) {
   close();
-  // O_NOFOLLOW: a link planted at the log's name is never written through;
-  // O_NONBLOCK keeps a FIFO from blocking the open, and fstat refuses it.
-  const int fd = ::open(nativePath(path).constData(),
-                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) {
-    const int err = errno;
-    if (err == ELOOP) return OpResult::failure(QStringLiteral("the log path is a symbolic link"));
-    return OpResult::failure(systemErrorText(err));
-  }
+  OpResult failure = OpResult::success();
+  const int fd = openInFolder(path, O_WRONLY | O_CREAT, &failure);
+  if (fd < 0) return failure;
   if (const OpResult fit = checkOpened(fd); !fit) {
     ::close(fd);
     return fit;

@@ -1,7 +1,9 @@
 #pragma once
 // A log file written as a run goes: replaced by an empty file when opened,
-// never through a symbolic link, then appended to. Writes reach the kernel at
-// once (they survive a killed process); nothing is synced to the disk.
+// never through a symbolic link (its folder is reached without following a
+// link another account planted, its name never), then appended to. Writes
+// reach the kernel at once (they survive a killed process); nothing is
+// synced to the disk.
 // Writes honour the failure seam of the safe write (tests of full volumes).
 
 #include "core/platform/FileOps.h"

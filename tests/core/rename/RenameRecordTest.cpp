@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <unistd.h>
 
 using namespace vantorim;
 using vantorim::test::readAll;
@@ -166,13 +165,13 @@ TEST(RenameRecord, UndoRefusesRecordsThatAreNotTheUsersOwnPlainFile) {
 // A record another account made at the log's name (a shared working folder)
 // is neither replaced nor undone.
 TEST(RenameRecord, AnotherUsersLogIsNeitherWrittenNorUndone) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another account";
+  if (!test::canActAsAnotherUser()) GTEST_SKIP() << "needs root to give a file to another account";
   TempDir dir;
   const QString a = dir.write("a.txt", "A");
   dir.write("b", "B");
   const QByteArray planted = (dir.path("victim") + "\r\n" + dir.path("b") + "\r\n").toUtf8();
   const QString log = dir.write("Protokoll.txt", planted);
-  ASSERT_EQ(::chown(QFile::encodeName(log).constData(), 65534, 65534), 0);
+  ASSERT_TRUE(test::giveToAnotherUser(log));
   const rename::RunResult r = rename::runRename({{a}, {dir.path("x.txt")}, rename::TargetMode::Rename, log});
   EXPECT_TRUE(r.refused);
   EXPECT_EQ(readAll(a), "A");
@@ -180,6 +179,21 @@ TEST(RenameRecord, AnotherUsersLogIsNeitherWrittenNorUndone) {
   const common::UndoOutcome u = common::undoLog(log);
   EXPECT_FALSE(u.logRead);
   EXPECT_EQ(readAll(dir.path("b")), "B");
+}
+
+// A folder on the way to the log that another account replaced by a link
+// leads the log nowhere: the run is refused and the link's target untouched.
+TEST(RenameRecord, LogBehindAnotherAccountsFolderLinkIsRefused) {
+  if (!test::canActAsAnotherUser()) GTEST_SKIP() << "needs root to plant a link as another account";
+  TempDir dir;
+  const QString a = dir.write("a.txt", "A");
+  const QString elsewhere = dir.mkdir("elsewhere");
+  ASSERT_TRUE(test::plantForeignLink(elsewhere, dir.path("work")));
+  const rename::RunResult r =
+      rename::runRename({{a}, {dir.path("b.txt")}, rename::TargetMode::Rename, dir.path("work/Protokoll.txt")});
+  EXPECT_TRUE(r.refused);
+  EXPECT_EQ(readAll(a), "A");
+  EXPECT_FALSE(QFileInfo::exists(elsewhere + "/Protokoll.txt"));
 }
 
 }  // namespace
