@@ -1,5 +1,6 @@
 // Fuzzes the reader of the attribute undo record: it must never crash, every
-// block it returns must be whole for its mode and its path absolute.
+// block it returns must have an absolute path and be whole for its mode unless
+// it carries the fault that keeps undo from touching it.
 
 #include "core/fileops/AttributeRun.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!b.path.startsWith(u'/')) std::abort();
     if (stamps != b.lastWrite.has_value() || stamps != b.created.has_value() || stamps != b.lastAccess.has_value())
       std::abort();
-    if (modeSetsAttributes(rec->mode) != b.attributes.has_value()) std::abort();
+    if (b.fault.isEmpty() && modeSetsAttributes(rec->mode) != b.attributes.has_value()) std::abort();
   }
   return 0;
 }
