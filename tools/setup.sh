@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev qt6-ch
   qt6-pdf-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev libxkbcommon-dev
   libqt6svg6 qt6-translations-l10n libgtest-dev libgmock-dev libxxhash-dev adwaita-icon-theme hicolor-icon-theme
-  fonts-dejavu-core gdu libjpeg-dev)
+  fonts-dejavu-core gdu libjpeg-dev libsqlite3-dev)
 if [ "$mode" = test ]; then
   packages+=(clang libclang-rt-14-dev xvfb xauth desktop-file-utils appstream tzdata)
   # The peer tools the tests compare with: exiftool (EXIF, IPTC, JPEG headers),

@@ -3,8 +3,10 @@
 #include "CommandRegistry.h"
 
 #include "core/app/Settings.h"
+#include "core/common/Journal.h"
 #include "core/common/JsonText.h"
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/Terminal.h"
 
@@ -26,8 +28,10 @@ QString undoSummary(qsizetype restored, qsizetype failed, qsizetype notCarriedOu
   return text;
 }
 
-QString stoppedByLogText(const QString& logPath, const QString& why, qsizetype done, bool logComplete) {
-  QString text = QStringLiteral("stopped: the log %1 could not be written (%2); ").arg(logPath, why);
+QString stoppedByLogText(const QString& logPath, const QString& why, qsizetype done, bool logComplete, bool journal) {
+  QString text = journal ? QStringLiteral("stopped: the journal %1 could not be written (%2); ")
+                               .arg(platform::displayPath(common::Journal::defaultPath()), why)
+                         : QStringLiteral("stopped: the log %1 could not be written (%2); ").arg(logPath, why);
   if (done == 0) return text + QStringLiteral("nothing was changed");
   return text + QStringLiteral("the %1 items changed before are on record%2")
                     .arg(done)

@@ -67,7 +67,8 @@ void printJsonValue(const QJsonValue& value);
 QString undoSummary(qsizetype restored, qsizetype failed, qsizetype notCarriedOut, qsizetype cutLines);
 // A run stopped because its log could not be written: what happened and
 // whether what was done can be undone.
-QString stoppedByLogText(const QString& logPath, const QString& why, qsizetype done, bool logComplete);
+QString stoppedByLogText(const QString& logPath, const QString& why, qsizetype done, bool logComplete,
+                         bool journal = false);
 // Undo of an operation log by a command: reports the outcome (text on standard
 // error, or JSON) and gives the exit status: 2 when the log cannot be read or
 // holds nothing to undo, 1 when an entry was not restored, else 0.

@@ -167,7 +167,7 @@ int runFolderRename(const QStringList& args) {
     err() << ": " << f.reason << '\n';
   }
   if (res.stoppedByLog)
-    err() << support::stoppedByLogText(logPath, res.logError, res.done, res.logWritten) << '\n';
+    err() << support::stoppedByLogText(logPath, res.logError, res.done, res.logWritten, res.journalFailed) << '\n';
   else if (!res.logWritten)
     err() << "the operation log " << logPath << " could not be written: " << res.logError << '\n';
   if (asJson) {

@@ -509,7 +509,7 @@ int runRenameCommand(const QStringList& args) {
     return support::kExitRefused;
   }
   if (r.stoppedByLog)
-    err() << support::stoppedByLogText(logPath, r.logError, r.done, r.logWritten) << '\n';
+    err() << support::stoppedByLogText(logPath, r.logError, r.done, r.logWritten, r.journalFailed) << '\n';
   else if (!r.logWritten && run.mode != TargetMode::Copy)
     err() << messageText(Message::LogNotWritten, logPath).replace('\n', ' ') << " (" << r.logError << ")\n";
   if (parser.isSet(json)) {

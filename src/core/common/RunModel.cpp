@@ -5,23 +5,40 @@
 
 namespace vantorim::common {
 
-RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks) {
+namespace {
+
+// What a done step left behind, whose identity the journal keeps.
+QString leftBehind(const RunStep& step) {
+  switch (step.kind) {
+    case ChangeKind::Moved:
+    case ChangeKind::Trashed:
+    case ChangeKind::Copied: return step.to;
+    case ChangeKind::RemovedFolder: return {};
+    default: return step.from;
+  }
+}
+
+}  // namespace
+
+RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
   RunOutcome out;
   OperationLog* log = run.log && run.logSteps ? run.log : nullptr;
-  const QList<RunStep>& steps = run.steps;
+  RunRecorder* journal = run.journal && run.journal->usable() ? run.journal : nullptr;
+  QList<RunStep>& steps = run.steps;
+  QList<qint64> changeIds(journal ? steps.size() : 0, 0);
   qsizetype settled = run.itemsBefore;
   qsizetype recordedUpTo = 0;  // steps before this index are recorded in the log
   // Done steps of the group under way: reverted when a later one fails.
   QList<qsizetype> groupDone;
   qsizetype i = 0;
   while (i < steps.size()) {
-    const RunStep& step = steps[i];
+    RunStep& step = steps[i];
     const bool startsItem = groupDone.isEmpty();
     if (startsItem && hooks.cancelled()) {
       out.cancelled = true;
       break;
     }
-    if (log && i >= recordedUpTo) {
+    if ((log || journal) && i >= recordedUpTo) {
       // Write ahead: a killed run leaves pairs for every step it took. A
       // batch that did not reach the file stops the run before its steps.
       qsizetype pairs = 0;
@@ -30,16 +47,34 @@ RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks) {
         return recordedUpTo > 0 && recordedUpTo < steps.size() && steps[recordedUpTo].group >= 0 &&
                steps[recordedUpTo].group == steps[recordedUpTo - 1].group;
       };
+      const qsizetype batchStart = recordedUpTo;
       for (; recordedUpTo < steps.size() && (pairs < OperationLog::kBatchPairs || groupGoesOn()); ++recordedUpTo, ++pairs)
-        log->record(steps[recordedUpTo].from, steps[recordedUpTo].to);
-      if (!log->usable() || !log->flush()) {
+        if (log) log->record(steps[recordedUpTo].from, steps[recordedUpTo].to);
+      if (journal) {
+        QList<JournalChange> changes;
+        changes.reserve(recordedUpTo - batchStart);
+        for (qsizetype k = batchStart; k < recordedUpTo; ++k) {
+          const RunStep& s = steps[k];
+          changes.append({0, s.kind, s.from, s.to, s.before, s.after, false, {}});
+        }
+        if (!journal->writeAhead(changes)) {
+          out.stoppedByLog = true;
+          out.journalFailed = true;
+          out.logError = journal->error();
+          break;
+        }
+        for (qsizetype k = batchStart; k < recordedUpTo; ++k) changeIds[k] = changes[k - batchStart].id;
+      }
+      if (log && (!log->usable() || !log->flush())) {
         out.stoppedByLog = true;
         qCWarning(lcCommon) << "run stopped: the log cannot be written:" << log->error();
         break;
       }
     }
+    const QString plannedTo = step.to;
     platform::OpResult r = run.act(step);
     if (r) {
+      if (journal) journal->markDone(changeIds[i], leftBehind(step), step.to != plannedTo ? step.to : QString());
       if (run.logSteps) out.log << step.from << step.to;
       if (step.group >= 0) groupDone.append(i);
       const bool groupEnds = step.group < 0 || i + 1 >= steps.size() || steps[i + 1].group != step.group;
@@ -59,6 +94,7 @@ RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks) {
         const RunStep& back = steps[groupDone[k]];
         const platform::OpResult undone = run.revert ? run.revert(back) : platform::OpResult::failure({});
         if (undone) {
+          if (journal) journal->unmarkDone(changeIds[groupDone[k]]);
           out.log.remove(out.log.size() - 2, 2);
           if (back.lastOfItem) --out.done, --settled;
         } else {
@@ -89,10 +125,16 @@ RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks) {
     }
     if (hooks.onProgress) hooks.onProgress(settled, run.itemCount);
   }
+  if (journal) {
+    out.journalRun = journal->runId();
+    const RunState state = out.stoppedByLog ? RunState::Stopped : out.cancelled ? RunState::Cancelled : RunState::Finished;
+    if (const platform::OpResult ended = journal->finish(state, out.done, out.failures.size()); !ended)
+      qCWarning(lcCommon) << "the journal could not record the run's end:" << ended.error;
+  }
   if (run.log) {
     const platform::OpResult closed = run.log->finish(out.log);
     out.logWritten = closed.ok;
-    out.logError = run.log->error();
+    if (!run.log->error().isEmpty() || out.logError.isEmpty()) out.logError = run.log->error();
     out.logRefused = run.log->refused();
   }
   return out;

@@ -6,7 +6,9 @@
 // flag honoured between items, the operation log recorded ahead of every step,
 // and one outcome type for every item.
 
+#include "core/common/Journal.h"
 #include "core/common/OperationLog.h"
+#include "core/common/RunRecorder.h"
 #include "core/platform/FileOps.h"
 
 #include <QList>
@@ -36,6 +38,11 @@ struct RunStep {
   bool lastOfItem = true;  // the item is complete once this step is done
   QString itemFrom;        // the item's own old and new path, for its failure
   QString itemTo;
+  // What the step changes, for the journal. A move into the trash learns its
+  // target (the trash entry) when it is done: the action sets `to`.
+  ChangeKind kind = ChangeKind::Moved;
+  QByteArray before;  // the state or bytes before (attributes, bytes written in place)
+  QByteArray after;
 };
 
 struct RunHooks {
@@ -52,27 +59,32 @@ struct RunOutcome {
   qsizetype done = 0;             // items carried out
   bool cancelled = false;
   bool logRefused = false;        // the log path was refused: nothing was changed
-  bool stoppedByLog = false;      // the log could not be written: the run stopped there (all done items are on record)
+  bool stoppedByLog = false;      // the log or the journal could not be written: the run stopped there (all done items are on record)
+  bool journalFailed = false;     // it was the journal
   bool logWritten = false;        // the log holds exactly `log`
   QString logError;               // why the log could not be used
+  qint64 journalRun = 0;          // the run's entry in the journal, 0 when not journalled
 };
 
-using StepAction = std::function<platform::OpResult(const RunStep&)>;
+using StepAction = std::function<platform::OpResult(RunStep&)>;
+using RevertAction = std::function<platform::OpResult(const RunStep&)>;
 
 struct RunExecution {
   QList<RunStep> steps;
   qsizetype itemsBefore = 0;      // items already settled by the plan (counted as progress)
   qsizetype itemCount = 0;        // all items of the run, for progress
   StepAction act;                 // carries a step out
-  StepAction revert;              // undoes a done step of a failed group
+  RevertAction revert;             // undoes a done step of a failed group
   OperationLog* log = nullptr;    // begun by the caller; pairs recorded when logSteps
   bool logSteps = true;           // false for runs that cannot be undone (copies)
+  RunRecorder* journal = nullptr; // begun by the caller; every step written ahead, marked done, the run ended
 };
 
-// Executes the steps in order. Pairs are recorded in the log before their
-// steps, in batches, and each batch's write is checked before its steps are
-// taken: a log that cannot be written stops the run there. At the end the log
-// holds exactly the pairs done.
-RunOutcome executeRun(const RunExecution& run, const RunHooks& hooks);
+// Executes the steps in order. Steps are written to the journal and pairs
+// recorded in the log before their steps, in batches, and each batch's write
+// is checked before its steps are taken: a journal or log that cannot be
+// written stops the run there. At the end the log holds exactly the pairs
+// done, and the journal marks every done change and the run's end.
+RunOutcome executeRun(RunExecution& run, const RunHooks& hooks);
 
 }  // namespace vantorim::common

@@ -172,6 +172,7 @@ rename::RunRequest folderRunRequest(const FolderRenameList& list, const QString&
   std::stable_sort(order.begin(), order.end(),
                    [&](qsizetype a, qsizetype b) { return depthOf(list.oldPaths[a]) > depthOf(list.oldPaths[b]); });
   rename::RunRequest request;
+  request.tool = QStringLiteral("folder-rename");
   request.mode = rename::TargetMode::Rename;
   request.logPath = logPath;
   for (const qsizetype i : order) {

@@ -467,6 +467,24 @@ RenamePlan planRename(const RunRequest& request) {
   return plan;
 }
 
+namespace {
+
+// The folders a run works in, for the journal's list of runs (a few suffice).
+QStringList runFolders(const RenamePlan& plan) {
+  constexpr qsizetype kShown = 8;
+  QStringList folders;
+  for (const PlannedEntry& entry : plan.entries) {
+    const QString folder = folderOf(entry.oldPath);
+    if (folders.isEmpty() || folders.back() != folder) {
+      if (!folders.contains(folder)) folders << folder;
+      if (folders.size() >= kShown) break;
+    }
+  }
+  return folders;
+}
+
+}  // namespace
+
 RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
   RunResult result;
   result.unchanged = plan.unchanged;
@@ -481,6 +499,18 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
     // A run that cannot be recorded is not started.
     result.refused = true;
     result.logError = log.refused() ? log.error() : QStringLiteral("the log cannot be written (%1)").arg(log.error());
+    qCWarning(lcRename) << "run refused:" << result.logError;
+    return result;
+  }
+
+  // The journal keeps every run; one that cannot be recorded there is not
+  // started either.
+  common::RunRecorder journal;
+  if (const platform::OpResult begun = plan.steps.empty() ? platform::OpResult::success()
+                                                          : journal.begin(request.tool, runFolders(plan));
+      !begun) {
+    result.refused = true;
+    result.logError = begun.error;
     qCWarning(lcRename) << "run refused:" << result.logError;
     return result;
   }
@@ -509,12 +539,14 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
     } else if (step.via == PlannedStep::Via::FromTemporary) {
       s.from = plan.temporaries[step.cycle];
     }
+    if (copy) s.kind = common::ChangeKind::Copied;
     run.steps.append(std::move(s));
   }
   run.itemsBefore = plan.unchanged + plan.conflicts;
   run.itemCount = plan.entries.size();
   run.log = &log;
   run.logSteps = !copy;
+  run.journal = &journal;
   QString madeFolder;  // the last folder made: a run into one folder checks it once
   run.act = [&](const common::RunStep& step) {
     const QString folder = folderOf(step.to);
@@ -536,7 +568,9 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
   for (RunFailure& f : out.failures) result.failures.append(std::move(f));
   result.logWritten = out.logWritten;
   result.stoppedByLog = out.stoppedByLog;
+  result.journalFailed = out.journalFailed;
   result.logError = out.logError;
+  result.journalRun = out.journalRun;
   result.undoPossible = !copy && result.logWritten && result.done > 0;
   qCInfo(lcRename).nospace() << "run: " << result.done << " done, " << result.unchanged << " unchanged, "
                              << result.failures.size() << " failed" << (result.cancelled ? ", cancelled" : "")

@@ -44,6 +44,8 @@ struct RunRequest {
   // them just before: the plan checks taken names against it instead of
   // reading the folder again.
   std::shared_ptr<const platform::FolderNames> knownListing;
+  // The tool the journal names for the run ("rename", "folder-rename", ...).
+  QString tool = QStringLiteral("rename");
 };
 
 // The run of built name lists: their paths, the placement's mode and target
@@ -112,11 +114,13 @@ struct RunResult {
   qsizetype conflicts = 0;     // entries the plan stopped (reported as failures)
   bool cancelled = false;
   bool refused = false;        // the log path was refused or cannot be written: nothing was changed
-  bool stoppedByLog = false;   // the log failed during the run: it stopped there, every done rename is on record
+  bool stoppedByLog = false;   // the log or the journal failed during the run: it stopped there, every done rename is on record
+  bool journalFailed = false;  // it was the journal (logError says why)
   bool logWritten = false;
   QString logError;            // why the log could not be written
   // OnRename's argument: rename and move runs whose log was written and that renamed something.
   bool undoPossible = false;
+  qint64 journalRun = 0;       // the run in the journal, 0 when it changed nothing
 };
 
 // Plans and runs. Entries the plan stops are reported as failures and the

@@ -153,19 +153,22 @@ TEST(RenameCliRun, LogThatCannotGrowStopsTheRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     TempDir dir;
-    const QString folder = dir.mkdir("t");
+    // Long paths fill the log long before the journal, which keeps each
+    // folder once.
+    const QString deep = QString(200, u'd') + '/' + QString(200, u'e') + '/' + QString(200, u'f');
+    const QString folder = dir.mkdir(deep + "/t");
     for (int k = 1; k <= 2000; ++k) {
       const QString name = QStringLiteral("n%1.txt").arg(k, 5, 10, QLatin1Char('0'));
       if (c.folders) ASSERT_TRUE(QDir(folder).mkdir(name));
-      else dir.write("t/" + name, "x");
+      else dir.write(deep + "/t/" + name, "x");
     }
     const QString log = dir.path("Protokoll.txt");
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QProcess p;
-    // The file size limit makes every write past 16 KiB fail (EFBIG), as a full volume would.
+    // The file size limit makes every write past 256 KiB fail (EFBIG), as a full volume would.
     p.setChildProcessModifier([] {
       ::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{16 * 1024, 16 * 1024};
+      const rlimit limit{256 * 1024, 256 * 1024};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     p.start(vantorim::test::cliPath(), QStringList{c.command} + c.options + QStringList{"--log", log, folder});

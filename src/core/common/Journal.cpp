@@ -1,0 +1,538 @@
+#include "core/common/Journal.h"
+
+#include "core/common/LogCategories.h"
+#include "core/platform/NativePath.h"
+#include "core/platform/SpecialFolders.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace vantorim::common {
+
+namespace {
+
+// "VSTJ": marks the file as this program's journal.
+constexpr int kApplicationId = 0x5653544a;
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyMs = 10000;
+
+// A prepared statement, finalized when it goes.
+class Statement {
+public:
+  Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+  ~Statement() { sqlite3_finalize(m_stmt); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return m_rc == SQLITE_OK && m_stmt; }
+  void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
+  void bindNull(int i) { sqlite3_bind_null(m_stmt, i); }
+  void bind(int i, const QByteArray& b) {
+    sqlite3_bind_blob64(m_stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+  }
+  void bindText(int i, const QString& s) {
+    const QByteArray u = s.toUtf8();
+    sqlite3_bind_text64(m_stmt, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  void bindTextBytes(int i, const QByteArray& b) {
+    sqlite3_bind_text64(m_stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  int step() { return sqlite3_step(m_stmt); }
+  void reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+  }
+  qint64 integer(int c) const { return sqlite3_column_int64(m_stmt, c); }
+  bool isNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
+  QByteArray blob(int c) const {
+    const void* p = sqlite3_column_blob(m_stmt, c);
+    return p ? QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(m_stmt, c)) : QByteArray();
+  }
+  QString text(int c) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, c)) : QString();
+  }
+
+private:
+  sqlite3_stmt* m_stmt = nullptr;
+  int m_rc = SQLITE_ERROR;
+};
+
+QString sqliteError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+
+// Whether the last error says the file is damaged or no database at all.
+bool damagedFile(sqlite3* db) {
+  const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// Folder and name of a path as bytes; the folder of "/x" is "/".
+std::pair<QByteArray, QByteArray> splitPath(const QString& path) {
+  const QByteArray bytes = platform::nativePath(path);
+  const qsizetype slash = bytes.lastIndexOf('/');
+  if (slash < 0) return {QByteArray(), bytes};
+  return {slash == 0 ? QByteArrayLiteral("/") : bytes.left(slash), bytes.mid(slash + 1)};
+}
+
+QByteArray foldersBlob(const QStringList& folders) {
+  QByteArray out;
+  for (const QString& f : folders) {
+    if (!out.isEmpty()) out += '\0';
+    out += platform::nativePath(f);
+  }
+  return out;
+}
+
+QStringList foldersFromBlob(const QByteArray& blob) {
+  QStringList out;
+  if (blob.isEmpty()) return out;
+  for (const QByteArray& part : blob.split('\0')) out << platform::pathFromNative(part);
+  return out;
+}
+
+QDateTime fromMs(qint64 ms) { return ms > 0 ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime(); }
+
+}  // namespace
+
+bool isKnownChangeKind(int kind) { return kind >= int(ChangeKind::Moved) && kind <= int(ChangeKind::Copied); }
+
+Journal::Journal() = default;
+Journal::~Journal() { close(); }
+
+void Journal::close() {
+  if (m_db) sqlite3_close_v2(m_db);
+  m_db = nullptr;
+  m_folderIds.clear();
+  m_folderPaths.clear();
+}
+
+QString Journal::defaultPath() { return platform::defaultWorkingDirectory() + QStringLiteral("journal.sqlite"); }
+
+bool Journal::exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  m_damaged = m_damaged || damagedFile(m_db);
+  m_error = message ? QString::fromUtf8(message) : sqliteError(m_db);
+  sqlite3_free(message);
+  return false;
+}
+
+platform::OpResult Journal::openFile(const QString& path) {
+  close();
+  // The user's own file only: a link planted in its place is never followed.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
+  m_damaged = false;
+  if (sqlite3_open_v2(platform::nativePath(path).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+    m_damaged = damagedFile(m_db);
+    m_error = sqliteError(m_db);
+    close();
+    return platform::OpResult::failure(m_error);
+  }
+  sqlite3_busy_timeout(m_db, kBusyMs);
+  sqlite3_extended_result_codes(m_db, 1);
+  return createSchema();
+}
+
+platform::OpResult Journal::createSchema() {
+  // Reading the header tells a damaged file or one that is no database.
+  qint64 id = 0;
+  qint64 tableCount = 0;
+  {
+    const auto failed = [&] {
+      m_damaged = damagedFile(m_db);
+      return platform::OpResult::failure(m_error = sqliteError(m_db));
+    };
+    Statement app(m_db, "PRAGMA application_id");
+    if (!app.ok() || app.step() != SQLITE_ROW) return failed();
+    id = app.integer(0);
+    Statement tables(m_db, "SELECT count(*) FROM sqlite_master");
+    if (!tables.ok() || tables.step() != SQLITE_ROW) return failed();
+    tableCount = tables.integer(0);
+  }
+  if (id != kApplicationId && tableCount > 0) {
+    m_damaged = true;
+    return platform::OpResult::failure(m_error = QStringLiteral("the file is not a journal of this program"));
+  }
+  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec("PRAGMA foreign_keys=OFF"))
+    return platform::OpResult::failure(m_error);
+  if (id == kApplicationId) {
+    qint64 stored = 0;
+    {
+      Statement version(m_db, "PRAGMA user_version");
+      if (!version.ok() || version.step() != SQLITE_ROW) return platform::OpResult::failure(m_error = sqliteError(m_db));
+      stored = version.integer(0);
+    }
+    if (stored > kSchemaVersion)
+      return platform::OpResult::failure(m_error = QStringLiteral("the journal was written by a newer version"));
+    return platform::OpResult::success();
+  }
+  const bool made = exec(
+      "BEGIN IMMEDIATE;"
+      "CREATE TABLE IF NOT EXISTS runs(id INTEGER PRIMARY KEY, tool TEXT NOT NULL, started INTEGER NOT NULL,"
+      " ended INTEGER, state INTEGER NOT NULL DEFAULT 0, changes INTEGER NOT NULL DEFAULT 0,"
+      " done INTEGER NOT NULL DEFAULT 0, failed INTEGER NOT NULL DEFAULT 0, folders BLOB,"
+      " undo_of INTEGER NOT NULL DEFAULT 0);"
+      "CREATE TABLE IF NOT EXISTS folders(id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE);"
+      // to_folder NULL: the target lies in the change's own folder.
+      "CREATE TABLE IF NOT EXISTS changes(id INTEGER PRIMARY KEY, run INTEGER NOT NULL, kind INTEGER NOT NULL,"
+      " folder INTEGER NOT NULL, name BLOB NOT NULL, to_folder INTEGER, to_name BLOB, before BLOB, after BLOB,"
+      " done INTEGER NOT NULL DEFAULT 0, dev INTEGER, ino INTEGER, size INTEGER, mtime INTEGER);"
+      "CREATE INDEX IF NOT EXISTS changes_run ON changes(run);"
+      "CREATE INDEX IF NOT EXISTS runs_undo ON runs(undo_of) WHERE undo_of <> 0;"
+      "PRAGMA application_id=1448301642;"
+      "PRAGMA user_version=1;"
+      "COMMIT;");
+  static_assert(kApplicationId == 1448301642);
+  static_assert(kSchemaVersion == 1);
+  if (!made) {
+    const QString why = m_error;
+    exec("ROLLBACK");
+    m_error = why;
+    return platform::OpResult::failure(m_error);
+  }
+  return platform::OpResult::success();
+}
+
+platform::OpResult Journal::open(const QString& path) {
+  m_path = path;
+  m_setAsideAs.clear();
+  m_error.clear();
+  if (const QFileInfo info(path); info.isSymLink() || (info.exists() && !info.isFile())) {
+    m_error = QStringLiteral("the journal %1 is not a plain file").arg(platform::displayPath(path));
+    return platform::OpResult::failure(m_error);
+  }
+  platform::OpResult opened = openFile(path);
+  if (opened) return opened;
+  const QString why = m_error;
+  const bool damaged = m_damaged;
+  close();
+  if (!damaged) {
+    // Unwritable (a full volume, no permission): nothing may be recorded.
+    m_error = QStringLiteral("the journal %1 cannot be written: %2").arg(platform::displayPath(path), why);
+    return platform::OpResult::failure(m_error);
+  }
+  // Damaged or not a journal: keep it for the user and start a new one.
+  const QString aside = path + QStringLiteral(".damaged-") +
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  if (!QFileInfo::exists(path) || !platform::renameNoReplace(path, aside)) {
+    m_error = QStringLiteral("the journal %1 cannot be opened: %2").arg(platform::displayPath(path), why);
+    return platform::OpResult::failure(m_error);
+  }
+  for (const char* side : {"-wal", "-shm"}) {
+    const QString from = path + QLatin1String(side);
+    if (QFileInfo::exists(from)) platform::renameNoReplace(from, aside + QLatin1String(side));
+  }
+  qCWarning(lcCommon) << "journal set aside as" << aside << ":" << why;
+  opened = openFile(path);
+  if (!opened) {
+    m_error = QStringLiteral("the journal %1 cannot be opened: %2").arg(platform::displayPath(path), m_error);
+    return opened;
+  }
+  m_setAsideAs = aside;
+  return opened;
+}
+
+qint64 Journal::beginRun(const QString& tool, const QStringList& folders, qint64 undoOf) {
+  if (!m_db) return 0;
+  Statement st(m_db, "INSERT INTO runs(tool, started, folders, undo_of) VALUES(?,?,?,?)");
+  if (!st.ok()) {
+    m_error = sqliteError(m_db);
+    return 0;
+  }
+  st.bindText(1, tool);
+  st.bind(2, QDateTime::currentMSecsSinceEpoch());
+  st.bind(3, foldersBlob(folders));
+  st.bind(4, undoOf);
+  if (st.step() != SQLITE_DONE) {
+    m_error = sqliteError(m_db);
+    return 0;
+  }
+  return sqlite3_last_insert_rowid(m_db);
+}
+
+qint64 Journal::folderId(const QByteArray& folder) {
+  if (const auto it = m_folderIds.constFind(folder); it != m_folderIds.cend()) return *it;
+  Statement find(m_db, "SELECT id FROM folders WHERE path=?");
+  find.bind(1, folder);
+  qint64 id = 0;
+  if (find.ok() && find.step() == SQLITE_ROW) {
+    id = find.integer(0);
+  } else {
+    Statement add(m_db, "INSERT INTO folders(path) VALUES(?)");
+    add.bind(1, folder);
+    if (!add.ok() || add.step() != SQLITE_DONE) return 0;
+    id = sqlite3_last_insert_rowid(m_db);
+  }
+  m_folderIds.insert(folder, id);
+  return id;
+}
+
+platform::OpResult Journal::writeBatch(qint64 run, QList<JournalChange>& added, const QList<DoneMark>& done) {
+  if (!m_db) return platform::OpResult::failure(m_error.isEmpty() ? QStringLiteral("the journal is not open") : m_error);
+  if (!exec("BEGIN IMMEDIATE")) return platform::OpResult::failure(m_error);
+  const QHash<QByteArray, qint64> knownFolders = m_folderIds;
+  const auto fail = [&] {
+    m_error = sqliteError(m_db);
+    exec("ROLLBACK");
+    m_folderIds = knownFolders;  // ids made in the rolled-back transaction are gone
+    m_error = m_error.isEmpty() ? sqliteError(m_db) : m_error;
+    return platform::OpResult::failure(m_error);
+  };
+  if (!done.isEmpty()) {
+    Statement mark(m_db, "UPDATE changes SET done=1, dev=?, ino=?, size=?, mtime=? WHERE id=?");
+    Statement markTarget(m_db,
+                         "UPDATE changes SET done=1, dev=?, ino=?, size=?, mtime=?, to_folder=?, to_name=? WHERE id=?");
+    if (!mark.ok() || !markTarget.ok()) return fail();
+    for (const DoneMark& d : done) {
+      Statement& st = d.target.isEmpty() ? mark : markTarget;
+      st.bind(1, qint64(d.left.device));
+      st.bind(2, qint64(d.left.inode));
+      st.bind(3, d.left.size);
+      st.bind(4, d.left.modifiedNs);
+      int at = 5;
+      if (!d.target.isEmpty()) {
+        const auto [folder, name] = splitPath(d.target);
+        const qint64 fid = folderId(folder);
+        if (fid == 0) return fail();
+        st.bind(5, fid);
+        st.bind(6, name);
+        at = 7;
+      }
+      st.bind(at, d.id);
+      if (st.step() != SQLITE_DONE) return fail();
+      st.reset();
+    }
+  }
+  if (!added.isEmpty()) {
+    Statement add(m_db,
+                  "INSERT INTO changes(run, kind, folder, name, to_folder, to_name, before, after) VALUES(?,?,?,?,?,?,?,?)");
+    if (!add.ok()) return fail();
+    for (JournalChange& c : added) {
+      const auto [folder, name] = splitPath(c.path);
+      const qint64 fid = folderId(folder);
+      if (fid == 0) return fail();
+      add.bind(1, run);
+      add.bind(2, qint64(c.kind));
+      add.bind(3, fid);
+      add.bind(4, name);
+      if (!c.target.isEmpty()) {
+        const auto [toFolder, toName] = splitPath(c.target);
+        if (toFolder != folder) {
+          const qint64 tid = folderId(toFolder);
+          if (tid == 0) return fail();
+          add.bind(5, tid);
+        }
+        add.bind(6, toName);
+      }
+      if (!c.before.isNull()) add.bind(7, c.before);
+      if (!c.after.isNull()) add.bind(8, c.after);
+      if (add.step() != SQLITE_DONE) return fail();
+      c.id = sqlite3_last_insert_rowid(m_db);
+      add.reset();
+    }
+    Statement count(m_db, "UPDATE runs SET changes=changes+? WHERE id=?");
+    count.bind(1, added.size());
+    count.bind(2, run);
+    if (!count.ok() || count.step() != SQLITE_DONE) return fail();
+  }
+  if (!exec("COMMIT")) return fail();
+  return platform::OpResult::success();
+}
+
+platform::OpResult Journal::finishRun(qint64 run, RunState state, qint64 done, qint64 failed) {
+  if (!m_db) return platform::OpResult::failure(m_error);
+  Statement st(m_db, "UPDATE runs SET ended=?, state=?, done=?, failed=? WHERE id=?");
+  st.bind(1, QDateTime::currentMSecsSinceEpoch());
+  st.bind(2, qint64(state));
+  st.bind(3, done);
+  st.bind(4, failed);
+  st.bind(5, run);
+  if (!st.ok() || st.step() != SQLITE_DONE) return platform::OpResult::failure(m_error = sqliteError(m_db));
+  return platform::OpResult::success();
+}
+
+namespace {
+
+constexpr char kRunColumns[] =
+    "SELECT r.id, r.tool, r.started, r.ended, r.state, r.changes, r.done, r.failed, r.folders, r.undo_of,"
+    " (SELECT max(u.id) FROM runs u WHERE u.undo_of=r.id AND u.done>0) FROM runs r ";
+
+JournalRun runFrom(const Statement& st) {
+  JournalRun r;
+  r.id = st.integer(0);
+  r.tool = st.text(1);
+  r.started = fromMs(st.integer(2));
+  r.ended = st.isNull(3) ? QDateTime() : fromMs(st.integer(3));
+  const qint64 state = st.integer(4);
+  r.state = state >= 0 && state <= 3 ? RunState(state) : RunState::Running;
+  r.changes = st.integer(5);
+  r.done = st.integer(6);
+  r.failed = st.integer(7);
+  r.folders = foldersFromBlob(st.blob(8));
+  r.undoOf = st.integer(9);
+  r.undoneBy = st.isNull(10) ? 0 : st.integer(10);
+  return r;
+}
+
+}  // namespace
+
+QList<JournalRun> Journal::runs(int limit) const {
+  QList<JournalRun> out;
+  if (!m_db) return out;
+  Statement st(m_db, (QByteArray(kRunColumns) + "ORDER BY r.id DESC LIMIT ?").constData());
+  if (!st.ok()) return out;
+  st.bind(1, qint64(limit));
+  while (st.step() == SQLITE_ROW) out << runFrom(st);
+  return out;
+}
+
+std::optional<JournalRun> Journal::run(qint64 id) const {
+  if (!m_db) return std::nullopt;
+  Statement st(m_db, (QByteArray(kRunColumns) + "WHERE r.id=?").constData());
+  st.bind(1, id);
+  if (!st.ok() || st.step() != SQLITE_ROW) return std::nullopt;
+  return runFrom(st);
+}
+
+QString Journal::pathOf(qint64 folder, const QByteArray& name) const {
+  auto it = m_folderPaths.constFind(folder);
+  if (it == m_folderPaths.cend()) {
+    Statement st(m_db, "SELECT path FROM folders WHERE id=?");
+    st.bind(1, folder);
+    it = m_folderPaths.insert(folder, st.ok() && st.step() == SQLITE_ROW ? st.blob(0) : QByteArray());
+  }
+  QByteArray bytes = *it;
+  if (!bytes.endsWith('/')) bytes += '/';
+  return platform::pathFromNative(bytes + name);
+}
+
+namespace {
+
+constexpr char kChangeColumns[] =
+    "SELECT c.id, c.kind, c.folder, c.name, c.to_folder, c.to_name, c.before, c.after, c.done, c.dev, c.ino, c.size,"
+    " c.mtime, c.run FROM changes c ";
+
+}  // namespace
+
+QList<JournalChange> Journal::changesOf(qint64 run) const {
+  QList<JournalChange> out;
+  if (!m_db) return out;
+  Statement st(m_db, (QByteArray(kChangeColumns) + "WHERE c.run=? ORDER BY c.id").constData());
+  if (!st.ok()) return out;
+  st.bind(1, run);
+  while (st.step() == SQLITE_ROW) {
+    JournalChange c;
+    c.id = st.integer(0);
+    const qint64 kind = st.integer(1);
+    c.kind = isKnownChangeKind(int(kind)) ? ChangeKind(kind) : ChangeKind(0);
+    c.path = pathOf(st.integer(2), st.blob(3));
+    if (!st.isNull(5)) c.target = pathOf(st.isNull(4) ? st.integer(2) : st.integer(4), st.blob(5));
+    c.before = st.blob(6);
+    c.after = st.blob(7);
+    c.done = st.integer(8) != 0;
+    c.left = {std::uint64_t(st.integer(9)), std::uint64_t(st.integer(10)), st.isNull(11) ? -1 : st.integer(11),
+              st.integer(12)};
+    out << c;
+  }
+  return out;
+}
+
+QSet<QString> Journal::pathsTouchedAfter(qint64 run) const {
+  QSet<QString> out;
+  if (!m_db) return out;
+  Statement st(m_db, "SELECT folder, name, to_folder, to_name FROM changes WHERE run>? AND done=1");
+  if (!st.ok()) return out;
+  st.bind(1, run);
+  while (st.step() == SQLITE_ROW) {
+    out.insert(pathOf(st.integer(0), st.blob(1)));
+    if (!st.isNull(3)) out.insert(pathOf(st.isNull(2) ? st.integer(0) : st.integer(2), st.blob(3)));
+  }
+  return out;
+}
+
+QList<FoundChange> Journal::findChanges(const QString& text, int limit) const {
+  QList<FoundChange> out;
+  if (!m_db || text.isEmpty()) return out;
+  // Folders are matched once, names per change; a LIKE pattern holds the
+  // text with its wildcards escaped.
+  QByteArray pattern = platform::nativePath(text);
+  pattern.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+  pattern = '%' + pattern + '%';
+  Statement st(m_db, (QByteArray(kChangeColumns) +
+                      ", runs r, folders f LEFT JOIN folders t ON t.id=c.to_folder"
+                      " WHERE r.id=c.run AND f.id=c.folder AND c.done=1 AND ("
+                      " CAST(f.path || '/' || c.name AS TEXT) LIKE ?1 ESCAPE '\\'"
+                      " OR CAST(coalesce(t.path, f.path) || '/' || c.to_name AS TEXT) LIKE ?1 ESCAPE '\\')"
+                      " ORDER BY c.id DESC LIMIT ?2")
+                         .constData());
+  if (!st.ok()) {
+    qCWarning(lcCommon) << "journal search:" << sqliteError(m_db);
+    return out;
+  }
+  st.bindTextBytes(1, pattern);  // a blob pattern would not match text
+  st.bind(2, qint64(limit));
+  QHash<qint64, JournalRun> runsSeen;
+  while (st.step() == SQLITE_ROW) {
+    FoundChange f;
+    JournalChange& c = f.change;
+    c.id = st.integer(0);
+    c.kind = ChangeKind(st.integer(1));
+    c.path = pathOf(st.integer(2), st.blob(3));
+    if (!st.isNull(5)) c.target = pathOf(st.isNull(4) ? st.integer(2) : st.integer(4), st.blob(5));
+    c.done = true;
+    f.run = st.integer(13);
+    if (!runsSeen.contains(f.run)) runsSeen.insert(f.run, run(f.run).value_or(JournalRun{}));
+    f.tool = runsSeen[f.run].tool;
+    f.when = runsSeen[f.run].started;
+    out << f;
+  }
+  return out;
+}
+
+qint64 Journal::prune(int maxAgeDays, int maxRuns) {
+  if (!m_db) return 0;
+  const qint64 cutoff = QDateTime::currentMSecsSinceEpoch() - qint64(maxAgeDays) * 24 * 3600 * 1000;
+  if (!exec("BEGIN IMMEDIATE") || !exec("CREATE TEMP TABLE IF NOT EXISTS gone(id INTEGER PRIMARY KEY);"
+                                            "DELETE FROM temp.gone;")) {
+    exec("ROLLBACK");
+    return 0;
+  }
+  Statement choose(m_db,
+                   "INSERT INTO temp.gone SELECT id FROM runs WHERE started<?1 OR id NOT IN"
+                   " (SELECT id FROM runs ORDER BY id DESC LIMIT ?2)");
+  choose.bind(1, cutoff);
+  choose.bind(2, qint64(maxRuns));
+  if (!choose.ok() || choose.step() != SQLITE_DONE) {
+    exec("ROLLBACK");
+    return 0;
+  }
+  const qint64 removed = sqlite3_changes(m_db);
+  const bool ok = exec("DELETE FROM changes WHERE run IN (SELECT id FROM temp.gone);"
+                       "DELETE FROM runs WHERE id IN (SELECT id FROM temp.gone);"
+                       "DELETE FROM folders WHERE id NOT IN (SELECT folder FROM changes)"
+                       " AND id NOT IN (SELECT to_folder FROM changes WHERE to_folder IS NOT NULL);"
+                       "COMMIT;");
+  if (!ok) {
+    exec("ROLLBACK");
+    return 0;
+  }
+  m_folderIds.clear();
+  m_folderPaths.clear();
+  return removed;
+}
+
+void Journal::limitPages(int pages) {
+  if (!m_db) return;
+  const QByteArray sql = "PRAGMA max_page_count=" + QByteArray::number(pages);
+  exec(sql.constData());
+}
+
+qint64 Journal::bytesOnDisk() const {
+  qint64 total = 0;
+  for (const char* side : {"", "-wal"}) total += QFileInfo(m_path + QLatin1String(side)).size();
+  return total;
+}
+
+}  // namespace vantorim::common

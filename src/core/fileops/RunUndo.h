@@ -1,0 +1,54 @@
+#pragma once
+// Undo of any run in the journal: each done change is checked against what it
+// left behind (the same file, not touched by a later run, its old place free)
+// and turned back, last change first, as a run of its own in the journal, so
+// an undo can be undone again (redo). A change that no longer verifies is
+// left alone with its reason.
+
+#include "core/common/Journal.h"
+#include "core/common/RunModel.h"
+
+#include <QList>
+#include <QString>
+
+namespace vantorim::fileops {
+
+// One done change of a run, and whether it can be turned back now.
+struct UndoCheck {
+  common::JournalChange change;
+  bool possible = false;
+  QString reason;  // why not, when not possible
+};
+
+struct RunUndoPlan {
+  qint64 run = 0;
+  bool found = false;
+  QList<UndoCheck> items;  // last change first: the order undo takes them
+  qsizetype possible = 0;
+  qsizetype refused = 0;
+};
+
+// Checks every done change of `run` against the file system and the runs
+// after it; changes nothing.
+RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run);
+
+struct RunUndoOutcome {
+  bool started = false;  // false: the run was not found or the journal could not be written
+  QString error;
+  qint64 undoRun = 0;    // the journal's run of this undo
+  qsizetype restored = 0;
+  qsizetype refused = 0;  // did not verify: left alone
+  qsizetype failed = 0;   // verified, but turning it back failed
+  QList<common::ItemFailure> problems;  // refused and failed, with reasons
+  bool cancelled = false;
+  bool stoppedByJournal = false;
+  bool complete() const { return started && refused == 0 && failed == 0 && !cancelled && !stoppedByJournal; }
+};
+
+// Undoes `run` of the journal at `journalPath` (the user's when empty).
+RunUndoOutcome undoJournalRun(qint64 run, const common::RunHooks& hooks = {}, const QString& journalPath = {});
+
+// The newest run that changed something and is not undone, 0 when none.
+qint64 newestUndoableRun(const common::Journal& journal);
+
+}  // namespace vantorim::fileops

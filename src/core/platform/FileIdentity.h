@@ -1,0 +1,25 @@
+#pragma once
+// Which file an entry is: what a change left behind, so that undo can leave a
+// file alone that is no longer the one the change made.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace vantorim::platform {
+
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  qint64 size = -1;
+  qint64 modifiedNs = 0;  // modification time, nanoseconds since the epoch
+  bool known() const { return inode != 0; }
+  bool sameEntry(const FileIdentity& o) const { return known() && device == o.device && inode == o.inode; }
+  bool sameContent(const FileIdentity& o) const { return sameEntry(o) && size == o.size && modifiedNs == o.modifiedNs; }
+};
+
+// The identity of the entry at `path` itself (a link is not followed);
+// unknown when there is none.
+FileIdentity identityOf(const QString& path);
+
+}  // namespace vantorim::platform

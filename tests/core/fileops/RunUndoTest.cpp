@@ -1,0 +1,294 @@
+// The journal behind undo and history: every run recorded ahead, any earlier
+// run undone while it still verifies, redo by undoing the undo, and a journal
+// that is damaged, full or shared by two writers.
+
+#include "core/common/Journal.h"
+#include "core/common/RunModel.h"
+#include "core/common/RunRecorder.h"
+#include "core/fileops/RunUndo.h"
+#include "core/platform/FileOps.h"
+#include "core/platform/NativePath.h"
+#include "core/platform/SafeWrite.h"
+#include "core/rename/RenameRun.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <thread>
+
+using namespace vantorim;
+using vantorim::test::readAll;
+using vantorim::test::TempDir;
+
+namespace {
+
+// Each test has a journal of its own (and a trash of its own).
+class JournalRuns : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+  }
+  void TearDown() override {
+    qputenv("XDG_DATA_HOME", m_oldData);
+    common::testseam::limitJournalPages(0);
+  }
+  rename::RunResult renameAll(const QStringList& from, const QStringList& to) {
+    rename::RunRequest request;
+    request.oldPaths = from;
+    request.newPaths = to;
+    request.logPath = m_data.path("Protokoll.txt");
+    return rename::runRename(request);
+  }
+  std::unique_ptr<common::Journal> journal() {
+    auto j = std::make_unique<common::Journal>();
+    EXPECT_TRUE(j->open().ok);
+    return j;
+  }
+  TempDir m_data;
+  TempDir m_files;
+  QByteArray m_oldData;
+};
+
+QStringList namesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+TEST_F(JournalRuns, RenameIsRecordedAndUndoneAndRedone) {
+  const QString a = m_files.write("a.txt", "A"), b = m_files.write("b.txt", "B");
+  // A swap: through a temporary name, all of it in the journal.
+  const rename::RunResult run = renameAll({a, b}, {b, a});
+  ASSERT_EQ(run.done, 2);
+  ASSERT_GT(run.journalRun, 0);
+  const auto j = journal();
+  const std::optional<common::JournalRun> entry = j->run(run.journalRun);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->tool, "rename");
+  EXPECT_EQ(entry->state, common::RunState::Finished);
+  EXPECT_EQ(entry->done, 2);
+  const QList<common::JournalChange> changes = j->changesOf(run.journalRun);
+  ASSERT_EQ(changes.size(), 3);
+  for (const common::JournalChange& c : changes) {
+    EXPECT_TRUE(c.done);
+    EXPECT_TRUE(c.left.known());
+  }
+  EXPECT_EQ(readAll(a), "B");
+
+  const fileops::RunUndoOutcome undone = fileops::undoJournalRun(run.journalRun);
+  ASSERT_TRUE(undone.started) << undone.error.toStdString();
+  EXPECT_TRUE(undone.complete());
+  EXPECT_EQ(undone.restored, 3);
+  EXPECT_EQ(readAll(a), "A");
+  EXPECT_EQ(readAll(b), "B");
+  EXPECT_EQ(namesIn(m_files.path()), QStringList({"a.txt", "b.txt"}));
+  EXPECT_EQ(j->run(run.journalRun)->undoneBy, undone.undoRun);
+
+  // Undoing the undo carries the run out again.
+  const fileops::RunUndoOutcome redone = fileops::undoJournalRun(undone.undoRun);
+  EXPECT_TRUE(redone.complete());
+  EXPECT_EQ(readAll(a), "B");
+  EXPECT_EQ(namesIn(m_files.path()), QStringList({"a.txt", "b.txt"}));
+}
+
+TEST_F(JournalRuns, EarlierRunUndoneAfterALaterOneAndRefusedWhereTheyMeet) {
+  const QString a = m_files.write("a", "1"), b = m_files.write("b", "2"), c = m_files.write("c", "3");
+  const rename::RunResult first = renameAll({a, b}, {m_files.path("a1"), m_files.path("b1")});
+  // A later run renames a file of its own and one the first run made.
+  const rename::RunResult second = renameAll({c, m_files.path("b1")}, {m_files.path("c2"), m_files.path("b2")});
+  ASSERT_EQ(first.done, 2);
+  ASSERT_EQ(second.done, 2);
+
+  const auto j = journal();
+  const fileops::RunUndoPlan plan = fileops::planRunUndo(*j, first.journalRun);
+  ASSERT_TRUE(plan.found);
+  EXPECT_EQ(plan.possible, 1);
+  ASSERT_EQ(plan.refused, 1);
+  for (const fileops::UndoCheck& check : plan.items) {
+    if (check.possible) continue;
+    EXPECT_TRUE(check.reason.contains("later run")) << check.reason.toStdString();
+  }
+
+  const fileops::RunUndoOutcome undone = fileops::undoJournalRun(first.journalRun);
+  EXPECT_EQ(undone.restored, 1);
+  EXPECT_EQ(undone.refused, 1);
+  EXPECT_FALSE(undone.complete());
+  ASSERT_EQ(undone.problems.size(), 1);
+  EXPECT_EQ(undone.problems[0].oldPath, m_files.path("b1"));
+  EXPECT_EQ(namesIn(m_files.path()), QStringList({"a", "b2", "c2"}));
+}
+
+TEST_F(JournalRuns, FileReplacedSinceIsLeftAlone) {
+  const QString a = m_files.write("a", "1");
+  const rename::RunResult run = renameAll({a}, {m_files.path("z")});
+  ASSERT_EQ(run.done, 1);
+  // Another program puts a different file under the new name.
+  ASSERT_TRUE(QFile::rename(m_files.path("z"), m_files.path("z.old")));
+  m_files.write("z", "someone else's");
+  const fileops::RunUndoOutcome undone = fileops::undoJournalRun(run.journalRun);
+  EXPECT_EQ(undone.restored, 0);
+  EXPECT_EQ(undone.refused, 1);
+  EXPECT_EQ(readAll(m_files.path("z")), "someone else's");
+  EXPECT_FALSE(QFileInfo::exists(a));
+}
+
+TEST_F(JournalRuns, TrashedItemsComeBackFromTheTrash) {
+  QStringList paths;
+  for (int k = 0; k < 150; ++k) paths << m_files.write(QStringLiteral("d%1/copy.bin").arg(k % 3) + QString::number(k), QByteArray::number(k));
+  common::RunRecorder recorder;
+  ASSERT_TRUE(recorder.begin("duplicates", {m_files.path()}).ok);
+  common::RunExecution exec;
+  for (const QString& p : paths) {
+    common::RunStep s;
+    s.kind = common::ChangeKind::Trashed;
+    s.from = s.itemFrom = p;
+    s.item = exec.steps.size();
+    exec.steps << s;
+  }
+  exec.itemCount = exec.steps.size();
+  exec.journal = &recorder;
+  exec.act = [](common::RunStep& s) {
+    QString entry;
+    const platform::OpResult r = platform::moveToTrash(s.from, &entry);
+    s.to = entry;
+    return r;
+  };
+  const common::RunOutcome out = common::executeRun(exec, {});
+  ASSERT_EQ(out.done, paths.size());
+  for (const QString& p : paths) ASSERT_FALSE(QFileInfo::exists(p));
+
+  const fileops::RunUndoOutcome undone = fileops::undoJournalRun(out.journalRun);
+  EXPECT_TRUE(undone.complete());
+  EXPECT_EQ(undone.restored, paths.size());
+  for (const QString& p : paths) EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
+  const QString trashInfo = m_data.path("Trash/info");
+  EXPECT_TRUE(QDir(trashInfo).isEmpty());
+}
+
+TEST_F(JournalRuns, FullJournalStopsTheRunBeforeItsFirstUnrecordedChange) {
+  QStringList from, to;
+  for (int k = 0; k < 3000; ++k) {
+    from << m_files.write(QStringLiteral("file-with-a-long-name-%1.txt").arg(k), "x");
+    to << m_files.path(QStringLiteral("renamed-with-a-long-name-%1.txt").arg(k));
+  }
+  {
+    const auto j = journal();  // made, so that its first pages exist
+  }
+  common::testseam::limitJournalPages(40);
+  const rename::RunResult run = renameAll(from, to);
+  common::testseam::limitJournalPages(0);
+  EXPECT_TRUE(run.stoppedByLog);
+  ASSERT_GT(run.done, 0);
+  ASSERT_LT(run.done, 3000);
+  // Every file renamed is in the journal as done, and nothing else was renamed.
+  const auto j = journal();
+  qsizetype recorded = 0;
+  for (const common::JournalChange& c : j->changesOf(run.journalRun)) recorded += c.done ? 1 : 0;
+  EXPECT_EQ(recorded, run.done);
+  EXPECT_EQ(namesIn(m_files.path()).filter("renamed-").size(), run.done);
+  EXPECT_EQ(j->run(run.journalRun)->state, common::RunState::Stopped);
+}
+
+TEST_F(JournalRuns, DamagedJournalIsSetAsideAndANewOneWorks) {
+  const QString path = common::Journal::defaultPath();
+  QFile damaged(path);
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4000, '\x7f'));
+  damaged.close();
+  const QString a = m_files.write("a", "1");
+  const rename::RunResult run = renameAll({a}, {m_files.path("b")});
+  EXPECT_EQ(run.done, 1);
+  EXPECT_FALSE(run.refused);
+  const QStringList aside = QDir(QFileInfo(path).path()).entryList({"journal.sqlite.damaged-*"});
+  ASSERT_EQ(aside.size(), 1);
+  const auto j = journal();
+  EXPECT_EQ(j->runs().size(), 1);
+}
+
+TEST_F(JournalRuns, LinkInPlaceOfTheJournalIsNotFollowed) {
+  const QString victim = m_files.write("victim", "keep me");
+  const QString path = common::Journal::defaultPath();
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::link(victim, path));
+  common::Journal j;
+  EXPECT_FALSE(j.open().ok);
+  EXPECT_EQ(readAll(victim), "keep me");
+}
+
+TEST_F(JournalRuns, TwoWritersAtOnceLoseNothing) {
+  constexpr int kRuns = 20, kChanges = 50;
+  const auto writer = [&](const QString& tool) {
+    for (int r = 0; r < kRuns; ++r) {
+      common::RunRecorder rec;
+      ASSERT_TRUE(rec.begin(tool, {}).ok) << rec.error().toStdString();
+      QList<common::JournalChange> batch;
+      for (int k = 0; k < kChanges; ++k)
+        batch.append({0, common::ChangeKind::Moved, QStringLiteral("/x/%1/%2").arg(tool).arg(k), "/y/z", {}, {}, false, {}});
+      ASSERT_TRUE(rec.writeAhead(batch).ok) << rec.error().toStdString();
+      for (const common::JournalChange& c : batch) rec.markDone(c.id, {});
+      ASSERT_TRUE(rec.finish(common::RunState::Finished, kChanges, 0).ok);
+    }
+  };
+  std::thread one(writer, QStringLiteral("window"));
+  std::thread two(writer, QStringLiteral("cli"));
+  one.join();
+  two.join();
+  const auto j = journal();
+  const QList<common::JournalRun> runs = j->runs();
+  ASSERT_EQ(runs.size(), 2 * kRuns);
+  for (const common::JournalRun& r : runs) {
+    EXPECT_EQ(r.changes, kChanges);
+    qsizetype done = 0;
+    for (const common::JournalChange& c : j->changesOf(r.id)) done += c.done ? 1 : 0;
+    EXPECT_EQ(done, kChanges);
+  }
+}
+
+TEST_F(JournalRuns, FindsWhereAFileWent) {
+  const QString a = m_files.write("holiday.jpg", "1");
+  const QString sub = m_files.mkdir("sorted");
+  rename::RunRequest request;
+  request.oldPaths = {a};
+  request.newPaths = {sub + "/2024-holiday.jpg"};
+  request.mode = rename::TargetMode::Move;
+  request.targetDirectory = sub + "/";
+  request.logPath = m_data.path("Protokoll.txt");
+  const rename::RunResult run = rename::runRename(request);
+  ASSERT_EQ(run.done, 1);
+  const auto j = journal();
+  const QList<common::FoundChange> found = j->findChanges("HOLIDAY");
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_EQ(found[0].change.path, a);
+  EXPECT_EQ(found[0].change.target, sub + "/2024-holiday.jpg");
+  EXPECT_EQ(found[0].run, run.journalRun);
+  EXPECT_TRUE(j->findChanges("100%_").isEmpty());
+}
+
+TEST_F(JournalRuns, PruneKeepsTheNewestRuns) {
+  const auto j = journal();
+  for (int r = 0; r < 12; ++r) {
+    const qint64 id = j->beginRun("rename", {});
+    QList<common::JournalChange> batch{{0, common::ChangeKind::Moved, "/a/b", "/a/c", {}, {}, false, {}}};
+    ASSERT_TRUE(j->writeBatch(id, batch, {}).ok);
+  }
+  EXPECT_EQ(j->prune(90, 5), 7);
+  const QList<common::JournalRun> left = j->runs();
+  ASSERT_EQ(left.size(), 5);
+  EXPECT_EQ(j->changesOf(left.front().id).size(), 1);
+}
+
+TEST_F(JournalRuns, NamesThatAreNotUtf8ComeBackUnchanged) {
+  const QString raw = platform::pathFromNative(QByteArray("caf\xe9.txt"));
+  const QString a = m_files.path(raw);
+  ASSERT_TRUE(platform::writeFileSafely(a, "x"));
+  const rename::RunResult run = renameAll({a}, {m_files.path("cafe.txt")});
+  ASSERT_EQ(run.done, 1);
+  const auto j = journal();
+  EXPECT_EQ(j->changesOf(run.journalRun).at(0).path, a);
+  EXPECT_TRUE(fileops::undoJournalRun(run.journalRun).complete());
+  EXPECT_TRUE(platform::entryExists(a));
+}
+
+}  // namespace
