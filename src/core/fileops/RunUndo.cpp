@@ -175,14 +175,46 @@ OpResult carryOut(common::RunStep& s) {
   }
 }
 
+// A change of a run that never ended (killed) may have been carried out
+// after its batch was written but before it was marked: what the file system
+// shows decides. Fills in what it left behind; false when it did not happen.
+bool happenedUnmarked(JournalChange& c) {
+  switch (c.kind) {
+    case ChangeKind::Moved:
+      if (platform::entryExists(c.path) || !platform::entryExists(c.target)) return false;
+      break;
+    case ChangeKind::Copied:
+      if (!platform::entryExists(c.target)) return false;
+      break;
+    case ChangeKind::CreatedFolder:
+      if (!platform::entryExists(c.path)) return false;
+      break;
+    case ChangeKind::Trashed:
+      if (platform::entryExists(c.path)) return false;
+      c.target = platform::findInTrash(c.path);
+      if (c.target.isEmpty()) return false;
+      break;
+    default: return false;
+  }
+  c.left = platform::identityOf(resultOf(c));
+  c.done = true;
+  return true;
+}
+
 }  // namespace
 
 RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run) {
   RunUndoPlan plan;
   plan.run = run;
-  plan.found = journal.run(run).has_value();
+  const std::optional<common::JournalRun> entry = journal.run(run);
+  plan.found = entry.has_value();
   if (!plan.found) return plan;
-  const QList<JournalChange> changes = journal.changesOf(run);
+  QList<JournalChange> changes = journal.changesOf(run);
+  if (!entry->ended.isValid()) {
+    // Only the last batch can hold changes done but not marked.
+    for (qsizetype k = changes.size() - 1; k >= 0 && k >= changes.size() - 4 * common::OperationLog::kBatchPairs; --k)
+      if (!changes[k].done) happenedUnmarked(changes[k]);
+  }
   const QSet<QString> touchedLater = journal.pathsTouchedAfter(run);
   UndoState state;
   for (qsizetype k = changes.size() - 1; k >= 0; --k) {

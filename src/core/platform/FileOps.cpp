@@ -764,6 +764,38 @@ OpResult moveToTrash(const QString& path, QString* trashedAs) {
   return OpResult::failure(systemErrorText(EEXIST));
 }
 
+QString findInTrash(const QString& original) {
+  const QString absolute = QFileInfo(original).absoluteFilePath();
+  const qsizetype slash = absolute.lastIndexOf(u'/');
+  struct stat st;
+  if (slash < 0 || ::stat(nativePath(slash == 0 ? QStringLiteral("/") : absolute.left(slash)).constData(), &st) != 0)
+    return {};
+  QByteArray topdir;
+  const QByteArray trash = trashFolderFor(absolute, st.st_dev, &topdir);
+  if (trash.isEmpty()) return {};
+  QByteArray wanted = nativePath(absolute);
+  if (!topdir.isEmpty() && wanted.startsWith(topdir)) wanted = wanted.mid(topdir.size());
+  const QByteArray line = "Path=" + wanted.toPercentEncoding("/");
+  // The newest info naming the place: the item trashed last from there.
+  QString found;
+  QDateTime newest;
+  QDir info(pathFromNative(trash + "/info"));
+  for (const QFileInfo& entry : info.entryInfoList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden)) {
+    QFile f(entry.absoluteFilePath());
+    if (entry.size() > 64 * 1024 || !f.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = f.readAll();
+    if (!text.split('\n').contains(line)) continue;
+    const QString name = entry.fileName().chopped(int(qstrlen(".trashinfo")));
+    const QString item = pathFromNative(trash + "/files/") + name;
+    if (!entryExists(item)) continue;
+    if (found.isEmpty() || entry.lastModified() > newest) {
+      found = item;
+      newest = entry.lastModified();
+    }
+  }
+  return found;
+}
+
 OpResult restoreFromTrash(const QString& trashedAs, const QString& original) {
   const QByteArray item = nativePath(trashedAs);
   const qsizetype slash = item.lastIndexOf('/');

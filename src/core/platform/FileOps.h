@@ -185,6 +185,11 @@ OpResult moveToTrash(const QString& path, QString* trashedAs = nullptr);
 // back to `original`, which must be free, and removes its trash info.
 OpResult restoreFromTrash(const QString& trashedAs, const QString& original);
 
+// The item in the trash that was moved there from `original` (the newest
+// one), empty when there is none: a run killed before it could record where
+// an item went still finds it.
+QString findInTrash(const QString& original);
+
 // Text of the last system error, for messages.
 QString systemErrorText(int err);
 

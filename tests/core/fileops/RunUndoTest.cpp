@@ -16,6 +16,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
 
 #include <thread>
 
@@ -289,6 +294,47 @@ TEST_F(JournalRuns, NamesThatAreNotUtf8ComeBackUnchanged) {
   EXPECT_EQ(j->changesOf(run.journalRun).at(0).path, a);
   EXPECT_TRUE(fileops::undoJournalRun(run.journalRun).complete());
   EXPECT_TRUE(platform::entryExists(a));
+}
+
+}  // namespace
+
+namespace {
+
+// The command line killed at a random moment of a rename: the journal of the
+// run that never ended still brings every renamed file back.
+TEST_F(JournalRuns, KilledCommandLineRunIsUndoneFromTheJournal) {
+  constexpr int kFiles = 6000;
+  QStringList before;
+  for (int k = 0; k < kFiles; ++k) {
+    const QString name = QStringLiteral("f%1.txt").arg(k, 5, 10, QLatin1Char('0'));
+    m_files.write(name, QByteArray::number(k));
+    before << name;
+  }
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_DATA_HOME", m_data.path());
+  p.setProcessEnvironment(env);
+  p.start(vantorim::test::cliPath(), {"rename", "--mode", "insert", "--text", "x", "--position", "0", "--log",
+                                      m_data.path("Protokoll.txt"), m_files.path()});
+  ASSERT_TRUE(p.waitForStarted());
+  // Killed once some files carry their new names (or, on a fast machine, at the end).
+  for (int tries = 0; tries < 20000; ++tries) {
+    if (p.state() == QProcess::NotRunning) break;
+    const QStringList now = namesIn(m_files.path());
+    if (!now.isEmpty() && now.last().startsWith('x')) break;
+    QThread::usleep(200);
+  }
+  ::kill(pid_t(p.processId()), SIGKILL);
+  p.waitForFinished();
+  const qsizetype renamed = namesIn(m_files.path()).filter(QRegularExpression("^x")).size();
+
+  const auto j = journal();
+  const QList<common::JournalRun> runs = j->runs();
+  ASSERT_EQ(runs.size(), 1);
+  const fileops::RunUndoOutcome undone = fileops::undoJournalRun(runs.front().id);
+  EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
+  EXPECT_EQ(undone.restored, renamed);
+  EXPECT_EQ(namesIn(m_files.path()), before);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+# Fails the build when code outside the run model's executors calls the
+# platform functions that rename, move, trash, create or write files, so that a
+# new tool cannot grow its own loop beside executeRun and the journal.
+# Run as: cmake -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckRunModel.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(changing "renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode")
+
+# The executors: the actions that carry out the steps of executeRun.
+set(executors
+  core/common/RunModel.cpp
+  core/fileops/RunUndo.cpp
+  core/rename/RenameRun.cpp)
+
+# Files the program keeps for itself, written through the safe write: the
+# settings, the lists of libraries, caches, the records of runs, the
+# uninstaller's own files.
+set(own_files
+  core/app/Settings.cpp
+  core/app/DllList.cpp
+  core/app/Uninstall.cpp
+  core/common/OperationLog.cpp
+  core/common/Journal.cpp
+  core/common/TextFile.cpp
+  gui/app/ThumbnailCache.cpp)
+
+# Places that still change files in a loop of their own; each leaves this
+# list when it runs through executeRun. The list only shrinks.
+set(not_yet_runs
+  cli/IconsCommand.cpp
+  core/common/FileHelpers.cpp
+  core/fileinfo/ItemStamps.cpp
+  core/fileinfo/PictureCopy.cpp
+  core/fileops/AttributeRun.cpp
+  core/fileops/FileSorting.cpp
+  core/folders/FolderStructure.cpp
+  core/formats/FolderTree.cpp
+  core/formats/ID3Tag.cpp
+  core/formats/IconWriter.cpp
+  core/garbage/DuplicateFinder.cpp
+  core/garbage/EmptyFolders.cpp
+  core/garbage/JpegTester.cpp
+  gui/app/ExplorerFileOps.cpp
+  gui/app/ExplorerModels.cpp
+  gui/app/FormHaupt.cpp
+  gui/app/SearchResultList.cpp
+  gui/search/IconExtraction.cpp)
+
+set(problems "")
+file(GLOB_RECURSE sources "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
+foreach(file IN LISTS sources)
+  file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+  if(rel MATCHES "^core/platform/" OR rel IN_LIST executors OR rel IN_LIST own_files OR rel IN_LIST not_yet_runs)
+    continue()
+  endif()
+  # Windows and widgets have their own setAttribute: outside core only the
+  # qualified name counts.
+  if(rel MATCHES "^core/")
+    set(call "(^|[^A-Za-z0-9_])(${changing})[ \t]*\\(")
+  else()
+    set(call "platform::(${changing})[ \t]*\\(")
+  endif()
+  file(STRINGS "${file}" calls REGEX "${call}")
+  foreach(line IN LISTS calls)
+    string(STRIP "${line}" line)
+    # A comment naming a function is no call.
+    if(line MATCHES "^//")
+      continue()
+    endif()
+    list(APPEND problems "${rel}: ${line}")
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "Files changed outside the run model (make it a run through executeRun, "
+                      "or name the file in cmake/CheckRunModel.cmake if it writes the program's own files):\n  ${text}")
+endif()
+file(TOUCH "${STAMP}")
