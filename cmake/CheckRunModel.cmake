@@ -4,12 +4,14 @@
 # Run as: cmake -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckRunModel.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(changing "renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode")
+set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode")
 
 # The executors: the actions that carry out the steps of executeRun.
 set(executors
   core/common/RunModel.cpp
+  core/fileops/ExplorerChanges.cpp
   core/fileops/RunUndo.cpp
+  core/formats/ID3Tag.cpp
   core/rename/RenameRun.cpp)
 
 # Files the program keeps for itself, written through the safe write: the
@@ -35,13 +37,10 @@ set(not_yet_runs
   core/fileops/FileSorting.cpp
   core/folders/FolderStructure.cpp
   core/formats/FolderTree.cpp
-  core/formats/ID3Tag.cpp
   core/formats/IconWriter.cpp
   core/garbage/DuplicateFinder.cpp
   core/garbage/EmptyFolders.cpp
   core/garbage/JpegTester.cpp
-  gui/app/ExplorerFileOps.cpp
-  gui/app/ExplorerModels.cpp
   gui/app/FormHaupt.cpp
   gui/app/SearchResultList.cpp
   gui/search/IconExtraction.cpp)

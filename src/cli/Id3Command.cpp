@@ -242,14 +242,17 @@ int runId3(const QStringList& args) {
       continue;
     }
     bool ok = tag.setFileName(path);
+    QString why = tag.error();
     if (ok && !assignments.empty()) {
       for (const auto& [k, v] : assignments) apply(tag, k, v);
-      ok = tag.write() && tag.read();
+      const vantorim::platform::OpResult written = vantorim::rename::writeTagAsRun(tag);
+      ok = written.ok && tag.read();
+      why = written.ok ? tag.error() : written.error;
     }
     if (!ok) {
-      vantorim::cli::err() << "vantorim-cli id3: " << tag.error() << '\n';
+      vantorim::cli::err() << "vantorim-cli id3: " << why << '\n';
       rc = 2;
-      if (parser.isSet(json)) results.append(QJsonObject{{"file", path}, {"error", tag.error()}});
+      if (parser.isSet(json)) results.append(QJsonObject{{"file", path}, {"error", why}});
       continue;
     }
     if (parser.isSet(json)) {

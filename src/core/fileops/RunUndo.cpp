@@ -3,8 +3,10 @@
 #include "core/common/LogCategories.h"
 #include "core/platform/FileIdentity.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace vantorim::fileops {
@@ -14,6 +16,28 @@ using common::JournalChange;
 using platform::OpResult;
 
 namespace {
+
+// Bytes written in place: "<offset>:<bytes>"; the bytes before may be empty
+// (they were appended).
+struct PlacedBytes {
+  qint64 offset = -1;
+  QByteArray bytes;
+};
+
+PlacedBytes placedBytes(const QByteArray& state) {
+  const qsizetype colon = state.indexOf(':');
+  bool ok = false;
+  const qint64 offset = colon > 0 ? state.left(colon).toLongLong(&ok) : -1;
+  if (!ok || offset < 0) return {};
+  return {offset, state.mid(colon + 1)};
+}
+
+// Whether the file holds `expected` at its place, and ends there.
+bool holdsAtEnd(const QString& path, const PlacedBytes& expected) {
+  QFile f(QFile::decodeName(platform::nativePath(path)));
+  if (!f.open(QIODevice::ReadOnly) || f.size() != expected.offset + expected.bytes.size()) return false;
+  return f.seek(expected.offset) && f.read(expected.bytes.size()) == expected.bytes;
+}
 
 QString parentOf(const QString& path) {
   const qsizetype slash = path.lastIndexOf(u'/');
@@ -91,8 +115,15 @@ QString refusal(const JournalChange& c, const QSet<QString>& touchedLater, const
       if (!folderIsEmpty(c.path)) return QStringLiteral("%1 is not empty").arg(platform::displayPath(c.path));
       return {};
     case ChangeKind::RemovedFolder: return placeTaken(c.path);
-    case ChangeKind::Attributes:
-    case ChangeKind::Bytes: break;
+    case ChangeKind::Bytes: {
+      if (!now.known()) return gone();
+      if (!now.sameEntry(c.left)) return other();
+      const PlacedBytes before = placedBytes(c.before), after = placedBytes(c.after);
+      if (before.offset < 0 || before.offset != after.offset) return QStringLiteral("the record of the bytes is damaged");
+      if (!holdsAtEnd(result, after)) return QStringLiteral("%1 was changed since").arg(platform::displayPath(result));
+      return {};
+    }
+    case ChangeKind::Attributes: break;
   }
   return QStringLiteral("this kind of change cannot be turned back");
 }
@@ -170,6 +201,16 @@ OpResult carryOut(common::RunStep& s) {
       return trashed;
     }
     case ChangeKind::RemovedFolder: return platform::removeEmptyFolder(s.from);
+    case ChangeKind::Bytes: {
+      // Turning back: `after` holds the bytes to put back.
+      const PlacedBytes back = placedBytes(s.after), now = placedBytes(s.before);
+      const OpResult r = back.bytes.isEmpty() ? platform::cutFileAt(s.from, back.offset)
+                                              : platform::patchFileInPlace(s.from, back.offset, back.bytes);
+      if (!r) return r;
+      if (!holdsAtEnd(s.from, back)) return OpResult::failure(QStringLiteral("the bytes did not come back"));
+      (void)now;
+      return r;
+    }
     case ChangeKind::CreatedFolder: return platform::makeFolder(s.from);
     default: return OpResult::failure(QStringLiteral("this kind of change cannot be turned back"));
   }

@@ -247,6 +247,7 @@ bool TID3Tag::read() {
   }
   parse(tag);
   m_tagPosition = m_tagPresent ? size - kTagSize : size;
+  m_storedTag = m_tagPresent ? tag : QByteArray();
   m_modified = false;
   return true;
 }

@@ -72,6 +72,8 @@ public:
   QString genre() const { return m_genre; }
   bool tagPresent() const { return m_tagPresent; }
   qint64 tagPosition() const { return m_tagPosition; }
+  // The tag's bytes as they were read; empty when the file had none.
+  QByteArray storedTag() const { return m_storedTag; }
   bool modified() const { return m_modified; }
 
 private:
@@ -89,6 +91,7 @@ private:
   QString m_genre = QStringLiteral("Unknown");
   bool m_tagPresent = false;
   qint64 m_tagPosition = 0;
+  QByteArray m_storedTag;
   bool m_modified = false;
   QString m_error;
 };

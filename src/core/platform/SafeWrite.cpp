@@ -284,6 +284,23 @@ OpResult writeFileSafely(const QString& path, const QByteArray& bytes,
   return writer.commit();
 }
 
+OpResult cutFileAt(const QString& path, qint64 size) {
+  const auto [folderPath, namePath] = splitLastComponent(path);
+  QString refusal;
+  const FolderFd folder = openFolderSafely(folderPath, &refusal);
+  if (!folder.valid()) return OpResult::failure(refusal);
+  const int fd = ::openat(folder.get(), nativePath(namePath).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return OpResult::failure(systemErrorText(errno));
+  struct stat st;
+  int err = 0;
+  if (::fstat(fd, &st) != 0) err = errno;
+  else if (!S_ISREG(st.st_mode)) err = EINVAL;
+  else if (size < 0 || size > st.st_size) err = EINVAL;
+  else if (::ftruncate(fd, size) != 0) err = errno;
+  ::close(fd);
+  return err == 0 ? OpResult::success() : OpResult::failure(systemErrorText(err));
+}
+
 OpResult patchFileInPlace(const QString& path, qint64 offset, const QByteArray& bytes) {
   const auto [folderPath, namePath] = splitLastComponent(path);
   QString refusal;

@@ -83,6 +83,10 @@ OpResult patchFileInPlace(const QString& path, qint64 offset, const QByteArray& 
 // A message for a failed write of `path`: "cannot write <path>: <reason>".
 QString writeFailureText(const QString& path, const QString& reason);
 
+// Cuts a regular file (reached without following a link) to `size` bytes,
+// which must not be more than it has: takes back bytes appended to it.
+OpResult cutFileAt(const QString& path, qint64 size);
+
 // Test seam: makes safe writes fail as a full or broken disk would. Used only
 // by tests; the program never sets it.
 namespace testseam {

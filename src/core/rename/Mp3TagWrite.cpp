@@ -4,6 +4,7 @@
 #include "core/rename/NameText.h"
 
 #include <algorithm>
+#include <vector>
 #include <functional>
 
 namespace vantorim::rename {
@@ -31,25 +32,70 @@ void hand(NameFields& f, TagField code, const QString& piece) {
   }
 }
 
-// Reads the tag of one file, lets `fill` set it and writes it; counts the outcome.
-void writeOne(const QString& path, TagWriteResult& result, const common::RunHooks& hooks,
-              const std::function<void(formats::TID3Tag&)>& fill) {
-  formats::TID3Tag tag;
-  const formats::MpegAudioCheck audio = formats::checkMpegAudio(path);
-  if (!audio.audio || !tag.setFileName(path)) {
-    ++result.skipped;
-    result.skippedFiles << path;
-    result.refused.append({path, audio.audio ? tag.error() : audio.why});
-    return;
+// The tags of a run: each file's tag read and filled in first, then all of
+// them written as one run (the journal keeps each file's bytes before and
+// after, so the run can be undone).
+class TagRun {
+public:
+  explicit TagRun(TagWriteResult& result) : m_result(result) {}
+
+  // Reads the tag of one file and lets `fill` set it; a file that is no MPEG
+  // audio or whose tag cannot be read is refused.
+  void add(const QString& path, const std::function<void(formats::TID3Tag&)>& fill) {
+    formats::TID3Tag tag;
+    const formats::MpegAudioCheck audio = formats::checkMpegAudio(path);
+    if (!audio.audio || !tag.setFileName(path)) {
+      ++m_result.skipped;
+      m_result.skippedFiles << path;
+      m_result.refused.append({path, audio.audio ? tag.error() : audio.why});
+      return;
+    }
+    fill(tag);
+    m_tags.push_back(std::move(tag));
   }
-  fill(tag);
-  if (tag.write()) {
-    ++result.written;
-    return;
+  // A tag read and set by the caller.
+  void addPrepared(const formats::TID3Tag& tag) { m_tags.push_back(tag); }
+  const formats::TID3Tag& tag(std::size_t i) const { return m_tags[i]; }
+
+  void run(qsizetype fileCount, const common::RunHooks& hooks) {
+    common::RunExecution exec;
+    for (std::size_t i = 0; i < m_tags.size(); ++i) {
+      formats::TID3Tag& tag = m_tags[i];
+      common::RunStep s;
+      s.kind = common::ChangeKind::Bytes;
+      s.from = s.to = s.itemFrom = s.itemTo = tag.fileName();
+      s.item = qsizetype(i);
+      const QByteArray at = QByteArray::number(tag.tagPosition()) + ':';
+      s.before = at + tag.storedTag();
+      s.after = at + tag.build();
+      exec.steps << s;
+    }
+    if (exec.steps.isEmpty()) return;
+    common::RunRecorder journal;
+    if (const platform::OpResult begun = journal.begin(QStringLiteral("id3-tag"), {folderOf(m_tags.front().fileName())});
+        !begun) {
+      for (const formats::TID3Tag& tag : m_tags) m_result.failures.append({tag.fileName(), begun.error});
+      return;
+    }
+    exec.itemsBefore = m_result.skipped;
+    exec.itemCount = fileCount;
+    exec.journal = &journal;
+    exec.act = [this](common::RunStep& s) {
+      formats::TID3Tag& tag = m_tags[std::size_t(s.item)];
+      return tag.write() ? platform::OpResult::success() : platform::OpResult::failure(tag.error());
+    };
+    common::RunOutcome out = common::executeRun(exec, hooks);
+    m_result.written = out.done;
+    m_result.cancelled = out.cancelled;
+    for (const common::ItemFailure& f : out.failures) m_result.failures.append({f.oldPath, f.reason});
+    if (out.stoppedByLog) m_result.failures.append({QString(), out.logError});
+    m_result.journalRun = out.journalRun;
   }
-  result.failures.append({path, tag.error()});
-  if (hooks.onFailure) hooks.onFailure({path, path, tag.error()});
-}
+
+private:
+  TagWriteResult& m_result;
+  std::vector<formats::TID3Tag> m_tags;
+};
 
 }  // namespace
 
@@ -132,12 +178,13 @@ TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags, c
   else if (tags.titles.size() < files.size()) result.check = TagWriteCheck::TooFewTitles;
   else if (tags.artistList && tags.artists.size() < files.size()) result.check = TagWriteCheck::TooFewArtists;
   if (result.check != TagWriteCheck::Ok) return result;
+  TagRun run(result);
   for (qsizetype i = 0; i < files.size(); ++i) {
     if (hooks.cancelled()) {
       result.cancelled = true;
-      break;
+      return result;
     }
-    writeOne(files.at(i), result, hooks, [&](formats::TID3Tag& tag) {
+    run.add(files.at(i), [&](formats::TID3Tag& tag) {
       tag.setArtist(tags.artistList ? tags.artists.at(i) : tags.artist);
       tag.setAlbum(tags.album);
       tag.setTitle(tags.titles.at(i));
@@ -147,8 +194,8 @@ TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags, c
       tag.setNoTrack(!tags.version11);
       if (tags.version11) tag.setTrack(QString::number(qMin<qsizetype>(i + 1, 255)));
     });
-    if (hooks.onProgress) hooks.onProgress(i + 1, files.size());
   }
+  run.run(files.size(), hooks);
   return result;
 }
 
@@ -158,14 +205,15 @@ TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& pa
   result.check = checkNameToTag(params.codes, params.cutOff);
   if (result.check == TagWriteCheck::Ok && files.isEmpty()) result.check = TagWriteCheck::NoFiles;
   if (result.check != TagWriteCheck::Ok) return result;
+  TagRun run(result);
   for (qsizetype i = 0; i < files.size(); ++i) {
     if (hooks.cancelled()) {
       result.cancelled = true;
-      break;
+      return result;
     }
     const QString& path = files.at(i);
     const NameFields f = fieldsFromName(splitPath(path).name, params.codes, params.cutOff);
-    writeOne(path, result, hooks, [&](formats::TID3Tag& tag) {
+    run.add(path, [&](formats::TID3Tag& tag) {
       tag.setArtist(f.artist);
       tag.setAlbum(f.album);
       tag.setTitle(f.title);
@@ -175,9 +223,23 @@ TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& pa
       tag.setNoTrack(false);
       tag.setTrack(f.track);
     });
-    if (hooks.onProgress) hooks.onProgress(i + 1, files.size());
   }
+  run.run(files.size(), hooks);
   return result;
+}
+
+platform::OpResult writeTagAsRun(formats::TID3Tag& tag) {
+  if (!tag.modified()) return platform::OpResult::success();
+  TagWriteResult result;
+  TagRun run(result);
+  run.addPrepared(tag);
+  run.run(1, {});
+  if (result.written == 1) {
+    tag = run.tag(0);
+    return platform::OpResult::success();
+  }
+  return platform::OpResult::failure(result.failures.isEmpty() ? QStringLiteral("the tag was not written")
+                                                                : result.failures.front().reason);
 }
 
 }  // namespace vantorim::rename

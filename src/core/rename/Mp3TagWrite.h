@@ -3,6 +3,7 @@
 // lists (mode 0) or tags taken from the file names (mode 1).
 
 #include "core/common/RunModel.h"
+#include "core/formats/ID3Tag.h"
 
 #include <QList>
 #include <QString>
@@ -78,6 +79,7 @@ struct TagWriteResult {
   QList<TagWriteFailure> refused;            // the same files, each with the reason
   QList<TagWriteFailure> failures;           // the write itself failed; the file is as it was
   bool cancelled = false;                    // stopped between two files
+  qint64 journalRun = 0;                     // the run in the journal, 0 when nothing was written
   // Files that did not get their tag: refused ones and failed writes.
   qsizetype failed() const { return skipped + failures.size(); }
 };
@@ -91,5 +93,9 @@ TagWriteResult writeAlbumTags(const QStringList& files, const AlbumTags& tags, c
 // Name mode: every file gets the tag its name gives (version 1.1).
 TagWriteResult writeTagsFromNames(const QStringList& files, const NameToTags& params,
                                   const common::RunHooks& hooks = {});
+
+// Writes one tag, read and set by the caller, as a run of its own (in the
+// journal, so it can be undone); the tag is then as after TID3Tag::write().
+platform::OpResult writeTagAsRun(formats::TID3Tag& tag);
 
 }  // namespace vantorim::rename

@@ -2,6 +2,8 @@
 #include "gui/app/ExplorerPaneSupport.h"
 
 #include "core/app/ExplorerRules.h"
+#include "core/fileops/ExplorerChanges.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/SpecialFolders.h"
@@ -10,6 +12,7 @@
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/LangText.h"
+#include "gui/common/SystemErrorText.h"
 
 #include <QAbstractFileIconProvider>
 #include <QMimeDatabase>
@@ -52,8 +55,7 @@ void ExplorerPane::createFolderIn(const QString& folder) {
   QString name = tr2("New Folder");
   if (!common::LangInputQuery(tr2("New Folder"), tr2("Name of the new folder:"), name, m_language)) return;
   if (!checkNewName(name)) return;
-  const QString path = withSlash(folder) + name;
-  if (QFileInfo::exists(path) || !QDir().mkdir(path))
+  if (!fileops::createFolder(folder, name).ok())
     common::LangMessageDlg(tr2("The folder could not be created."), common::mtError, {common::mbOK}, m_language);
 }
 
@@ -111,30 +113,24 @@ QStringList ExplorerPane::localPaths(const QMimeData* data) {
   return out;
 }
 
+namespace {
+
+// One line per item that was not done: its name and why.
+QStringList failureLines(const fileops::ExplorerRunResult& r) {
+  QStringList lines;
+  if (r.refused || r.stoppedByJournal) lines << r.error;
+  for (const common::ItemFailure& f : r.failures)
+    lines << platform::displayPath(QFileInfo(f.oldPath).fileName()) + QStringLiteral(": ") + f.reason;
+  return lines;
+}
+
+}  // namespace
+
 void ExplorerPane::transferInto(const QStringList& sources, const QString& folder, bool move) {
-  QStringList failures;
-  const QString target = withSlash(folder);
-  for (const QString& from : sources) {
-    const QString to = target + QFileInfo(from).fileName();
-    if (from == to) continue;
-    // A folder never goes into itself or below itself.
-    if (QFileInfo(from).isDir() && target.startsWith(withSlash(from))) {
-      failures << QFileInfo(from).fileName() + QStringLiteral(": ") + tr2("The item could not be moved.");
-      continue;
-    }
-    platform::OpResult r = move ? platform::renameNoReplace(from, to) : platform::OpResult::success();
-    if (move && !r.ok && QFileInfo(from).isFile() && !QFileInfo::exists(to)) {
-      // Another volume: copy, then put the original into the trash.
-      r = platform::copyNoOverwrite(from, to);
-      if (r.ok) r = platform::moveToTrash(from);
-    } else if (!move) {
-      r = QFileInfo(from).isDir() ? platform::OpResult::failure(tr2("Folders can only be moved."))
-                                  : platform::copyNoOverwrite(from, to);
-    }
-    if (!r.ok) failures << QFileInfo(from).fileName() + QStringLiteral(": ") + r.error;
-  }
+  const QStringList failures = failureLines(fileops::transferInto(sources, folder, move));
   if (!failures.isEmpty())
-    common::LangMessageDlg(failures.join('\n'), common::mtError, {common::mbOK}, m_language);
+    common::LangMessageDlg(common::translateSystemReasons(failures.join('\n'), m_language), common::mtError,
+                           {common::mbOK}, m_language);
 }
 
 bool ExplorerPane::dropInto(const QMimeData* data, const QString& folder, Qt::KeyboardModifiers modifiers) {
@@ -165,13 +161,10 @@ void ExplorerPane::trashPaths(const QStringList& paths) {
   if (common::LangMessageDlg(question, common::mtConfirmation, {common::mbYes, common::mbNo}, m_language) !=
       common::mrYes)
     return;
-  QStringList failures;
-  for (const QString& p : paths) {
-    const platform::OpResult r = platform::moveToTrash(p);
-    if (!r.ok) failures << QFileInfo(p).fileName() + QStringLiteral(": ") + r.error;
-  }
+  const QStringList failures = failureLines(fileops::trashItems(paths));
   if (!failures.isEmpty())
-    common::LangMessageDlg(failures.join('\n'), common::mtError, {common::mbOK}, m_language);
+    common::LangMessageDlg(common::translateSystemReasons(failures.join('\n'), m_language), common::mtError,
+                           {common::mbOK}, m_language);
 }
 
 void ExplorerPane::renameCurrent() {

@@ -1,6 +1,8 @@
 #include "gui/app/ExplorerPane.h"
 #include "gui/app/ExplorerPaneSupport.h"
 
+#include "core/fileops/ExplorerChanges.h"
+
 #include "core/app/ExplorerRules.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/FileOps.h"
@@ -264,10 +266,9 @@ bool renameInPlace(const QFileInfo& item, const QString& newName,
     if (failed) failed(newName);
     return false;
   }
-  const QString folder = item.absolutePath() + '/';
-  const platform::OpResult r = platform::renameNoReplace(folder + item.fileName(), folder + newName);
-  if (!r.ok && failed) failed(r.error);
-  return r.ok;
+  const fileops::ExplorerRunResult r = fileops::renameItem(item.absoluteFilePath(), newName);
+  if (!r.ok() && failed) failed(r.failures.isEmpty() ? r.error : r.failures.front().reason);
+  return r.ok() && r.done > 0;
 }
 
 }  // namespace explorer

@@ -1,5 +1,7 @@
 #include "gui/rename/Mp3Layer.h"
 
+#include "core/rename/Mp3TagWrite.h"
+
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/UpDownLong.h"
@@ -256,7 +258,7 @@ bool TMp3Layer::saveFields() {
   m_modified = false;
   // A file that is not MPEG audio gets no tag: its last bytes may be data.
   const bool audio = formats::looksLikeMpegAudio(m_tag.fileName());
-  const bool ok = audio && m_tag.write();
+  const bool ok = audio && rename::writeTagAsRun(m_tag).ok;
   if (!ok) {
     QString t = audio ? m_kit.text("Data couldn`t be changed.\nMaybe the file %1\nis write protected or in use.")
                       : m_kit.text("The file %1\nis not MPEG audio; no tag was written.");

@@ -5,23 +5,29 @@
 #include "core/common/Journal.h"
 #include "core/common/RunModel.h"
 #include "core/common/RunRecorder.h"
+#include "core/fileops/ExplorerChanges.h"
 #include "core/fileops/RunUndo.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
+#include "core/rename/Mp3TagWrite.h"
 #include "core/rename/RenameRun.h"
+#include "support/Mp3Fixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
+#include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 using namespace vantorim;
@@ -294,6 +300,7 @@ TEST_F(JournalRuns, NamesThatAreNotUtf8ComeBackUnchanged) {
   EXPECT_EQ(j->changesOf(run.journalRun).at(0).path, a);
   EXPECT_TRUE(fileops::undoJournalRun(run.journalRun).complete());
   EXPECT_TRUE(platform::entryExists(a));
+  ::unlink(platform::nativePath(a).constData());  // a name the temporary folder cannot remove
 }
 
 }  // namespace
@@ -335,6 +342,103 @@ TEST_F(JournalRuns, KilledCommandLineRunIsUndoneFromTheJournal) {
   EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
   EXPECT_EQ(undone.restored, renamed);
   EXPECT_EQ(namesIn(m_files.path()), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The explorer's copy, move, trash, new folder and rename are runs in the
+// journal: each undone brings the folder back as it was.
+TEST_F(JournalRuns, ExplorerChangesAreRunsThatUndo) {
+  const QString src = m_files.mkdir("src"), dst = m_files.mkdir("dst");
+  const QString a = m_files.write("src/a.txt", "A"), b = m_files.write("src/b.txt", "B");
+  const QString sub = m_files.mkdir("src/sub");
+  m_files.write("dst/b.txt", "other");
+  const auto snapshot = [&] {
+    QStringList all;
+    QDirIterator it(m_files.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString p = it.next();
+      all << p + "=" + (QFileInfo(p).isFile() ? QString::fromUtf8(readAll(p)) : QStringLiteral("<dir>"));
+    }
+    all.sort();
+    return all;
+  };
+  const QStringList start = snapshot();
+  struct Case {
+    const char* what;
+    std::function<fileops::ExplorerRunResult()> run;
+    qsizetype done;
+    qsizetype failed;
+  };
+  const Case cases[] = {
+      {"copy (b is taken, folders are not copied)", [&] { return fileops::transferInto({a, b, sub}, dst, false); }, 1, 2},
+      {"move", [&] { return fileops::transferInto({a, sub}, dst, true); }, 2, 0},
+      {"folder into itself", [&] { return fileops::transferInto({src}, sub, true); }, 0, 1},
+      {"trash", [&] { return fileops::trashItems({a, sub}); }, 2, 0},
+      {"new folder", [&] { return fileops::createFolder(src, "Neuer Ordner"); }, 1, 0},
+      {"rename", [&] { return fileops::renameItem(a, "c.txt"); }, 1, 0},
+      {"rename onto a taken name", [&] { return fileops::renameItem(a, "b.txt"); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fileops::ExplorerRunResult r = c.run();
+    EXPECT_FALSE(r.refused) << r.error.toStdString();
+    EXPECT_EQ(r.done, c.done);
+    EXPECT_EQ(r.failures.size(), c.failed);
+    if (r.done == 0) {
+      EXPECT_EQ(r.journalRun, 0);
+      continue;
+    }
+    EXPECT_NE(snapshot(), start);
+    const fileops::RunUndoOutcome undone = fileops::undoJournalRun(r.journalRun);
+    EXPECT_TRUE(undone.complete()) << (undone.problems.isEmpty() ? undone.error : undone.problems[0].reason).toStdString();
+    EXPECT_EQ(snapshot(), start);
+  }
+  EXPECT_TRUE(fileops::renameItem(a, "x/y").refused);
+}
+
+}  // namespace
+
+namespace {
+
+// Tags written into MP3 files: undo puts each file's old bytes back, and
+// takes away a tag that was appended.
+TEST_F(JournalRuns, TagWritesAreUndoneToTheByte) {
+  const QByteArray plain = vantorim::test::mp3Audio();
+  const QString bare = m_files.write("bare.mp3", plain);
+  const QString tagged = m_files.write("tagged.mp3", plain);
+  rename::AlbumTags first;
+  first.titles = {"x"};
+  ASSERT_EQ(rename::writeAlbumTags({tagged}, first).written, 1);
+  const QByteArray taggedBefore = readAll(tagged);
+
+  rename::AlbumTags album;
+  album.album = "Album";
+  album.titles = {"One", "Two"};
+  const rename::TagWriteResult r = rename::writeAlbumTags({bare, tagged}, album);
+  ASSERT_EQ(r.written, 2);
+  ASSERT_GT(r.journalRun, 0);
+  EXPECT_NE(readAll(tagged), taggedBefore);
+  EXPECT_EQ(readAll(bare).size(), plain.size() + 128);
+
+  const fileops::RunUndoOutcome undone = fileops::undoJournalRun(r.journalRun);
+  EXPECT_TRUE(undone.complete()) << (undone.problems.isEmpty() ? undone.error : undone.problems[0].reason).toStdString();
+  EXPECT_EQ(readAll(bare), plain);
+  EXPECT_EQ(readAll(tagged), taggedBefore);
+
+  // A tag changed by another program after the run is left alone.
+  const rename::TagWriteResult again = rename::writeAlbumTags({tagged}, album);
+  ASSERT_EQ(again.written, 1);
+  formats::TID3Tag other;
+  ASSERT_TRUE(other.setFileName(tagged));
+  other.setTitle("changed");
+  ASSERT_TRUE(other.write());
+  const QByteArray changed = readAll(tagged);
+  const fileops::RunUndoOutcome refused = fileops::undoJournalRun(again.journalRun);
+  EXPECT_EQ(refused.refused, 1);
+  EXPECT_EQ(readAll(tagged), changed);
 }
 
 }  // namespace
