@@ -288,6 +288,9 @@ TEST_F(JournalledToolRuns, KilledCommandLineSortIsUndoneFromTheJournal) {
   const QList<common::JournalRun> runs = journal()->runs(1);
   ASSERT_EQ(runs.size(), 1);
   EXPECT_EQ(runs[0].tool, "sort");
+  EXPECT_EQ(runs[0].state, common::RunState::Running);  // it never ended
+  // Moves done but not marked yet (their marks go with the next batch) count too.
+  EXPECT_LE(doneChanges(runs[0].id, common::ChangeKind::Moved), kFiles - left);
   EXPECT_EQ(fileops::newestUndoableRun(*journal()), runs[0].id);
   const RunUndoOutcome undo = undoJournalRun(runs[0].id);
   EXPECT_TRUE(undo.complete()) << (undo.problems.isEmpty() ? std::string() : undo.problems[0].reason.toStdString());
