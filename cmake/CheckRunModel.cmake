@@ -9,7 +9,10 @@ set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwri
 # The executors: the actions that carry out the steps of executeRun.
 set(executors
   core/common/RunModel.cpp
+  core/fileops/AttributeRun.cpp
+  core/fileops/AttributeState.cpp
   core/fileops/ExplorerChanges.cpp
+  core/fileops/FileSorting.cpp
   core/fileops/RunUndo.cpp
   core/formats/ID3Tag.cpp
   core/rename/RenameRun.cpp)
@@ -33,8 +36,6 @@ set(not_yet_runs
   core/common/FileHelpers.cpp
   core/fileinfo/ItemStamps.cpp
   core/fileinfo/PictureCopy.cpp
-  core/fileops/AttributeRun.cpp
-  core/fileops/FileSorting.cpp
   core/folders/FolderStructure.cpp
   core/formats/FolderTree.cpp
   core/formats/IconWriter.cpp

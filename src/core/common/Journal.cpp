@@ -303,6 +303,13 @@ platform::OpResult Journal::writeBatch(qint64 run, QList<JournalChange>& added, 
       st.bind(at, d.id);
       if (st.step() != SQLITE_DONE) return fail();
       st.reset();
+      if (!d.after.isEmpty()) {
+        Statement after(m_db, "UPDATE changes SET after=? WHERE id=?");
+        if (!after.ok()) return fail();
+        after.bind(1, d.after);
+        after.bind(2, d.id);
+        if (after.step() != SQLITE_DONE) return fail();
+      }
     }
   }
   if (!added.isEmpty()) {

@@ -91,6 +91,7 @@ struct DoneMark {
   qint64 id = 0;
   FileIdentity left;
   QString target;  // empty: keep the recorded target
+  QByteArray after;  // the state it left (attributes); empty: keep the recorded one
 };
 
 class Journal {

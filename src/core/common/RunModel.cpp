@@ -38,7 +38,7 @@ RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
       out.cancelled = true;
       break;
     }
-    if ((log || journal) && i >= recordedUpTo) {
+    if ((log || journal || run.recordAhead) && i >= recordedUpTo) {
       // Write ahead: a killed run leaves pairs for every step it took. A
       // batch that did not reach the file stops the run before its steps.
       qsizetype pairs = 0;
@@ -70,11 +70,28 @@ RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
         qCWarning(lcCommon) << "run stopped: the log cannot be written:" << log->error();
         break;
       }
+      if (run.recordAhead) {
+        if (const platform::OpResult recorded = run.recordAhead(batchStart, recordedUpTo); !recorded) {
+          out.stoppedByLog = true;
+          out.logError = recorded.error;
+          qCWarning(lcCommon) << "run stopped: its record cannot be written:" << recorded.error;
+          break;
+        }
+      }
     }
     const QString plannedTo = step.to;
+    const QByteArray plannedAfter = step.after;
     platform::OpResult r = run.act(step);
+    if (!r && run.halted) {
+      out.stoppedByLog = true;
+      out.logError = r.error;
+      qCWarning(lcCommon) << "run stopped: its record cannot be written:" << r.error;
+      break;
+    }
     if (r) {
-      if (journal) journal->markDone(changeIds[i], leftBehind(step), step.to != plannedTo ? step.to : QString());
+      if (journal)
+        journal->markDone(changeIds[i], leftBehind(step), step.to != plannedTo ? step.to : QString(),
+                          step.after != plannedAfter ? step.after : QByteArray());
       if (run.logSteps) out.log << step.from << step.to;
       if (step.group >= 0) groupDone.append(i);
       const bool groupEnds = step.group < 0 || i + 1 >= steps.size() || steps[i + 1].group != step.group;

@@ -78,6 +78,13 @@ struct RunExecution {
   OperationLog* log = nullptr;    // begun by the caller; pairs recorded when logSteps
   bool logSteps = true;           // false for runs that cannot be undone (copies)
   RunRecorder* journal = nullptr; // begun by the caller; every step written ahead, marked done, the run ended
+  // A record of the run's own besides the log (an attribute record, a list of
+  // folders made), written ahead of each batch of steps [first, end) after
+  // the journal and the log; a failure stops the run before the batch.
+  std::function<platform::OpResult(qsizetype first, qsizetype end)> recordAhead;
+  // Set by an action when something it had to put on record first could not
+  // be written: the run stops at that step (not done, not counted as failed).
+  bool halted = false;
 };
 
 // Executes the steps in order. Steps are written to the journal and pairs

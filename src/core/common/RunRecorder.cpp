@@ -51,9 +51,11 @@ platform::OpResult RunRecorder::writeAhead(QList<JournalChange>& changes) {
   return written;
 }
 
-void RunRecorder::markDone(qint64 changeId, const QString& leftBehind, const QString& newTarget) {
+void RunRecorder::markDone(qint64 changeId, const QString& leftBehind, const QString& newTarget,
+                           const QByteArray& newAfter) {
   if (changeId == 0) return;
-  m_pending.append({changeId, leftBehind.isEmpty() ? FileIdentity{} : platform::identityOf(leftBehind), newTarget});
+  m_pending.append(
+      {changeId, leftBehind.isEmpty() ? FileIdentity{} : platform::identityOf(leftBehind), newTarget, newAfter});
 }
 
 void RunRecorder::unmarkDone(qint64 changeId) {

@@ -36,8 +36,11 @@ public:
   // Writes the changes ahead of their items, together with the done marks
   // waiting; ids are filled in. Once it failed the run must stop.
   platform::OpResult writeAhead(QList<JournalChange>& changes);
-  // Marks a change done (written with the next batch or the end).
-  void markDone(qint64 changeId, const QString& leftBehind, const QString& newTarget = {});
+  // Marks a change done (written with the next batch or the end), with the
+  // target or the state it turned out to leave when they differ from those
+  // written ahead (empty: keep them).
+  void markDone(qint64 changeId, const QString& leftBehind, const QString& newTarget = {},
+                const QByteArray& newAfter = {});
   // Takes back a done mark not written yet (a step reverted).
   void unmarkDone(qint64 changeId);
   // Writes the remaining marks and the run's end.

@@ -20,6 +20,7 @@ ArtistSortPlan planArtistSort(const QStringList& files, const QString& targetFol
   QString root = targetFolder;
   if (!root.endsWith(u'/')) root += u'/';
   out.plan.root = root;
+  out.plan.tool = QStringLiteral("artist-sort");
   for (const QString& file : files) {
     formats::TID3Tag tag;
     if (!tag.setFileName(file)) {

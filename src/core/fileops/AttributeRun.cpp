@@ -3,6 +3,7 @@
 #include "core/common/FileHelpers.h"
 #include "core/common/LogCategories.h"
 #include "core/common/OperationLog.h"
+#include "core/fileops/AttributeState.h"
 #include "core/fileops/DateTimeNumber.h"
 #include "core/common/TextFile.h"
 #include "core/platform/Attributes.h"
@@ -259,6 +260,46 @@ NewStamps computeStamps(const AttributeSettings& s, qsizetype n, const Stamps& f
   return out;
 }
 
+namespace {
+
+// The state the run means to leave: the fields it sets, as it sets them.
+AttributeState plannedAfter(const AttributeSettings& settings, const ItemState& s, const NewStamps& next) {
+  AttributeState after;
+  if (modeSetsAttributes(settings.mode) && s.mode) {
+    const bool readOnly = settings.attributes & platform::AttrReadOnly;
+    std::uint32_t mode = *s.mode;
+    mode = readOnly ? (mode & ~std::uint32_t(0222)) : (mode | kOwnerWrite);
+    after.mode = mode;
+    const bool dotName = platform::splitLastComponent(operationPath(s.path)).second.startsWith(u'.');
+    const bool hidden = dotName || (settings.attributes & platform::AttrHidden);
+    after.hidden = hidden;
+    std::uint32_t word = settings.attributes & (platform::AttrSystem | platform::AttrArchive);
+    if (hidden) word |= platform::AttrHidden;
+    if ((mode & 0222) == 0) word |= platform::AttrReadOnly;
+    after.attributes = word;
+  }
+  if (settings.mode != AttributeMode::Attributes && s.times && !next.impossible) {
+    after.lastWrite = next.lastWrite ? FileTime::fromDateTime(*next.lastWrite) : s.times->lastWrite;
+    if (settings.mode != AttributeMode::Time) {
+      FileTime access = s.times->lastAccess;
+      if (next.lastAccess) {
+        access = FileTime::fromDateTime(*next.lastAccess);
+        access.nanoseconds += s.times->lastAccess.nanoseconds % 1000000;
+      }
+      after.lastAccess = access;
+    }
+  }
+  return after;
+}
+
+// The fields a run of these settings changes.
+StateFields changedFields(const AttributeSettings& settings) {
+  return {modeSetsAttributes(settings.mode), settings.mode != AttributeMode::Attributes,
+          settings.mode != AttributeMode::Attributes && settings.mode != AttributeMode::Time};
+}
+
+}  // namespace
+
 AttributeRunOutcome runAttributeChange(const QStringList& items, const AttributeSettings& settings,
                                        const QString& logPath, const common::RunHooks& hooks) {
   AttributeRunOutcome out;
@@ -277,12 +318,63 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
     qCWarning(lcCommon) << "attribute run refused:" << refusal;
     return out;
   }
+  if (items.isEmpty()) return out;  // nothing to do: no run in the journal, the record stays
+
+  // The state of every item before the run, what it is to get, and its block
+  // of the record.
+  const qsizetype total = items.size();
+  const StateFields fields = changedFields(settings);
+  QList<ItemState> states;
+  QList<NewStamps> stamps;
+  QList<QByteArray> blocks;
+  common::RunExecution exec;
+  states.reserve(total);
+  stamps.reserve(total);
+  blocks.reserve(total);
+  exec.steps.reserve(total);
+  QStringList folders;
+  for (qsizetype k = 0; k < total; ++k) {
+    ItemState s;
+    s.path = items[k];
+    const QString op = operationPath(s.path);
+    s.attributes = platform::readAttributes(op);
+    if (modeSetsAttributes(settings.mode)) s.mode = platform::readMode(op);
+    if (settings.mode != AttributeMode::Attributes) s.times = platform::readFileTimes(op, &s.readError);
+    NewStamps next;
+    if (settings.mode != AttributeMode::Attributes && s.times)
+      next = computeStamps(settings, k,
+                           {s.times->created.toDateTime(), s.times->lastWrite.toDateTime(), s.times->lastAccess.toDateTime()});
+    common::RunStep step;
+    step.kind = common::ChangeKind::Attributes;
+    step.from = op;
+    step.item = k;
+    step.itemFrom = step.itemTo = platform::displayPath(s.path);
+    step.before = encodeAttributeState(readAttributeState(op).value_or(AttributeState{}));
+    step.after = encodeAttributeState(plannedAfter(settings, s, next));
+    exec.steps.append(std::move(step));
+    blocks << blockOf(settings.mode, s);
+    const QString folder = platform::splitLastComponent(op).first;
+    if (folders.size() < 64 && !folders.contains(folder)) folders << folder;
+    states << std::move(s);
+    stamps << next;
+  }
+
+  common::RunRecorder journal;
+  if (const platform::OpResult begun = journal.begin(QStringLiteral("attributes"), folders); !begun) {
+    out.logRefused = true;
+    out.journalFailed = true;
+    out.logError = journal.error();
+    qCWarning(lcCommon) << "attribute run refused:" << out.logError;
+    return out;
+  }
+
   // The previous record is replaced only when the first batch is written.
   platform::LogFile log;
   bool started = false;
   const QByteArray head = headOf(settings.mode);
-  QList<QByteArray> blocks;  // of the items recorded so far
-  const auto write = [&](const QByteArray& bytes) {
+  exec.recordAhead = [&](qsizetype first, qsizetype end) {
+    QByteArray bytes;
+    for (qsizetype k = first; k < end; ++k) bytes += blocks[k];
     platform::OpResult r = platform::OpResult::success();
     if (!started) {
       r = log.openEmpty(logPath);
@@ -290,79 +382,65 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
       if (r) r = log.append(head);
     }
     if (r) r = log.append(bytes);
+    if (!r)
+      qCWarning(lcCommon) << "undo record" << platform::displayPath(logPath) << "write failed:" << r.error;
     return r;
   };
-
-  const qsizetype total = items.size();
-  qsizetype i = 0;
-  while (i < total && !out.cancelled && !out.stoppedByLog) {
-    if (hooks.cancelled()) {
-      out.cancelled = true;
-      break;
-    }
-    // Record a batch ahead, check the write, then carry it out.
-    QList<ItemState> batch;
-    QByteArray bytes;
-    for (qsizetype k = i; k < total && k < i + kBatchItems; ++k) {
-      ItemState s;
-      s.path = items[k];
-      const QString op = operationPath(s.path);
-      s.attributes = platform::readAttributes(op);
-      if (modeSetsAttributes(settings.mode)) s.mode = platform::readMode(op);
-      if (settings.mode != AttributeMode::Attributes) s.times = platform::readFileTimes(op, &s.readError);
-      blocks << blockOf(settings.mode, s);
-      bytes += blocks.back();
-      batch << s;
-    }
-    if (const platform::OpResult r = write(bytes); !r) {
-      out.stoppedByLog = true;
-      out.logError = r.error;
-      qCWarning(lcCommon) << "undo record" << platform::displayPath(logPath) << "write failed:" << r.error
-                          << "- run stopped after" << out.done << "items";
-      break;
-    }
-
-    for (const ItemState& s : batch) {
-      if (hooks.cancelled()) {
-        out.cancelled = true;
-        break;
-      }
-      const QString op = operationPath(s.path);
-      const QString shown = platform::displayPath(s.path);
-      QStringList reasons;
-      if (settings.mode != AttributeMode::Attributes) {
-        if (!s.times) {
-          reasons << s.readError;
-        } else {
-          const Stamps found{s.times->created.toDateTime(), s.times->lastWrite.toDateTime(),
-                             s.times->lastAccess.toDateTime()};
-          const NewStamps next = computeStamps(settings, i, found);
-          if (next.impossible) {
-            ++out.impossibleDates;
-          } else {
-            if (next.shifted) ++out.clockShifted;
-            std::optional<FileTime> write, access;
-            if (next.lastWrite) write = FileTime::fromDateTime(*next.lastWrite);
-            if (next.lastAccess) {
-              access = FileTime::fromDateTime(*next.lastAccess);
-              // The access time keeps its own time of day, below the millisecond too.
-              access->nanoseconds += s.times->lastAccess.nanoseconds % 1000000;
-            }
-            if (next.created && FileTime::fromDateTime(*next.created) != s.times->created) notifyCreation(out.notices);
-            if (const platform::OpResult r = platform::setFileTimes(op, write, access); !r) reasons << r.error;
-          }
+  // Every item touched is done (a part that failed is told as a failure), so
+  // the journal holds the state it left.
+  exec.act = [&](common::RunStep& step) {
+    const ItemState& s = states[step.item];
+    const NewStamps& next = stamps[step.item];
+    const QString& op = step.from;
+    QStringList reasons;
+    if (settings.mode != AttributeMode::Attributes) {
+      if (!s.times) {
+        reasons << s.readError;
+      } else if (next.impossible) {
+        ++out.impossibleDates;
+      } else {
+        if (next.shifted) ++out.clockShifted;
+        std::optional<FileTime> write, access;
+        if (next.lastWrite) write = FileTime::fromDateTime(*next.lastWrite);
+        if (next.lastAccess) {
+          access = FileTime::fromDateTime(*next.lastAccess);
+          // The access time keeps its own time of day, below the millisecond too.
+          access->nanoseconds += s.times->lastAccess.nanoseconds % 1000000;
         }
+        if (next.created && FileTime::fromDateTime(*next.created) != s.times->created) notifyCreation(out.notices);
+        if (const platform::OpResult r = platform::setFileTimes(op, write, access); !r) reasons << r.error;
       }
-      if (modeSetsAttributes(settings.mode)) applyAttributes(op, settings.attributes, reasons, out.notices);
-      if (!reasons.isEmpty()) {
-        out.failures.push_back({shown, shown, reasons.join(QStringLiteral("; "))});
+    }
+    if (modeSetsAttributes(settings.mode)) applyAttributes(op, settings.attributes, reasons, out.notices);
+    if (!reasons.isEmpty()) {
+      out.failures.push_back({step.itemFrom, step.itemTo, reasons.join(QStringLiteral("; "))});
+      if (hooks.onFailure) hooks.onFailure(out.failures.back());
+    }
+    QString why;
+    const std::optional<AttributeState> now = readAttributeState(op, fields, &why);
+    if (!now) {
+      // Gone or unreadable: nothing the journal could turn back.
+      if (reasons.isEmpty()) {
+        out.failures.push_back({step.itemFrom, step.itemTo, why});
         if (hooks.onFailure) hooks.onFailure(out.failures.back());
       }
-      ++out.done;
-      ++i;
-      if (hooks.onProgress) hooks.onProgress(out.done, total);
+      ++out.untouched;
+      return platform::OpResult::failure(why);
     }
-  }
+    step.after = encodeAttributeState(*now);
+    return platform::OpResult::success();
+  };
+  exec.itemCount = total;
+  exec.journal = &journal;
+  common::RunHooks runHooks = hooks;
+  runHooks.onFailure = nullptr;  // told by the action
+  const common::RunOutcome run = common::executeRun(exec, runHooks);
+  out.done = run.done + out.untouched;
+  out.cancelled = run.cancelled;
+  out.stoppedByLog = run.stoppedByLog;
+  out.journalFailed = run.journalFailed;
+  out.journalRun = run.journalRun;
+  if (run.stoppedByLog) out.logError = run.logError;
 
   log.close();
   if (started && !out.stoppedByLog && out.done < blocks.size()) {
@@ -377,11 +455,18 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
   }
   // A record that stopped the run holds the done items all the same.
   out.logWritten = started;
-  if (out.stoppedByLog)
-    out.logError = QStringLiteral("the undo record %1 could not be written (%2); the run stopped after %3 items, "
-                                  "which can be undone")
-                       .arg(platform::displayPath(logPath), out.logError)
-                       .arg(out.done);
+  if (out.stoppedByLog) {
+    if (out.journalFailed)
+      out.logError = QStringLiteral("the journal could not be written (%1); the run stopped after %2 items, "
+                                    "which can be undone")
+                         .arg(out.logError)
+                         .arg(out.done);
+    else
+      out.logError = QStringLiteral("the undo record %1 could not be written (%2); the run stopped after %3 items, "
+                                    "which can be undone")
+                         .arg(platform::displayPath(logPath), out.logError)
+                         .arg(out.done);
+  }
   return out;
 }
 

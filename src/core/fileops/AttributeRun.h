@@ -98,10 +98,15 @@ struct AttributeRunOutcome {
   bool logRefused = false;            // the record cannot be written there: nothing was changed
   bool stoppedByLog = false;          // a record write failed: the run stopped there (all done items are on record)
   bool logWritten = false;            // the record holds every done item (undo is possible when done > 0)
+  bool journalFailed = false;         // the journal could not be written (refused, or the run stopped there)
+  qint64 journalRun = 0;              // the run's entry in the journal, 0 when none was begun
+  qsizetype untouched = 0;            // items that could not be read after their turn (counted in done)
   QString logError;
 };
 
-// Changes the items in order. Progress after every item, cancel polled between items.
+// Changes the items in order, as a run of the journal (tool "attributes"):
+// one change per item holding its state before and after (AttributeState.h),
+// written ahead together with the record's blocks. Progress after every item, cancel polled between items.
 AttributeRunOutcome runAttributeChange(const QStringList& items, const AttributeSettings& settings,
                                        const QString& logPath, const common::RunHooks& hooks);
 

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -185,7 +186,12 @@ void removeSideFile(const QString& path) {
     (void)platform::removeFileAt(dir.get(), name);
 }
 
-// One sort run: the plan's files, its log and the list of the folders it made.
+QString withoutSlash(const QString& folder) {
+  return folder.size() > 1 && folder.endsWith(u'/') ? folder.left(folder.size() - 1) : folder;
+}
+
+// One sort run: the plan's files, its log and the list of the folders it made,
+// carried out as a run of the journal.
 class SortRun {
 public:
   SortRun(const SortPlan& plan, bool copy, const QString& logPath, const common::RunHooks& hooks)
@@ -195,15 +201,17 @@ public:
 
 private:
   bool begin();
-  platform::OpResult recordAhead(const QString& source, const QString& target);
-  bool flushBatch();
+  void planSteps();
+  platform::OpResult recordBatch(qsizetype first, qsizetype end);
+  platform::OpResult recordChange(common::ChangeKind kind, const QString& path, const QString& target, qint64* id);
   platform::OpResult startSideFile();
-  platform::OpResult recordFolder(const QString& folder);
+  platform::OpResult appendFolder(const QString& folder);
   platform::OpResult ensureFolder(const QString& folder, platform::FolderFd& fd);
   platform::OpResult place(const QString& source, const QString& target, const platform::FolderFd& folder);
-  void sortOne(const SortItem& item, QString target);
+  platform::OpResult act(common::RunStep& step);
+  platform::OpResult sortOne(common::RunStep& step);
   QString uniqueTarget(const QString& target);
-  void stop(const QString& why);
+  platform::OpResult halt(const QString& why);
 
   const SortPlan& m_plan;
   const bool m_copy;
@@ -211,19 +219,22 @@ private:
   const QString m_sidePath;
   const common::RunHooks& m_hooks;
   common::OperationLog m_log;
+  common::RunRecorder m_journal;
+  common::RunExecution m_exec;
   platform::LogFile m_side;
   bool m_sideStarted = false;
-  bool m_stopped = false;
   QSet<QString> m_reserved;  // targets handed out by this run
   SortOutcome m_out;
 };
 
-void SortRun::stop(const QString& why) {
-  if (m_stopped) return;
-  m_stopped = true;
-  m_out.stoppedByLog = true;
-  if (m_out.logError.isEmpty()) m_out.logError = why;
-  qCWarning(lcCommon) << "sort stopped: the record cannot be written:" << why;
+platform::OpResult SortRun::halt(const QString& why) {
+  if (!m_exec.halted) {
+    m_exec.halted = true;
+    m_out.stoppedByLog = true;
+    if (m_out.logError.isEmpty()) m_out.logError = why;
+    qCWarning(lcCommon) << "sort stopped: the record cannot be written:" << why;
+  }
+  return platform::OpResult::failure(m_out.logError);
 }
 
 QString SortRun::uniqueTarget(const QString& target) {
@@ -256,54 +267,125 @@ bool SortRun::begin() {
   return true;
 }
 
+// One step per group folder the run makes (parents first, before the first
+// file that goes there, in the same group so a file that cannot move does
+// not leave its new folder behind) and one per file.
+void SortRun::planSteps() {
+  QSet<QString> made;      // folders a step of the run makes
+  QSet<QString> existing;  // folders seen there
+  for (qsizetype i = 0; i < m_plan.items.size(); ++i) {
+    const SortItem& item = m_plan.items[i];
+    if (item.target == item.source) {
+      ++m_out.skipped;  // already in its group: a new name would be no sort
+      continue;
+    }
+    const QString target = uniqueTarget(item.target);
+    QStringList missing;
+    for (QString f = withoutSlash(folderPart(target)); f.size() > 1 && !made.contains(f) && !existing.contains(f);
+         f = withoutSlash(folderPart(f))) {
+      if (platform::entryExists(f)) {
+        existing.insert(f);
+        break;
+      }
+      missing.prepend(f);
+    }
+    const int group = missing.isEmpty() ? -1 : int(i);
+    for (const QString& f : missing) {
+      common::RunStep step;
+      step.kind = common::ChangeKind::CreatedFolder;
+      step.from = f;
+      step.item = i;
+      step.group = group;
+      step.lastOfItem = false;
+      step.itemFrom = item.source;
+      step.itemTo = target;
+      m_exec.steps.append(step);
+      made.insert(f);
+    }
+    common::RunStep step;
+    step.kind = m_copy ? common::ChangeKind::Copied : common::ChangeKind::Moved;
+    step.from = item.source;
+    step.to = target;
+    step.item = i;
+    step.group = group;
+    step.itemFrom = item.source;
+    step.itemTo = target;
+    m_exec.steps.append(step);
+  }
+}
+
 platform::OpResult SortRun::startSideFile() {
   if (m_sideStarted) return platform::OpResult::success();
-  // Replaced together with the log (just before its first pairs): the list
+  // Replaced together with the log (just after its first pairs): the list
   // never belongs to another run's log.
-  platform::OpResult r = m_side.openEmpty(m_sidePath);
-  if (!r) {
-    stop(QStringLiteral("the folder list %1: %2").arg(platform::displayPath(m_sidePath), r.error));
-    return platform::OpResult::failure(m_out.logError);
-  }
+  if (const platform::OpResult r = m_side.openEmpty(m_sidePath); !r)
+    return halt(QStringLiteral("the folder list %1: %2").arg(platform::displayPath(m_sidePath), r.error));
   m_sideStarted = true;
-  return r;
-}
-
-bool SortRun::flushBatch() {
-  if (m_copy || m_stopped) return !m_stopped;
-  if (!startSideFile()) return false;
-  if (const platform::OpResult r = m_log.flush(); !r) {
-    stop(QStringLiteral("the log %1: %2").arg(platform::displayPath(m_logPath), r.error));
-    return false;
-  }
-  return true;
-}
-
-platform::OpResult SortRun::recordAhead(const QString& source, const QString& target) {
-  if (m_copy) return platform::OpResult::success();
-  m_log.record(source, target);
-  if (!flushBatch()) return platform::OpResult::failure(m_out.logError);
   return platform::OpResult::success();
 }
 
-platform::OpResult SortRun::recordFolder(const QString& folder) {
+platform::OpResult SortRun::appendFolder(const QString& folder) {
   if (m_copy) return platform::OpResult::success();
   if (const platform::OpResult r = startSideFile(); !r) return r;
-  if (const platform::OpResult r = m_side.append(common::logLine(folder)); !r) {
-    stop(QStringLiteral("the folder list %1: %2").arg(platform::displayPath(m_sidePath), r.error));
-    return platform::OpResult::failure(m_out.logError);
+  if (const platform::OpResult r = m_side.append(common::logLine(folder)); !r)
+    return halt(QStringLiteral("the folder list %1: %2").arg(platform::displayPath(m_sidePath), r.error));
+  return platform::OpResult::success();
+}
+
+// The pairs of a batch go to the log and its folders to the folder list, each
+// write checked, before any of its steps is taken (the journal holds them
+// already).
+platform::OpResult SortRun::recordBatch(qsizetype first, qsizetype end) {
+  if (m_copy) return platform::OpResult::success();
+  bool pairs = false;
+  for (qsizetype k = first; k < end; ++k) {
+    const common::RunStep& s = m_exec.steps[k];
+    if (s.kind != common::ChangeKind::Moved) continue;
+    m_log.record(s.from, s.to);
+    pairs = true;
   }
+  if (pairs) {
+    if (const platform::OpResult r = m_log.flush(); !r)
+      return halt(QStringLiteral("the log %1: %2").arg(platform::displayPath(m_logPath), r.error));
+    if (const platform::OpResult r = startSideFile(); !r) return r;
+  }
+  for (qsizetype k = first; k < end; ++k)
+    if (m_exec.steps[k].kind == common::ChangeKind::CreatedFolder)
+      if (const platform::OpResult r = appendFolder(m_exec.steps[k].from); !r) return r;
+  return platform::OpResult::success();
+}
+
+// A change the run did not plan (a cleaned name tried again, a folder made
+// again), put in the journal before it is made.
+platform::OpResult SortRun::recordChange(common::ChangeKind kind, const QString& path, const QString& target,
+                                         qint64* id) {
+  QList<common::JournalChange> change{{0, kind, path, target, {}, {}, false, {}}};
+  if (const platform::OpResult r = m_journal.writeAhead(change); !r) {
+    m_out.journalFailed = true;
+    return halt(r.error);
+  }
+  if (id) *id = change.front().id;
   return platform::OpResult::success();
 }
 
 platform::OpResult SortRun::ensureFolder(const QString& folder, platform::FolderFd& fd) {
+  QHash<QString, qint64> ids;
   platform::MakePathOptions options;
-  options.beforeMaking = [this](const QString& f) { return recordFolder(f); };
+  options.beforeMaking = [&](const QString& f) {
+    if (const platform::OpResult r = appendFolder(f); !r) return r;
+    return recordChange(common::ChangeKind::CreatedFolder, f, {}, &ids[f]);
+  };
   // A group folder must be the user's own; the root itself may be shared.
   options.ownLastFolder = withSlash(folder) != m_plan.root;
   options.opened = &fd;
-  options.made = &m_out.createdFolders;
-  return platform::makePath(folder, options);
+  QStringList made;
+  options.made = &made;
+  const platform::OpResult r = platform::makePath(folder, options);
+  for (const QString& f : made) {
+    m_out.createdFolders << f;
+    m_journal.markDone(ids.value(f), f);
+  }
+  return r;
 }
 
 platform::OpResult SortRun::place(const QString& source, const QString& target, const platform::FolderFd& folder) {
@@ -311,40 +393,62 @@ platform::OpResult SortRun::place(const QString& source, const QString& target, 
   return platform::moveIntoFolder(source, folder.get(), namePart(target), target);
 }
 
-void SortRun::sortOne(const SortItem& item, QString target) {
+// Moves one file; when its folder or the move cannot be made, the target is
+// cleaned of invalid characters and tried once more (on record first).
+platform::OpResult SortRun::sortOne(common::RunStep& step) {
+  const QString source = step.from;
+  QString target = step.to;
+  const auto recordRetry = [&](const QString& to) {
+    if (!m_copy) {
+      m_log.record(source, to);
+      if (const platform::OpResult r = m_log.flush(); !r)
+        return halt(QStringLiteral("the log %1: %2").arg(platform::displayPath(m_logPath), r.error));
+    }
+    return recordChange(step.kind, source, to, nullptr);
+  };
   platform::FolderFd folder;
   platform::OpResult r = ensureFolder(folderPart(target), folder);
   bool folderReady = r.ok;
-  if (!r && !m_stopped) {
+  if (!r && !m_exec.halted) {
     const QString cleaned = uniqueTarget(common::RemoveInvalidChars(target));
     if (cleaned != target) {
       target = cleaned;
-      r = recordAhead(item.source, target);
+      r = recordRetry(target);
       if (r) r = ensureFolder(folderPart(target), folder);
       folderReady = r.ok;
     }
   }
-  if (r) r = place(item.source, target, folder);
-  if (!r && folderReady && !m_stopped) {
+  if (r) r = place(source, target, folder);
+  if (!r && folderReady && !m_exec.halted) {
     const QString cleaned = uniqueTarget(common::RemoveInvalidChars(target));
     if (cleaned != target) {
       platform::FolderFd second;
-      platform::OpResult retry = recordAhead(item.source, cleaned);
+      platform::OpResult retry = recordRetry(cleaned);
       if (retry) retry = ensureFolder(folderPart(cleaned), second);
-      if (retry) retry = place(item.source, cleaned, second);
+      if (retry) retry = place(source, cleaned, second);
       if (retry) target = cleaned;
-      if (retry || m_stopped) r = retry;
+      if (retry || m_exec.halted) r = retry;
     }
   }
-  if (m_stopped && !r) return;  // not tried: the run ends here
-  if (r) {
-    ++m_out.done;
-    if (!m_copy) m_out.log << item.source << target;
-  } else {
-    m_out.failures.push_back({item.source, target, r.error});
-    qCWarning(lcCommon) << "sort:" << platform::displayPath(item.source) << r.error;
-    if (m_hooks.onFailure) m_hooks.onFailure(m_out.failures.back());
+  if (m_exec.halted) return platform::OpResult::failure(m_out.logError);  // not tried: the run ends here
+  step.itemTo = target;
+  if (!r) {
+    qCWarning(lcCommon) << "sort:" << platform::displayPath(source) << r.error;
+    return r;
   }
+  step.to = target;
+  if (!m_copy) m_out.log << source << target;
+  return r;
+}
+
+platform::OpResult SortRun::act(common::RunStep& step) {
+  if (step.kind != common::ChangeKind::CreatedFolder) return sortOne(step);
+  // Made relative to its parent's descriptor; anything of that name (a
+  // folder that appeared since, a link) fails the file's group.
+  const platform::OpResult r = platform::makeFolder(step.from);
+  if (!r) return platform::OpResult::failure(QStringLiteral("cannot create folder %1: %2").arg(platform::displayPath(step.from), r.error));
+  m_out.createdFolders << step.from;
+  return r;
 }
 
 SortOutcome SortRun::run() {
@@ -362,41 +466,47 @@ SortOutcome SortRun::run() {
     }
   }
   if (!begin()) return m_out;
+  planSteps();
 
-  const qsizetype total = m_plan.items.size();
-  qsizetype i = 0;
-  while (i < total && !m_stopped && !m_out.cancelled) {
-    // The targets of the next batch, on record before any of its files moves.
-    QList<std::pair<qsizetype, QString>> batch;
-    qsizetype recorded = 0;
-    for (; i < total && recorded < common::OperationLog::kBatchPairs; ++i) {
-      const SortItem& item = m_plan.items[i];
-      if (item.target == item.source) {
-        batch.append({i, QString()});  // already in its group: a new name would be no sort
-        continue;
-      }
-      const QString target = uniqueTarget(item.target);
-      if (!m_copy) m_log.record(item.source, target);
-      ++recorded;
-      batch.append({i, target});
+  if (!m_exec.steps.isEmpty()) {
+    // No run in the journal when there is nothing to do.
+    if (const platform::OpResult begun = m_journal.begin(m_plan.tool, {withoutSlash(m_plan.root)}); !begun) {
+      m_out.logRefused = true;
+      m_out.journalFailed = true;
+      m_out.logError = m_journal.error();
+      m_log.finish({});
+      return m_out;
     }
-    if (recorded > 0 && !flushBatch()) break;
-    for (const auto& [index, target] : batch) {
-      if (m_hooks.cancelled()) {
-        m_out.cancelled = true;
-        break;
-      }
-      if (target.isEmpty()) ++m_out.skipped;
-      else sortOne(m_plan.items[index], target);
-      if (m_stopped) break;
-      if (m_hooks.onProgress) m_hooks.onProgress(index + 1, total);
+    m_exec.itemsBefore = m_out.skipped;
+    m_exec.itemCount = m_plan.items.size();
+    m_exec.journal = &m_journal;
+    m_exec.act = [this](common::RunStep& step) { return act(step); };
+    m_exec.revert = [this](const common::RunStep& step) {
+      // Only a group folder made for a file that could not go there is taken back.
+      if (step.kind != common::ChangeKind::CreatedFolder)
+        return platform::OpResult::failure(QStringLiteral("a move is never taken back"));
+      const platform::OpResult r = platform::removeEmptyFolder(step.from);
+      if (r) m_out.createdFolders.removeAll(step.from);
+      return r;
+    };
+    m_exec.recordAhead = [this](qsizetype first, qsizetype end) { return recordBatch(first, end); };
+    common::RunHooks hooks = m_hooks;
+    const common::RunOutcome done = common::executeRun(m_exec, hooks);
+    m_out.done = done.done;
+    m_out.failures = done.failures;
+    m_out.cancelled = done.cancelled;
+    m_out.journalRun = done.journalRun;
+    if (done.stoppedByLog) {
+      m_out.stoppedByLog = true;
+      m_out.journalFailed = m_out.journalFailed || done.journalFailed;
+      if (m_out.logError.isEmpty()) m_out.logError = done.logError;
     }
   }
 
   if (m_copy) {
     m_log.finish({});
     if (m_out.done > 0) {
-      // A copy cannot be undone: the record of an earlier move goes.
+      // A copy cannot be undone from the log: the record of an earlier move goes.
       platform::LogFile empty;
       const platform::OpResult r = empty.openEmpty(m_logPath);
       if (!r) m_out.logError = r.error;

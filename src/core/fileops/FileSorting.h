@@ -47,6 +47,7 @@ struct SortPlan {
   QString refusal;                      // why nothing may be sorted (an empty or unusable group name)
   QList<common::ItemFailure> unreadable;  // files whose size or date could not be read (they take no part)
   QList<common::ItemFailure> leftOut;     // files that keep their place, with the reason (dotfiles, no initial)
+  QString tool = QStringLiteral("sort");  // the run's name in the journal
 };
 
 // Why `group` cannot name a group folder below the target root (empty, "."
@@ -70,6 +71,8 @@ struct SortOutcome {
   bool stoppedByLog = false;       // a write of the record failed: the run stopped there (all done moves are on record)
   bool logWritten = false;         // the log holds exactly the done moves
   bool undoPossible = false;       // moves were done and their record is on disk
+  bool journalFailed = false;      // the journal could not be written (refused, or the run stopped there)
+  qint64 journalRun = 0;           // the run's entry in the journal, 0 when none was begun
   QString logError;
 };
 
@@ -85,6 +88,11 @@ struct SortOutcome {
 // their parent's descriptor; an existing group folder must be a real folder
 // of the running user, else no file goes there (reported). A group name that
 // could lead out of the target root refuses the whole plan.
+//
+// The run is a run of the journal (tool `plan.tool`): every group folder it
+// makes is a change CreatedFolder before the first file that goes there, every
+// file a change Moved (Copied for a copy), each batch written ahead; undo from
+// the journal moves the files back and then removes the folders.
 SortOutcome runSort(const SortPlan& plan, bool copy, const QString& logPath, const common::RunHooks& hooks);
 
 struct SortUndoOutcome {

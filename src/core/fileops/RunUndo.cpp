@@ -1,6 +1,8 @@
 #include "core/fileops/RunUndo.h"
 
 #include "core/common/LogCategories.h"
+#include "core/fileops/AttributeState.h"
+#include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileIdentity.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
@@ -44,8 +46,18 @@ QString parentOf(const QString& path) {
   return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-bool folderIsEmpty(const QString& path) {
-  return QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+// The entries of a folder as they are now (names as the program carries them).
+QStringList entriesOf(const QString& folder) {
+  QStringList out;
+  platform::WalkOptions options;
+  options.maxDepth = 0;
+  platform::DirectoryWalker walker(options);
+  walker.onEntry = [&](const platform::WalkEntry& e) {
+    out << e.path();
+    return false;
+  };
+  walker.walk(folder);
+  return out;
 }
 
 // Where a done change left its result, which must still be the same file.
@@ -76,6 +88,16 @@ public:
     m_known.insert(from, {});
   }
   void remove(const QString& path) { m_known.insert(path, {}); }
+  // Whether the folder holds nothing once the changes turned back before are:
+  // what they took out of it is gone, what they put into it is there.
+  bool emptyFolder(const QString& folder) const {
+    for (const QString& entry : entriesOf(folder))
+      if (taken(entry)) return false;
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    for (auto it = m_known.cbegin(); it != m_known.cend(); ++it)
+      if (it->known() && it.key().startsWith(prefix) && it.key().indexOf(u'/', prefix.size()) < 0) return false;
+    return true;
+  }
 
 private:
   QHash<QString, platform::FileIdentity> m_known;  // an unknown identity: the place is free
@@ -112,7 +134,8 @@ QString refusal(const JournalChange& c, const QSet<QString>& touchedLater, const
     case ChangeKind::CreatedFolder:
       if (!now.known()) return gone();
       if (!now.sameEntry(c.left)) return other();
-      if (!folderIsEmpty(c.path)) return QStringLiteral("%1 is not empty").arg(platform::displayPath(c.path));
+      // Files the run moved into it go back first (undo goes last first).
+      if (!state.emptyFolder(c.path)) return QStringLiteral("%1 is not empty").arg(platform::displayPath(c.path));
       return {};
     case ChangeKind::RemovedFolder: return placeTaken(c.path);
     case ChangeKind::Bytes: {
@@ -123,7 +146,19 @@ QString refusal(const JournalChange& c, const QSet<QString>& touchedLater, const
       if (!holdsAtEnd(result, after)) return QStringLiteral("%1 was changed since").arg(platform::displayPath(result));
       return {};
     }
-    case ChangeKind::Attributes: break;
+    case ChangeKind::Attributes: {
+      if (!now.known()) return gone();
+      if (!now.sameEntry(c.left)) return other();
+      const std::optional<AttributeState> after = decodeAttributeState(c.after);
+      const std::optional<AttributeState> before = decodeAttributeState(c.before);
+      if (!after || !before) return QStringLiteral("the journal holds no state of %1 it can read").arg(platform::displayPath(c.path));
+      QString why;
+      const std::optional<AttributeState> current = readAttributeState(c.path, fieldsOf(*after), &why);
+      if (!current) return QStringLiteral("%1: %2").arg(platform::displayPath(c.path), why);
+      if (const QString diff = stateDifference(*after, *current); !diff.isEmpty())
+        return QStringLiteral("%1 was changed since (%2)").arg(platform::displayPath(c.path), diff);
+      return {};
+    }
   }
   return QStringLiteral("this kind of change cannot be turned back");
 }
@@ -171,7 +206,16 @@ common::RunStep inverseStep(const JournalChange& c, qsizetype item) {
       s.kind = ChangeKind::CreatedFolder;
       s.from = c.path;
       break;
-    case ChangeKind::Attributes:
+    case ChangeKind::Attributes: {
+      // Back to the state before, in the fields the change set.
+      s.kind = c.kind;
+      s.from = c.path;
+      s.before = c.after;
+      const std::optional<AttributeState> before = decodeAttributeState(c.before);
+      const std::optional<AttributeState> after = decodeAttributeState(c.after);
+      s.after = before && after ? encodeAttributeState(restrictedTo(*before, *after)) : c.before;
+      break;
+    }
     case ChangeKind::Bytes:
       s.kind = c.kind;
       s.from = c.path;
@@ -212,34 +256,65 @@ OpResult carryOut(common::RunStep& s) {
       return r;
     }
     case ChangeKind::CreatedFolder: return platform::makeFolder(s.from);
+    case ChangeKind::Attributes: {
+      const std::optional<AttributeState> wanted = decodeAttributeState(s.after);
+      if (!wanted) return OpResult::failure(QStringLiteral("the journal holds no state it can read"));
+      // Sets the fields, reads the item back and fails unless every one holds.
+      return applyAttributeState(s.from, *wanted);
+    }
     default: return OpResult::failure(QStringLiteral("this kind of change cannot be turned back"));
   }
 }
 
-// A change of a run that never ended (killed) may have been carried out
-// after its batch was written but before it was marked: what the file system
-// shows decides. Fills in what it left behind; false when it did not happen.
-bool happenedUnmarked(JournalChange& c) {
-  switch (c.kind) {
-    case ChangeKind::Moved:
-      if (platform::entryExists(c.path) || !platform::entryExists(c.target)) return false;
-      break;
-    case ChangeKind::Copied:
-      if (!platform::entryExists(c.target)) return false;
-      break;
-    case ChangeKind::CreatedFolder:
-      if (!platform::entryExists(c.path)) return false;
-      break;
-    case ChangeKind::Trashed:
-      if (platform::entryExists(c.path)) return false;
-      c.target = platform::findInTrash(c.path);
-      if (c.target.isEmpty()) return false;
-      break;
-    default: return false;
+}  // namespace
+
+namespace {
+
+// A run that never ended was killed: its last changes were carried out but
+// not marked done (marks go with the next batch). A change of such a run
+// counts as done when the file system shows it was carried out: a move whose
+// target is there and whose old place is free, a folder the run made that is
+// there, an item found in the trash by its old place. What it left is what
+// is there now.
+void markCarriedOut(QList<JournalChange>& changes) {
+  QSet<QString> results;
+  for (const JournalChange& c : changes)
+    if (c.done) results.insert(resultOf(c));
+  for (JournalChange& c : changes) {
+    if (c.done) continue;
+    const QString result = resultOf(c);
+    if (results.contains(result)) continue;  // marked done under another entry (a name tried again)
+    bool carriedOut = false;
+    switch (c.kind) {
+      case ChangeKind::Moved:
+      case ChangeKind::Copied:
+        carriedOut = platform::entryExists(c.target) &&
+                     (c.kind == ChangeKind::Copied || !platform::entryExists(c.path));
+        break;
+      case ChangeKind::CreatedFolder: carriedOut = QFileInfo(c.path).isDir(); break;
+      case ChangeKind::Trashed:
+        // Where it went is found by the trash's own record of its old place.
+        if (platform::entryExists(c.path)) break;
+        c.target = platform::findInTrash(c.path);
+        carriedOut = !c.target.isEmpty();
+        break;
+      case ChangeKind::Attributes: {
+        // Only when it shows the state the change meant to leave and not the one before.
+        const std::optional<AttributeState> before = decodeAttributeState(c.before);
+        const std::optional<AttributeState> after = decodeAttributeState(c.after);
+        if (!before || !after || after->isEmpty()) break;
+        const std::optional<AttributeState> now = readAttributeState(c.path, fieldsOf(*after));
+        carriedOut = now && stateDifference(*after, *now).isEmpty() &&
+                     !stateDifference(restrictedTo(*before, *after), *now).isEmpty();
+        break;
+      }
+      default: break;
+    }
+    if (!carriedOut) continue;
+    c.done = true;
+    c.left = platform::identityOf(resultOf(c));
+    results.insert(resultOf(c));
   }
-  c.left = platform::identityOf(resultOf(c));
-  c.done = true;
-  return true;
 }
 
 }  // namespace
@@ -247,15 +322,11 @@ bool happenedUnmarked(JournalChange& c) {
 RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run) {
   RunUndoPlan plan;
   plan.run = run;
-  const std::optional<common::JournalRun> entry = journal.run(run);
-  plan.found = entry.has_value();
+  const std::optional<common::JournalRun> found = journal.run(run);
+  plan.found = found.has_value();
   if (!plan.found) return plan;
   QList<JournalChange> changes = journal.changesOf(run);
-  if (!entry->ended.isValid()) {
-    // Only the last batch can hold changes done but not marked.
-    for (qsizetype k = changes.size() - 1; k >= 0 && k >= changes.size() - 4 * common::OperationLog::kBatchPairs; --k)
-      if (!changes[k].done) happenedUnmarked(changes[k]);
-  }
+  if (found->state == common::RunState::Running) markCarriedOut(changes);
   const QSet<QString> touchedLater = journal.pathsTouchedAfter(run);
   UndoState state;
   for (qsizetype k = changes.size() - 1; k >= 0; --k) {
@@ -321,8 +392,11 @@ RunUndoOutcome undoJournalRun(qint64 run, const common::RunHooks& hooks, const Q
 }
 
 qint64 newestUndoableRun(const common::Journal& journal) {
-  for (const common::JournalRun& r : journal.runs(50))
-    if (r.done > 0 && r.undoneBy == 0) return r.id;
+  for (const common::JournalRun& r : journal.runs(50)) {
+    // A killed run never wrote its counts: what it recorded may have been done.
+    const bool changed = r.done > 0 || (r.state == common::RunState::Running && r.changes > 0);
+    if (changed && r.undoneBy == 0) return r.id;
+  }
   return 0;
 }
 

@@ -29,7 +29,8 @@ struct RunUndoPlan {
 };
 
 // Checks every done change of `run` against the file system and the runs
-// after it; changes nothing.
+// after it; changes nothing. Of a run that never ended (killed), a change
+// not marked done counts as done when the files show it was carried out.
 RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run);
 
 struct RunUndoOutcome {
@@ -48,7 +49,8 @@ struct RunUndoOutcome {
 // Undoes `run` of the journal at `journalPath` (the user's when empty).
 RunUndoOutcome undoJournalRun(qint64 run, const common::RunHooks& hooks = {}, const QString& journalPath = {});
 
-// The newest run that changed something and is not undone, 0 when none.
+// The newest run that changed something (or was killed after recording
+// changes) and is not undone, 0 when none.
 qint64 newestUndoableRun(const common::Journal& journal);
 
 }  // namespace vantorim::fileops

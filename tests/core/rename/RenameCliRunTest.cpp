@@ -165,6 +165,10 @@ TEST(RenameCliRun, LogThatCannotGrowStopsTheRun) {
     const QString log = dir.path("Protokoll.txt");
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QProcess p;
+    // A journal of its own: the one the other tests share may be past the limit already.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.mkdir("data"));
+    p.setProcessEnvironment(env);
     // The file size limit makes every write past 256 KiB fail (EFBIG), as a full volume would.
     p.setChildProcessModifier([] {
       ::signal(SIGXFSZ, SIG_IGN);
