@@ -542,6 +542,10 @@ Sollen sie ebenfalls entfernt werden?</translation>
 <context>
     <name>THistoryDialog</name>
     <message>
+        <source>Why not: %1</source>
+        <translation>Warum nicht: %1</translation>
+    </message>
+    <message>
         <source>History of runs</source>
         <translation>Verlauf der Läufe</translation>
     </message>

@@ -372,7 +372,8 @@ void THistoryDialog::showSelectedRun() {
                            .arg(toolText(run))
                            .arg(plan.possible)
                            .arg(plan.items.size())
-                           .arg(plan.refused));
+                           .arg(plan.refused) +
+                       (s.firstReason.isEmpty() ? QString() : u'\n' + T("Why not: %1").arg(s.firstReason)));
   m_undo->setEnabled(!m_busy && plan.possible > 0);
 }
 
