@@ -68,9 +68,9 @@ THistoryDialog::THistoryDialog(app::TLanguage language, QWidget* parent, const Q
       m_journalPath(journalPath.isEmpty() ? common::Journal::defaultPath() : journalPath) {
   setObjectName(QStringLiteral("HistoryDialog"));
   setSizeGripEnabled(true);
+  m_opened = m_journal.open(m_journalPath).ok;
   buildLayout();
   applyLanguage();
-  m_opened = m_journal.open(m_journalPath).ok;
   reload();
   resize(920, 580);
 }

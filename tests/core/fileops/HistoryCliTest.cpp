@@ -3,6 +3,9 @@
 // found where it went, the newest or an earlier run is undone, the undo undone
 // again (redo), and a change that no longer verifies is refused with its reason.
 
+#include "core/common/Journal.h"
+#include "core/platform/FileIdentity.h"
+#include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
 #include "support/TestEnvironment.h"
 
@@ -184,6 +187,34 @@ TEST_F(HistoryCli, NamesThatAreNotUtf8AreShownWithReplacementCharacters) {
   // Undone by the journal with the real bytes.
   EXPECT_EQ(vantorim::test::runCli({"undo"}).rc, 0);
   EXPECT_EQ(readAll(m_files.path(pathFromNative(QByteArray("raw/r\xff.txt")))), "R");
+}
+
+// A run killed part-way never ended: its row has no counts, yet its done
+// changes are on record and can be undone.
+TEST_F(HistoryCli, RunThatDidNotEndIsListedAndUndoneByNumber) {
+  const QString a = m_files.write("a.txt", "A"), moved = m_files.path("z.txt");
+  qint64 id = 0;
+  {
+    vantorim::common::Journal journal;
+    ASSERT_TRUE(journal.open().ok);
+    id = journal.beginRun("rename", {m_files.path() + '/'});
+    ASSERT_GT(id, 0);
+    vantorim::common::JournalChange change;
+    change.kind = vantorim::common::ChangeKind::Moved;
+    change.path = a;
+    change.target = moved;
+    QList<vantorim::common::JournalChange> added{change};
+    ASSERT_TRUE(journal.writeBatch(id, added, {}).ok);
+    ASSERT_TRUE(vantorim::platform::renameNoReplace(a, moved).ok);
+    QList<vantorim::common::JournalChange> none;
+    ASSERT_TRUE(journal.writeBatch(id, none, {{added[0].id, vantorim::platform::identityOf(moved), {}}}).ok);
+  }  // then the process was killed: no finishRun
+  const QJsonObject run = runs()[0].toObject();
+  EXPECT_EQ(run.value("state").toString(), "did not end");
+  EXPECT_EQ(run.value("undo").toObject().value("status").toString(), "undoable");
+  const auto r = vantorim::test::runCli({"undo", QString::number(id)});
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_EQ(names(), QStringList({"a.txt"}));
 }
 
 }  // namespace
