@@ -56,6 +56,8 @@ foreach(entry ${entries})
 endforeach()
 string(APPEND page ".SH FILES\n.TP\n.I ~/.local/share/Belvantic/Vantorim/\n"
   "Default working directory with the operation log that undo reads back.\n"
+  ".TP\n.I ~/.local/share/Belvantic/Vantorim/journal.sqlite\n"
+  "The journal of runs that changed files, which history and undo read.\n"
   ".TP\n.I ~/.config/Belvantic/Vantorim.reg\nSettings shared with the desktop program.\n")
 string(APPEND page ".SH SEE ALSO\n.BR vantorim (1)\n")
 file(WRITE "${OUT}" "${page}")

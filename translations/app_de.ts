@@ -4,6 +4,10 @@
 <context>
     <name>TFormHaupt</name>
     <message>
+        <source>History of Runs ...</source>
+        <translation>Verlauf der Läufe ...</translation>
+    </message>
+    <message>
         <source>File</source>
         <translation>Datei</translation>
     </message>
@@ -533,6 +537,305 @@ Sollen sie ebenfalls entfernt werden?</translation>
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Schliessen</translation>
+    </message>
+</context>
+<context>
+    <name>THistoryDialog</name>
+    <message>
+        <source>Why not: %1</source>
+        <translation>Warum nicht: %1</translation>
+    </message>
+    <message>
+        <source>History of runs</source>
+        <translation>Verlauf der Läufe</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>Läufe</translation>
+    </message>
+    <message>
+        <source>Where did this file go?</source>
+        <translation>Wo ist diese Datei hin?</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Werkzeug</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Elemente</translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Jetzt</translation>
+    </message>
+    <message>
+        <source>Back to</source>
+        <translation>Zurück nach</translation>
+    </message>
+    <message>
+        <source>Why not</source>
+        <translation>Warum nicht</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Lauf</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Old path</source>
+        <translation>Alter Pfad</translation>
+    </message>
+    <message>
+        <source>New path</source>
+        <translation>Neuer Pfad</translation>
+    </message>
+    <message>
+        <source>What the undo of the selected run does</source>
+        <translation>Was das Rückgängigmachen des gewählten Laufs bewirkt</translation>
+    </message>
+    <message>
+        <source>&amp;Undo run</source>
+        <translation>Lauf &amp;rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Turns back every change of the selected run that still verifies; the undo is a run of its own and can be undone again.</source>
+        <translation>Nimmt jede Änderung des gewählten Laufs zurück, die sich noch prüfen lässt; das Rückgängigmachen ist ein eigener Lauf und lässt sich ebenfalls rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schliessen</translation>
+    </message>
+    <message>
+        <source>&amp;File name or part of its path:</source>
+        <translation>&amp;Dateiname oder Teil seines Pfads:</translation>
+    </message>
+    <message>
+        <source>e.g. holiday.jpg</source>
+        <translation>z. B. urlaub.jpg</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>Undo of run %1</source>
+        <translation>Rückgängig: Lauf %1</translation>
+    </message>
+    <message>
+        <source>Rename files</source>
+        <translation>Dateien umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename folders</source>
+        <translation>Ordner umbenennen</translation>
+    </message>
+    <message>
+        <source>Sort files</source>
+        <translation>Dateien sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by artist</source>
+        <translation>Nach Interpret sortieren</translation>
+    </message>
+    <message>
+        <source>Change attributes</source>
+        <translation>Attribute ändern</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>Duplikate</translation>
+    </message>
+    <message>
+        <source>Empty folders</source>
+        <translation>Leere Ordner</translation>
+    </message>
+    <message>
+        <source>Move faulty JPEGs</source>
+        <translation>Fehlerhafte JPEGs verschieben</translation>
+    </message>
+    <message>
+        <source>Folder series</source>
+        <translation>Ordnerserie</translation>
+    </message>
+    <message>
+        <source>Folder tree</source>
+        <translation>Ordnerbaum</translation>
+    </message>
+    <message>
+        <source>ID3 tags</source>
+        <translation>ID3-Tags</translation>
+    </message>
+    <message>
+        <source>finished</source>
+        <translation>beendet</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>did not end</source>
+        <translation>nicht zu Ende gelaufen</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>verschoben</translation>
+    </message>
+    <message>
+        <source>folder made</source>
+        <translation>Ordner angelegt</translation>
+    </message>
+    <message>
+        <source>folder removed</source>
+        <translation>Ordner entfernt</translation>
+    </message>
+    <message>
+        <source>file made</source>
+        <translation>Datei angelegt</translation>
+    </message>
+    <message>
+        <source>into the trash</source>
+        <translation>in den Papierkorb</translation>
+    </message>
+    <message>
+        <source>out of the trash</source>
+        <translation>aus dem Papierkorb</translation>
+    </message>
+    <message>
+        <source>attributes</source>
+        <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>kopiert</translation>
+    </message>
+    <message>
+        <source>undone by run %1</source>
+        <translation>rückgängig gemacht durch Lauf %1</translation>
+    </message>
+    <message>
+        <source>nothing to undo</source>
+        <translation>nichts rückgängig zu machen</translation>
+    </message>
+    <message>
+        <source>The journal of runs cannot be opened: %1</source>
+        <translation>Das Journal der Läufe kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>No run has changed files yet.</source>
+        <translation>Noch kein Lauf hat Dateien geändert.</translation>
+    </message>
+    <message>
+        <source>Run %1 was undone by run %2; undoing run %2 carries it out again.</source>
+        <translation>Lauf %1 wurde durch Lauf %2 rückgängig gemacht; wer Lauf %2 rückgängig macht, führt ihn erneut aus.</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>zurück</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>abgelehnt</translation>
+    </message>
+    <message>
+        <source>(removed)</source>
+        <translation>(entfernt)</translation>
+    </message>
+    <message>
+        <source>(into the trash)</source>
+        <translation>(in den Papierkorb)</translation>
+    </message>
+    <message>
+        <source>undoable</source>
+        <translation>rückgängig machbar</translation>
+    </message>
+    <message>
+        <source>partly undoable: %1 of %2 (why: %3)</source>
+        <translation>teilweise rückgängig machbar: %1 von %2 (warum: %3)</translation>
+    </message>
+    <message>
+        <source>not undoable (why: %1)</source>
+        <translation>nicht rückgängig machbar (warum: %1)</translation>
+    </message>
+    <message>
+        <source>Run %1 changed nothing that could be undone.</source>
+        <translation>Lauf %1 hat nichts geändert, was sich rückgängig machen liesse.</translation>
+    </message>
+    <message>
+        <source>Run %1 (%2): %3 of %4 changes would go back, %5 refused.</source>
+        <translation>Lauf %1 (%2): %3 von %4 Änderungen gingen zurück, %5 abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Undoing the run ...</source>
+        <translation>Lauf wird rückgängig gemacht ...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The run could not be undone; nothing was changed.</source>
+        <translation>Der Lauf konnte nicht rückgängig gemacht werden; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The journal could not be written, so the undo stopped there (%1). %2 changes were turned back.</source>
+        <translation>Das Journal konnte nicht geschrieben werden, das Rückgängigmachen hielt dort an (%1). %2 Änderungen wurden zurückgenommen.</translation>
+    </message>
+    <message>
+        <source>The undo was cancelled; %1 changes were turned back.</source>
+        <translation>Das Rückgängigmachen wurde abgebrochen; %1 Änderungen wurden zurückgenommen.</translation>
+    </message>
+    <message>
+        <source>%1 changes were turned back; these were not:</source>
+        <translation>%1 Änderungen wurden zurückgenommen; diese nicht:</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>No change in the journal holds this text.</source>
+        <translation>Keine Änderung im Journal enthält diesen Text.</translation>
+    </message>
+    <message>
+        <source>%1 changes found; double-click one to see its run.</source>
+        <translation>%1 Änderungen gefunden; ein Doppelklick zeigt ihren Lauf.</translation>
+    </message>
+    <message>
+        <source>%1 done, %2 failed</source>
+        <translation>%1 erledigt, %2 fehlgeschlagen</translation>
     </message>
 </context>
 </TS>

@@ -18,6 +18,7 @@
 #include "gui/common/UpDownLong.h"
 #include "gui/app/ExplorerPane.h"
 #include "gui/app/FormOptionen.h"
+#include "gui/app/HistoryDialog.h"
 #include "gui/rename/FileList.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
@@ -248,6 +249,21 @@ private Q_SLOTS:
     settle();
     LayoutChecker checker(&dialog);
     checker.visit(&dialog, QStringLiteral("options"));
+    for (const QString& p : std::as_const(checker.problems)) qWarning("%s", qPrintable(p));
+    QVERIFY2(checker.problems.isEmpty(), "controls overlap or are squeezed (listed above)");
+  }
+
+  void historyDialogFits_data() { everyPageFits_data(); }
+
+  // Both pages of the history of runs at the dialog's own size.
+  void historyDialogFits() {
+    QFETCH(int, language);
+    gui::THistoryDialog dialog{app::TLanguage(language)};
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    settle();
+    LayoutChecker checker(&dialog);
+    checker.visit(&dialog, QStringLiteral("history"));
     for (const QString& p : std::as_const(checker.problems)) qWarning("%s", qPrintable(p));
     QVERIFY2(checker.problems.isEmpty(), "controls overlap or are squeezed (listed above)");
   }

@@ -391,6 +391,35 @@ RunUndoOutcome undoJournalRun(qint64 run, const common::RunHooks& hooks, const Q
   return out;
 }
 
+RunUndoSummary summarizeRunUndo(const common::JournalRun& run, const RunUndoPlan& plan) {
+  using Status = RunUndoSummary::Status;
+  RunUndoSummary s;
+  s.undoneBy = run.undoneBy;
+  if (run.undoneBy != 0) {
+    s.status = Status::Undone;
+    return s;
+  }
+  s.possible = plan.possible;
+  s.total = plan.items.size();
+  for (const UndoCheck& check : plan.items)
+    if (!check.possible) {
+      s.firstReason = check.reason;
+      break;
+    }
+  if (s.total == 0) s.status = Status::NothingToUndo;
+  else if (plan.refused == 0) s.status = Status::Undoable;
+  else if (plan.possible == 0) s.status = Status::NotUndoable;
+  else s.status = Status::Partly;
+  return s;
+}
+
+RunUndoSummary summarizeRunUndo(const common::Journal& journal, const common::JournalRun& run) {
+  // A run that never ended has no counts, but may have done changes.
+  if (run.undoneBy != 0 || (run.done == 0 && run.state != common::RunState::Running))
+    return summarizeRunUndo(run, RunUndoPlan{});
+  return summarizeRunUndo(run, planRunUndo(journal, run.id));
+}
+
 qint64 newestUndoableRun(const common::Journal& journal) {
   for (const common::JournalRun& r : journal.runs(50)) {
     // A killed run never wrote its counts: what it recorded may have been done.

@@ -49,6 +49,28 @@ struct RunUndoOutcome {
 // Undoes `run` of the journal at `journalPath` (the user's when empty).
 RunUndoOutcome undoJournalRun(qint64 run, const common::RunHooks& hooks = {}, const QString& journalPath = {});
 
+// Whether a run of the journal can be undone now, in short (for a history
+// list): an undone run says by which run; otherwise the run's changes are
+// checked as planRunUndo does, which touches the file system, so ask it for
+// the runs shown only.
+struct RunUndoSummary {
+  enum class Status {
+    NothingToUndo,  // the run changed nothing
+    Undone,         // undone by `undoneBy`
+    Undoable,       // every done change verifies
+    Partly,         // `possible` of `total` verify; `firstReason` why not the others
+    NotUndoable,    // none verifies; `firstReason` why
+  };
+  Status status = Status::NothingToUndo;
+  qint64 undoneBy = 0;
+  qsizetype possible = 0;
+  qsizetype total = 0;
+  QString firstReason;
+};
+RunUndoSummary summarizeRunUndo(const common::Journal& journal, const common::JournalRun& run);
+// The same from a plan already made.
+RunUndoSummary summarizeRunUndo(const common::JournalRun& run, const RunUndoPlan& plan);
+
 // The newest run that changed something (or was killed after recording
 // changes) and is not undone, 0 when none.
 qint64 newestUndoableRun(const common::Journal& journal);

@@ -8,6 +8,7 @@
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormInfo.h"
+#include "gui/app/HistoryDialog.h"
 #include "gui/app/FormOptionen.h"
 #include "gui/app/FormSprache.h"
 #include "gui/app/SearchResultList.h"
@@ -112,6 +113,10 @@ void TFormHaupt::buildMenusAndToolbar() {
   m_actUndo->setObjectName(QStringLiteral("HMenuDateiUndo"));
   m_actUndo->setEnabled(false);
   m_actUndo->setShortcut(QKeySequence::Undo);
+  m_actHistory = m_menuDatei->addAction(QIcon::fromTheme("document-open-recent"), QString(), this,
+                                        [this] { showHistory(); });
+  m_actHistory->setObjectName(QStringLiteral("HMenuDateiVerlauf"));
+  m_actHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
   m_menuDatei->addSeparator();
   m_actOptions = m_menuDatei->addAction(QIcon::fromTheme("preferences-system"), QString(), this, [this] {
     if (auto* options = findChild<app::TFormOptionen*>()) options->showOptions();
@@ -540,6 +545,7 @@ void TFormHaupt::ApplyLanguage() {
                  QStringLiteral("09.10.2005)"));
   m_menuDatei->setTitle(T("File"));
   m_actOptions->setText(T("Options"));
+  m_actHistory->setText(T("History of Runs ..."));
   m_actLanguage->setText(T("Change Language"));
   m_actUninstall->setText(T("Uninstall Program"));
   m_actQuit->setText(T("Quit Program"));
@@ -556,7 +562,7 @@ void TFormHaupt::ApplyLanguage() {
     m_viewActions[i]->setText(T(viewHints[i]));
     m_viewActions[i]->setStatusTip(T(viewHints[i]));
   }
-  for (QAction* a : {m_actOptions, m_actLanguage, m_actUninstall, m_actQuit, m_actHelp, m_actInfo, m_actNew,
+  for (QAction* a : {m_actHistory, m_actOptions, m_actLanguage, m_actUninstall, m_actQuit, m_actHelp, m_actInfo, m_actNew,
                      m_actNewFolder, m_actNewShortcut, m_actNewFile})
     a->setStatusTip(a->text().remove('&'));
   SetActionCaptions(m_pageHaupt->currentIndex() == pgFolders);
@@ -753,6 +759,18 @@ void TFormHaupt::onItemHovered(int side, const QString& file, bool onItem) {
 // ---------------------------------------------------------------- dialogs
 
 void TFormHaupt::showAbout() { m_about->exec(); }
+
+void TFormHaupt::showHistory() {
+  if (findChild<THistoryDialog*>()) return;  // already open
+  auto* dialog = new THistoryDialog(app::AppLanguage, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  // The lists are paused during an undo and read again after it.
+  QList<ExplorerInterface*> lists;
+  for (ExplorerPane* pane : m_panes)
+    if (pane) lists << pane;
+  dialog->setExplorers(lists);
+  dialog->open();
+}
 
 void TFormHaupt::showLanguageDialog() {
   app::SettingsStore store;

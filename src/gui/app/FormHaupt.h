@@ -61,6 +61,7 @@ public:
   QStackedWidget* notebookExplorer02() const { return m_notebook[1]; }
   QMenu* menuAktionen() const { return m_menuAktionen; }
   QAction* actionUndo() const { return m_actUndo; }
+  QAction* actionHistory() const { return m_actHistory; }
   QAction* actionRename() const { return m_actRename; }
   QAction* actionAttributes() const { return m_actAttributes; }
   QAction* actionSort() const { return m_actSort; }
@@ -166,6 +167,8 @@ private:
   // the program has ended, and ends the program.
   void uninstallProgram();
   void showLanguageDialog();
+  // The history of runs (a modal dialog of its own, opened without blocking).
+  void showHistory();
   QString T(const char* source) const;
 
   app::UndoBook m_undo;
@@ -193,6 +196,7 @@ private:
   QMenu* m_menuInfo = nullptr;
   QMenu* m_menuNew = nullptr;
   QAction* m_actUndo = nullptr;
+  QAction* m_actHistory = nullptr;
   QAction* m_actOptions = nullptr;
   QAction* m_actLanguage = nullptr;
   QAction* m_actUninstall = nullptr;
