@@ -175,6 +175,33 @@ OpResult carryOut(common::RunStep& s) {
   }
 }
 
+// A run that never ended was killed: the done marks of its last steps may not
+// have reached the journal. A change recorded after the last one marked done
+// is taken as done when the files show it happened (its result there, its old
+// place free); a move into the trash learns its entry from the trash. Returns
+// whether the change is now known as done.
+bool doneByTheFiles(JournalChange& c, const QDateTime& started, QSet<QString>& claimedEntries) {
+  if (c.done || platform::entryExists(c.path)) return false;
+  switch (c.kind) {
+    case ChangeKind::Moved:
+      if (c.target.isEmpty() || !platform::entryExists(c.target)) return false;
+      break;
+    case ChangeKind::Trashed: {
+      QStringList entries = platform::trashEntriesOf(c.path, started);
+      entries.removeIf([&](const QString& e) { return claimedEntries.contains(e); });
+      if (entries.size() != 1) return false;  // none, or which one cannot be told
+      c.target = entries.front();
+      claimedEntries.insert(c.target);
+      break;
+    }
+    case ChangeKind::RemovedFolder: break;
+    default: return false;
+  }
+  c.done = true;
+  c.left = c.kind == ChangeKind::RemovedFolder ? platform::FileIdentity{} : platform::identityOf(c.target);
+  return true;
+}
+
 }  // namespace
 
 RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run) {
@@ -182,8 +209,23 @@ RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run) {
   plan.run = run;
   plan.found = journal.run(run).has_value();
   if (!plan.found) return plan;
-  const QList<JournalChange> changes = journal.changesOf(run);
+  QList<JournalChange> changes = journal.changesOf(run);
   const QSet<QString> touchedLater = journal.pathsTouchedAfter(run);
+  if (const std::optional<common::JournalRun> r = journal.run(run);
+      r && r->state == common::RunState::Running && !r->ended.isValid()) {
+    qsizetype lastDone = -1;
+    QSet<QString> claimed;
+    for (qsizetype k = 0; k < changes.size(); ++k)
+      if (changes[k].done) {
+        lastDone = k;
+        if (changes[k].kind == ChangeKind::Trashed) claimed.insert(changes[k].target);
+      }
+    qsizetype inferred = 0;
+    for (qsizetype k = lastDone + 1; k < changes.size(); ++k) inferred += doneByTheFiles(changes[k], r->started, claimed) ? 1 : 0;
+    if (inferred > 0)
+      qCInfo(lcCommon).nospace() << "run " << run << " never ended: " << inferred
+                                 << " change(s) after its last recorded one were found done by the files";
+  }
   UndoState state;
   for (qsizetype k = changes.size() - 1; k >= 0; --k) {
     const JournalChange& c = changes[k];

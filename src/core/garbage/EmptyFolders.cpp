@@ -117,11 +117,15 @@ EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunCont
     s.itemFrom = folders[i];
     steps << s;
   }
+  const QString notDeleted =
+      QCoreApplication::translate("vantorim::garbage", "not deleted: the journal cannot be written (%1)");
   common::RunRecorder journal;
   if (const platform::OpResult begun = journal.begin(QStringLiteral("empty-folders"), runFolders(steps)); !begun) {
     out.journal.refused = true;
     out.journal.error = begun.error;
     qCWarning(lcGarbage) << "empty-folder clean-up refused:" << begun.error;
+    for (const common::RunStep& step : steps)
+      out.skipped.push_back({step.from, notDeleted.arg(begun.error)});
     return out;
   }
   // What happened to each folder: trashed, skipped with a reason, or gone
@@ -162,6 +166,11 @@ EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunCont
   if (done.stoppedByLog) {
     out.journal.stoppedByJournal = true;
     out.journal.error = done.logError;
+    for (qsizetype k = 0; k < steps.size(); ++k)
+      if (fate[std::size_t(k)] == Fate::Open) {
+        fate[std::size_t(k)] = Fate::Skipped;
+        reason[std::size_t(k)] = notDeleted.arg(done.logError);
+      }
   }
   for (qsizetype k = 0; k < steps.size(); ++k) {
     if (fate[std::size_t(k)] == Fate::Trashed)

@@ -777,6 +777,49 @@ OpResult restoreFromTrash(const QString& trashedAs, const QString& original) {
   return OpResult::success();
 }
 
+QStringList trashEntriesOf(const QString& original, const QDateTime& notBefore) {
+  const QString absolute = QFileInfo(original).absoluteFilePath();
+  // The item is gone: its trash is the one of the nearest folder still there.
+  QString folder = absolute;
+  struct stat st;
+  do {
+    const qsizetype slash = folder.lastIndexOf(u'/');
+    folder = slash <= 0 ? QStringLiteral("/") : folder.left(slash);
+  } while (::stat(nativePath(folder).constData(), &st) != 0 && folder != QStringLiteral("/"));
+  QByteArray topdir;
+  const QByteArray trash = trashFolderFor(absolute, st.st_dev, &topdir);
+  if (trash.isEmpty()) return {};
+  const QByteArray source = nativePath(absolute);
+  QByteArray recorded = source;
+  if (!topdir.isEmpty() && recorded.startsWith(topdir)) recorded = recorded.mid(topdir.size());
+  // The names moveToTrash gives: the item's name, or stem.N.ext.
+  const QByteArray name = source.mid(source.lastIndexOf('/') + 1);
+  const qsizetype dot = name.lastIndexOf('.');
+  const QByteArray stem = dot > 0 ? name.left(dot) : name;
+  const QByteArray ext = (dot > 0 ? name.mid(dot) : QByteArray()) + ".trashinfo";
+  const QDateTime from = notBefore.toLocalTime().addMSecs(-notBefore.time().msec());
+  QStringList found;
+  DIR* d = ::opendir((trash + "/info").constData());
+  if (!d) return {};
+  while (const dirent* e = ::readdir(d)) {
+    const QByteArray info(e->d_name);
+    if (info != name + ".trashinfo" && !(info.startsWith(stem + '.') && info.endsWith(ext))) continue;
+    const QByteArray entry = info.left(info.size() - 10);
+    QFile file(pathFromNative(trash + "/info/" + info));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024) continue;
+    QByteArray path, date;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      if (line.startsWith("Path=")) path = QByteArray::fromPercentEncoding(line.mid(5));
+      if (line.startsWith("DeletionDate=")) date = line.mid(13);
+    }
+    const QDateTime when = QDateTime::fromString(QString::fromLatin1(date), Qt::ISODate);
+    if (path != recorded || !when.isValid() || when < from) continue;
+    if (::lstat((trash + "/files/" + entry).constData(), &st) == 0) found << pathFromNative(trash + "/files/" + entry);
+  }
+  ::closedir(d);
+  return found;
+}
+
 qsizetype countEntriesWithRawNames(const QString& folder) {
   DIR* d = ::opendir(nativePath(folder).constData());
   if (!d) return 0;

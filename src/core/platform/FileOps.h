@@ -1,6 +1,7 @@
 #pragma once
 // File operations that never replace what is already there.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -184,6 +185,11 @@ OpResult moveToTrash(const QString& path, QString* trashedAs = nullptr);
 // Takes an item moved to the trash (its path there, as moveToTrash gave it)
 // back to `original`, which must be free, and removes its trash info.
 OpResult restoreFromTrash(const QString& trashedAs, const QString& original);
+
+// The entries of the trash (their paths there) that moveToTrash made of
+// `original` at `notBefore` or later and that are still in the trash, for a
+// move into the trash whose result was not recorded.
+QStringList trashEntriesOf(const QString& original, const QDateTime& notBefore);
 
 // Text of the last system error, for messages.
 QString systemErrorText(int err);
