@@ -274,6 +274,8 @@ TEST_F(GarbageJournal, AKilledCommandLineCleanUpIsUndone) {
     EXPECT_EQ(entriesIn(trash("files")), 0);
     const qsizetype orphans = entriesIn(trash("info"));
     EXPECT_LE(orphans, 1);
-    if (orphans > 0) ASSERT_TRUE(QDir(trash("info")).removeRecursively());
+    if (orphans > 0) {
+      ASSERT_TRUE(QDir(trash("info")).removeRecursively());
+    }
   }
 }
