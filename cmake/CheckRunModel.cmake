@@ -15,6 +15,8 @@ set(executors
   core/fileops/FileSorting.cpp
   core/fileops/RunUndo.cpp
   core/formats/ID3Tag.cpp
+  core/garbage/GarbageRun.cpp
+  core/garbage/JpegTester.cpp
   core/rename/RenameRun.cpp)
 
 # Files the program keeps for itself, written through the safe write: the
@@ -39,9 +41,6 @@ set(not_yet_runs
   core/folders/FolderStructure.cpp
   core/formats/FolderTree.cpp
   core/formats/IconWriter.cpp
-  core/garbage/DuplicateFinder.cpp
-  core/garbage/EmptyFolders.cpp
-  core/garbage/JpegTester.cpp
   gui/app/FormHaupt.cpp
   gui/app/SearchResultList.cpp
   gui/search/IconExtraction.cpp)

@@ -4,6 +4,22 @@
 <context>
     <name>vantorim::garbage</name>
     <message>
+        <source>not deleted: the journal cannot be written (%1)</source>
+        <translation>nicht gelöscht: das Journal kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>the folder is gone</source>
+        <translation>der Ordner ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>not moved or copied: the journal cannot be written (%1)</source>
+        <translation>nicht verschoben oder kopiert: das Journal kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>not moved: the journal cannot be written (%1)</source>
+        <translation>nicht verschoben: das Journal kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
         <source>the file changed while it was compared</source>
         <translation>die Datei hat sich während des Vergleichs geändert</translation>
     </message>

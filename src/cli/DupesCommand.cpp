@@ -66,6 +66,8 @@ int runDupes(const QStringList& args) {
     if (parser.isSet(trash)) {
       o["trashed"] = QJsonArray::fromStringList(trashed.trashed);
       o["skipped"] = support::problemsToJson(trashed.skipped);
+      o["journalRun"] = double(trashed.journal.run);
+      if (!trashed.journal.error.isEmpty()) o["journalError"] = trashed.journal.error;
     }
     support::printJson(o);
   } else {
@@ -91,6 +93,16 @@ int runDupes(const QStringList& args) {
     if (result.emptyFilesSkipped > 0)
       vantorim::cli::err() << result.emptyFilesSkipped
                            << " empty files left out: files of size 0 hold no content to compare\n";
+  }
+  // A clean-up that could not be recorded in the journal is never a success.
+  if (trashed.journal.refused) {
+    vantorim::cli::err() << "vantorim-cli dupes: nothing was trashed: " << trashed.journal.error << '\n';
+    return 2;
+  }
+  if (trashed.journal.stoppedByJournal) {
+    vantorim::cli::err() << "vantorim-cli dupes: stopped: " << trashed.journal.error << "; the "
+                         << trashed.trashed.size() << " files trashed before are on record\n";
+    return 1;
   }
   return result.groups.empty() ? 1 : 0;
 }

@@ -50,6 +50,8 @@ int runEmptyFolders(const QStringList& args) {
     if (parser.isSet(trash)) {
       o["trashed"] = QJsonArray::fromStringList(deletion.trashed);
       o["skipped"] = support::problemsToJson(deletion.skipped);
+      o["journalRun"] = double(deletion.journal.run);
+      if (!deletion.journal.error.isEmpty()) o["journalError"] = deletion.journal.error;
     }
     support::printJson(o);
   } else {
@@ -72,6 +74,16 @@ int runEmptyFolders(const QStringList& args) {
                          << " empty\n";
   }
   if (!scan.problems.empty()) return 2;
+  // A clean-up that could not be recorded in the journal is never a success.
+  if (deletion.journal.refused) {
+    vantorim::cli::err() << "vantorim-cli empty-folders: nothing was trashed: " << deletion.journal.error << '\n';
+    return 2;
+  }
+  if (deletion.journal.stoppedByJournal) {
+    vantorim::cli::err() << "vantorim-cli empty-folders: stopped: " << deletion.journal.error << "; the "
+                         << deletion.trashed.size() << " folders trashed before are on record\n";
+    return 1;
+  }
   return scan.folders.isEmpty() ? 1 : 0;
 }
 

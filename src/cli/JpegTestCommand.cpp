@@ -111,6 +111,7 @@ int runJpegTest(const QStringList& args) {
       o["damagedFolder"] = result.damagedFolder;
       o["undoPossible"] = result.undoPossible;
       if (!result.undoRecordError.isEmpty()) o["undoRecordError"] = result.undoRecordError;
+      o["journalRun"] = double(result.journal.run);
     }
     support::printJson(o);
   } else {

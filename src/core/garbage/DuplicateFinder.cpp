@@ -1,6 +1,8 @@
 #include "core/garbage/DuplicateFinder.h"
 
 #include "core/garbage/FileGathering.h"
+#include "core/garbage/GarbageRun.h"
+#include "core/common/LogCategories.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileAccess.h"
@@ -193,53 +195,111 @@ QString changedReason(const FileRecord& f) {
 TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
                                     const RunControl& control) {
   TrashOutcome out;
-  qint64 total = 0, done = 0;
-  for (const DuplicateGroup& g : groups)
-    for (const DuplicateEntry& e : g) total += e.marked ? 1 : 0;
-  for (const DuplicateGroup& g : groups) {
-    // A marked file is deleted as a copy only while an unmarked file of its
-    // group is still there as it was compared. A group marked whole is the
-    // user's explicit choice.
-    bool hasKeeper = true;
-    for (const DuplicateEntry& e : g) {
-      if (e.marked) continue;
-      hasKeeper = false;
-      const QString why = changedReason(e.file);
-      if (why.isEmpty()) {
-        hasKeeper = true;
-        break;
-      }
-    }
-    for (const DuplicateEntry& e : g) {
+  // Every marked file is an item; the ones that may go become a step each.
+  struct Item {
+    const DuplicateEntry* entry = nullptr;
+    std::size_t group = 0;
+    QString reason;  // why it stays, when it stays
+    bool trashed = false;
+  };
+  std::vector<Item> items;
+  QList<common::RunStep> steps;
+  for (std::size_t gi = 0; gi < groups.size(); ++gi)
+    for (const DuplicateEntry& e : groups[gi]) {
       if (!e.marked) continue;
-      if (control.cancelled()) {
-        out.cancelled = true;
-        return out;
-      }
-      ++done;
-      control.report(RunStage::TrashItems, done, total, e.file.path);
+      Item item{&e, gi, {}, false};
       if (platform::isInProtectedSystemFolder(e.file.path)) {
-        out.skipped.push_back({e.file.path, QCoreApplication::translate(
-                                                "vantorim::garbage", "inside a protected system folder")});
-        continue;
+        item.reason = QCoreApplication::translate("vantorim::garbage", "inside a protected system folder");
+      } else {
+        common::RunStep s;
+        s.kind = common::ChangeKind::Trashed;
+        s.from = e.file.path;
+        s.item = qsizetype(items.size());
+        s.itemFrom = e.file.path;
+        steps << s;
       }
-      if (!hasKeeper) {
-        out.skipped.push_back({e.file.path, QCoreApplication::translate(
-                                                "vantorim::garbage",
-                                                "the kept file of its group is gone or changed")});
-        continue;
-      }
-      if (const QString why = changedReason(e.file); !why.isEmpty()) {
-        out.skipped.push_back({e.file.path, why});
-        continue;
-      }
-      const platform::OpResult r = platform::moveToTrash(e.file.path);
-      if (r)
-        out.trashed << e.file.path;
-      else
-        out.skipped.push_back({e.file.path, r.error});
+      items.push_back(std::move(item));
     }
+  const auto finishOutcome = [&] {
+    for (const Item& item : items) {
+      if (item.trashed)
+        out.trashed << item.entry->file.path;
+      else if (!item.reason.isEmpty())
+        out.skipped.push_back({item.entry->file.path, item.reason});
+    }
+  };
+  if (steps.isEmpty()) {  // nothing may go: no run, the journal stays as it is
+    finishOutcome();
+    return out;
   }
+
+  common::RunRecorder journal;
+  if (const platform::OpResult begun = journal.begin(QStringLiteral("duplicates"), runFolders(steps)); !begun) {
+    out.journal.refused = true;
+    out.journal.error = begun.error;
+    qCWarning(lcGarbage) << "duplicate clean-up refused:" << begun.error;
+    for (Item& item : items)
+      if (item.reason.isEmpty())
+        item.reason = QCoreApplication::translate("vantorim::garbage", "not deleted: the journal cannot be written (%1)")
+                          .arg(begun.error);
+    finishOutcome();
+    return out;
+  }
+
+  // A marked file is deleted as a copy only while an unmarked file of its
+  // group is still there as it was compared, checked when the group's first
+  // file is reached. A group marked whole is the user's explicit choice.
+  std::vector<signed char> keeper(groups.size(), -1);
+  const auto hasKeeper = [&](std::size_t gi) {
+    if (keeper[gi] < 0) {
+      keeper[gi] = 1;
+      for (const DuplicateEntry& e : groups[gi]) {
+        if (e.marked) continue;
+        keeper[gi] = 0;
+        if (changedReason(e.file).isEmpty()) {
+          keeper[gi] = 1;
+          break;
+        }
+      }
+    }
+    return keeper[gi] == 1;
+  };
+  common::RunExecution exec;
+  exec.steps = steps;
+  exec.itemCount = steps.size();
+  exec.journal = &journal;
+  exec.act = [&](common::RunStep& step) {
+    Item& item = items[std::size_t(step.item)];
+    if (!hasKeeper(item.group)) {
+      item.reason = QCoreApplication::translate("vantorim::garbage", "the kept file of its group is gone or changed");
+      return platform::OpResult::failure(item.reason);
+    }
+    if (const QString why = changedReason(item.entry->file); !why.isEmpty()) {
+      item.reason = why;
+      return platform::OpResult::failure(why);
+    }
+    const platform::OpResult r = trashStep(step);
+    if (r)
+      item.trashed = true;
+    else
+      item.reason = r.error;
+    return r;
+  };
+  const common::RunOutcome done =
+      common::executeRun(exec, hooksFor(control, RunStage::TrashItems, [&steps](qsizetype k) {
+                           return k < steps.size() ? steps[k].from : QString();
+                         }));
+  out.cancelled = done.cancelled;
+  out.journal.run = done.journalRun;
+  if (done.stoppedByLog) {
+    out.journal.stoppedByJournal = true;
+    out.journal.error = done.logError;
+    for (const common::RunStep& s : exec.steps)
+      if (Item& item = items[std::size_t(s.item)]; !item.trashed && item.reason.isEmpty())
+        item.reason = QCoreApplication::translate("vantorim::garbage", "not deleted: the journal cannot be written (%1)")
+                          .arg(done.logError);
+  }
+  finishOutcome();
   return out;
 }
 

@@ -4,6 +4,7 @@
 // marked copies to the trash.
 
 #include "core/garbage/ContentGrouping.h"
+#include "core/garbage/GarbageRun.h"
 #include "core/garbage/RunControl.h"
 
 #include <QString>
@@ -56,12 +57,16 @@ struct TrashOutcome {
   QStringList trashed;
   std::vector<ItemProblem> skipped;  // changed, protected or failed
   bool cancelled = false;
+  JournalState journal;  // the run in the journal ("duplicates"), or why there is none
 };
 
 // Moves the marked files to the trash. Each file must still be the file that
 // was compared: same size and same change time, and the group's reference
 // file must still be there unchanged; otherwise it is skipped and reported.
-// Files inside the protected system folders are never deleted.
+// Files inside the protected system folders are never deleted. The clean-up is
+// a run in the journal: each file is written there before it goes to the
+// trash, so it can be undone (fileops::undoJournalRun); a journal that cannot
+// be begun refuses the clean-up, one that cannot be written stops it.
 TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
                                     const RunControl& control = {});
 

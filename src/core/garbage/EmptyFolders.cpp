@@ -1,5 +1,7 @@
 #include "core/garbage/EmptyFolders.h"
 
+#include "core/common/LogCategories.h"
+#include "core/garbage/GarbageRun.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileOps.h"
 
@@ -103,29 +105,78 @@ bool stillEmpty(const QString& folder, const RunControl& control) {
 
 EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunControl& control) {
   EmptyFolderDeletion out;
-  const qint64 total = folders.size();
-  for (qint64 i = total - 1; i >= 0; --i) {
-    if (control.cancelled()) {
-      out.cancelled = true;
-      return out;
+  if (folders.isEmpty()) return out;  // no run: the journal stays as it is
+  // Deepest first: from the last folder to the first, one step each.
+  QList<common::RunStep> steps;
+  steps.reserve(folders.size());
+  for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+    common::RunStep s;
+    s.kind = common::ChangeKind::Trashed;
+    s.from = folders[i];
+    s.item = steps.size();
+    s.itemFrom = folders[i];
+    steps << s;
+  }
+  const QString notDeleted =
+      QCoreApplication::translate("vantorim::garbage", "not deleted: the journal cannot be written (%1)");
+  common::RunRecorder journal;
+  if (const platform::OpResult begun = journal.begin(QStringLiteral("empty-folders"), runFolders(steps)); !begun) {
+    out.journal.refused = true;
+    out.journal.error = begun.error;
+    qCWarning(lcGarbage) << "empty-folder clean-up refused:" << begun.error;
+    for (const common::RunStep& step : steps)
+      out.skipped.push_back({step.from, notDeleted.arg(begun.error)});
+    return out;
+  }
+  // What happened to each folder: trashed, skipped with a reason, or gone
+  // already (for example with a parent trashed before), which is no failure.
+  enum class Fate { Open, Trashed, Skipped, Gone };
+  std::vector<Fate> fate(std::size_t(steps.size()), Fate::Open);
+  std::vector<QString> reason(std::size_t(steps.size()));
+  common::RunExecution exec;
+  exec.steps = steps;
+  exec.itemCount = steps.size();
+  exec.journal = &journal;
+  exec.act = [&](common::RunStep& step) {
+    const std::size_t k = std::size_t(step.item);
+    const platform::EntryStat st = platform::statPath(step.from);
+    if (!st.ok) {
+      fate[k] = Fate::Gone;
+      return platform::OpResult::failure(QCoreApplication::translate("vantorim::garbage", "the folder is gone"));
     }
-    const QString& f = folders[i];
-    control.report(RunStage::TrashItems, total - i, total, f);
-    const platform::EntryStat st = platform::statPath(f);
-    if (!st.ok) continue;  // gone already, for example with a parent trashed before
-    if (st.kind != platform::EntryKind::Folder) {
-      out.skipped.push_back({f, QCoreApplication::translate("vantorim::garbage", "no longer a folder")});
-      continue;
+    QString why;
+    if (st.kind != platform::EntryKind::Folder)
+      why = QCoreApplication::translate("vantorim::garbage", "no longer a folder");
+    else if (!stillEmpty(step.from, control))
+      why = QCoreApplication::translate("vantorim::garbage", "the folder is no longer empty");
+    if (!why.isEmpty()) {
+      fate[k] = Fate::Skipped;
+      reason[k] = why;
+      return platform::OpResult::failure(why);
     }
-    if (!stillEmpty(f, control)) {
-      out.skipped.push_back({f, QCoreApplication::translate("vantorim::garbage", "the folder is no longer empty")});
-      continue;
-    }
-    const platform::OpResult r = platform::moveToTrash(f);
-    if (r)
-      out.trashed << f;
-    else
-      out.skipped.push_back({f, r.error});
+    const platform::OpResult r = trashStep(step);
+    fate[k] = r ? Fate::Trashed : Fate::Skipped;
+    if (!r) reason[k] = r.error;
+    return r;
+  };
+  const common::RunOutcome done = common::executeRun(
+      exec, hooksFor(control, RunStage::TrashItems, [&steps](qsizetype k) { return k < steps.size() ? steps[k].from : QString(); }));
+  out.cancelled = done.cancelled;
+  out.journal.run = done.journalRun;
+  if (done.stoppedByLog) {
+    out.journal.stoppedByJournal = true;
+    out.journal.error = done.logError;
+    for (qsizetype k = 0; k < steps.size(); ++k)
+      if (fate[std::size_t(k)] == Fate::Open) {
+        fate[std::size_t(k)] = Fate::Skipped;
+        reason[std::size_t(k)] = notDeleted.arg(done.logError);
+      }
+  }
+  for (qsizetype k = 0; k < steps.size(); ++k) {
+    if (fate[std::size_t(k)] == Fate::Trashed)
+      out.trashed << steps[k].from;
+    else if (fate[std::size_t(k)] == Fate::Skipped)
+      out.skipped.push_back({steps[k].from, reason[std::size_t(k)]});
   }
   return out;
 }

@@ -3,6 +3,7 @@
 // (they hold nothing but empty files and empty folders), moved to the trash
 // deepest first. The roots themselves are never taken.
 
+#include "core/garbage/GarbageRun.h"
 #include "core/garbage/RunControl.h"
 
 #include <QStringList>
@@ -32,11 +33,15 @@ struct EmptyFolderDeletion {
   QStringList trashed;
   std::vector<ItemProblem> skipped;  // no longer empty, or the trash refused
   bool cancelled = false;
+  JournalState journal;  // the run in the journal ("empty-folders"), or why there is none
 };
 
 // Moves the folders to the trash from the last to the first (deepest first).
 // Each folder is checked again right before: one that is no longer empty is
-// skipped and reported.
+// skipped and reported. The clean-up is a run in the journal: each folder is
+// written there before it goes to the trash, so it can be undone
+// (fileops::undoJournalRun); a journal that cannot be begun refuses the
+// clean-up, one that cannot be written stops it.
 EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunControl& control = {});
 
 }  // namespace vantorim::garbage

@@ -1,6 +1,7 @@
 #include "core/garbage/JpegTester.h"
 
 #include "core/garbage/FileGathering.h"
+#include "core/garbage/GarbageRun.h"
 #include "core/garbage/JpegSegments.h"
 #include "core/common/LogCategories.h"
 #include "core/common/OperationLog.h"
@@ -110,8 +111,11 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
     qCWarning(lcGarbage) << "JPEG test: undo record unusable:" << record.error();
     return result;
   }
-  if (!move && began) record.startEmpty();  // a copy run cannot be undone: its record is empty
-  QStringList donePairs;
+  // First the test: every damaged file that can go gets its step (a move or a
+  // copy into the damaged-files folder). A cancel ends the test; the files
+  // found damaged up to there are still handled.
+  QList<common::RunStep> steps;
+  std::vector<std::size_t> damagedOf;  // the step's entry in result.damaged
   int number = 0;
   for (const QString& path : files) {
     if (control.cancelled()) {
@@ -134,38 +138,85 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
     // A taken name is found before the move is recorded: a run that can move
     // nothing leaves the previous record alone.
     if (r && platform::entryExists(target)) r = platform::OpResult::failure(platform::systemErrorText(EEXIST));
-    if (r && move) {
-      // Recorded ahead of the move, so a killed run can still be undone; a
-      // move that cannot be recorded is not made.
-      record.record(path, target);
-      if (const platform::OpResult written = record.flush(); !written) {
-        result.stoppedByRecord = true;
-        result.undoRecordError = written.error;
-        result.damaged.emplace_back(path, QString());
-        result.problems.push_back({path, tr("not moved: the undo record cannot be written (%1)").arg(written.error)});
-        qCWarning(lcGarbage) << "JPEG test stopped: the undo record cannot be written:" << written.error;
-        break;
-      }
-      r = platform::renameNoReplace(path, target);
-    } else if (r) {
-      r = platform::copyNoOverwrite(path, target);
-    }
+    result.damaged.emplace_back(path, QString());
     if (!r) {
-      // A move that failed stays out of the finished record: undo must never
-      // move a file that only happens to bear the target name.
       qCWarning(lcGarbage) << "JPEG test:" << platform::displayPath(path) << "not moved or copied:" << r.error;
       result.problems.push_back({path, r.error});
-      result.damaged.emplace_back(path, QString());
       continue;
     }
-    result.damaged.emplace_back(path, target);
-    if (move) donePairs << path << target;
+    common::RunStep step;
+    step.kind = move ? common::ChangeKind::Moved : common::ChangeKind::Copied;
+    step.from = path;
+    step.to = target;
+    step.item = steps.size();
+    step.itemFrom = path;
+    step.itemTo = target;
+    steps << step;
+    damagedOf.push_back(result.damaged.size() - 1);
   }
-  const platform::OpResult written = record.finish(donePairs);
-  if (!written && result.undoRecordError.isEmpty()) result.undoRecordError = written.error;
-  result.undoPossible = move && written.ok && !donePairs.isEmpty();
+
+  // Then the moves or copies, as a run in the journal ("jpeg-mover"); the
+  // moves are recorded in the undo record too, each batch ahead of its files.
+  common::RunRecorder journal;
+  if (!steps.isEmpty()) {
+    if (const platform::OpResult begun = journal.begin(QStringLiteral("jpeg-mover"), runFolders(steps)); !begun) {
+      result.refused = true;
+      result.undoRecordError = begun.error;
+      result.journal.refused = true;
+      result.journal.error = begun.error;
+      qCWarning(lcGarbage) << "JPEG test: the journal cannot be written, nothing moved or copied:" << begun.error;
+      for (const std::size_t k : damagedOf)
+        result.problems.push_back({result.damaged[k].first,
+                                   tr("not moved or copied: the journal cannot be written (%1)").arg(begun.error)});
+      return result;
+    }
+  }
+  if (!move && began) record.startEmpty();  // a copy run cannot be undone: its record is empty
+  std::vector<bool> handled(damagedOf.size(), false);
+  common::RunExecution exec;
+  exec.steps = steps;
+  exec.itemCount = steps.size();
+  exec.journal = &journal;
+  exec.log = &record;
+  exec.logSteps = move;
+  exec.act = [&](common::RunStep& step) {
+    const platform::OpResult r =
+        move ? platform::renameNoReplace(step.from, step.to) : platform::copyNoOverwrite(step.from, step.to);
+    if (r) handled[std::size_t(step.item)] = true;
+    return r;
+  };
+  // A cancel that ended the test does not stop the files found before it.
+  common::RunHooks hooks;
+  if (!result.cancelled) hooks.cancel = control.cancel;
+  const common::RunOutcome done = common::executeRun(exec, hooks);
+  if (done.cancelled) result.cancelled = true;
+  result.journal.run = done.journalRun;
+  qsizetype moved = 0;
+  for (std::size_t k = 0; k < damagedOf.size(); ++k)
+    if (handled[k]) result.damaged[damagedOf[k]].second = steps[qsizetype(k)].to, ++moved;
+  // A move that failed stays out of the finished record: undo must never
+  // move a file that only happens to bear the target name.
+  for (const common::ItemFailure& f : done.failures) {
+    qCWarning(lcGarbage) << "JPEG test:" << platform::displayPath(f.oldPath) << "not moved or copied:" << f.reason;
+    result.problems.push_back({f.oldPath, f.reason});
+  }
+  if (done.stoppedByLog) {
+    result.stoppedByRecord = true;
+    result.undoRecordError = done.logError;
+    result.journal.stoppedByJournal = done.journalFailed;
+    if (done.journalFailed) result.journal.error = done.logError;
+    qCWarning(lcGarbage) << "JPEG test stopped: the record cannot be written:" << done.logError;
+    const QString why = done.journalFailed ? tr("not moved: the journal cannot be written (%1)")
+                                           : tr("not moved: the undo record cannot be written (%1)");
+    // The files the run did not reach.
+    for (qsizetype k = done.done + done.failures.size(); k < steps.size(); ++k)
+      result.problems.push_back({steps[k].from, why.arg(done.logError)});
+  } else if (!done.logWritten && result.undoRecordError.isEmpty()) {
+    result.undoRecordError = done.logError;
+  }
+  result.undoPossible = move && done.logWritten && moved > 0;
   qCInfo(lcGarbage) << "JPEG test:" << result.tested << "tested," << result.damaged.size() << "damaged,"
-                    << donePairs.size() / 2 << "moved" << (result.cancelled ? "(cancelled)" : "");
+                    << (move ? moved : 0) << "moved" << (result.cancelled ? "(cancelled)" : "");
   return result;
 }
 

@@ -5,6 +5,7 @@
 // application segments, a comment and data after the end of the image.
 
 #include "core/app/Settings.h"
+#include "core/garbage/GarbageRun.h"
 #include "core/garbage/JpegSegments.h"
 #include "core/garbage/RunControl.h"
 
@@ -60,15 +61,18 @@ struct JpegTestResult {
   bool refused = false;       // the record path is a link or another kind of file: nothing was done
   bool stoppedByRecord = false;  // the record could not be written: the run stopped there
   bool cancelled = false;
+  JournalState journal;  // the run in the journal ("jpeg-mover"), or why there is none
 };
 
-// Tests the files in order; damaged ones are copied (never overwriting) or
-// moved (never replacing) into the damaged-files folder. The undo record is
-// replaced before the first file moves and each move is recorded ahead of it
-// (old path, new path), its write checked before the move: a record that
-// cannot be written stops the run. At the end it holds exactly the moves that
-// succeeded. A move run that moves nothing leaves the previous record alone;
-// a copy run writes it empty.
+// Tests the files in order, then copies (never overwriting) or moves (never
+// replacing) the damaged ones into the damaged-files folder as one run in the
+// journal ("jpeg-mover"); a cancel ends the test, and the files found damaged
+// up to there are still handled. The undo record is replaced before the first
+// file moves and the moves are recorded ahead of them (old path, new path) in
+// batches, each write checked before its moves: a record or journal that
+// cannot be written stops the run. At the end the record holds exactly the
+// moves that succeeded. A move run that moves nothing leaves the previous
+// record alone; a copy run writes it empty.
 JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& options,
                              const RunControl& control = {});
 

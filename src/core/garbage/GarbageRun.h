@@ -1,0 +1,37 @@
+#pragma once
+// What the garbage tools share to carry out their changes as runs of the
+// common run model (common::executeRun with a journal entry): the hooks made
+// from a RunControl, the folders a run names in the journal, and the step that
+// moves an item to the trash.
+
+#include "core/common/RunModel.h"
+#include "core/garbage/RunControl.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vantorim::garbage {
+
+// The run's hooks: the control's cancel flag, and progress reported as
+// `stage` with the path of the item when `itemPath` gives one.
+common::RunHooks hooksFor(const RunControl& control, RunStage stage,
+                          std::function<QString(qsizetype item)> itemPath = {});
+
+// The first few folders the steps' items lie in, as the journal shows a run.
+QStringList runFolders(const QList<common::RunStep>& steps);
+
+// Moves `step.from` to the trash; `step.to` becomes its entry there.
+platform::OpResult trashStep(common::RunStep& step);
+
+// How a journalled run ended, for the outcome of a garbage tool.
+struct JournalState {
+  bool refused = false;           // the journal could not be begun: nothing was touched
+  bool stoppedByJournal = false;  // the journal could not be written: the run stopped there
+  QString error;                  // why, in either case
+  qint64 run = 0;                 // the run's id in the journal, 0 when none was begun
+};
+
+}  // namespace vantorim::garbage
