@@ -516,6 +516,10 @@ qint64 Journal::prune(int maxAgeDays, int maxRuns) {
     return 0;
   }
   const qint64 removed = sqlite3_changes(m_db);
+  if (removed == 0) {
+    exec("COMMIT");
+    return 0;
+  }
   const bool ok = exec("DELETE FROM changes WHERE run IN (SELECT id FROM temp.gone);"
                        "DELETE FROM runs WHERE id IN (SELECT id FROM temp.gone);"
                        "DELETE FROM folders WHERE id NOT IN (SELECT folder FROM changes)"

@@ -31,6 +31,8 @@ platform::OpResult RunRecorder::begin(const QString& tool, const QStringList& fo
     return opened;
   }
   if (const int pages = g_journalPages.load(); pages > 0) m_journal->limitPages(pages);
+  // Old runs go before a new one comes (cheap: the runs table is small).
+  m_journal->prune(kJournalKeepDays, kJournalKeepRuns);
   m_run = m_journal->beginRun(tool, folders, undoOf);
   if (m_run == 0) {
     m_error = QStringLiteral("the journal cannot be written: %1").arg(m_journal->error());
