@@ -24,7 +24,6 @@ namespace {
 
 using platform::FileTime;
 
-constexpr qsizetype kBatchItems = 64;
 constexpr std::uint32_t kSettable =
     platform::AttrReadOnly | platform::AttrHidden | platform::AttrSystem | platform::AttrArchive;
 
