@@ -19,8 +19,30 @@ set(VANTORIM_LICENSE "GPL-3.0-or-later")  # SPDX expression; the full text is LI
 set(VANTORIM_DEVELOPER "Vantorim Steerhall developers")
 set(VANTORIM_DATA "${CMAKE_SOURCE_DIR}/data")
 
+option(VANTORIM_DEBIAN_PACKAGE "Install for the Debian package: lintian's overrides, and no copy of the licence text (the copyright names /usr/share/common-licenses/GPL-3)" OFF)
+
 install(TARGETS vantorim-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantorim)
+if(NOT VANTORIM_DEBIAN_PACKAGE)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantorim)
+endif()
+
+# Debian's doc files: the copyright in the machine-readable format and the
+# changelog (Debian's layout, compressed with gzip -9n as Debian wants it).
+# The changelog's latest entry and the AppStream file's releases must name
+# this version.
+file(STRINGS ${VANTORIM_DATA}/debian/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^vantorim \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "data/debian/changelog does not begin with an entry for ${PROJECT_VERSION}: ${changelog_head}")
+endif()
+file(READ ${VANTORIM_DATA}/${VANTORIM_APP_ID}.metainfo.xml.in metainfo_text)
+if(NOT metainfo_text MATCHES "<release version=\"${PROJECT_VERSION}\" date=\"[0-9-]+\"")
+  message(FATAL_ERROR "the AppStream file has no <release> of ${PROJECT_VERSION} with a date")
+endif()
+install(FILES ${VANTORIM_DATA}/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantorim)
+if(VANTORIM_DEBIAN_PACKAGE)
+  install(FILES ${VANTORIM_DATA}/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vantorim)
+endif()
 if(TARGET vantorim)
   install(TARGETS vantorim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -126,6 +148,18 @@ foreach(page ${man_sources})
 endforeach()
 add_custom_target(vantorim_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(changelog ${CMAKE_BINARY_DIR}/doc/changelog)
+configure_file(${VANTORIM_DATA}/debian/changelog ${changelog} COPYONLY)
+if(VANTORIM_GZIP)
+  add_custom_command(OUTPUT ${changelog}.gz
+    COMMAND ${VANTORIM_GZIP} -9nf -k ${changelog}
+    DEPENDS ${changelog} VERBATIM)
+  add_custom_target(vantorim_changelog ALL DEPENDS ${changelog}.gz)
+  install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantorim)
+else()
+  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantorim)
+endif()
 
 install(FILES ${VANTORIM_DATA}/vantorim-cli.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vantorim-cli)

@@ -29,9 +29,24 @@ out=$("$prefix/bin/vantorim-cli" --version 2>&1)
 if [ "$out" = "vantorim-cli $version" ]; then pass "vantorim-cli --version"; else fail "vantorim-cli --version printed '$out'"; fi
 
 for f in share/vantorim/Vantorim_Hilfe.html share/vantorim/Vantorim_Help.html \
-  share/man/man1/vantorim-cli.1.gz share/bash-completion/completions/vantorim-cli share/doc/vantorim/LICENSE; do
+  share/man/man1/vantorim-cli.1.gz share/bash-completion/completions/vantorim-cli share/doc/vantorim/LICENSE \
+  share/doc/vantorim/copyright share/doc/vantorim/changelog.gz; do
   check_file "$f"
 done
+# Debian's doc files: the machine-readable copyright naming the licence, the
+# changelog compressed without a name or time stamp (gzip -9n).
+if head -n1 "$prefix/share/doc/vantorim/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+  grep -qx 'License: GPL-3+' "$prefix/share/doc/vantorim/copyright"; then
+  pass "copyright in the machine-readable format"
+else
+  fail "share/doc/vantorim/copyright is not a machine-readable GPL-3+ copyright"
+fi
+if gzip -dc "$prefix/share/doc/vantorim/changelog.gz" | head -n1 | grep -q "^vantorim ($version) " &&
+  [ "$(od -An -tx1 -j4 -N4 "$prefix/share/doc/vantorim/changelog.gz" | tr -d ' ')" = 00000000 ]; then
+  pass "changelog.gz names $version, without a time stamp"
+else
+  fail "share/doc/vantorim/changelog.gz"
+fi
 if grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/vantorim/LICENSE"; then
   pass "licence text installed"
 else
