@@ -4,7 +4,9 @@
 # own translations, the icon themes, the GStreamer plug-ins the media player
 # needs: without them Qt's GStreamer back end fails on sound).
 
-set(VANTORIM_PACKAGE_MAINTAINER "${VANTORIM_DEVELOPER}")
+# The contact of the package (Debian wants a name and an address): the one the
+# program's about box gives, and the changelog's.
+set(VANTORIM_PACKAGE_MAINTAINER "${VANTORIM_DEVELOPER} <vantorim@belvantic.example>")
 set(VANTORIM_DEB_EXTRA_DEPENDS "qt6-qpa-plugins, libqt6svg6, hicolor-icon-theme, adwaita-icon-theme, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good"
   CACHE STRING "Run-time dependencies of the Debian package that dpkg-shlibdeps cannot see")
 set(VANTORIM_DEB_RECOMMENDS "qt6-translations-l10n, xdg-utils, bash-completion, gstreamer1.0-libav"

@@ -43,9 +43,9 @@ sie oder ihr Ordner kann von anderen Benutzern geändert werden.</translation>
     </message>
     <message>
         <source>The library %1 is not used:
-libraries are loaded from the program folder, the program's data folder and the plugin folder only.</source>
+libraries are loaded from the program folder, the folder of the shipped libraries and the plugin folder only.</source>
         <translation>Die Bibliothek %1 wird nicht verwendet:
-Bibliotheken werden nur aus dem Programmordner, dem Datenordner des Programms und dem Plugin-Ordner geladen.</translation>
+Bibliotheken werden nur aus dem Programmordner, dem Ordner der mitgelieferten Bibliotheken und dem Plugin-Ordner geladen.</translation>
     </message>
 </context>
 <context>

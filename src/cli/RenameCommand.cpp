@@ -178,8 +178,9 @@ int runRenameCommand(const QStringList& args) {
       "Functions (--functions, applied to the name without extension, in order):\n"
       "  :ZSAx pad numbers to x digits, :ZEDa;b replace a by b, :SZE remove special characters,\n"
       "  :SZU replace umlauts, :LFA trim spaces, :LVG space before capitals, :LVZc space before c.\n"
-      "Libraries (--library) are loaded from the program folder, the program's data folder\n"
-      "(share/vantorim) and $XDG_DATA_HOME/Belvantic/Vantorim/plugins only.\n\n"
+      "Libraries (--library) are loaded from the program folder, the folder of the shipped\n"
+      "libraries (lib/<multiarch>/vantorim/plugins) and $XDG_DATA_HOME/Belvantic/Vantorim/plugins\n"
+      "only.\n\n"
       "A folder's files are taken in natural order (Bild9 before Bild10), as the window\n"
       "lists them. Names are printed with their real bytes; in JSON a byte of a name that\n"
       "is not valid UTF-8 is written as the escape \\udc80..\\udcff.");

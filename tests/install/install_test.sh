@@ -2,9 +2,10 @@
 # Installs the build into a temporary prefix and checks the installed tree:
 # the programs start from another folder, the data files are in place, the
 # desktop entry and the AppStream file validate, the man pages and the bash
-# completion work. Usage: install_test.sh BUILD_DIR VERSION GUI(ON|OFF)
+# completion work. Usage: install_test.sh BUILD_DIR VERSION GUI(ON|OFF) [LIBDIR]
+# LIBDIR: where shared objects go below the prefix (lib/<multiarch>).
 set -uo pipefail
-build=$1 version=$2 gui=$3
+build=$1 version=$2 gui=$3 libdir=${4:-lib}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -28,9 +29,24 @@ out=$("$prefix/bin/vantorim-cli" --version 2>&1)
 if [ "$out" = "vantorim-cli $version" ]; then pass "vantorim-cli --version"; else fail "vantorim-cli --version printed '$out'"; fi
 
 for f in share/vantorim/Vantorim_Hilfe.html share/vantorim/Vantorim_Help.html \
-  share/man/man1/vantorim-cli.1.gz share/bash-completion/completions/vantorim-cli share/doc/vantorim/LICENSE; do
+  share/man/man1/vantorim-cli.1.gz share/bash-completion/completions/vantorim-cli share/doc/vantorim/LICENSE \
+  share/doc/vantorim/copyright share/doc/vantorim/changelog.gz; do
   check_file "$f"
 done
+# Debian's doc files: the machine-readable copyright naming the licence, the
+# changelog compressed without a name or time stamp (gzip -9n).
+if head -n1 "$prefix/share/doc/vantorim/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+  grep -qx 'License: GPL-3+' "$prefix/share/doc/vantorim/copyright"; then
+  pass "copyright in the machine-readable format"
+else
+  fail "share/doc/vantorim/copyright is not a machine-readable GPL-3+ copyright"
+fi
+if gzip -dc "$prefix/share/doc/vantorim/changelog.gz" | head -n1 | grep -q "^vantorim ($version) " &&
+  [ "$(od -An -tx1 -j4 -N4 "$prefix/share/doc/vantorim/changelog.gz" | tr -d ' ')" = 00000000 ]; then
+  pass "changelog.gz names $version, without a time stamp"
+else
+  fail "share/doc/vantorim/changelog.gz"
+fi
 if grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/vantorim/LICENSE"; then
   pass "licence text installed"
 else
@@ -54,15 +70,19 @@ else
   fail "man page lacks the rename command"
 fi
 
-# The shipped renaming library lies in the data folder, and the installed
-# command line finds it there by its name.
-check_file share/vantorim/libvantorim_umlauts.so
+# The shipped renaming library lies in lib/<multiarch>/vantorim/plugins (no
+# shared object below share/), and the installed command line finds it there by
+# its name, run from another folder (the installed folder comes before the
+# build tree's).
+check_file "$libdir/vantorim/plugins/libvantorim_umlauts.so"
+shared_objects=$(find "$prefix/share" -name '*.so*')
+if [ -z "$shared_objects" ]; then pass "no shared object below share/"; else fail "shared objects below share/: $shared_objects"; fi
 mkdir -p "$work/elsewhere/names" && : >"$work/elsewhere/names/Äpfel Über.txt"
 out=$("$prefix/bin/vantorim-cli" rename --library libvantorim_umlauts.so --preview "$work/elsewhere/names" 2>&1)
 if grep -q 'aepfel ueber.txt' <<<"$out"; then
-  pass "renaming library found in the data folder"
+  pass "renaming library found in $libdir/vantorim/plugins"
 else
-  fail "renaming library from the data folder: $out"
+  fail "renaming library from $libdir/vantorim/plugins: $out"
 fi
 
 # The install record lists every installed file with its SHA-256 below the

@@ -1,6 +1,5 @@
 #include "core/platform/PluginFolders.h"
 
-#include "core/platform/DataFolder.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SpecialFolders.h"
 
@@ -10,9 +9,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Where the installed program's shipped libraries lie, relative to the
+// program folder; and the build tree's plugin folder (set only for builds
+// that may find their files in the build tree).
+#ifndef VANTORIM_PLUGIN_DIR_FROM_PROGRAM
+#define VANTORIM_PLUGIN_DIR_FROM_PROGRAM "../lib/vantorim/plugins"
+#endif
+#ifndef VANTORIM_BUILD_PLUGIN_DIR
+#define VANTORIM_BUILD_PLUGIN_DIR ""
+#endif
+
 namespace vantorim::platform {
 
 namespace {
+
+QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
 // Why `path` (a file or a folder) is not safe; empty when it is.
 QString ownershipRefusal(const QString& path, bool folder) {
@@ -35,11 +46,26 @@ QString pluginFolder() {
   return QDir::cleanPath(base + QStringLiteral("/Belvantic/Vantorim/plugins")) + u'/';
 }
 
+QString shippedLibraryFolderFor(const QString& programFolder, const QString& fromProgram,
+                                const QString& buildTreeFolder) {
+  if (!programFolder.isEmpty() && !fromProgram.isEmpty()) {
+    const QString installed = QDir::cleanPath(withSlash(programFolder) + fromProgram);
+    if (QFileInfo(installed).isDir()) return withSlash(installed);
+  }
+  if (!buildTreeFolder.isEmpty() && QFileInfo(buildTreeFolder).isDir()) return withSlash(QDir::cleanPath(buildTreeFolder));
+  return {};
+}
+
+QString shippedLibraryFolder() {
+  return shippedLibraryFolderFor(programFolder(), QStringLiteral(VANTORIM_PLUGIN_DIR_FROM_PROGRAM),
+                                 QStringLiteral(VANTORIM_BUILD_PLUGIN_DIR));
+}
+
 QStringList libraryFolders() {
   QStringList folders{programFolder()};
-  // Without an installed or staged data folder it falls back to the program folder.
-  if (const QString data = dataFolder(); !folders.contains(data)) folders << data;
-  folders << pluginFolder();
+  if (const QString shipped = shippedLibraryFolder(); !shipped.isEmpty() && !folders.contains(shipped))
+    folders << shipped;
+  if (const QString own = pluginFolder(); !folders.contains(own)) folders << own;
   return folders;
 }
 

@@ -11,8 +11,18 @@ namespace vantorim::platform {
 // $XDG_DATA_HOME/Belvantic/Vantorim/plugins/ (not created), with trailing '/'.
 QString pluginFolder();
 
+// The folder of the libraries shipped with the program, with a trailing '/':
+// `programFolder` + `fromProgram` once installed (<prefix>/bin/ +
+// ../lib/<multiarch>/vantorim/plugins), else `buildTreeFolder` (the build
+// tree's plugin folder, for a program that runs from the build); empty when
+// neither is a folder.
+QString shippedLibraryFolderFor(const QString& programFolder, const QString& fromProgram,
+                                const QString& buildTreeFolder);
+// The rule above for the running program.
+QString shippedLibraryFolder();
+
 // The folders libraries are loaded from, in search order: the program folder,
-// the data folder (where the shipped libraries are installed), then the plugin
+// the folder of the shipped libraries (when there is one), then the plugin
 // folder. Never the working directory or the current folder.
 QStringList libraryFolders();
 

@@ -100,7 +100,7 @@ const char* libraryMessageSource(LibraryError error) {
     case LibraryError::NotTrusted:
       return "The library %1 is not used:\nit or its folder can be changed by other users.";
     case LibraryError::OutsideFolders:
-      return "The library %1 is not used:\nlibraries are loaded from the program folder, the program's data folder and the plugin folder only.";
+      return "The library %1 is not used:\nlibraries are loaded from the program folder, the folder of the shipped libraries and the plugin folder only.";
   }
   return "";
 }

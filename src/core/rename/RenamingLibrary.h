@@ -3,8 +3,8 @@
 // "Neuen_Dateinamen_bestimmen" (the new name of one file) and
 // "Funktions_Beschreibung" (a text for the user). A library is loaded for one
 // use and released again, so it may be replaced while the program runs.
-// Libraries come only from the program folder, the program's data folder (where
-// the shipped ones are installed) and the plugin folder.
+// Libraries come only from the program folder, the folder of the shipped ones
+// (lib/<multiarch>/vantorim/plugins of the installation) and the plugin folder.
 
 #include "core/rename/Gathering.h"
 
@@ -18,7 +18,7 @@ enum class LibraryError {
   None,
   NotFound,      // no such library, it cannot be loaded, or the function is missing
   NotTrusted,    // the file or its folder can be changed by other users
-  OutsideFolders // a path outside the program, data and plugin folders
+  OutsideFolders // a path outside the program, shipped-library and plugin folders
 };
 
 // The English message (context "vantorim::rename"); %1 gets `arg`.

@@ -120,6 +120,33 @@ TEST(UninstallTest, TheInstallRecordRemovesUnchangedFilesAndOnlyFoldersOfItsOwn)
     EXPECT_TRUE(exists(kept)) << kept.toStdString();
 }
 
+// The shipped libraries lie apart from the data folder, in
+// lib/<multiarch>/vantorim/plugins: listed in the record, they go with their
+// own folders, while the multiarch folder that holds other libraries stays.
+TEST(UninstallTest, TheShippedLibrariesGoWithTheirFoldersBelowLib) {
+  TempDir root;
+  const QString prefix = root.mkdir("prefix");
+  const QString exe = root.write("prefix/bin/vantorim", "ELF");
+  const QString data = root.path("prefix/share/vantorim");
+  const QString help = root.write("prefix/share/vantorim/Vantorim_Help.html", "<html>");
+  const QString arch = root.path("prefix/lib/x86_64-linux-gnu");
+  const QString sample = root.write("prefix/lib/x86_64-linux-gnu/vantorim/plugins/libvantorim_umlauts.so", "ELF so");
+  const QString others = root.write("prefix/lib/x86_64-linux-gnu/libother.so.1", "ELF other");
+  const QString record = data + "/install-manifest.txt";
+  writeRecord(root, record, "../..", prefix, {exe, help, sample});
+
+  const UninstallPlan plan = planUninstall({exe, data + "/", {}, {}, false});
+  EXPECT_EQ(plan.manifest, record) << plan.manifestError.toStdString();
+  EXPECT_EQ(sorted(plan.files), sorted({exe, help, sample, record}));
+  EXPECT_TRUE(plan.folders.contains(arch + "/vantorim/plugins"));
+  EXPECT_TRUE(plan.folders.contains(arch + "/vantorim"));
+  EXPECT_FALSE(plan.folders.contains(arch));  // another library is in it
+  runUninstall(plan, root);
+  for (const QString& gone : {exe, help, sample, record, arch + "/vantorim", data})
+    EXPECT_FALSE(exists(gone)) << gone.toStdString();
+  EXPECT_TRUE(exists(others));
+}
+
 TEST(UninstallTest, APortableRecordInASharedFolderLeavesTheFolderAndTheUsersFiles) {
   TempDir root;
   const QString downloads = root.mkdir("Downloads");

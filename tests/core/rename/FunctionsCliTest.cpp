@@ -96,7 +96,11 @@ TEST(FunctionsCli, LibraryProblemsAreReported) {
   EXPECT_TRUE(r.err.contains("Function or DLL not found !")) << r.err.toStdString();
   r = cli({"--library", "libnothere.so", "--preview", dir.path("t")});
   EXPECT_EQ(r.rc, 2);
-  r = cli({"--library", QString::fromUtf8(VANTORIM_SAMPLE_LIBRARY), "--preview", dir.path("t")});
+  // A library given by its path in a folder the program does not load from.
+  dir.mkdir("elsewhere");
+  const QString outside = dir.path("elsewhere/libvantorim_umlauts.so");
+  ASSERT_TRUE(QFile::copy(QString::fromUtf8(VANTORIM_SAMPLE_LIBRARY), outside));
+  r = cli({"--library", outside, "--preview", dir.path("t")});
   EXPECT_EQ(r.rc, 2);
   EXPECT_TRUE(r.err.contains("plugin folder only")) << r.err.toStdString();
   // One bad answer fails its file; the other file is renamed, and the exit code says so.

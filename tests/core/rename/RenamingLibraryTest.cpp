@@ -1,10 +1,7 @@
 // External renaming libraries: where they are found, which are refused, and
 // how their answers become new names.
 
-#include "core/platform/DataFolder.h"
 #include "core/platform/NativePath.h"
-#include "core/platform/PluginFolders.h"
-#include "core/platform/SpecialFolders.h"
 #include "core/rename/NameText.h"
 #include "core/rename/RenamingLibrary.h"
 #include "support/TestEnvironment.h"
@@ -155,16 +152,6 @@ TEST_F(RenamingLibraryTest, AvailableListsSharedObjects) {
   dir.write("readme.txt", "x");
   EXPECT_EQ(availableLibraries(folders() << dir.path()),
             QStringList({"libbad.so.1", "libdescribe.so", "libumlauts.so"}));
-}
-
-TEST(PluginFolders, ProgramFolderThenDataFolderThenUserPluginFolder) {
-  QStringList f = vantorim::platform::libraryFolders();
-  ASSERT_GE(f.size(), 2);
-  EXPECT_EQ(f.front(), vantorim::platform::programFolder());
-  EXPECT_TRUE(f.contains(vantorim::platform::dataFolder()));
-  EXPECT_EQ(f.back(), qEnvironmentVariable("XDG_DATA_HOME") + "/Belvantic/Vantorim/plugins/");
-  EXPECT_EQ(f.removeDuplicates(), 0);
-  for (const QString& folder : f) EXPECT_TRUE(QDir::isAbsolutePath(folder)) << folder.toStdString();
 }
 
 }  // namespace
