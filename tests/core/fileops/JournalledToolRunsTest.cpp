@@ -15,6 +15,7 @@
 #include "core/platform/FileMode.h"
 #include "core/platform/FileTimes.h"
 #include "support/Mp3Fixture.h"
+#include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -37,29 +38,14 @@ using vantorim::test::TempDir;
 namespace {
 
 // Each test has a journal (and a trash) of its own.
-class JournalledToolRuns : public ::testing::Test {
+class JournalledToolRuns : public test::OwnJournalTest {
 protected:
-  void SetUp() override {
-    m_oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
-  }
-  void TearDown() override {
-    qputenv("XDG_DATA_HOME", m_oldData);
-    common::testseam::limitJournalPages(0);
-  }
-  std::unique_ptr<common::Journal> journal() {
-    auto j = std::make_unique<common::Journal>();
-    EXPECT_TRUE(j->open().ok);
-    return j;
-  }
   qsizetype doneChanges(qint64 run, common::ChangeKind kind) {
     qsizetype n = 0;
     for (const common::JournalChange& c : journal()->changesOf(run)) n += c.done && c.kind == kind ? 1 : 0;
     return n;
   }
-  TempDir m_data;
   TempDir m_files;
-  QByteArray m_oldData;
 };
 
 // Every entry below `folder` (relative, sorted), folders with a trailing '/'.

@@ -13,6 +13,7 @@
 #include "core/rename/Mp3TagWrite.h"
 #include "core/rename/RenameRun.h"
 #include "support/Mp3Fixture.h"
+#include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +38,8 @@ using vantorim::test::TempDir;
 namespace {
 
 // Each test has a journal of its own (and a trash of its own).
-class JournalRuns : public ::testing::Test {
+class JournalRuns : public test::OwnJournalTest {
 protected:
-  void SetUp() override {
-    m_oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
-  }
-  void TearDown() override {
-    qputenv("XDG_DATA_HOME", m_oldData);
-    common::testseam::limitJournalPages(0);
-  }
   rename::RunResult renameAll(const QStringList& from, const QStringList& to) {
     rename::RunRequest request;
     request.oldPaths = from;
@@ -54,14 +47,7 @@ protected:
     request.logPath = m_data.path("Protokoll.txt");
     return rename::runRename(request);
   }
-  std::unique_ptr<common::Journal> journal() {
-    auto j = std::make_unique<common::Journal>();
-    EXPECT_TRUE(j->open().ok);
-    return j;
-  }
-  TempDir m_data;
   TempDir m_files;
-  QByteArray m_oldData;
 };
 
 QStringList namesIn(const QString& folder) {

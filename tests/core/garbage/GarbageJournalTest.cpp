@@ -9,6 +9,7 @@
 #include "core/garbage/DuplicateFinder.h"
 #include "core/garbage/EmptyFolders.h"
 #include "core/garbage/JpegTester.h"
+#include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +30,8 @@ using vantorim::test::TempDir;
 namespace {
 
 // Each test has a journal and a trash of its own.
-class GarbageJournal : public ::testing::Test {
+class GarbageJournal : public test::OwnJournalTest {
 protected:
-  void SetUp() override {
-    m_oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
-  }
-  void TearDown() override {
-    qputenv("XDG_DATA_HOME", m_oldData);
-    common::testseam::limitJournalPages(0);
-  }
-  std::unique_ptr<common::Journal> journal() {
-    auto j = std::make_unique<common::Journal>();
-    EXPECT_TRUE(j->open().ok);
-    return j;
-  }
   QString trash(const QString& sub) const { return m_data.path("Trash/" + sub); }
   qsizetype entriesIn(const QString& folder) const {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size();
@@ -66,9 +54,7 @@ protected:
     garbage::markDuplicatesForDeletion(found.groups);
     return garbage::deleteMarkedDuplicates(found.groups);
   }
-  TempDir m_data;
   TempDir m_files;
-  QByteArray m_oldData;
 };
 
 // Every file with its bytes, and every folder, below `root`.
