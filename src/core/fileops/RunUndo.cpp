@@ -247,12 +247,11 @@ OpResult carryOut(common::RunStep& s) {
     case ChangeKind::RemovedFolder: return platform::removeEmptyFolder(s.from);
     case ChangeKind::Bytes: {
       // Turning back: `after` holds the bytes to put back.
-      const PlacedBytes back = placedBytes(s.after), now = placedBytes(s.before);
+      const PlacedBytes back = placedBytes(s.after);
       const OpResult r = back.bytes.isEmpty() ? platform::cutFileAt(s.from, back.offset)
                                               : platform::patchFileInPlace(s.from, back.offset, back.bytes);
       if (!r) return r;
       if (!holdsAtEnd(s.from, back)) return OpResult::failure(QStringLiteral("the bytes did not come back"));
-      (void)now;
       return r;
     }
     case ChangeKind::CreatedFolder: return platform::makeFolder(s.from);

@@ -16,6 +16,7 @@
 #include "core/platform/FileTimes.h"
 #include "support/Mp3Fixture.h"
 #include "support/JournalFixture.h"
+#include "support/FolderListing.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@
 using namespace vantorim;
 using namespace vantorim::fileops;
 using vantorim::test::TempDir;
+using vantorim::test::tree;
 
 namespace {
 
@@ -47,19 +49,6 @@ protected:
   }
   TempDir m_files;
 };
-
-// Every entry below `folder` (relative, sorted), folders with a trailing '/'.
-QStringList tree(const QString& folder) {
-  QStringList out;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    out << p.mid(folder.size() + 1) + (it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? "/" : "");
-  }
-  out.sort();
-  return out;
-}
 
 struct Item {
   const char* name;

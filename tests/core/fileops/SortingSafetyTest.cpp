@@ -7,6 +7,7 @@
 #include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
 #include "support/Mp3Fixture.h"
+#include "support/FolderListing.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -29,21 +30,9 @@ using vantorim::test::plantForeignLink;
 using vantorim::test::readAll;
 using vantorim::test::runCli;
 using vantorim::test::TempDir;
+using vantorim::test::tree;
 
 namespace {
-
-// Every entry below `folder` (relative, sorted), folders with a trailing '/'.
-QStringList tree(const QString& folder) {
-  QStringList out;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    out << p.mid(folder.size() + 1) + (it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? "/" : "");
-  }
-  out.sort();
-  return out;
-}
 
 SortSettings byInitial(const QString& root) {
   SortSettings s;
