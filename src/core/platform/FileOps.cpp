@@ -766,10 +766,17 @@ OpResult moveToTrash(const QString& path, QString* trashedAs) {
 
 QString findInTrash(const QString& original) {
   const QString absolute = QFileInfo(original).absoluteFilePath();
-  const qsizetype slash = absolute.lastIndexOf(u'/');
+  // Its old folder may have followed it to the trash (empty folders go
+  // deepest first): the nearest folder still there names the volume.
+  QString folder = absolute;
   struct stat st;
-  if (slash < 0 || ::stat(nativePath(slash == 0 ? QStringLiteral("/") : absolute.left(slash)).constData(), &st) != 0)
-    return {};
+  for (;;) {
+    const qsizetype slash = folder.lastIndexOf(u'/');
+    if (slash < 0) return {};
+    folder = slash == 0 ? QStringLiteral("/") : folder.left(slash);
+    if (::stat(nativePath(folder).constData(), &st) == 0) break;
+    if (folder == QStringLiteral("/")) return {};
+  }
   QByteArray topdir;
   const QByteArray trash = trashFolderFor(absolute, st.st_dev, &topdir);
   if (trash.isEmpty()) return {};

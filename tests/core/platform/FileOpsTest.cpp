@@ -219,6 +219,22 @@ TEST(FileOps, TrashInfoIsCompleteOrTheItemStays) {
   EXPECT_EQ(QDir(trash + "/files").entryList(QDir::Files | QDir::Hidden).filter(name.left(10)).size(), 2);
 }
 
+// An item is found in the trash by its old place, also after the folder it
+// was in went to the trash as well.
+TEST(FileOps, TrashedItemIsFoundAfterItsFolderFollowedIt) {
+  TempDir dir;
+  const QString folder = dir.path("sub");
+  ASSERT_TRUE(QDir().mkpath(folder + "/inner"));
+  const QString inner = folder + "/inner";
+  QString innerTrashed;
+  QString folderTrashed;
+  ASSERT_TRUE(moveToTrash(inner, &innerTrashed));
+  ASSERT_TRUE(moveToTrash(folder, &folderTrashed));
+  EXPECT_EQ(findInTrash(inner), innerTrashed);
+  EXPECT_EQ(findInTrash(folder), folderTrashed);
+  EXPECT_EQ(findInTrash(dir.path("never/was")), QString());
+}
+
 // A copy keeps the file's user extended attributes (system and archive bits).
 TEST(FileOps, CopyKeepsUserAttributes) {
   TempDir dir;
