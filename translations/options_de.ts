@@ -76,6 +76,22 @@
         <translation>Versteckte Dateien / Ordner anzeigen</translation>
     </message>
     <message>
+        <source>History Of Runs</source>
+        <translation>Verlauf der Läufe</translation>
+    </message>
+    <message>
+        <source>Keep Runs For Days</source>
+        <translation>Läufe aufbewahren, Tage</translation>
+    </message>
+    <message>
+        <source>Keep At Most Runs</source>
+        <translation>Höchstens aufbewahren, Läufe</translation>
+    </message>
+    <message>
+        <source>No Limit</source>
+        <translation>unbegrenzt</translation>
+    </message>
+    <message>
         <source>PopUp Thumbnail Preview</source>
         <translation>PopUp Kleinbildvorschau</translation>
     </message>

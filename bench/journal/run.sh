@@ -22,6 +22,17 @@ hyperfine --runs 5 --export-markdown "$WORK/rename.md" \
   "$OLD rename --mode insert --text x --position 0 --log $LOG $WORK/v >/dev/null && $OLD rename --undo --log $LOG >/dev/null"
 cat "$WORK/rename.md"
 
+echo "== 100 000 files: the rename alone (the files put back by an undo before each run)"
+hyperfine --runs 5 --export-markdown "$WORK/rename-alone.md" \
+  -n "with journal" \
+  --prepare "$NEW rename --undo --log $LOG >/dev/null 2>&1 || true" \
+  "$NEW rename --mode insert --text x --position 0 --log $LOG $WORK/v >/dev/null" \
+  -n "without journal" \
+  --prepare "$OLD rename --undo --log $LOG >/dev/null 2>&1 || true" \
+  "$OLD rename --mode insert --text x --position 0 --log $LOG $WORK/v >/dev/null"
+cat "$WORK/rename-alone.md"
+"$NEW" rename --undo --log "$LOG" >/dev/null 2>&1 || true
+
 echo "== bytes per change (the journal after the runs above, checkpointed)"
 DB="$XDG_DATA_HOME/Belvantic/Vantorim/journal.sqlite"
 sqlite3 "$DB" "PRAGMA wal_checkpoint(TRUNCATE);" >/dev/null
@@ -34,3 +45,9 @@ rm -f "$DB"*
 for i in $(seq 1 1000); do : > "$WORK/v/f$i"; done
 for i in $(seq 1 1000); do "$NEW" rename --mode insert --text y --position 0 --log "$LOG" "$WORK/v/f$i" >/dev/null; done 2>/dev/null || true
 hyperfine --runs 10 -n "history of 1 000 runs" "$NEW history --limit 1000 >/dev/null"
+
+echo "== the history dialog opened on those 1 000 runs"
+here=$(dirname "$0")
+. "$here/../gui_bench.sh"
+build_gui_bench "$1" "$here/history_bench.cpp" history_bench
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$1/bench/history_bench" 10

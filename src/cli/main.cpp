@@ -2,6 +2,8 @@
 
 #include "CommandRegistry.h"
 
+#include "core/app/OptionValues.h"
+#include "core/app/Settings.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/ProcessMemory.h"
 
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     out() << "vantorim-cli " << VANTORIM_VERSION << '\n';
     return 0;
   }
+  // Every run the command begins prunes the journal by the settings' limits.
+  vantorim::app::applyJournalLimits(vantorim::app::SettingsStore().readAll());
   const QString name = args.takeFirst();
   for (const auto& c : commands()) {
     if (c.name == name) {

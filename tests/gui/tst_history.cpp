@@ -9,6 +9,7 @@
 #include "core/rename/RenameRun.h"
 #include "gui/app/FormHaupt.h"
 #include "gui/app/HistoryDialog.h"
+#include "gui/common/ToolPanel.h"
 #include "support/FakeExplorer.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
@@ -161,6 +162,16 @@ private slots:
       }
     QCOMPARE(refused, 1);
     QVERIFY(dialog.runList()->topLevelItem(0)->text(5).startsWith("partly undoable: 1 of 2 (why: "));
+    {
+      // The window words the refusal in its own language.
+      gui::THistoryDialog german(app::lgGerman);
+      german.show();
+      QCOMPARE(german.selectedRun(), run);
+      QStringList reasons;
+      for (int row = 0; row < german.previewList()->topLevelItemCount(); ++row)
+        reasons << german.previewList()->topLevelItem(row)->text(4);
+      QVERIFY2(reasons.filter("ist schon vorhanden").size() == 1, qPrintable(reasons.join(" | ")));
+    }
 
     dialogs.answerMessage(common::mrOk);
     dialog.undoButton()->click();
@@ -168,6 +179,29 @@ private slots:
     QCOMPARE(dialogs.asked[0].type, common::mtWarning);
     QVERIFY(dialogs.asked[0].text.contains("is taken"));
     QCOMPARE(namesIn(folder), QStringList({"a.txt", "a2.txt", "c.txt"}));
+  }
+
+  // The Undo command turns back the newest run; once the history undid that
+  // run, the command has nothing left to undo.
+  void undoFromTheHistoryEndsTheUndoCommand() {
+    const QString folder = files();
+    const QString a = touch(folder + "/a.txt", "A");
+    gui::TFormHaupt window;
+    const qint64 run = renameRun({a}, {folder + "/b.txt"});
+    QVERIFY(run > 0);
+    gui::ToolPanel* renamePanel = window.panel(gui::PanelId::FileRename01);
+    QVERIFY(renamePanel);
+    emit renamePanel->panelSignals()->runFinished(app::UndoEvent::FileRename, true);
+    QVERIFY(window.actionUndo()->isEnabled());
+
+    window.actionHistory()->trigger();
+    auto* dialog = window.findChild<gui::THistoryDialog*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->selectedRun(), run);
+    dialog->undoButton()->click();
+    QCOMPARE(namesIn(folder), QStringList({"a.txt"}));
+    QVERIFY(!window.actionUndo()->isEnabled());
+    dialog->close();
   }
 
   void searchFindsWhereAFileWent() {

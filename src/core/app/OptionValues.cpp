@@ -1,5 +1,7 @@
 #include "core/app/OptionValues.h"
 
+#include "core/common/Journal.h"
+
 #include <functional>
 #include <limits>
 #include <vector>
@@ -35,11 +37,14 @@ OptionCheck checkOptionValues(const Settings& s) {
                 {keys::HighlightPics, s.HighlightPics, 0, 2}, {keys::BorderType, s.BorderType, 0, 7},
                 {keys::Randgroesse, s.Randgroesse, 2, 10},   {keys::StorageType, s.StorageType, 0, 1},
                 {keys::ThumbBreite, s.ThumbBreite, 2, 15},   {keys::ThumbHoehe, s.ThumbHoehe, 2, 15},
-                {keys::HSpacing, s.HSpacing, 0, 50},         {keys::VSpacing, s.VSpacing, 0, 50}};
+                {keys::HSpacing, s.HSpacing, 0, 50},         {keys::VSpacing, s.VSpacing, 0, 50},
+                {keys::JournalDays, s.JournalDays, 0, 36500}, {keys::JournalRuns, s.JournalRuns, 0, 1000000}};
   for (const auto& r : ranges)
     if (r.value < r.lo || r.value > r.hi) return {OptionProblem::OutOfRange, QString::fromLatin1(r.name)};
   return {};
 }
+
+void applyJournalLimits(const Settings& s) { common::setJournalLimits({s.JournalDays, s.JournalRuns}); }
 
 QString withTrailingSlash(const QString& folder) {
   return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
@@ -85,6 +90,8 @@ bool writeOptionValues(SettingsStore& store, const Settings& s, QString* error) 
       num(keys::ThumbHoehe, s.ThumbHoehe),
       num(keys::HSpacing, s.HSpacing),
       num(keys::VSpacing, s.VSpacing),
+      num(keys::JournalDays, s.JournalDays),
+      num(keys::JournalRuns, s.JournalRuns),
   };
   for (const Write& w : writes) {
     if (!w()) {

@@ -36,9 +36,13 @@ OptionCheck checkOptionValues(const Settings& s);
 
 // Writes the values 1 to 5 and 8 to 30 in the dialog's order: "Arbeitsverzeichnis",
 // "StartverzeichnisLinks", "StartverzeichnisRechts", "Protokolldatei", "Datum",
-// "Zeit", "Startwert", "ShowHidden", ..., "HSpacing", "VSpacing". Stops at the
+// "Zeit", "Startwert", "ShowHidden", ..., "HSpacing", "VSpacing", then the
+// journal's limits "JournalDays" and "JournalRuns". Stops at the
 // first value that cannot be written (false, `error` set).
 bool writeOptionValues(SettingsStore& store, const Settings& s, QString* error = nullptr);
+
+// Hands the journal's limits of `s` to the journal (every new run prunes by them).
+void applyJournalLimits(const Settings& s);
 
 // A folder as the dialog stores it: with a trailing '/' when not empty.
 QString withTrailingSlash(const QString& folder);

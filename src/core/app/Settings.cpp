@@ -367,6 +367,8 @@ Settings SettingsStore::readAll() {
   s.ThumbHoehe = integer(keys::ThumbHoehe, 12);
   s.HSpacing = integer(keys::HSpacing, 2);
   s.VSpacing = integer(keys::VSpacing, 20);
+  s.JournalDays = integer(keys::JournalDays, 90);
+  s.JournalRuns = integer(keys::JournalRuns, 1000);
   if (auto v = doc.dword(QString::fromLatin1(keys::PanelExplorerL02))) s.PanelExplorerL02 = static_cast<std::int32_t>(*v);
   if (auto v = doc.dword(QString::fromLatin1(keys::PanelExplorerR02))) s.PanelExplorerR02 = static_cast<std::int32_t>(*v);
   return s;

@@ -3,6 +3,8 @@
 // "\Software\Belvantic\Vantorim\V1.00", kept in a text file in the Windows
 // registry export format, plus the program-wide language.
 
+#include "core/common/Language.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,14 +14,19 @@
 
 namespace vantorim::app {
 
-// Index of every five-language text table; the program selects German or English only.
-enum TLanguage : std::uint8_t { lgDutch = 0, lgEnglish = 1, lgFrench = 2, lgGerman = 3, lgSpanish = 4 };
-
-// Order of day and month in date entry fields.
-enum TDateFormat : std::uint8_t { dfDDMMYYYY = 0, dfMMDDYYYY = 1 };
-
-// 12- or 24-hour time entry.
-enum TTimeFormat : std::uint8_t { tf12Hours = 0, tf24Hours = 1 };
+// The language and entry orders are common to every area.
+using common::TLanguage;
+using common::lgDutch;
+using common::lgEnglish;
+using common::lgFrench;
+using common::lgGerman;
+using common::lgSpanish;
+using common::TDateFormat;
+using common::dfDDMMYYYY;
+using common::dfMMDDYYYY;
+using common::TTimeFormat;
+using common::tf12Hours;
+using common::tf24Hours;
 
 // The program-wide current language: German from the first moment of start-up,
 // then "Sprache", then whatever the language dialog chooses. UI thread only.
@@ -59,6 +66,9 @@ inline constexpr char ThumbBreite[] = "ThumbBreite";
 inline constexpr char ThumbHoehe[] = "ThumbHoehe";
 inline constexpr char HSpacing[] = "HSpacing";
 inline constexpr char VSpacing[] = "VSpacing";
+// How long the journal keeps runs (days, runs; 0: no limit).
+inline constexpr char JournalDays[] = "JournalDays";
+inline constexpr char JournalRuns[] = "JournalRuns";
 inline constexpr char PanelExplorerL02[] = "PanelExplorerL02";
 inline constexpr char PanelExplorerR02[] = "PanelExplorerR02";
 // Value names of the sub-key "MediaTypes", indexed by the media type (0..6).
@@ -99,6 +109,8 @@ struct Settings {
   std::int32_t ThumbHoehe = 12;
   std::int32_t HSpacing = 2;
   std::int32_t VSpacing = 20;
+  std::int32_t JournalDays = 90;
+  std::int32_t JournalRuns = 1000;
   // Written on close only, never applied at start; empty when never stored.
   std::optional<std::int32_t> PanelExplorerL02;
   std::optional<std::int32_t> PanelExplorerR02;

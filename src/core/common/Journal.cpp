@@ -499,8 +499,9 @@ QList<FoundChange> Journal::findChanges(const QString& text, int limit) const {
 }
 
 qint64 Journal::prune(int maxAgeDays, int maxRuns) {
-  if (!m_db) return 0;
-  const qint64 cutoff = QDateTime::currentMSecsSinceEpoch() - qint64(maxAgeDays) * 24 * 3600 * 1000;
+  if (!m_db || (maxAgeDays <= 0 && maxRuns <= 0)) return 0;
+  const qint64 cutoff =
+      maxAgeDays <= 0 ? 0 : QDateTime::currentMSecsSinceEpoch() - qint64(maxAgeDays) * 24 * 3600 * 1000;
   if (!exec("BEGIN IMMEDIATE") || !exec("CREATE TEMP TABLE IF NOT EXISTS gone(id INTEGER PRIMARY KEY);"
                                             "DELETE FROM temp.gone;")) {
     exec("ROLLBACK");
@@ -510,7 +511,7 @@ qint64 Journal::prune(int maxAgeDays, int maxRuns) {
                    "INSERT INTO temp.gone SELECT id FROM runs WHERE started<?1 OR id NOT IN"
                    " (SELECT id FROM runs ORDER BY id DESC LIMIT ?2)");
   choose.bind(1, cutoff);
-  choose.bind(2, qint64(maxRuns));
+  choose.bind(2, maxRuns <= 0 ? qint64(-1) : qint64(maxRuns));  // LIMIT -1: all
   if (!choose.ok() || choose.step() != SQLITE_DONE) {
     exec("ROLLBACK");
     return 0;

@@ -132,8 +132,8 @@ public:
   // Done changes whose path or target holds `text` (case-insensitive for
   // ASCII), newest first.
   QList<FoundChange> findChanges(const QString& text, int limit = 500) const;
-  // Removes runs older than `maxAgeDays` and all but the newest `maxRuns`;
-  // the number removed.
+  // Removes runs older than `maxAgeDays` and all but the newest `maxRuns`
+  // (0: no limit of that kind); the number removed.
   qint64 prune(int maxAgeDays, int maxRuns);
 
   // Lets the file grow to `pages` database pages only (as on a full volume).
@@ -158,8 +158,14 @@ private:
   mutable QHash<qint64, QByteArray> m_folderPaths;
 };
 
-// The settings of how long runs are kept.
-inline constexpr int kJournalKeepDays = 90;
-inline constexpr int kJournalKeepRuns = 1000;
+// How long runs are kept: the newest `keepRuns` of the last `keepDays` days
+// (0: no limit of that kind). The window and the command line set them from
+// the settings; every new run prunes by them.
+struct JournalLimits {
+  int keepDays = 90;
+  int keepRuns = 1000;
+};
+void setJournalLimits(JournalLimits limits);
+JournalLimits journalLimits();
 
 }  // namespace vantorim::common

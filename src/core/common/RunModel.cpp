@@ -132,8 +132,11 @@ RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
       const RunStep* s = &step;
       for (qsizetype k = i - 1; k >= 0 && steps[k].group == step.group && step.group >= 0; --k)
         if (steps[k].item == item) s = &steps[k];
-      ItemFailure failure{s->itemFrom, s->itemTo,
-                          item == step.item ? r.error : QStringLiteral("its group of renames failed: ") + r.error};
+      ItemFailure failure = ItemFailure::of(s->itemFrom, s->itemTo, r);
+      if (item != step.item) {
+        failure.reason = QStringLiteral("its group of renames failed: ") + r.error;
+        failure.code = platform::ErrorCode::GroupFailed;
+      }
       qCWarning(lcCommon) << "failed:" << platform::displayPath(failure.oldPath) << "->"
                           << platform::displayPath(failure.newPath) << ":" << failure.reason;
       if (hooks.onFailure) hooks.onFailure(failure);

@@ -20,11 +20,19 @@
 
 namespace vantorim::common {
 
-// One item that could not be carried out, with a readable reason.
+// One item that could not be carried out: `reason` in English (for the log and
+// the command line), `code` with `sysErr` and `about` (the entry the error
+// names) for the window to word it (common::errorText).
 struct ItemFailure {
   QString oldPath;
   QString newPath;
   QString reason;
+  platform::ErrorCode code = platform::ErrorCode::Other;
+  int sysErr = 0;
+  QString about;
+  static ItemFailure of(QString oldPath, QString newPath, const platform::OpResult& r) {
+    return {std::move(oldPath), std::move(newPath), r.error, r.code, r.sysErr, r.path};
+  }
 };
 
 // One operation of a run: `from` becomes `to` for item `item`. Steps of the

@@ -3,13 +3,23 @@
 #include "core/common/LogCategories.h"
 #include "core/platform/FileIdentity.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace vantorim::common {
 
 namespace {
 std::atomic_int g_journalPages{0};
+std::atomic_int g_keepDays{JournalLimits{}.keepDays};
+std::atomic_int g_keepRuns{JournalLimits{}.keepRuns};
+}  // namespace
+
+void setJournalLimits(JournalLimits limits) {
+  g_keepDays = std::max(0, limits.keepDays);
+  g_keepRuns = std::max(0, limits.keepRuns);
 }
+
+JournalLimits journalLimits() { return {g_keepDays.load(), g_keepRuns.load()}; }
 
 namespace testseam {
 void limitJournalPages(int pages) { g_journalPages = pages; }
@@ -31,13 +41,15 @@ platform::OpResult RunRecorder::begin(const QString& tool, const QStringList& fo
     return opened;
   }
   if (const int pages = g_journalPages.load(); pages > 0) m_journal->limitPages(pages);
-  // Old runs go before a new one comes (cheap: the runs table is small).
-  m_journal->prune(kJournalKeepDays, kJournalKeepRuns);
   m_run = m_journal->beginRun(tool, folders, undoOf);
   if (m_run == 0) {
     m_error = QStringLiteral("the journal cannot be written: %1").arg(m_journal->error());
     return platform::OpResult::failure(m_error);
   }
+  // Old runs go as a new one comes (cheap: the runs table is small); the
+  // new one counts among those kept.
+  const JournalLimits limits = journalLimits();
+  m_journal->prune(limits.keepDays, limits.keepRuns);
   return platform::OpResult::success();
 }
 

@@ -27,8 +27,6 @@ using platform::FileTime;
 constexpr std::uint32_t kSettable =
     platform::AttrReadOnly | platform::AttrHidden | platform::AttrSystem | platform::AttrArchive;
 
-const QString kNoDosAttributes = QStringLiteral("keeps no system or archive attribute");
-
 // Paths of folders from a recursive walk end with '/'; the system calls get them without.
 QString operationPath(const QString& path) {
   if (path.size() > 1 && path.endsWith(u'/')) return path.left(path.size() - 1);
@@ -164,7 +162,7 @@ std::uint32_t applyAttributes(const QString& path, std::uint32_t bits, QStringLi
     const platform::OpResult r = platform::setAttributes(path, bits, group);
     if (r) continue;
     failed |= group;
-    if (r.error.contains(kNoDosAttributes)) {
+    if (r.code == platform::ErrorCode::NoDosAttributes) {
       if ((bits & group) == 0) continue;  // nothing to keep: clearing is moot
       const QString notice = QStringLiteral("The file system keeps no system or archive attribute; they were not set.");
       if (!notices.contains(notice)) notices << notice;

@@ -103,18 +103,23 @@ private:
   QHash<QString, platform::FileIdentity> m_known;  // an unknown identity: the place is free
 };
 
-// Why the change cannot be turned back now; empty when it can.
-QString refusal(const JournalChange& c, const QSet<QString>& touchedLater, const UndoState& state) {
+// Why the change cannot be turned back now; success when it can.
+OpResult refusal(const JournalChange& c, const QSet<QString>& touchedLater, const UndoState& state) {
+  using platform::ErrorCode;
   const QString result = resultOf(c);
-  if (c.kind != ChangeKind::RemovedFolder && touchedLater.contains(result))
-    return QStringLiteral("%1 was changed by a later run").arg(platform::displayPath(result));
-  const platform::FileIdentity now = state.at(result);
-  const auto gone = [&] { return QStringLiteral("%1 is no longer there").arg(platform::displayPath(result)); };
-  const auto other = [&] {
-    return QStringLiteral("%1 is not the file the run left there any more").arg(platform::displayPath(result));
+  const auto refuse = [](ErrorCode code, const QString& text, const QString& about) {
+    return OpResult::failure(code, text.arg(platform::displayPath(about)), about);
   };
+  if (c.kind != ChangeKind::RemovedFolder && touchedLater.contains(result))
+    return refuse(ErrorCode::ChangedByLaterRun, QStringLiteral("%1 was changed by a later run"), result);
+  const platform::FileIdentity now = state.at(result);
+  const auto gone = [&] { return refuse(ErrorCode::NoLongerThere, QStringLiteral("%1 is no longer there"), result); };
+  const auto other = [&] {
+    return refuse(ErrorCode::NotSameFile, QStringLiteral("%1 is not the file the run left there any more"), result);
+  };
+  const auto changedSince = [&] { return refuse(ErrorCode::ChangedSince, QStringLiteral("%1 was changed since"), result); };
   const auto placeTaken = [&](const QString& place) {
-    return state.taken(place) ? QStringLiteral("%1 is taken").arg(platform::displayPath(place)) : QString();
+    return state.taken(place) ? refuse(ErrorCode::NameTaken, QStringLiteral("%1 is taken"), place) : OpResult::success();
   };
   switch (c.kind) {
     case ChangeKind::Moved:
@@ -125,42 +130,45 @@ QString refusal(const JournalChange& c, const QSet<QString>& touchedLater, const
     case ChangeKind::Restored:
       if (!now.known()) return gone();
       if (!now.sameEntry(c.left)) return other();
-      return {};
+      return OpResult::success();
     case ChangeKind::Copied:
     case ChangeKind::CreatedFile:
       if (!now.known()) return gone();
-      if (!now.sameContent(c.left)) return QStringLiteral("%1 was changed since").arg(platform::displayPath(result));
-      return {};
+      if (!now.sameContent(c.left)) return changedSince();
+      return OpResult::success();
     case ChangeKind::CreatedFolder:
       if (!now.known()) return gone();
       if (!now.sameEntry(c.left)) return other();
       // Files the run moved into it go back first (undo goes last first).
-      if (!state.emptyFolder(c.path)) return QStringLiteral("%1 is not empty").arg(platform::displayPath(c.path));
-      return {};
+      if (!state.emptyFolder(c.path)) return refuse(ErrorCode::FolderNotEmpty, QStringLiteral("%1 is not empty"), c.path);
+      return OpResult::success();
     case ChangeKind::RemovedFolder: return placeTaken(c.path);
     case ChangeKind::Bytes: {
       if (!now.known()) return gone();
       if (!now.sameEntry(c.left)) return other();
       const PlacedBytes before = placedBytes(c.before), after = placedBytes(c.after);
-      if (before.offset < 0 || before.offset != after.offset) return QStringLiteral("the record of the bytes is damaged");
-      if (!holdsAtEnd(result, after)) return QStringLiteral("%1 was changed since").arg(platform::displayPath(result));
-      return {};
+      if (before.offset < 0 || before.offset != after.offset)
+        return refuse(ErrorCode::RecordDamaged, QStringLiteral("the journal's record of %1 cannot be read"), c.path);
+      if (!holdsAtEnd(result, after)) return changedSince();
+      return OpResult::success();
     }
     case ChangeKind::Attributes: {
       if (!now.known()) return gone();
       if (!now.sameEntry(c.left)) return other();
       const std::optional<AttributeState> after = decodeAttributeState(c.after);
       const std::optional<AttributeState> before = decodeAttributeState(c.before);
-      if (!after || !before) return QStringLiteral("the journal holds no state of %1 it can read").arg(platform::displayPath(c.path));
+      if (!after || !before)
+        return refuse(ErrorCode::RecordDamaged, QStringLiteral("the journal's record of %1 cannot be read"), c.path);
       QString why;
       const std::optional<AttributeState> current = readAttributeState(c.path, fieldsOf(*after), &why);
-      if (!current) return QStringLiteral("%1: %2").arg(platform::displayPath(c.path), why);
+      if (!current) return OpResult::failure(QStringLiteral("%1: %2").arg(platform::displayPath(c.path), why));
       if (const QString diff = stateDifference(*after, *current); !diff.isEmpty())
-        return QStringLiteral("%1 was changed since (%2)").arg(platform::displayPath(c.path), diff);
-      return {};
+        return refuse(ErrorCode::ChangedSince, QStringLiteral("%1 was changed since (%2)").arg(QStringLiteral("%1"), diff),
+                      c.path);
+      return OpResult::success();
     }
   }
-  return QStringLiteral("this kind of change cannot be turned back");
+  return OpResult::failure(ErrorCode::NotUndoable, QStringLiteral("this kind of change cannot be turned back"));
 }
 
 // What turning the change back does to the file system, for the changes
@@ -261,7 +269,7 @@ OpResult carryOut(common::RunStep& s) {
       // Sets the fields, reads the item back and fails unless every one holds.
       return applyAttributeState(s.from, *wanted);
     }
-    default: return OpResult::failure(QStringLiteral("this kind of change cannot be turned back"));
+    default: return OpResult::failure(platform::ErrorCode::NotUndoable, QStringLiteral("this kind of change cannot be turned back"));
   }
 }
 
@@ -331,8 +339,8 @@ RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run) {
   for (qsizetype k = changes.size() - 1; k >= 0; --k) {
     const JournalChange& c = changes[k];
     if (!c.done) continue;
-    UndoCheck check{c, false, refusal(c, touchedLater, state)};
-    check.possible = check.reason.isEmpty();
+    const OpResult refused = refusal(c, touchedLater, state);
+    UndoCheck check{c, refused.ok, refused.error, refused.code, refused.path};
     if (check.possible) apply(c, state);
     ++(check.possible ? plan.possible : plan.refused);
     plan.items << std::move(check);
@@ -367,7 +375,7 @@ RunUndoOutcome undoJournalRun(qint64 run, const common::RunHooks& hooks, const Q
   for (const UndoCheck& check : plan.items) {
     if (!check.possible) {
       const common::RunStep s = inverseStep(check.change, 0);
-      out.problems.append({s.itemFrom, s.itemTo, check.reason});
+      out.problems.append({s.itemFrom, s.itemTo, check.reason, check.code, 0, check.about});
       ++out.refused;
       if (hooks.onFailure) hooks.onFailure(out.problems.back());
       continue;
@@ -390,6 +398,13 @@ RunUndoOutcome undoJournalRun(qint64 run, const common::RunHooks& hooks, const Q
   return out;
 }
 
+qint64 newestRunId(const QString& journalPath) {
+  common::Journal journal;
+  if (!journal.open(journalPath.isEmpty() ? common::Journal::defaultPath() : journalPath)) return 0;
+  const QList<common::JournalRun> newest = journal.runs(1);
+  return newest.isEmpty() ? 0 : newest.front().id;
+}
+
 RunUndoSummary summarizeRunUndo(const common::JournalRun& run, const RunUndoPlan& plan) {
   using Status = RunUndoSummary::Status;
   RunUndoSummary s;
@@ -403,6 +418,8 @@ RunUndoSummary summarizeRunUndo(const common::JournalRun& run, const RunUndoPlan
   for (const UndoCheck& check : plan.items)
     if (!check.possible) {
       s.firstReason = check.reason;
+      s.firstCode = check.code;
+      s.firstAbout = check.about;
       break;
     }
   if (s.total == 0) s.status = Status::NothingToUndo;

@@ -17,7 +17,9 @@ namespace vantorim::fileops {
 struct UndoCheck {
   common::JournalChange change;
   bool possible = false;
-  QString reason;  // why not, when not possible
+  QString reason;  // why not, when not possible (English)
+  platform::ErrorCode code = platform::ErrorCode::None;  // the same for the window (common::errorText)
+  QString about;  // the entry the reason names
 };
 
 struct RunUndoPlan {
@@ -66,6 +68,8 @@ struct RunUndoSummary {
   qsizetype possible = 0;
   qsizetype total = 0;
   QString firstReason;
+  platform::ErrorCode firstCode = platform::ErrorCode::None;  // the same for the window
+  QString firstAbout;
 };
 RunUndoSummary summarizeRunUndo(const common::Journal& journal, const common::JournalRun& run);
 // The same from a plan already made.
@@ -74,5 +78,9 @@ RunUndoSummary summarizeRunUndo(const common::JournalRun& run, const RunUndoPlan
 // The newest run that changed something (or was killed after recording
 // changes) and is not undone, 0 when none.
 qint64 newestUndoableRun(const common::Journal& journal);
+
+// The newest run in the journal at `journalPath` (the default journal when
+// empty), 0 when there is none or the journal cannot be read.
+qint64 newestRunId(const QString& journalPath = {});
 
 }  // namespace vantorim::fileops

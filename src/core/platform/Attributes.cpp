@@ -114,13 +114,15 @@ OpResult editHiddenList(const QString& path, bool hide) {
   const auto [folder, name] = splitLastComponent(path);
   if (name.startsWith('.')) {
     if (hide) return OpResult::success();
-    return OpResult::failure(QStringLiteral("\"%1\": a name beginning with \".\" is always hidden").arg(name));
+    return OpResult::failure(ErrorCode::DotNameAlwaysHidden,
+                             QStringLiteral("\"%1\": a name beginning with \".\" is always hidden").arg(name));
   }
   // A line of the list cannot hold such a name: it can be in no list, so it
   // is never hidden that way and showing it asks for nothing.
   if (name.contains(u'\n') || name.contains(u'\r')) {
     if (!hide) return OpResult::success();
-    return OpResult::failure(QStringLiteral("a name holding a line break cannot be listed in %1").arg(kHiddenFile));
+    return OpResult::failure(ErrorCode::LineBreakInName,
+                             QStringLiteral("a name holding a line break cannot be listed in %1").arg(kHiddenFile));
   }
   const QString listPath = (folder.endsWith(u'/') ? folder : folder + u'/') + kHiddenFile;
   const auto refused = [&](const QString& why) {
@@ -165,7 +167,7 @@ OpResult setDosBits(const QByteArray& path, std::uint32_t bits, std::uint32_t wh
     // Still probe support so a request on a file system without xattrs is reported.
     char probe[8];
     if (::lgetxattr(path.constData(), kDosAttrib, probe, sizeof probe) < 0 && (errno == ENOTSUP))
-      return OpResult::failure(QStringLiteral("the file system keeps no system or archive attribute"));
+      return OpResult::failure(ErrorCode::NoDosAttributes, QStringLiteral("the file system keeps no system or archive attribute"));
     return OpResult::success();
   }
   int rc;
@@ -179,8 +181,9 @@ OpResult setDosBits(const QByteArray& path, std::uint32_t bits, std::uint32_t wh
   }
   if (rc == 0) return OpResult::success();
   if (errno == ENOTSUP || errno == EPERM)
-    return OpResult::failure(QStringLiteral("the file system keeps no system or archive attribute here"));
-  return OpResult::failure(systemErrorText(errno));
+    return OpResult::failure(ErrorCode::NoDosAttributes,
+                             QStringLiteral("the file system keeps no system or archive attribute here"));
+  return OpResult::systemFailure(errno);
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ OpResult restoreMode(const QString& path, std::uint32_t mode) {
   const QByteArray native = nativePath(path);
   const mode_t wanted = mode_t(mode & 07777);
   struct stat st {};
-  if (::lstat(native.constData(), &st) != 0) return OpResult::failure(systemErrorText(errno));
+  if (::lstat(native.constData(), &st) != 0) return OpResult::systemFailure(errno);
   if (S_ISLNK(st.st_mode)) return OpResult::success();
   if ((st.st_mode & 07777) != wanted && ::chmod(native.constData(), wanted) != 0)
-    return OpResult::failure(systemErrorText(errno));
+    return OpResult::systemFailure(errno);
   // The kernel may drop set-group-id without a word (a group the caller is not in).
-  if (::lstat(native.constData(), &st) != 0) return OpResult::failure(systemErrorText(errno));
+  if (::lstat(native.constData(), &st) != 0) return OpResult::systemFailure(errno);
   if ((st.st_mode & 07777) != wanted)
     return OpResult::failure(QStringLiteral("its permissions are %1, not %2")
                                  .arg(QString::number(st.st_mode & 07777, 8).rightJustified(4, u'0'),

@@ -34,6 +34,8 @@ namespace vantorim::platform {
 
 QString systemErrorText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
+OpResult OpResult::systemFailure(int err) { return {false, systemErrorText(err), ErrorCode::System, err, {}}; }
+
 namespace {
 
 int renameat2NoReplace(const QByteArray& from, const QByteArray& to) {
@@ -151,14 +153,14 @@ OpResult renameThroughTemporaryName(const QString& from, const QString& to) {
     temp = nativePath(folder + QStringLiteral(".vantorim-rename-%1-%2.tmp").arg(::getpid()).arg(k));
     err = renameExclusive(f, temp);
   }
-  if (err != 0) return OpResult::failure(systemErrorText(err));
+  if (err != 0) return OpResult::systemFailure(err);
   err = renameExclusive(temp, t);
   if (err == 0) return OpResult::success();
   // Put the entry back under its old name.
   if (renameExclusive(temp, f) != 0)
     return OpResult::failure(QStringLiteral("%1; the file was left as %2")
                                  .arg(systemErrorText(err), pathFromNative(temp)));
-  return OpResult::failure(systemErrorText(err));
+  return OpResult::systemFailure(err);
 }
 
 bool entryExists(const QString& path) { return existsNoFollow(nativePath(path)); }
@@ -367,20 +369,20 @@ OpResult renameNoReplace(const QString& from, const QString& to) {
     QFileInfo info(from);
     if (info.isSymLink()) {
       err = moveLinkAcrossVolumes(f, t);
-      return err == 0 ? OpResult::success() : OpResult::failure(systemErrorText(err));
+      return err == 0 ? OpResult::success() : OpResult::systemFailure(err);
     }
     if (info.isDir())
-      return OpResult::failure(QStringLiteral("cannot move a folder to another volume"));
+      return OpResult::failure(ErrorCode::FolderToOtherVolume, QStringLiteral("cannot move a folder to another volume"));
     OpResult copied = copyNoOverwrite(from, to);
     if (!copied) return copied;
     if (::unlink(f.constData()) != 0) {
       err = errno;
       ::unlink(t.constData());
-      return OpResult::failure(systemErrorText(err));
+      return OpResult::systemFailure(err);
     }
     return OpResult::success();
   }
-  return OpResult::failure(systemErrorText(err));
+  return OpResult::systemFailure(err);
 }
 
 OpResult removeEmptyFolder(const QString& dir) {
@@ -389,25 +391,25 @@ OpResult removeEmptyFolder(const QString& dir) {
   const FolderFd folder = openFolderSafely(parent, &why);
   if (!folder.valid()) return OpResult::failure(why);
   if (::unlinkat(folder.get(), nativePath(name).constData(), AT_REMOVEDIR) != 0)
-    return OpResult::failure(systemErrorText(errno));
+    return OpResult::systemFailure(errno);
   return OpResult::success();
 }
 
 OpResult removeFileAt(int folderFd, const QString& name) {
-  if (::unlinkat(folderFd, nativePath(name).constData(), 0) != 0) return OpResult::failure(systemErrorText(errno));
+  if (::unlinkat(folderFd, nativePath(name).constData(), 0) != 0) return OpResult::systemFailure(errno);
   return OpResult::success();
 }
 
 OpResult copyNoOverwrite(const QString& from, const QString& to) {
   const QByteArray f = nativePath(from);
   const int in = ::open(f.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (in < 0) return OpResult::failure(systemErrorText(errno));
+  if (in < 0) return OpResult::systemFailure(errno);
   struct stat st;
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int err = errno;
     ::close(in);
-    return OpResult::failure(S_ISREG(st.st_mode) ? systemErrorText(err)
-                                                 : QStringLiteral("not a regular file"));
+    return S_ISREG(st.st_mode) ? OpResult::systemFailure(err)
+                               : OpResult::failure(ErrorCode::NotPlainFile, QStringLiteral("not a regular file"));
   }
   // The new file is made in its folder's descriptor, never through a link.
   const auto [toFolder, toName] = splitLastComponent(to);
@@ -423,7 +425,7 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
   if (out < 0) {
     const int err = errno;
     ::close(in);
-    return OpResult::failure(systemErrorText(err));
+    return OpResult::systemFailure(err);
   }
   std::vector<char> buf(1 << 20);
   bool ok = true;
@@ -462,7 +464,7 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
   ::close(in);
   if (!ok) {
     ::unlinkat(folder.get(), name.constData(), 0);
-    return OpResult::failure(systemErrorText(err));
+    return OpResult::systemFailure(err);
   }
   return OpResult::success();
 }
@@ -638,7 +640,7 @@ OpResult makeFolder(const QString& dir) {
   const FolderFd folder = openFolderSafely(parent, &why);
   if (!folder.valid()) return OpResult::failure(why);
   if (::mkdirat(folder.get(), nativePath(name).constData(), 0777) == 0) return OpResult::success();
-  return OpResult::failure(systemErrorText(errno));
+  return OpResult::systemFailure(errno);
 }
 
 QString sideFileRefusal(int folderFd, const QByteArray& name, bool* exists) {
@@ -660,7 +662,7 @@ OpResult moveIntoFolder(const QString& from, int folderFd, const QString& name, 
   if (::syscall(SYS_renameat2, AT_FDCWD, f.constData(), folderFd, n.constData(), RENAME_NOREPLACE) == 0)
     return OpResult::success();
   const int err = errno;
-  if (err != EXDEV && err != EINVAL && err != ENOSYS && err != ENOTSUP) return OpResult::failure(systemErrorText(err));
+  if (err != EXDEV && err != EINVAL && err != ENOSYS && err != ENOTSUP) return OpResult::systemFailure(err);
 #else
   (void)folderFd;
   (void)name;
@@ -717,7 +719,7 @@ OpResult moveToTrash(const QString& path, QString* trashedAs) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   const QByteArray source = nativePath(absolute);
   struct stat st;
-  if (::lstat(source.constData(), &st) != 0) return OpResult::failure(systemErrorText(errno));
+  if (::lstat(source.constData(), &st) != 0) return OpResult::systemFailure(errno);
   QByteArray topdir;
   const QByteArray trash = trashFolderFor(absolute, st.st_dev, &topdir);
   FolderFd filesFolder;
@@ -759,9 +761,9 @@ OpResult moveToTrash(const QString& path, QString* trashedAs) {
       return OpResult::success();
     }
     ::unlink(nativePath(infoPath).constData());
-    if (err != EEXIST) return OpResult::failure(systemErrorText(err));
+    if (err != EEXIST) return OpResult::systemFailure(err);
   }
-  return OpResult::failure(systemErrorText(EEXIST));
+  return OpResult::systemFailure(EEXIST);
 }
 
 QString findInTrash(const QString& original) {
@@ -808,9 +810,10 @@ OpResult restoreFromTrash(const QString& trashedAs, const QString& original) {
   const qsizetype slash = item.lastIndexOf('/');
   const QByteArray files = item.left(slash);
   if (slash <= 0 || !files.endsWith("/files"))
-    return OpResult::failure(QStringLiteral("%1 is not in a trash").arg(displayPath(trashedAs)));
+    return OpResult::failure(ErrorCode::NotInTrash, QStringLiteral("%1 is not in a trash").arg(displayPath(trashedAs)),
+                             trashedAs);
   const int err = renameExclusive(item, nativePath(original));
-  if (err != 0) return OpResult::failure(systemErrorText(err));
+  if (err != 0) return OpResult::systemFailure(err);
   const QByteArray info = files.left(files.size() - 5) + "info" + item.mid(slash) + ".trashinfo";
   ::unlink(info.constData());
   return OpResult::success();

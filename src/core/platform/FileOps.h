@@ -1,6 +1,8 @@
 #pragma once
 // File operations that never replace what is already there.
 
+#include "core/platform/ErrorCode.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,12 +14,21 @@
 
 namespace vantorim::platform {
 
-// Outcome of one operation on one item; `error` is a readable reason when !ok.
+// Outcome of one operation on one item: when !ok, `code` (with `sysErr` for a
+// system error and `path` for the entry it names) says what went wrong for
+// the front ends to word, `error` in English for the log and the command line.
 struct OpResult {
   bool ok = true;
   QString error;
+  ErrorCode code = ErrorCode::None;
+  int sysErr = 0;
+  QString path;
   static OpResult success() { return {}; }
-  static OpResult failure(QString why) { return {false, std::move(why)}; }
+  static OpResult failure(QString why) { return {false, std::move(why), ErrorCode::Other, 0, {}}; }
+  static OpResult failure(ErrorCode code, QString why, QString path = {}) {
+    return {false, std::move(why), code, 0, std::move(path)};
+  }
+  static OpResult systemFailure(int err);
   explicit operator bool() const { return ok; }
 };
 

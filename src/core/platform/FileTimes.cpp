@@ -54,7 +54,7 @@ OpResult setFileTimes(const QString& path, std::optional<FileTime> lastWrite,
   ts[1].tv_nsec = lastWrite ? lastWrite->nanoseconds : UTIME_OMIT;
   if (!lastWrite && !lastAccess) return OpResult::success();
   if (utimensat(AT_FDCWD, nativePath(path).constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
-    return OpResult::failure(systemErrorText(errno));
+    return OpResult::systemFailure(errno);
   return OpResult::success();
 }
 
@@ -63,7 +63,7 @@ QString creationTimeNotSettableText() {
 }
 
 OpResult setCreationTime(const QString&, FileTime) {
-  return OpResult::failure(creationTimeNotSettableText());
+  return OpResult::failure(ErrorCode::CreationTimeNotSettable, creationTimeNotSettableText());
 }
 
 }  // namespace vantorim::platform

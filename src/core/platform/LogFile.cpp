@@ -20,8 +20,9 @@ namespace {
 OpResult checkOpened(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    return OpResult::failure(QStringLiteral("the log path is not a plain file"));
-  if (st.st_uid != ::geteuid()) return OpResult::failure(QStringLiteral("the log file belongs to another user"));
+    return OpResult::failure(ErrorCode::NotPlainFile, QStringLiteral("the log path is not a plain file"));
+  if (st.st_uid != ::geteuid())
+    return OpResult::failure(ErrorCode::ForeignFile, QStringLiteral("the log file belongs to another user"));
   return OpResult::success();
 }
 
@@ -39,7 +40,8 @@ int openInFolder(const QString& path, int flags, OpResult* failure, FolderFd* fo
   const int fd = ::openat(dir.get(), nativePath(name).constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
     const int err = errno;
-    *failure = OpResult::failure(err == ELOOP ? QStringLiteral("the log path is a symbolic link") : systemErrorText(err));
+    *failure = err == ELOOP ? OpResult::failure(ErrorCode::LinkRefused, QStringLiteral("the log path is a symbolic link"), path)
+                            : OpResult::systemFailure(err);
     if (folderOut) *folderOut = std::move(dir);
     errno = err;
   }
@@ -61,7 +63,7 @@ OpResult LogFile::checkWritable(const QString& path) {
   }
   if (errno != ENOENT || !folder.valid()) return failure;
   // A new log: its folder must take it.
-  if (::faccessat(folder.get(), ".", W_OK | X_OK, 0) != 0) return OpResult::failure(systemErrorText(errno));
+  if (::faccessat(folder.get(), ".", W_OK | X_OK, 0) != 0) return OpResult::systemFailure(errno);
   return OpResult::success();
 }
 
@@ -77,7 +79,7 @@ OpResult LogFile::openEmpty(const QString& path) {
   if (::ftruncate(fd, 0) != 0) {
     const int err = errno;
     ::close(fd);
-    return OpResult::failure(systemErrorText(err));
+    return OpResult::systemFailure(err);
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, (flags & ~O_NONBLOCK) | O_APPEND);
@@ -95,12 +97,12 @@ OpResult LogFile::append(const QByteArray& bytes) {
     const ssize_t n = ::write(m_fd, p, static_cast<size_t>(left));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return OpResult::failure(systemErrorText(errno));
+      return OpResult::systemFailure(errno);
     }
     p += n;
     left -= n;
   }
-  if (cut) return OpResult::failure(systemErrorText(injected));
+  if (cut) return OpResult::systemFailure(injected);
   return OpResult::success();
 }
 

@@ -290,7 +290,7 @@ OpResult cutFileAt(const QString& path, qint64 size) {
   const FolderFd folder = openFolderSafely(folderPath, &refusal);
   if (!folder.valid()) return OpResult::failure(refusal);
   const int fd = ::openat(folder.get(), nativePath(namePath).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return OpResult::failure(systemErrorText(errno));
+  if (fd < 0) return OpResult::systemFailure(errno);
   struct stat st;
   int err = 0;
   if (::fstat(fd, &st) != 0) err = errno;
@@ -298,7 +298,7 @@ OpResult cutFileAt(const QString& path, qint64 size) {
   else if (size < 0 || size > st.st_size) err = EINVAL;
   else if (::ftruncate(fd, size) != 0) err = errno;
   ::close(fd);
-  return err == 0 ? OpResult::success() : OpResult::failure(systemErrorText(err));
+  return err == 0 ? OpResult::success() : OpResult::systemFailure(err);
 }
 
 OpResult patchFileInPlace(const QString& path, qint64 offset, const QByteArray& bytes) {
@@ -310,21 +310,23 @@ OpResult patchFileInPlace(const QString& path, qint64 offset, const QByteArray& 
   struct stat link;
   if (::fstatat(folder.get(), name.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode) &&
       !isTrustedLinkOwner(link.st_uid))
-    return OpResult::failure(QStringLiteral("%1 is a symbolic link that belongs to another user; it is not followed")
-                                 .arg(displayPath(path)));
+    return OpResult::failure(ErrorCode::LinkRefused,
+                             QStringLiteral("%1 is a symbolic link that belongs to another user; it is not followed")
+                                 .arg(displayPath(path)),
+                             path);
   const int fd = ::openat(folder.get(), name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return OpResult::failure(systemErrorText(errno));
+  if (fd < 0) return OpResult::systemFailure(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int err = errno;
     ::close(fd);
-    return OpResult::failure(S_ISREG(st.st_mode) ? systemErrorText(err)
-                                                 : QStringLiteral("not a regular file"));
+    return S_ISREG(st.st_mode) ? OpResult::systemFailure(err)
+                               : OpResult::failure(ErrorCode::NotPlainFile, QStringLiteral("not a regular file"));
   }
   const qint64 oldSize = st.st_size;
   if (offset < 0 || offset > oldSize) {
     ::close(fd);
-    return OpResult::failure(systemErrorText(EINVAL));
+    return OpResult::systemFailure(EINVAL);
   }
   // The bytes that are overwritten, to put back on failure.
   QByteArray old(std::min<qint64>(bytes.size(), oldSize - offset), Qt::Uninitialized);
@@ -335,14 +337,14 @@ OpResult patchFileInPlace(const QString& path, qint64 offset, const QByteArray& 
     if (n <= 0) {
       const int err = n < 0 ? errno : EIO;
       ::close(fd);
-      return OpResult::failure(systemErrorText(err));
+      return OpResult::systemFailure(err);
     }
     got += n;
   }
   int err = writeAll(fd, bytes.constData(), bytes.size(), offset);
   if (err == 0) err = syncFile(fd);
   if (err == 0) {
-    if (::close(fd) != 0 && errno != EINTR) return OpResult::failure(systemErrorText(errno));
+    if (::close(fd) != 0 && errno != EINTR) return OpResult::systemFailure(errno);
     return OpResult::success();
   }
   // Put the old bytes and length back (plain writes: the seam only breaks the new ones).

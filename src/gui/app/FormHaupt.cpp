@@ -769,6 +769,10 @@ void TFormHaupt::showHistory() {
   for (ExplorerPane* pane : m_panes)
     if (pane) lists << pane;
   dialog->setExplorers(lists);
+  // The run the Undo command would turn back, undone here, leaves it nothing to undo.
+  connect(dialog, &THistoryDialog::runUndone, this, [this](qint64 run) {
+    if (run == m_undoJournalRun) undone();
+  });
   dialog->open();
 }
 

@@ -172,6 +172,7 @@ private:
   QString T(const char* source) const;
 
   app::UndoBook m_undo;
+  qint64 m_undoJournalRun = 0;  // the journal's run the Undo command turns back
   // Who undoes which run, indexed by the run event.
   std::array<CanUndo*, 8> m_undoers{};
   std::array<ToolPanel*, kPanelCount> m_panels{};

@@ -3,6 +3,7 @@
 #include "gui/common/GuiHelpers.h"
 
 #include "core/app/ChangeNotifier.h"
+#include "core/fileops/RunUndo.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormInfo.h"
@@ -41,6 +42,7 @@ namespace vantorim::gui {
 
 void TFormHaupt::undoRun(app::UndoEvent event, bool undoPossible) {
   m_undo.runFinished(event, undoPossible);
+  m_undoJournalRun = undoPossible ? fileops::newestRunId() : 0;
   updateUndoTexts();
 }
 

@@ -179,7 +179,27 @@ QWidget* TFormOptionen::buildBasicTab() {
   m_showHidden = new QCheckBox(page);
   m_showHidden->setObjectName(QStringLiteral("ShowHiddenFilesAndFolders"));
   grid->addWidget(m_showHidden, 6, 0, 1, 3);
-  grid->setRowStretch(7, 1);
+  // How long the history of runs keeps them (0: no limit).
+  m_journalGroup = new QGroupBox(page);
+  m_journalGroup->setObjectName(QStringLiteral("JournalLimits"));
+  auto* jg = new QHBoxLayout(m_journalGroup);
+  const auto limitBox = [this](QLabel*& label, QSpinBox*& box, const char* name, int most) {
+    label = new QLabel(m_journalGroup);
+    box = new QSpinBox(m_journalGroup);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(0, most);
+    label->setBuddy(box);
+  };
+  limitBox(m_journalDaysLabel, m_journalDays, "JournalDays", 36500);
+  limitBox(m_journalRunsLabel, m_journalRuns, "JournalRuns", 1000000);
+  jg->addWidget(m_journalDaysLabel);
+  jg->addWidget(m_journalDays);
+  jg->addSpacing(16);
+  jg->addWidget(m_journalRunsLabel);
+  jg->addWidget(m_journalRuns);
+  jg->addStretch(1);
+  grid->addWidget(m_journalGroup, 7, 0, 1, 3);
+  grid->setRowStretch(8, 1);
   grid->setColumnStretch(1, 1);
   return page;
 }
@@ -353,6 +373,10 @@ void TFormOptionen::applyLanguage() {
   m_time[0]->setText(t("24 Hours"));
   m_time[1]->setText(t("12 Hours"));
   m_showHidden->setText(t("Show Hidden Files And Folders"));
+  m_journalGroup->setTitle(t("History Of Runs"));
+  m_journalDaysLabel->setText(t("Keep Runs For Days"));
+  m_journalRunsLabel->setText(t("Keep At Most Runs"));
+  for (QSpinBox* box : {m_journalDays, m_journalRuns}) box->setSpecialValueText(t("No Limit"));
   m_popGroup->setTitle(t("PopUp Thumbnail Preview"));
   m_popLeft->setText(t("Left"));
   m_popRight->setText(t("Right"));
@@ -400,6 +424,8 @@ void TFormOptionen::fillFromSettings() {
   m_date[s.Datum == 1 ? 1 : 0]->setChecked(true);
   m_time[s.Zeit == 1 ? 1 : 0]->setChecked(true);
   m_showHidden->setChecked(s.ShowHidden);
+  m_journalDays->setValue(s.JournalDays);
+  m_journalRuns->setValue(s.JournalRuns);
   m_popLeft->setChecked(s.ThumbLinks);
   m_popRight->setChecked(s.ThumbRechts);
   m_hintSize->setValue(s.ThumbHintSize);
@@ -469,6 +495,8 @@ bool TFormOptionen::applyValues() {
   OptionProblem startProblem = OptionProblem::None;
   const auto start = parseStartValue(m_startValue->text(), &startProblem);
   s.ShowHidden = m_showHidden->isChecked();
+  s.JournalDays = m_journalDays->value();
+  s.JournalRuns = m_journalRuns->value();
   s.ThumbLinks = m_popLeft->isChecked();
   s.ThumbRechts = m_popRight->isChecked();
   s.ThumbHintSize = m_hintSize->value();
@@ -526,6 +554,7 @@ bool TFormOptionen::applyValues() {
     return false;
   }
   AppSettings = s;
+  applyJournalLimits(s);
   emit settingsApplied();
   return true;
 }

@@ -51,6 +51,8 @@ public:
   QRadioButton* dateFormat(int i) const { return m_date[i]; }
   QRadioButton* timeFormat(int i) const { return m_time[i]; }
   QCheckBox* showHidden() const { return m_showHidden; }
+  QSpinBox* journalDays() const { return m_journalDays; }
+  QSpinBox* journalRuns() const { return m_journalRuns; }
   QCheckBox* popUpLeft() const { return m_popLeft; }
   QCheckBox* popUpRight() const { return m_popRight; }
   QSpinBox* hintSize() const { return m_hintSize; }
@@ -122,6 +124,11 @@ private:
   QGroupBox* m_timeGroup = nullptr;
   QRadioButton* m_time[2] = {};
   QCheckBox* m_showHidden = nullptr;
+  QGroupBox* m_journalGroup = nullptr;
+  QLabel* m_journalDaysLabel = nullptr;
+  QSpinBox* m_journalDays = nullptr;
+  QLabel* m_journalRunsLabel = nullptr;
+  QSpinBox* m_journalRuns = nullptr;
   QGroupBox* m_popGroup = nullptr;
   QCheckBox* m_popLeft = nullptr;
   QCheckBox* m_popRight = nullptr;

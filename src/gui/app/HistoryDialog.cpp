@@ -1,5 +1,6 @@
 #include "gui/app/HistoryDialog.h"
 
+#include "core/common/ErrorText.h"
 #include "core/fileops/RunUndo.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
@@ -343,8 +344,9 @@ void THistoryDialog::showSelectedRun() {
     item->setToolTip(pcNow, item->text(pcNow));
     item->setToolTip(pcBack, item->text(pcBack));
     if (!check.possible) {
-      item->setText(pcWhy, check.reason);
-      item->setToolTip(pcWhy, check.reason);
+      const QString why = common::errorText(check.code, language(), check.about, 0, check.reason);
+      item->setText(pcWhy, why);
+      item->setToolTip(pcWhy, why);
       for (int col = 0; col < pcCount; ++col) item->setForeground(col, refusedText);
     }
     rows << item;
@@ -353,15 +355,18 @@ void THistoryDialog::showSelectedRun() {
   for (int c = 0; c < pcWhy; ++c) m_preview->resizeColumnToContents(c);
 
   const RunUndoSummary s = fileops::summarizeRunUndo(run, plan);
+  const QString firstWhy = s.firstReason.isEmpty()
+                               ? QString()
+                               : common::errorText(s.firstCode, language(), s.firstAbout, 0, s.firstReason);
   QString status;
   switch (s.status) {
     case RunUndoSummary::Status::NothingToUndo: status = T("nothing to undo"); break;
     case RunUndoSummary::Status::Undone: status = T("undone by run %1").arg(s.undoneBy); break;
     case RunUndoSummary::Status::Undoable: status = T("undoable"); break;
     case RunUndoSummary::Status::Partly:
-      status = T("partly undoable: %1 of %2 (why: %3)").arg(s.possible).arg(s.total).arg(s.firstReason);
+      status = T("partly undoable: %1 of %2 (why: %3)").arg(s.possible).arg(s.total).arg(firstWhy);
       break;
-    case RunUndoSummary::Status::NotUndoable: status = T("not undoable (why: %1)").arg(s.firstReason); break;
+    case RunUndoSummary::Status::NotUndoable: status = T("not undoable (why: %1)").arg(firstWhy); break;
   }
   m_checked.insert(run.id, status);
   updateRunRow(row);
@@ -373,7 +378,7 @@ void THistoryDialog::showSelectedRun() {
                            .arg(plan.possible)
                            .arg(plan.items.size())
                            .arg(plan.refused) +
-                       (s.firstReason.isEmpty() ? QString() : u'\n' + T("Why not: %1").arg(s.firstReason)));
+                       (firstWhy.isEmpty() ? QString() : u'\n' + T("Why not: %1").arg(firstWhy)));
   m_undo->setEnabled(!m_busy && plan.possible > 0);
 }
 
@@ -394,6 +399,7 @@ void THistoryDialog::undoSelectedRun() {
     worker.run([&] { out = fileops::undoJournalRun(id, hooks, journal); });
   }  // the lists are read again here
   if (out.restored > 0) emit filesChanged();
+  if (out.started && out.restored > 0) emit runUndone(id);
   reload();
   selectRun(id);
 
@@ -417,7 +423,7 @@ void THistoryDialog::undoSelectedRun() {
       const common::ItemFailure& f = out.problems[k];
       message += u'\n' + shown(f.oldPath);
       if (!f.newPath.isEmpty() && f.newPath != f.oldPath) message += QStringLiteral(" -> ") + shown(f.newPath);
-      message += QStringLiteral(": ") + f.reason;
+      message += QStringLiteral(": ") + common::errorText(f, lang);
     }
     if (out.problems.size() > kProblemsListed)
       message += u'\n' + T("... and %1 more").arg(out.problems.size() - kProblemsListed);

@@ -61,6 +61,8 @@ public:
 Q_SIGNALS:
   // After an undo changed files.
   void filesChanged();
+  // After run `run` was undone (all or in part).
+  void runUndone(qint64 run);
 
 protected:
   void applyLanguage() override;

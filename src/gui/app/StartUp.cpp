@@ -1,5 +1,6 @@
 #include "gui/app/StartUp.h"
 
+#include "core/app/OptionValues.h"
 #include "core/app/Settings.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormSprache.h"
@@ -15,6 +16,7 @@ int runProgram(const std::function<std::unique_ptr<QWidget>()>& createMainWindow
   app::AppLanguage = app::lgGerman;
   app::SettingsStore store;
   app::AppSettings = store.readAll();
+  app::applyJournalLimits(app::AppSettings);
   app::AppLanguage = app::AppSettings.language();
   installTranslations(common::languageCode(app::AppLanguage));
 

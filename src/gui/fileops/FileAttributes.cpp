@@ -1,6 +1,7 @@
 #include "gui/common/GuiHelpers.h"
 #include "gui/fileops/FileAttributes.h"
 
+#include "core/common/ErrorText.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
@@ -399,7 +400,7 @@ void TFileAttributes::tellOutcome(const QList<common::ItemFailure>& failures, co
   if (failures.isEmpty()) return;
   QStringList named;
   for (const common::ItemFailure& f : failures)
-    named << platform::displayPath(f.oldPath) + QStringLiteral(": ") + f.reason;
+    named << platform::displayPath(f.oldPath) + QStringLiteral(": ") + common::errorText(f, language());
   const QStringList lines = QStringList{m_kit.text(heading)} + m_kit.listed(named);
   common::LangMessageDlg(lines.join(u'\n'), common::mtWarning, {common::mbOK}, language());
 }

@@ -1,5 +1,6 @@
 #include "gui/fileops/FileSorting.h"
 
+#include "core/common/ErrorText.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
@@ -275,9 +276,9 @@ void TFileSorting::SortFiles() {
     return;
   }
   QStringList lines;
-  for (const common::ItemFailure& f : plan.unreadable) lines << platform::displayPath(f.oldPath) + ": " + f.reason;
-  for (const common::ItemFailure& f : plan.leftOut) lines << platform::displayPath(f.oldPath) + ": " + f.reason;
-  for (const common::ItemFailure& f : r.failures) lines << platform::displayPath(f.oldPath) + ": " + f.reason;
+  for (const common::ItemFailure& f : plan.unreadable) lines << platform::displayPath(f.oldPath) + ": " + common::errorText(f, language());
+  for (const common::ItemFailure& f : plan.leftOut) lines << platform::displayPath(f.oldPath) + ": " + common::errorText(f, language());
+  for (const common::ItemFailure& f : r.failures) lines << platform::displayPath(f.oldPath) + ": " + common::errorText(f, language());
   tellFailures("These files could not be sorted:", lines);
   if (r.stoppedByLog)
     common::LangMessageDlg(m_kit.text("The sort stopped: its record could not be written. Every file moved before is on "

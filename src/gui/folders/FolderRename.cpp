@@ -1,5 +1,6 @@
 #include "gui/folders/FolderRename.h"
 
+#include "core/common/ErrorText.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
@@ -299,7 +300,7 @@ void TFolderRename::RenameFolders() {
   const qsizetype n = r.failures.size();
   for (qsizetype i = 0; i < std::min<qsizetype>(n, kNamedFailures); ++i) {
     const rename::RunFailure& f = r.failures[i];
-    inform(failed(platform::displayPath(f.oldPath)) + u'\n' + f.reason);
+    inform(failed(platform::displayPath(f.oldPath)) + u'\n' + common::errorText(f, language()));
   }
   if (n > kNamedFailures) inform(m_kit.text("%1 more folders couldn`t be renamed.").arg(n - kNamedFailures));
   if (r.stoppedByLog) inform(rename::messageText(rename::Message::RunStoppedByLog, r.logError));

@@ -63,6 +63,8 @@ TEST(OptionValues, WritesEveryValueInOrder) {
   s.ShowHidden = true;
   s.ThumbTransparenz = 128;
   s.VSpacing = 2;
+  s.JournalDays = 0;
+  s.JournalRuns = 250;
   ASSERT_TRUE(writeOptionValues(store, s));
   const QByteArray text = vantorim::test::readAll(dir.path("store.reg"));
   const char* order[] = {"Arbeitsverzeichnis", "StartverzeichnisLinks", "StartverzeichnisRechts", "Protokolldatei",
@@ -70,7 +72,7 @@ TEST(OptionValues, WritesEveryValueInOrder) {
                          "ThumbTransparenz", "BorderJustForPictures", "HideCaptions", "ThumbnailDetails",
                          "DetailedHints", "ShowSmallIcon", "ShowXLIcons", "LoadAllThumbsAtOnce", "SaveThumbnails",
                          "HighlightPics", "BorderType", "Randgroesse", "StorageType", "ThumbBreite", "ThumbHoehe",
-                         "HSpacing", "VSpacing"};
+                         "HSpacing", "VSpacing", "JournalDays", "JournalRuns"};
   for (const char* name : order)
     EXPECT_TRUE(text.contains(QByteArray("\"") + name + "\"=")) << name;
   SettingsStore fresh(dir.path("store.reg"));
@@ -82,6 +84,8 @@ TEST(OptionValues, WritesEveryValueInOrder) {
   EXPECT_TRUE(back.ShowHidden);
   EXPECT_EQ(back.ThumbTransparenz, 128);
   EXPECT_EQ(back.VSpacing, 2);
+  EXPECT_EQ(back.JournalDays, 0);
+  EXPECT_EQ(back.JournalRuns, 250);
   EXPECT_EQ(fresh.readBool("ShowHidden"), true);
 }
 

@@ -270,10 +270,19 @@ TEST_F(JournalRuns, PruneKeepsTheNewestRuns) {
     QList<common::JournalChange> batch{{0, common::ChangeKind::Moved, "/a/b", "/a/c", {}, {}, false, {}}};
     ASSERT_TRUE(j->writeBatch(id, batch, {}).ok);
   }
+  EXPECT_EQ(j->prune(90, 0), 0);  // no limit of runs, none older than 90 days
   EXPECT_EQ(j->prune(90, 5), 7);
   const QList<common::JournalRun> left = j->runs();
   ASSERT_EQ(left.size(), 5);
   EXPECT_EQ(j->changesOf(left.front().id).size(), 1);
+
+  // A new run prunes by the limits the settings gave.
+  const common::JournalLimits before = common::journalLimits();
+  common::setJournalLimits({0, 3});
+  common::RunRecorder recorder;
+  ASSERT_TRUE(recorder.begin("rename", {}));
+  common::setJournalLimits(before);
+  EXPECT_EQ(j->runs().size(), 3);
 }
 
 TEST_F(JournalRuns, NamesThatAreNotUtf8ComeBackUnchanged) {
