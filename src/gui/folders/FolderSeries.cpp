@@ -161,7 +161,9 @@ void TFolderSeries::CreateSeries() {
   hooks.cancel = worker.cancelFlag();
   hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   folders::SeriesOutcome outcome;
+  m_worker = &worker;
   worker.run([&] { outcome = folders::createSeries(folders::planSeries(target, s), hooks); });
+  m_worker = nullptr;
   pause.end();
 
   if (!outcome.refusal.isEmpty()) {

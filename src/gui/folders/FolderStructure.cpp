@@ -451,7 +451,9 @@ void TFolderStructure::CreateStructure() {
   hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   folders::StructureOutcome outcome;
   const formats::FolderTree& tree = m_tree;
+  m_worker = &worker;
   worker.run([&] { outcome = folders::createStructure(tree, target, hooks); });
+  m_worker = nullptr;
   pause.end();
 
   if (!outcome.refusal.isEmpty()) {
