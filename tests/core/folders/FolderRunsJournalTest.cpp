@@ -224,6 +224,23 @@ TEST_F(FolderRunsJournal, AFolderThatCannotBeMadeLeavesItsSubfoldersUntried) {
   EXPECT_EQ(test::tree(work), (QStringList{"locked/", "open/"}));
 }
 
+// A link another account planted on the way to the target is never followed:
+// nothing is made in the folder it points at, and each folder fails.
+TEST_F(FolderRunsJournal, ALinkAnotherAccountPlantedIsNotFollowed) {
+  VANTORIM_SKIP_WITHOUT_SECOND_USER();
+  const QString victim = m_files.mkdir("victim");
+  m_files.mkdir("shared");
+  ASSERT_TRUE(test::plantForeignLink(victim, m_files.path("shared/group")));
+  const folders::SeriesOutcome series =
+      folders::createSeries(folders::planSeries(m_files.path("shared/group"), {"F", "", 1, 3, false}));
+  EXPECT_EQ(series.created, 0);
+  EXPECT_EQ(series.failures.size(), 3);
+  const folders::StructureOutcome made = folders::createStructure(flatTree(2), m_files.path("shared/group"));
+  EXPECT_EQ(made.created, 0);
+  EXPECT_EQ(made.failures.size(), 2);
+  EXPECT_EQ(entriesIn(victim), 0);
+}
+
 // A journal that fills up stops the run before the first folder it could not
 // record: every folder made is a done change, and undo removes them all.
 TEST_F(FolderRunsJournal, AFullJournalStopsBeforeTheFirstUnrecordedFolder) {
