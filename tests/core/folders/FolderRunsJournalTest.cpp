@@ -339,3 +339,41 @@ TEST_F(FolderRunsJournal, AKilledCommandLineRunIsUndone) {
     EXPECT_EQ(test::tree(target), before);
   }
 }
+
+// A signal stops the command line between folders: it exits 130 or 143, the
+// run ends cancelled in the journal, and its undo removes what it made.
+TEST_F(FolderRunsJournal, ASignalStopsTheCommandLineBetweenFolders) {
+  const QString target = m_files.path("t");
+  const std::pair<int, int> stops[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& [sig, status] : stops) {
+    SCOPED_TRACE(status);
+    ASSERT_TRUE(QDir(target).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(target));
+    QProcess cli;
+    cli.start(test::cliPath(), {"folder-series", target, "--base", "S", "--start", "1", "--end", "30000", "--yes"});
+    ASSERT_TRUE(cli.waitForStarted());
+    bool ended = false;
+    while (entriesIn(target) < 300) {
+      if (cli.waitForFinished(1)) {
+        ended = true;
+        break;
+      }
+    }
+    if (!ended) ::kill(pid_t(cli.processId()), sig);
+    cli.waitForFinished();
+    ASSERT_FALSE(ended) << "the run ended before the signal";
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), status);
+    const qsizetype made = entriesIn(target);
+    ASSERT_GT(made, 0);
+    ASSERT_LT(made, 30000);
+    const QList<common::JournalRun> runs = journal()->runs();
+    ASSERT_FALSE(runs.isEmpty());
+    EXPECT_EQ(runs.front().state, common::RunState::Cancelled);
+    EXPECT_EQ(runs.front().done, made);
+    const fileops::RunUndoOutcome undone = fileops::undoJournalRun(runs.front().id);
+    EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
+    EXPECT_EQ(undone.restored, made);
+    EXPECT_EQ(entriesIn(target), 0);
+  }
+}
