@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+
 namespace vantorim::folders {
 
 QString paddedNumber(std::int64_t number, std::int64_t end, bool padWithZeros) {
@@ -134,12 +136,16 @@ SeriesOutcome createSeries(const QList<SeriesPlanItem>& plan, const common::RunH
       if (ofSeries) ++outcome.created;
       return made;
     }
-    const platform::EntryStat now = platform::statPath(step.from);
-    if (now.ok && now.kind == platform::EntryKind::Folder && ofSeries) {
-      appeared.insert(step.from);
-      return made;
+    // The name is taken (its folder was reached safely): by a folder that
+    // appeared since the plan, or by a file.
+    if (made.error == platform::systemErrorText(EEXIST)) {
+      const platform::EntryStat now = platform::statPath(step.from);
+      if (now.ok && now.kind == platform::EntryKind::Folder && ofSeries) {
+        appeared.insert(step.from);
+        return made;
+      }
+      return platform::OpResult::failure(QStringLiteral("a file of that name exists"));
     }
-    if (now.ok) return platform::OpResult::failure(QStringLiteral("a file of that name exists"));
     return platform::OpResult::failure(made.error.isEmpty() ? QStringLiteral("the folder could not be created")
                                                             : made.error);
   };

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace vantorim::folders {
 
@@ -193,7 +194,7 @@ StructureOutcome createStructure(const formats::FolderTree& tree, const QString&
       return made;
     }
     notMade.insert(step.from);
-    if (platform::entryExists(step.from)) made.error = QStringLiteral("a file or link bears this name");
+    if (made.error == platform::systemErrorText(EEXIST)) made.error = QStringLiteral("a file or link bears this name");
     return made;
   };
   const common::RunOutcome done = common::executeRun(exec, hooks);
