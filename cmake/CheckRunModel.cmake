@@ -14,6 +14,9 @@ set(executors
   core/fileops/ExplorerChanges.cpp
   core/fileops/FileSorting.cpp
   core/fileops/RunUndo.cpp
+  core/folders/FolderSeries.cpp
+  core/folders/FolderStructure.cpp
+  core/formats/FolderTree.cpp
   core/formats/ID3Tag.cpp
   core/garbage/GarbageRun.cpp
   core/garbage/JpegTester.cpp
@@ -38,8 +41,6 @@ set(not_yet_runs
   core/common/FileHelpers.cpp
   core/fileinfo/ItemStamps.cpp
   core/fileinfo/PictureCopy.cpp
-  core/folders/FolderStructure.cpp
-  core/formats/FolderTree.cpp
   core/formats/IconWriter.cpp
   gui/app/FormHaupt.cpp
   gui/app/SearchResultList.cpp

@@ -252,6 +252,14 @@ schreibgeschützt oder in Gebrauch.</translation>
         <source>and %1 more</source>
         <translation>und %1 weitere</translation>
     </message>
+    <message>
+        <source>Nothing was created: the journal cannot be written.</source>
+        <translation>Es wurde nichts erstellt: das Journal kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Stopped: the journal cannot be written. The directories created before are on record.</source>
+        <translation>Abgebrochen: das Journal kann nicht geschrieben werden. Die zuvor erstellten Verzeichnisse sind verzeichnet.</translation>
+    </message>
 </context>
 <context>
     <name>TFolderStructure</name>
@@ -414,6 +422,18 @@ schreibgeschützt oder in Gebrauch.</translation>
     <message>
         <source>These directory names are not kept exactly in the file (each unknown character is written as "?"):</source>
         <translation>Diese Verzeichnisnamen werden nicht genau in der Datei gespeichert (jedes unbekannte Zeichen wird als "?" geschrieben):</translation>
+    </message>
+    <message>
+        <source>Nothing was created: the journal cannot be written.</source>
+        <translation>Es wurde nichts erstellt: das Journal kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Stopped: the journal cannot be written. The directories created before are on record.</source>
+        <translation>Abgebrochen: das Journal kann nicht geschrieben werden. Die zuvor erstellten Verzeichnisse sind verzeichnet.</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>Abgebrochen.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 using namespace vantorim::folders;
 namespace support = vantorim::cli::support;
 
@@ -33,17 +35,17 @@ int runFill(const QStringList& args) {
   if (!folders) return support::kExitRefused;
 
   const vantorim::platform::CancelSignals stopSignals;
-  FillHooks hooks;
+  vantorim::common::RunHooks hooks;
   hooks.cancel = stopSignals.flag();
   support::ProgressLine progress("fill", "folders", parser.isSet(quiet));
   std::atomic<qint64> started{0}, count{0}, bytes{0};
-  hooks.onStart = [&](qsizetype index, qsizetype total) {
-    started = index;
+  hooks.onProgress = [&](qsizetype done, qsizetype total) {
+    started = std::min(done, total - 1);  // the row being read
     count = total;
   };
-  hooks.onRow = [&](const FillRow& row) { bytes += qint64(row.bytes); };
   progress.setSampler([&](support::ProgressLine& line) { line.update(started.load(), count.load(), bytes.load()); });
-  const FillResult result = computeFillLevels(folders->front(), hooks);
+  const FillResult result =
+      computeFillLevels(folders->front(), hooks, [&](const FillRow& row) { bytes += qint64(row.bytes); });
   progress.finish();
 
   if (parser.isSet(json)) {

@@ -17,7 +17,9 @@ int runFolderSeries(const QStringList& args) {
   parser.setApplicationDescription(
       "Creates the folders BASE+number+SUFFIX for every number from --start to --end in\n"
       "FOLDER. Existing folders stay as they are; nothing is ever replaced. Each folder that\n"
-      "cannot be created is reported and the run goes on.");
+      "cannot be created is reported and the run goes on. The run is kept in the journal:\n"
+      "`undo` removes the folders it made again (those still empty).\n\n"
+      "Exit status: 0 ok, 1 some folders could not be made, 2 refused, 130/143 stopped by a signal.");
   parser.addPositionalArgument("FOLDER", "Target folder.");
   const QCommandLineOption base("base", "Base name.", "TEXT", "Fotos");
   const QCommandLineOption suffix("suffix", "Suffix after the number.", "TEXT");
@@ -57,14 +59,25 @@ int runFolderSeries(const QStringList& args) {
   }
 
   const vantorim::platform::CancelSignals stopSignals;
-  SeriesHooks hooks;
+  vantorim::common::RunHooks hooks;
   hooks.cancel = stopSignals.flag();
-  hooks.onFailure = [](const SeriesFailure& f) {
-    vantorim::cli::err() << "cannot create " << vantorim::platform::displayPath(f.path) << ": " << f.reason << '\n';
+  hooks.onFailure = [](const vantorim::common::ItemFailure& f) {
+    vantorim::cli::err() << "cannot create " << vantorim::platform::displayPath(f.oldPath) << ": " << f.reason << '\n';
   };
   const SeriesOutcome outcome = createSeries(planSeries(folders->front(), request), hooks);
+  // A run that could not be recorded in the journal made nothing.
+  if (!outcome.refusal.isEmpty()) {
+    vantorim::cli::err() << "vantorim-cli folder-series: nothing was created: " << outcome.refusal << '\n';
+    return support::kExitRefused;
+  }
   vantorim::cli::err() << outcome.created << " created, " << outcome.existed << " existed already, "
                        << outcome.failures.size() << " failed\n";
+  if (outcome.stoppedByJournal) {
+    vantorim::cli::err() << "vantorim-cli folder-series: stopped: the journal could not be written ("
+                         << outcome.journalError << "); the " << outcome.created
+                         << " folders created before are on record\n";
+    return support::kExitSomeFailed;
+  }
   if (outcome.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
   return outcome.failures.isEmpty() ? support::kExitOk : support::kExitSomeFailed;
 }

@@ -96,13 +96,25 @@ int createFromFile(const QString& folder, const QString& file, bool json) {
     err() << "vantorim-cli ord: " << r.error << "; nothing was created\n";
     return support::kExitRefused;
   }
-  const vantorim::folders::StructureOutcome o = vantorim::folders::createStructure(tree, folders->first());
+  const vantorim::platform::CancelSignals stopSignals;
+  vantorim::common::RunHooks hooks;
+  hooks.cancel = stopSignals.flag();
+  const vantorim::folders::StructureOutcome o = vantorim::folders::createStructure(tree, folders->first(), hooks);
+  // A run that could not be recorded in the journal made nothing.
+  if (!o.refusal.isEmpty()) {
+    err() << "vantorim-cli ord: nothing was created: " << o.refusal << '\n';
+    return support::kExitRefused;
+  }
   if (json) {
     QJsonArray failures;
-    for (const auto& f : o.failures) failures.append(QJsonObject{{"path", f.path}, {"reason", f.reason}});
-    support::printJson(QJsonObject{{"created", o.created},
-                                   {"existed", QJsonArray::fromStringList(o.existing)},
-                                   {"failures", failures}});
+    for (const auto& f : o.failures) failures.append(QJsonObject{{"path", f.oldPath}, {"reason", f.reason}});
+    QJsonObject result{{"created", o.created},
+                       {"existed", QJsonArray::fromStringList(o.existing)},
+                       {"failures", failures},
+                       {"cancelled", o.cancelled},
+                       {"stoppedByJournal", o.stoppedByJournal}};
+    if (o.journalRun != 0) result["journalRun"] = double(o.journalRun);
+    support::printJson(result);
   } else {
     for (const QString& path : o.existing) {
       out() << "exists: ";
@@ -111,11 +123,17 @@ int createFromFile(const QString& folder, const QString& file, bool json) {
     }
     for (const auto& f : o.failures) {
       err() << "failed: ";
-      vantorim::cli::writePath(err(), f.path);
+      vantorim::cli::writePath(err(), f.oldPath);
       err() << ": " << f.reason << '\n';
     }
     err() << o.created << " created, " << o.existed << " existed already, " << o.failures.size() << " failed\n";
   }
+  if (o.stoppedByJournal) {
+    err() << "vantorim-cli ord: stopped: the journal could not be written (" << o.journalError << "); the "
+          << o.created << " folders created before are on record\n";
+    return support::kExitSomeFailed;
+  }
+  if (o.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
   return o.failures.isEmpty() ? support::kExitOk : support::kExitSomeFailed;
 }
 
@@ -132,7 +150,11 @@ int runOrd(const QStringList& args) {
       "                           is not UTF-8 is written with '?' and told (exit status 1)\n"
       "  ord --create FOLDER FILE create the tree of FILE below FOLDER; existing folders stay,\n"
       "                           nothing is replaced; prints the folders that existed\n\n"
-      "Exit status: 0 ok, 1 some folders could not be made, 2 refused (bad file, bad usage).");
+      "Creating folders and writing a file are kept in the journal: `undo` removes the\n"
+      "folders made (those still empty), or the file written and brings back the one it\n"
+      "replaced.\n\n"
+      "Exit status: 0 ok, 1 some folders could not be made, 2 refused (bad file, bad usage),\n"
+      "130/143 stopped by a signal.");
   parser.addPositionalArgument("FILE", "Folder-tree file (after FOLDER with --read or --create).");
   const QCommandLineOption json("json", "Print the result as JSON.");
   const QCommandLineOption create("create", "Create the tree of FILE below FOLDER.");

@@ -4,6 +4,7 @@
 // UI thread, a new folder replacing a running computation, the pie.
 
 #include "gui/common/UpDownLong.h"
+#include "gui/common/WorkerRun.h"
 #include "gui/folders/FolderRename.h"
 #include "gui/folders/FolderSeries.h"
 #include "gui/rename/FilenamePreview.h"
@@ -34,6 +35,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -565,6 +567,52 @@ private slots:
     QCOMPARE(dialogs.asked.size(), asked);
     QCOMPARE(panel.controls().report->text(), QStringLiteral("0 Verzeichnisse erstellt, 6 waren schon vorhanden."));
     QVERIFY(QFileInfo(dir.path() + "/other/Texte/2005").isDir());
+    QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  // The Abort of the progress dialog stops a long creation between folders:
+  // what was made stays and is counted, the rest is not made.
+  void structureAbortCancelsTheCreation() {
+    QTemporaryDir dir;
+    const int count = 20000;
+    QByteArray lines;
+    for (int k = 0; k < count; ++k) lines += QStringLiteral("d%1\r\n").arg(k, 5, 10, QLatin1Char('0')).toUtf8();
+    QFile file(dir.path() + "/flat.ord");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(lines), lines.size());
+    file.close();
+    const QString target = dir.path() + "/target";
+    QVERIFY(QDir().mkpath(target));
+    test::ScriptedDialogService dialogs;
+    gui::test::FakeExplorer list;
+    list.folder = target + '/';
+    TFolderStructure panel;
+    panel.setExplorer(&list);
+    panel.setWorkingDirectory(dir.path());
+    panel.LoadTreeList();
+    panel.controls().fileList->setCurrentText("flat.ord");
+    panel.LoadStructureFile();
+    QCOMPARE(int(panel.tree().nodeCount()), count);
+    const auto made = [&] { return QDir(target).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    int ticks = 0;
+    QTimer stopper;
+    stopper.setInterval(1);
+    connect(&stopper, &QTimer::timeout, this, [&] {
+      ++ticks;
+      common::WorkerRun* run = panel.runUnderWay();
+      if (run && made() > 0) run->cancel();  // the first folders are made
+    });
+    stopper.start();
+    panel.CreateStructure();
+    stopper.stop();
+    QVERIFY(ticks > 0);  // the UI thread was not blocked
+    QVERIFY(panel.runUnderWay() == nullptr);
+    const qsizetype done = made();
+    QVERIFY(done > 0);
+    QVERIFY(done < count);
+    QCOMPARE(panel.controls().report->text(),
+             QStringLiteral("%1 Verzeichnisse erstellt, 0 waren schon vorhanden. Abgebrochen.").arg(done));
+    QVERIFY(list.rebuildCalls > 0);
     QCOMPARE(dialogs.unexpected, 0);
   }
 

@@ -298,7 +298,12 @@ void markCarriedOut(QList<JournalChange>& changes) {
         carriedOut = platform::entryExists(c.target) &&
                      (c.kind == ChangeKind::Copied || !platform::entryExists(c.path));
         break;
-      case ChangeKind::CreatedFolder: carriedOut = QFileInfo(c.path).isDir(); break;
+      case ChangeKind::CreatedFolder: {
+        // A real folder, not a link to one that appeared in its place.
+        const platform::EntryStat now = platform::statPath(c.path);
+        carriedOut = now.ok && now.kind == platform::EntryKind::Folder;
+        break;
+      }
       case ChangeKind::Trashed:
         // Where it went is found by the trash's own record of its old place.
         if (platform::entryExists(c.path)) break;

@@ -25,13 +25,18 @@ QStringList fillSubfolders(const QString& folder) {
   return paths;
 }
 
-FillResult computeFillLevels(const QString& folder, const FillHooks& hooks) {
+FillResult computeFillLevels(const QString& folder, const common::RunHooks& hooks,
+                             const std::function<void(const FillRow&)>& onRow) {
   FillResult result;
-  const auto cancelled = [&] { return hooks.cancel != nullptr && hooks.cancel->load(std::memory_order_relaxed); };
   const QStringList subfolders = fillSubfolders(folder);
   const qsizetype count = subfolders.size() + 1;
+  const auto rowDone = [&](const FillRow& row) {
+    result.rows.append(row);
+    if (onRow) onRow(row);
+    if (hooks.onProgress) hooks.onProgress(result.rows.size(), count);
+  };
 
-  if (hooks.onStart) hooks.onStart(0, count);
+  if (hooks.onProgress) hooks.onProgress(0, count);
   FillRow own;
   own.path = QDir::cleanPath(folder);
   own.name = QFileInfo(own.path).fileName();
@@ -39,15 +44,13 @@ FillResult computeFillLevels(const QString& folder, const FillHooks& hooks) {
   own.isFolderItself = true;
   const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
   for (const QFileInfo& info : files) own.bytes += std::uint64_t(std::max<qint64>(0, info.size()));
-  result.rows.append(own);
-  if (hooks.onRow) hooks.onRow(own);
+  rowDone(own);
 
   for (qsizetype i = 0; i < subfolders.size(); ++i) {
-    if (cancelled()) {
+    if (hooks.cancelled()) {
       result.cancelled = true;
       break;
     }
-    if (hooks.onStart) hooks.onStart(i + 1, count);
     platform::SizeWalkOptions options;
     options.oneVolume = true;
     options.cancel = hooks.cancel;
@@ -63,8 +66,7 @@ FillResult computeFillLevels(const QString& folder, const FillHooks& hooks) {
     row.bytes = sizes.total.bytes;
     row.files = sizes.total.files;
     row.folders = sizes.total.folders;
-    result.rows.append(row);
-    if (hooks.onRow) hooks.onRow(row);
+    rowDone(row);
   }
   return result;
 }

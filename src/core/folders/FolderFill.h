@@ -3,11 +3,12 @@
 // subfolder with its total size, files and folders below it; the size texts,
 // the pie palette and the pie's slices with an "Others" slice for long lists.
 
+#include "core/common/RunModel.h"
+
 #include <QList>
 #include <QLocale>
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -29,20 +30,18 @@ QString fillSizeText(std::uint64_t bytes, const QLocale& locale);
 // The subfolders the table lists: no names beginning with a dot, in name order.
 QStringList fillSubfolders(const QString& folder);
 
-struct FillHooks {
-  const std::atomic<bool>* cancel = nullptr;
-  std::function<void(qsizetype index, qsizetype count)> onStart;  // before row `index` (0-based)
-  std::function<void(const FillRow&)> onRow;                      // every row as it is done
-};
-
 struct FillResult {
   QList<FillRow> rows;
   bool cancelled = false;
   QStringList errors;
 };
 
-// One walk per subfolder, staying on the folder's volume; hard links counted once per subfolder.
-FillResult computeFillLevels(const QString& folder, const FillHooks& hooks = {});
+// One walk per subfolder, staying on the folder's volume; hard links counted
+// once per subfolder. A read: of the common hooks it honours the cancel flag
+// (between rows and inside a walk) and reports progress in rows, once when the
+// rows are known (0 of n) and after every row; `onRow` gets each row as it is done.
+FillResult computeFillLevels(const QString& folder, const common::RunHooks& hooks = {},
+                             const std::function<void(const FillRow&)>& onRow = {});
 
 struct Rgb {
   int red = 0;

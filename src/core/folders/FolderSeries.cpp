@@ -1,7 +1,13 @@
 #include "core/folders/FolderSeries.h"
 
+#include "core/platform/DirectoryWalker.h"
+#include "core/platform/FileOps.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
 
 namespace vantorim::folders {
 
@@ -61,39 +67,101 @@ QList<SeriesPlanItem> planSeries(const QString& target, const FolderSeriesReques
   return plan;
 }
 
-SeriesOutcome createSeries(const QList<SeriesPlanItem>& plan, const SeriesHooks& hooks) {
+SeriesOutcome createSeries(const QList<SeriesPlanItem>& plan, const common::RunHooks& hooks) {
   SeriesOutcome outcome;
   const auto fail = [&](const QString& path, const QString& reason) {
-    outcome.failures.append({path, reason});
+    outcome.failures.append({path, path, reason});
     if (hooks.onFailure) hooks.onFailure(outcome.failures.back());
   };
-  std::int64_t done = 0;
-  for (const SeriesPlanItem& item : plan) {
-    if (hooks.cancel != nullptr && hooks.cancel->load(std::memory_order_relaxed)) {
-      outcome.cancelled = true;
+  // The folders missing above the target go first, parents first.
+  QString target;
+  for (const SeriesPlanItem& item : plan)
+    if (item.state == SeriesItemState::Create) {
+      target = platform::splitLastComponent(item.path).first;
       break;
     }
+  QStringList above;
+  for (QString dir = target; !dir.isEmpty() && dir != QLatin1String("/") && dir != QLatin1String(".") &&
+                             !platform::entryExists(dir);
+       dir = platform::splitLastComponent(dir).first)
+    above.prepend(dir);
+
+  common::RunExecution exec;
+  const qsizetype aboveCount = above.size();
+  for (qsizetype k = 0; k < aboveCount; ++k) {
+    common::RunStep step;
+    step.kind = common::ChangeKind::CreatedFolder;
+    step.from = step.itemFrom = step.itemTo = above[k];
+    step.item = k;
+    exec.steps.append(step);
+  }
+  for (qsizetype i = 0; i < plan.size(); ++i) {
+    const SeriesPlanItem& item = plan[i];
     switch (item.state) {
       case SeriesItemState::Invalid:
-      case SeriesItemState::Blocked: fail(item.path, item.reason); break;
+      case SeriesItemState::Blocked:
+        fail(item.path, item.reason);
+        ++exec.itemsBefore;
+        break;
       case SeriesItemState::Exists:
+        ++outcome.existed;
+        ++exec.itemsBefore;
+        break;
       case SeriesItemState::Create: {
-        const QFileInfo info(item.path);
-        if (info.isDir()) {
-          ++outcome.existed;
-        } else if (info.exists() || info.isSymLink()) {
-          fail(item.path, QStringLiteral("a file of that name exists"));  // appeared after the plan
-        } else if (QDir().mkpath(item.path)) {
-          ++outcome.created;
-        } else {
-          fail(item.path, QStringLiteral("the folder could not be created"));
-        }
+        common::RunStep step;
+        step.kind = common::ChangeKind::CreatedFolder;
+        step.from = step.itemFrom = step.itemTo = item.path;
+        step.item = aboveCount + i;
+        exec.steps.append(step);
         break;
       }
     }
-    ++done;
-    if (hooks.onProgress) hooks.onProgress(done, std::int64_t(plan.size()));
   }
+  // Nothing to make: the journal's history stays clean.
+  if (exec.steps.size() == aboveCount) return outcome;
+
+  common::RunRecorder recorder;
+  if (const platform::OpResult begun = recorder.begin(QStringLiteral("folder-series"), {target}); !begun) {
+    outcome.refusal = begun.error;
+    return outcome;
+  }
+  // A folder that appeared since the plan stays as it is: it existed.
+  QSet<QString> appeared;
+  exec.itemCount = aboveCount + plan.size();
+  exec.journal = &recorder;
+  exec.act = [&](common::RunStep& step) {
+    const platform::OpResult made = platform::makeFolder(step.from);
+    const bool ofSeries = step.item >= aboveCount;
+    if (made) {
+      if (ofSeries) ++outcome.created;
+      return made;
+    }
+    // The name is taken (its folder was reached safely): by a folder that
+    // appeared since the plan, or by a file.
+    if (made.error == platform::systemErrorText(EEXIST)) {
+      const platform::EntryStat now = platform::statPath(step.from);
+      if (now.ok && now.kind == platform::EntryKind::Folder && ofSeries) {
+        appeared.insert(step.from);
+        return made;
+      }
+      return platform::OpResult::failure(QStringLiteral("a file of that name exists"));
+    }
+    return platform::OpResult::failure(made.error.isEmpty() ? QStringLiteral("the folder could not be created")
+                                                            : made.error);
+  };
+  common::RunHooks runHooks = hooks;
+  runHooks.onFailure = [&](const common::ItemFailure& f) {
+    if (!appeared.contains(f.oldPath) && hooks.onFailure) hooks.onFailure(f);
+  };
+  const common::RunOutcome done = common::executeRun(exec, runHooks);
+  for (const common::ItemFailure& f : done.failures) {
+    if (appeared.contains(f.oldPath)) ++outcome.existed;
+    else outcome.failures.append(f);
+  }
+  outcome.cancelled = done.cancelled;
+  outcome.stoppedByJournal = done.stoppedByLog;
+  outcome.journalError = done.logError;
+  outcome.journalRun = done.journalRun;
   return outcome;
 }
 

@@ -3,13 +3,15 @@
 // with zeros to the width of the end value when asked) and suffix. The plan
 // checks every name before anything is made; creation makes missing folders,
 // leaves existing ones alone and reports each folder that could not be made.
+// Creation is a run of the journal (tool "folder-series"): every folder is on
+// record before it is made, and the run can be undone from the journal.
+
+#include "core/common/RunModel.h"
 
 #include <QList>
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 
 namespace vantorim::folders {
 
@@ -43,25 +45,22 @@ struct SeriesPlanItem {
 // not a single folder name, and names taken by something that is not a folder.
 QList<SeriesPlanItem> planSeries(const QString& target, const FolderSeriesRequest& request);
 
-struct SeriesFailure {
-  QString path;
-  QString reason;
-};
-
 struct SeriesOutcome {
-  std::int64_t created = 0;
+  std::int64_t created = 0;       // folders of the series made (missing folders above them not counted)
   std::int64_t existed = 0;
-  QList<SeriesFailure> failures;
+  QList<common::ItemFailure> failures;  // oldPath and newPath: the folder
   bool cancelled = false;
+  QString refusal;                // the run could not begin (the journal): nothing was made
+  bool stoppedByJournal = false;  // the journal could not be written: the run stopped there
+  QString journalError;
+  qint64 journalRun = 0;          // the run's entry in the journal, 0 when nothing was to be made
 };
 
-struct SeriesHooks {
-  const std::atomic<bool>* cancel = nullptr;
-  std::function<void(std::int64_t done, std::int64_t total)> onProgress;
-  std::function<void(const SeriesFailure&)> onFailure;
-};
-
-// Carries the plan out in ascending order; a failure never stops the run.
-SeriesOutcome createSeries(const QList<SeriesPlanItem>& plan, const SeriesHooks& hooks = {});
+// Carries the plan out in ascending order as a run of the journal; folders
+// missing above the target are made first (and recorded too). A failure never
+// stops the run; each folder is made relative to its parent's descriptor
+// without following a link another account planted, and nothing is replaced.
+// Progress counts every folder of the plan (and the folders above it).
+SeriesOutcome createSeries(const QList<SeriesPlanItem>& plan, const common::RunHooks& hooks = {});
 
 }  // namespace vantorim::folders

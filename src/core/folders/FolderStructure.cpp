@@ -3,10 +3,12 @@
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileOps.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace vantorim::folders {
 
@@ -117,44 +119,90 @@ bool readTreeFromDisk(const QString& folder, formats::FolderTree& tree, formats:
   return walked && rootRead;
 }
 
-StructureOutcome createStructure(const formats::FolderTree& tree, const QString& target) {
+StructureOutcome createStructure(const formats::FolderTree& tree, const QString& target,
+                                 const common::RunHooks& hooks) {
   StructureOutcome out;
   const QString base = target.endsWith(u'/') ? target : target + u'/';
+  const auto fail = [&](const QString& path, const QString& reason) {
+    out.failures.append({path, path, reason});
+    if (hooks.onFailure) hooks.onFailure(out.failures.back());
+  };
   const platform::EntryStat top = platform::statPathFollowingLinks(base);
   if (!top.ok || top.kind != platform::EntryKind::Folder) {
-    out.failures.append({base, QStringLiteral("the target is no folder")});
+    fail(base, QStringLiteral("the target is no folder"));
     return out;
   }
+  // The plan: what exists stays, what cannot be a folder fails (nothing below
+  // it is tried), the rest becomes one step each, parents before children.
+  common::RunExecution exec;
   QSet<const formats::FolderNode*> skipped;
-  for (const formats::FolderNode* node : tree.preOrder()) {
+  const std::vector<const formats::FolderNode*> nodes = tree.preOrder();
+  for (const formats::FolderNode* node : nodes) {
     if (node->parent && skipped.contains(node->parent)) {
       skipped.insert(node);
+      ++exec.itemsBefore;
       continue;
     }
     const QString path = base + node->path();
     const QString& name = node->name;
-    QString reason;
     if (name.isEmpty() || leadsElsewhere(name)) {
-      reason = QStringLiteral("not a folder name");
-    } else {
-      const platform::EntryStat st = platform::statPath(path);
-      if (st.ok && st.kind == platform::EntryKind::Folder) {
-        ++out.existed;
-        out.existing << path;
-        continue;
-      }
-      if (st.ok) {
-        reason = QStringLiteral("a file or link bears this name");
-      } else if (const platform::OpResult made = platform::makeFolder(path); made) {
-        ++out.created;
-        continue;
-      } else {
-        reason = made.error;
-      }
+      fail(path, QStringLiteral("not a folder name"));
+      skipped.insert(node);
+      ++exec.itemsBefore;
+      continue;
     }
-    out.failures.append({path, reason});
-    skipped.insert(node);
+    const platform::EntryStat st = platform::statPath(path);
+    if (st.ok && st.kind == platform::EntryKind::Folder) {
+      ++out.existed;
+      out.existing << path;
+      ++exec.itemsBefore;
+      continue;
+    }
+    if (st.ok) {
+      fail(path, QStringLiteral("a file or link bears this name"));
+      skipped.insert(node);
+      ++exec.itemsBefore;
+      continue;
+    }
+    common::RunStep step;
+    step.kind = common::ChangeKind::CreatedFolder;
+    step.from = step.itemFrom = step.itemTo = path;
+    step.item = exec.steps.size();
+    exec.steps.append(step);
   }
+  if (exec.steps.isEmpty()) return out;  // nothing to make: the journal's history stays clean
+
+  common::RunRecorder recorder;
+  if (const platform::OpResult begun = recorder.begin(QStringLiteral("folder-tree"), {QDir::cleanPath(base)});
+      !begun) {
+    out.refusal = begun.error;
+    return out;
+  }
+  // A folder whose making failed: its subfolders are not tried.
+  QSet<QString> notMade;
+  exec.itemCount = qsizetype(nodes.size());
+  exec.journal = &recorder;
+  exec.act = [&](common::RunStep& step) {
+    const QString parent = platform::splitLastComponent(step.from).first;
+    if (notMade.contains(parent)) {
+      notMade.insert(step.from);
+      return platform::OpResult::failure(QStringLiteral("not tried: the folder above it was not made"));
+    }
+    platform::OpResult made = platform::makeFolder(step.from);
+    if (made) {
+      ++out.created;
+      return made;
+    }
+    notMade.insert(step.from);
+    if (made.error == platform::systemErrorText(EEXIST)) made.error = QStringLiteral("a file or link bears this name");
+    return made;
+  };
+  const common::RunOutcome done = common::executeRun(exec, hooks);
+  out.failures += done.failures;
+  out.cancelled = done.cancelled;
+  out.stoppedByJournal = done.stoppedByLog;
+  out.journalError = done.logError;
+  out.journalRun = done.journalRun;
   return out;
 }
 

@@ -2,6 +2,7 @@
 // Folder trees on disk: reading the subfolders of a folder into a tree of
 // names, and creating a tree of empty folders below a target.
 
+#include "core/common/RunModel.h"
 #include "core/formats/FolderTree.h"
 
 #include <QList>
@@ -51,23 +52,29 @@ void graftTree(formats::FolderTree& tree, formats::FolderNode* under, formats::F
 // as paths relative to it, in name order; links are not followed.
 QStringList listTreeFiles(const QString& workingDirectory);
 
-struct StructureFailure {
-  QString path;
-  QString reason;
-};
-
 struct StructureOutcome {
   int created = 0;
   int existed = 0;                    // folders that were there already and stay as they are
   QStringList existing;               // their paths
-  QList<StructureFailure> failures;   // each folder not made; its subfolders are not tried
+  // Each folder not made (oldPath and newPath: the folder). Below a folder
+  // refused by the plan nothing is tried; below one whose making failed, the
+  // subfolders are not tried either and are listed as not made.
+  QList<common::ItemFailure> failures;
+  bool cancelled = false;
+  QString refusal;                    // the run could not begin (the journal): nothing was made
+  bool stoppedByJournal = false;      // the journal could not be written: the run stopped there
+  QString journalError;
+  qint64 journalRun = 0;              // the run's entry in the journal, 0 when nothing was to be made
 };
 
-// Makes target + each node's path in pre-order. Existing folders stay; nothing
-// is replaced (a file with a folder's name is a failure, and so is a link: it
-// is never followed). A name that is empty, "." or "..", or holds a '/' or a
-// NUL would lead elsewhere and is a failure too. A target that is no folder is
-// one failure and nothing is tried.
-StructureOutcome createStructure(const formats::FolderTree& tree, const QString& target);
+// Makes target + each node's path in pre-order, as a run of the journal (tool
+// "folder-tree"): each folder is on record before it is made, relative to its
+// parent's descriptor. Existing folders stay; nothing is replaced (a file with
+// a folder's name is a failure, and so is a link: it is never followed). A
+// name that is empty, "." or "..", or holds a '/' or a NUL would lead
+// elsewhere and is a failure too. A target that is no folder is one failure
+// and nothing is tried. Progress counts the nodes of the tree.
+StructureOutcome createStructure(const formats::FolderTree& tree, const QString& target,
+                                 const common::RunHooks& hooks = {});
 
 }  // namespace vantorim::folders

@@ -1,6 +1,8 @@
 #include "core/formats/FolderTree.h"
 
+#include "core/common/RunModel.h"
 #include "core/common/TextFile.h"
+#include "core/platform/DirectoryWalker.h"
 #include "core/platform/SafeWrite.h"
 #include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
@@ -158,9 +160,56 @@ QStringList namesNotKeptExactly(const FolderTree& tree) {
 }
 
 bool saveFolderTreeFile(const QString& path, const FolderTree& tree, QString& error) {
-  const platform::OpResult written = platform::writeFileSafely(path, writeFolderTree(tree));
-  if (!written) error = platform::writeFailureText(path, written.error);
-  return written.ok;
+  const auto failed = [&](const QString& reason) {
+    error = platform::writeFailureText(path, reason);
+    return false;
+  };
+  // A run of the journal: a new file is a file made; a file written over goes
+  // to the trash first and the new one is made in its place (the two stand or
+  // fall together), so undo from the journal brings the old file back.
+  const platform::EntryStat old = platform::statPath(path);
+  if (old.ok && old.kind != platform::EntryKind::File)
+    return failed(old.kind == platform::EntryKind::Symlink ? QStringLiteral("it is a symbolic link")
+                                                        : QStringLiteral("it is not a plain file"));
+  common::RunExecution exec;
+  if (old.ok) {
+    common::RunStep away;
+    away.kind = common::ChangeKind::Trashed;
+    away.from = away.itemFrom = away.itemTo = path;
+    away.group = 0;
+    away.lastOfItem = false;
+    exec.steps.append(away);
+  }
+  common::RunStep made;
+  made.kind = common::ChangeKind::CreatedFile;
+  made.from = made.itemFrom = made.itemTo = path;
+  made.group = old.ok ? 0 : -1;
+  exec.steps.append(made);
+  exec.itemCount = 1;
+
+  common::RunRecorder recorder;
+  if (const platform::OpResult begun =
+          recorder.begin(QStringLiteral("folder-tree"), {platform::splitLastComponent(path).first});
+      !begun)
+    return failed(begun.error);
+  exec.journal = &recorder;
+  const QByteArray bytes = writeFolderTree(tree);
+  exec.act = [&](common::RunStep& step) {
+    if (step.kind == common::ChangeKind::Trashed) {
+      QString entry;
+      const platform::OpResult trashed = platform::moveToTrash(step.from, &entry);
+      if (trashed) step.to = entry;
+      return trashed;
+    }
+    platform::SafeWriteOptions options;
+    options.replaceExisting = false;  // never over a file that appeared meanwhile
+    return platform::writeFileSafely(step.from, bytes, options);
+  };
+  exec.revert = [](const common::RunStep& step) { return platform::restoreFromTrash(step.to, step.from); };
+  const common::RunOutcome out = common::executeRun(exec, {});
+  if (out.stoppedByLog) return failed(out.logError);
+  if (!out.failures.isEmpty()) return failed(out.failures.front().reason);
+  return true;
 }
 
 FolderTreeReadResult loadFolderTreeFile(const QString& path, FolderTree& tree) {

@@ -157,26 +157,39 @@ void TFolderSeries::CreateSeries() {
 
   gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Creating directories ..."), m_kit.text("Abort"));
-  folders::SeriesHooks hooks;
+  common::RunHooks hooks;
   hooks.cancel = worker.cancelFlag();
-  hooks.onProgress = [&worker](std::int64_t done, std::int64_t total) { worker.report(done, total); };
+  hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   folders::SeriesOutcome outcome;
+  m_worker = &worker;
   worker.run([&] { outcome = folders::createSeries(folders::planSeries(target, s), hooks); });
+  m_worker = nullptr;
   pause.end();
 
+  if (!outcome.refusal.isEmpty()) {
+    common::LangMessageDlg(m_kit.text("Nothing was created: the journal cannot be written.") + u'\n' + outcome.refusal,
+                           common::mtWarning, {common::mbOK}, language());
+    m_explorer->rebuild();
+    return;
+  }
   const auto message = [this](const QString& path) {
     return m_kit.text("The directory") + u'\n' + path + u'\n' + m_kit.text("couldn`t be created !");
   };
   const qsizetype failed = outcome.failures.size();
   if (failed <= common::PanelKit::kListedLines) {
-    for (const folders::SeriesFailure& f : outcome.failures)
-      common::LangMessageDlg(message(platform::displayPath(f.path)), common::mtWarning, {common::mbOK}, language());
+    for (const common::ItemFailure& f : outcome.failures)
+      common::LangMessageDlg(message(platform::displayPath(f.oldPath)), common::mtWarning, {common::mbOK}, language());
   } else {
     // Thousands of boxes in a row help nobody: the first ones named, the rest counted.
     QStringList lines;
-    for (const folders::SeriesFailure& f : outcome.failures) lines << platform::displayPath(f.path);
+    for (const common::ItemFailure& f : outcome.failures) lines << platform::displayPath(f.oldPath);
     common::LangMessageDlg(message(m_kit.listed(lines).join(u'\n')), common::mtWarning, {common::mbOK}, language());
   }
+  if (outcome.stoppedByJournal)
+    common::LangMessageDlg(m_kit.text("Stopped: the journal cannot be written. The directories created before are "
+                                      "on record.") +
+                               u'\n' + outcome.journalError,
+                           common::mtWarning, {common::mbOK}, language());
   m_explorer->rebuild();
 }
 

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace vantorim::common {
 class TUpDownLong;
+class WorkerRun;
 }
 
 namespace vantorim::folders_gui {
@@ -39,6 +40,8 @@ public:
   // What the fields say; false when a number field does not hold a number.
   bool request(folders::FolderSeriesRequest& out) const;
   QString previewText() const;
+  // The creation under way (its Abort cancels it), null between runs.
+  common::WorkerRun* runUnderWay() const { return m_worker; }
 
   struct Controls {
     QLineEdit* base;
@@ -66,6 +69,7 @@ private:
   common::PanelKit m_kit;
   Controls c{};
   bool m_busy = false;
+  common::WorkerRun* m_worker = nullptr;
   gui::ExplorerInterface* m_explorer = nullptr;
 };
 

@@ -186,15 +186,17 @@ void TFolderStatistic::start(const QString& folder) {
 
   const Run* key = run.get();
   QThread* thread = QThread::create([this, run, key, folder] {
-    folders::FillHooks hooks;
+    common::RunHooks hooks;
     hooks.cancel = &run->cancel;
-    hooks.onStart = [this, key](qsizetype index, qsizetype count) {
-      QMetaObject::invokeMethod(this, [this, key, index, count] { rowStarted(key, index, count); }, Qt::QueuedConnection);
+    // Progress in rows: the row being read is the next after those done.
+    hooks.onProgress = [this, key](qsizetype done, qsizetype count) {
+      if (done >= count) return;
+      QMetaObject::invokeMethod(this, [this, key, done, count] { rowStarted(key, done, count); }, Qt::QueuedConnection);
     };
-    hooks.onRow = [this, key](const folders::FillRow& row) {
+    const auto onRow = [this, key](const folders::FillRow& row) {
       QMetaObject::invokeMethod(this, [this, key, row] { rowDone(key, row); }, Qt::QueuedConnection);
     };
-    const folders::FillResult result = folders::computeFillLevels(folder, hooks);
+    const folders::FillResult result = folders::computeFillLevels(folder, hooks, onRow);
     const bool cancelled = result.cancelled || run->cancel.load();
     QMetaObject::invokeMethod(this, [this, key, cancelled] { finished(key, cancelled); }, Qt::QueuedConnection);
   });

@@ -446,22 +446,39 @@ void TFolderStructure::CreateStructure() {
   if (!target.startsWith(u'/')) return;  // no folder on disk (a virtual place of the explorer)
   gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Creating directories ..."), m_kit.text("Abort"));
+  common::RunHooks hooks;
+  hooks.cancel = worker.cancelFlag();  // the Abort button
+  hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   folders::StructureOutcome outcome;
   const formats::FolderTree& tree = m_tree;
-  worker.run([&] { outcome = folders::createStructure(tree, target); });
+  m_worker = &worker;
+  worker.run([&] { outcome = folders::createStructure(tree, target, hooks); });
+  m_worker = nullptr;
   pause.end();
 
-  c.report->setText(m_kit.text("%1 directories created, %2 existed already.")
-                        .arg(outcome.created)
-                        .arg(outcome.existed));
+  if (!outcome.refusal.isEmpty()) {
+    c.report->clear();
+    common::LangMessageDlg(m_kit.text("Nothing was created: the journal cannot be written.") + u'\n' + outcome.refusal,
+                           common::mtWarning, {common::mbOK}, language());
+    if (m_explorer) m_explorer->rebuild();
+    return;
+  }
+  QString report = m_kit.text("%1 directories created, %2 existed already.").arg(outcome.created).arg(outcome.existed);
+  if (outcome.cancelled) report += u' ' + m_kit.text("Aborted.");
+  c.report->setText(report);
   const qsizetype failed = outcome.failures.size();
   if (failed > 0) {
     QStringList lines;
-    for (const folders::StructureFailure& f : outcome.failures)
-      lines << platform::displayPath(f.path) + QLatin1String(": ") + f.reason;
+    for (const common::ItemFailure& f : outcome.failures)
+      lines << platform::displayPath(f.oldPath) + QLatin1String(": ") + f.reason;
     common::LangMessageDlg(m_kit.text("These directories couldn`t be created:") + u'\n' + m_kit.listed(lines).join(u'\n'),
                            common::mtWarning, {common::mbOK}, language());
   }
+  if (outcome.stoppedByJournal)
+    common::LangMessageDlg(m_kit.text("Stopped: the journal cannot be written. The directories created before are "
+                                      "on record.") +
+                               u'\n' + outcome.journalError,
+                           common::mtWarning, {common::mbOK}, language());
   if (m_explorer) m_explorer->rebuild();
 }
 

@@ -21,6 +21,10 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace vantorim::common {
+class WorkerRun;
+}
+
 namespace vantorim::folders_gui {
 
 class TFolderStructure : public QWidget,
@@ -53,6 +57,8 @@ public:
   void CreateStructure();
   // Refills the list of folder-tree files from the working directory.
   void LoadTreeList();
+  // The creation under way (its Abort cancels it), null between runs.
+  common::WorkerRun* runUnderWay() const { return m_worker; }
 
   const formats::FolderTree& tree() const { return m_tree; }
   // Selects the node with this path ('/' between names); false when there is none.
@@ -111,6 +117,7 @@ private:
   QSet<const formats::FolderNode*> m_open;  // nodes shown expanded
   QString m_workingDirectory;
   bool m_busy = false;
+  common::WorkerRun* m_worker = nullptr;
   gui::ExplorerInterface* m_explorer = nullptr;
 };
 

@@ -32,11 +32,11 @@ TEST(FolderFill, RowsOfAFolderAndItsSubfolders) {
   dir.mkdir("top/a");
   dir.write("top/.dot/skip", "not listed");
   QStringList started;
-  FillHooks hooks;
-  hooks.onStart = [&](qsizetype i, qsizetype n) { started << QString("%1/%2").arg(i + 1).arg(n); };
+  vantorim::common::RunHooks hooks;
+  hooks.onProgress = [&](qsizetype done, qsizetype n) { started << QString("%1/%2").arg(done).arg(n); };
   const FillResult result = computeFillLevels(dir.path("top"), hooks);
   ASSERT_EQ(result.rows.size(), 3);
-  EXPECT_EQ(started, (QStringList{"1/3", "2/3", "3/3"}));
+  EXPECT_EQ(started, (QStringList{"0/3", "1/3", "2/3", "3/3"}));
   EXPECT_EQ(result.rows[0].name, "top");
   EXPECT_TRUE(result.rows[0].isFolderItself);
   EXPECT_EQ(result.rows[0].bytes, 110u);
@@ -60,10 +60,10 @@ TEST(FolderFill, HardLinksCountOnceAndCancelKeepsFinishedRows) {
   EXPECT_EQ(result.rows[1].files, 1u);
 
   std::atomic<bool> cancel{false};
-  FillHooks hooks;
+  vantorim::common::RunHooks hooks;
   hooks.cancel = &cancel;
-  hooks.onRow = [&](const FillRow& row) { cancel = row.name == "a"; };
-  const FillResult stopped = computeFillLevels(dir.path("top"), hooks);
+  const FillResult stopped =
+      computeFillLevels(dir.path("top"), hooks, [&](const FillRow& row) { cancel = row.name == "a"; });
   EXPECT_TRUE(stopped.cancelled);
   EXPECT_EQ(stopped.rows.size(), 2);
 }

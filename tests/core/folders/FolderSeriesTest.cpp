@@ -74,8 +74,8 @@ TEST(FolderSeries, ReportsEveryFolderThatCannotBeMadeAndGoesOn) {
   const QList<SeriesPlanItem> plan = planSeries(dir.path(), {"F", "", 1, 3, false});
   EXPECT_EQ(plan[1].state, SeriesItemState::Blocked);
   QStringList reported;
-  SeriesHooks hooks;
-  hooks.onFailure = [&](const SeriesFailure& f) { reported << QFileInfo(f.path).fileName(); };
+  vantorim::common::RunHooks hooks;
+  hooks.onFailure = [&](const vantorim::common::ItemFailure& f) { reported << QFileInfo(f.oldPath).fileName(); };
   const SeriesOutcome outcome = createSeries(plan, hooks);
   EXPECT_EQ(reported, QStringList{"F2"});
   EXPECT_EQ(outcome.created, 2);
@@ -93,9 +93,9 @@ TEST(FolderSeries, ReportsEveryFolderThatCannotBeMadeAndGoesOn) {
 TEST(FolderSeries, CancelStopsBetweenFolders) {
   TempDir dir;
   std::atomic<bool> cancel{false};
-  SeriesHooks hooks;
+  vantorim::common::RunHooks hooks;
   hooks.cancel = &cancel;
-  hooks.onProgress = [&](std::int64_t done, std::int64_t) { cancel = done == 2; };
+  hooks.onProgress = [&](qsizetype done, qsizetype) { cancel = done == 2; };
   const SeriesOutcome outcome = createSeries(planSeries(dir.path(), {"C", "", 1, 5, false}), hooks);
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_EQ(outcome.created, 2);

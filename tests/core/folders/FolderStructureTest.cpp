@@ -55,7 +55,7 @@ TEST(FolderStructure, CreatesTwiceWithoutChangeAndNeverLeavesTheTarget) {
   EXPECT_EQ(first.created, 3);
   EXPECT_EQ(first.existed, 0);
   ASSERT_EQ(first.failures.size(), 1);
-  EXPECT_EQ(first.failures[0].path, dir.path("target/Texte"));
+  EXPECT_EQ(first.failures[0].oldPath, dir.path("target/Texte"));
   EXPECT_TRUE(QFileInfo(dir.path("target/Texte")).isFile());
   EXPECT_TRUE(QFileInfo(dir.path("target/Bilder/2005")).isDir());
 
@@ -173,7 +173,7 @@ TEST(FolderStructure, CreateReportsWhatExistedAndNeverFollowsLinks) {
   EXPECT_EQ(out.created, 1);
   EXPECT_EQ(out.existing, QStringList{dir.path("target/Bilder")});
   ASSERT_EQ(out.failures.size(), 1);  // the link is not a folder of the tree; nothing below it is tried
-  EXPECT_EQ(out.failures[0].path, dir.path("target/Link"));
+  EXPECT_EQ(out.failures[0].oldPath, dir.path("target/Link"));
   EXPECT_FALSE(QFileInfo::exists(dir.path("elsewhere/inside")));
 
   dir.write("file", "x");
