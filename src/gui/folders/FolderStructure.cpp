@@ -1,5 +1,6 @@
 #include "gui/folders/FolderStructure.h"
 
+#include "core/common/ErrorText.h"
 #include "core/folders/FolderStructure.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
@@ -470,7 +471,7 @@ void TFolderStructure::CreateStructure() {
   if (failed > 0) {
     QStringList lines;
     for (const common::ItemFailure& f : outcome.failures)
-      lines << platform::displayPath(f.oldPath) + QLatin1String(": ") + f.reason;
+      lines << platform::displayPath(f.oldPath) + QLatin1String(": ") + common::errorText(f, language());
     common::LangMessageDlg(m_kit.text("These directories couldn`t be created:") + u'\n' + m_kit.listed(lines).join(u'\n'),
                            common::mtWarning, {common::mbOK}, language());
   }
