@@ -433,6 +433,13 @@ private Q_SLOTS:
       QVERIFY(ended.wait(20000));
       settle();
       window.grab().save(out + "/fill-levels-" + code + ".png");
+      // The options with the history's limits.
+      app::TFormOptionen options{app::SettingsStore()};
+      options.prepare();
+      options.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&options));
+      settle();
+      options.grab().save(out + "/options-" + code + ".png");
     }
   }
 
