@@ -364,7 +364,8 @@ namespace {
 
 constexpr char kRunColumns[] =
     "SELECT r.id, r.tool, r.started, r.ended, r.state, r.changes, r.done, r.failed, r.folders, r.undo_of,"
-    " (SELECT max(u.id) FROM runs u WHERE u.undo_of=r.id AND u.done>0) FROM runs r ";
+    // "undo_of<>0" lets the partial index of undo runs answer, once per run listed.
+    " (SELECT max(u.id) FROM runs u WHERE u.undo_of=r.id AND u.undo_of<>0 AND u.done>0) FROM runs r ";
 
 JournalRun runFrom(const Statement& st) {
   JournalRun r;

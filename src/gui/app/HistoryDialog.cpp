@@ -98,6 +98,9 @@ void THistoryDialog::buildLayout() {
   m_runs->setUniformRowHeights(true);
   m_runs->setAllColumnsShowFocus(true);
   m_runs->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Column widths from the first rows (the newest runs), not from every row:
+  // measuring a thousand runs' texts would keep the dialog from opening at once.
+  m_runs->header()->setResizeContentsPrecision(64);
   m_previewBox = new QGroupBox(m_split);
   auto* previewLayout = new QVBoxLayout(m_previewBox);
   m_preview = new QTreeWidget(m_previewBox);
