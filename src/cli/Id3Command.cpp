@@ -95,13 +95,13 @@ int runFromName(const QStringList& files, const QString& patternText,
   // A refused file is a failure of the run: it did not get its tag.
   if (json) {
     QJsonArray failures, refused;
-    for (const TagWriteFailure& f : r.failures) failures.append(QJsonObject{{"file", f.path}, {"reason", f.reason}});
-    for (const TagWriteFailure& f : r.refused) refused.append(QJsonObject{{"file", f.path}, {"reason", f.reason}});
+    for (const vantorim::common::ItemFailure& f : r.failures) failures.append(QJsonObject{{"file", f.oldPath}, {"reason", f.reason}});
+    for (const vantorim::common::ItemFailure& f : r.refused) refused.append(QJsonObject{{"file", f.oldPath}, {"reason", f.reason}});
     support::printJson({{"written", double(r.written)}, {"failed", double(r.failed())}, {"refused", refused},
                         {"failures", failures}, {"cancelled", r.cancelled}});
   } else {
-    for (const TagWriteFailure& f : r.refused) err() << "refused: " << f.path << ": " << f.reason << '\n';
-    for (const TagWriteFailure& f : r.failures) err() << "failed: " << f.path << ": " << f.reason << '\n';
+    for (const vantorim::common::ItemFailure& f : r.refused) err() << "refused: " << f.oldPath << ": " << f.reason << '\n';
+    for (const vantorim::common::ItemFailure& f : r.failures) err() << "failed: " << f.oldPath << ": " << f.reason << '\n';
     err() << r.written << " tags written, " << r.failed() << " failed";
     if (r.skipped > 0) err() << " (" << r.skipped << " refused: not MPEG audio or tag unreadable)";
     err() << (r.cancelled ? ", cancelled" : "") << '\n';

@@ -387,7 +387,7 @@ int runRenameCommand(const QStringList& args) {
             << " (" << outcome.detail << ")\n";
       return 2;
     }
-    for (const LibraryFailure& f : outcome.failures)
+    for (const vantorim::common::ItemFailure& f : outcome.failures)
       err() << "failed: " << f.oldPath << ": " << f.reason << "; the file keeps its name\n";
     nameFailures = outcome.failures.size();
   } else {

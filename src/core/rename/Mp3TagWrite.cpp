@@ -47,7 +47,7 @@ public:
     if (!audio.audio || !tag.setFileName(path)) {
       ++m_result.skipped;
       m_result.skippedFiles << path;
-      m_result.refused.append({path, audio.audio ? tag.error() : audio.why});
+      m_result.refused.append({path, path, audio.audio ? tag.error() : audio.why});
       return;
     }
     fill(tag);
@@ -74,7 +74,8 @@ public:
     common::RunRecorder journal;
     if (const platform::OpResult begun = journal.begin(QStringLiteral("id3-tag"), {folderOf(m_tags.front().fileName())});
         !begun) {
-      for (const formats::TID3Tag& tag : m_tags) m_result.failures.append({tag.fileName(), begun.error});
+      for (const formats::TID3Tag& tag : m_tags)
+        m_result.failures.append(common::ItemFailure::of(tag.fileName(), tag.fileName(), begun));
       return;
     }
     exec.itemsBefore = m_result.skipped;
@@ -87,8 +88,9 @@ public:
     common::RunOutcome out = common::executeRun(exec, hooks);
     m_result.written = out.done;
     m_result.cancelled = out.cancelled;
-    for (const common::ItemFailure& f : out.failures) m_result.failures.append({f.oldPath, f.reason});
-    if (out.stoppedByLog) m_result.failures.append({QString(), out.logError});
+    m_result.failures += out.failures;
+    if (out.stoppedByLog)
+      m_result.failures.append({QString(), QString(), out.logError, platform::ErrorCode::JournalUnwritable});
     m_result.journalRun = out.journalRun;
   }
 

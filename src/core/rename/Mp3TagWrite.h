@@ -66,18 +66,13 @@ struct NameToTags {
   QString genre, comment;
 };
 
-struct TagWriteFailure {
-  QString path;
-  QString reason;
-};
-
 struct TagWriteResult {
   TagWriteCheck check = TagWriteCheck::Ok;  // not Ok: nothing was written
   qsizetype written = 0;
   qsizetype skipped = 0;                     // refused: not MPEG audio, or its tag not readable
   QStringList skippedFiles;                  // those files, untouched
-  QList<TagWriteFailure> refused;            // the same files, each with the reason
-  QList<TagWriteFailure> failures;           // the write itself failed; the file is as it was
+  QList<common::ItemFailure> refused;            // the same files, each with the reason
+  QList<common::ItemFailure> failures;           // the write itself failed; the file is as it was
   bool cancelled = false;                    // stopped between two files
   qint64 journalRun = 0;                     // the run in the journal, 0 when nothing was written
   // Files that did not get their tag: refused ones and failed writes.

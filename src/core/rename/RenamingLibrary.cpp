@@ -190,7 +190,7 @@ LibraryOutcome applyLibraryRule(const QString& library, const Placement& placeme
     QString why;
     const QString x = checkedName(newName(argument.constData()), why);
     if (x.isEmpty()) {
-      outcome.failures.append({lists.oldPaths.at(i), why});
+      outcome.failures.append({lists.oldPaths.at(i), QString(), why});
       continue;
     }
     if (placement.mode == TargetMode::Rename)

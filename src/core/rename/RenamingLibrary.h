@@ -6,6 +6,7 @@
 // Libraries come only from the program folder, the folder of the shipped ones
 // (lib/<multiarch>/vantorim/plugins of the installation) and the plugin folder.
 
+#include "core/common/RunModel.h"
 #include "core/rename/Gathering.h"
 
 #include <QList>
@@ -40,18 +41,12 @@ LibraryLocation locateLibrary(const QString& name);
 QStringList availableLibraries(const QStringList& folders);
 QStringList availableLibraries();
 
-// A file whose new name could not be taken from the library.
-struct LibraryFailure {
-  QString oldPath;
-  QString reason;
-};
-
 struct LibraryOutcome {
   Message targetMessage = Message::None;  // the destination check failed (abort)
   LibraryError error = LibraryError::None;  // reported; every name stays as it is
   QString errorArg;                         // the library name
   QString detail;                           // why, for logs and the command line
-  QList<LibraryFailure> failures;           // files that keep their name
+  QList<common::ItemFailure> failures;      // files that keep their name (no new path)
   bool aborted() const { return targetMessage != Message::None; }
 };
 

@@ -944,7 +944,7 @@ bool TFileRename::applyLibrary(NameLists& lists, const Placement& place) {
   }
   // Files the library gave no usable name keep theirs; a run reports each one.
   if (m_busy)
-    for (const LibraryFailure& f : r.failures) inform(Message::RenameFailed, f.oldPath);
+    for (const common::ItemFailure& f : r.failures) inform(Message::RenameFailed, f.oldPath);
   return true;
 }
 
@@ -1148,9 +1148,9 @@ void TFileRename::WriteTags() {
   worker.run([&] { r = mode == 0 ? writeAlbumTags(files, album, hooks) : writeTagsFromNames(files, fromNames, hooks); });
   QApplication::restoreOverrideCursor();
   // Failures are told after the run: the worker cannot show dialogs.
-  for (const TagWriteFailure& f : r.failures) {
+  for (const common::ItemFailure& f : r.failures) {
     const QString t = text(kContext, "ID3 Tag couldn`t be inserted.\nMaybe the file %1\nis write protected or in use.");
-    common::LangMessageDlg(t.arg(platform::displayPath(f.path)), common::mtInformation, {common::mbOK}, language());
+    common::LangMessageDlg(t.arg(platform::displayPath(f.oldPath)), common::mtInformation, {common::mbOK}, language());
   }
   // Files that got no tag are told, not passed over in silence.
   if (!r.skippedFiles.isEmpty()) {
