@@ -9,6 +9,7 @@ set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwri
 # The executors: the actions that carry out the steps of executeRun.
 set(executors
   core/common/RunModel.cpp
+  core/common/WholeFileRewrite.cpp
   core/fileops/AttributeRun.cpp
   core/fileops/AttributeState.cpp
   core/fileops/ExplorerChanges.cpp

@@ -1,6 +1,7 @@
 #include "core/fileops/RunUndo.h"
 
 #include "core/common/LogCategories.h"
+#include "core/common/WholeFileRewrite.h"
 #include "core/fileops/AttributeState.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileIdentity.h"
@@ -279,24 +280,53 @@ void markCarriedOut(QList<JournalChange>& changes) {
   QSet<QString> results;
   for (const JournalChange& c : changes)
     if (c.done) results.insert(resultOf(c));
-  for (JournalChange& c : changes) {
+  for (qsizetype i = 0; i < changes.size(); ++i) {
+    JournalChange& c = changes[i];
     if (c.done) continue;
     const QString result = resultOf(c);
     if (results.contains(result)) continue;  // marked done under another entry (a name tried again)
     bool carriedOut = false;
     switch (c.kind) {
+      case ChangeKind::CreatedFile: {
+        // A file made where the run took the old one away (a file rewritten
+        // whole) is there only when that happened first, and is not the old file.
+        if (!platform::entryExists(c.path)) break;
+        const JournalChange* away = nullptr;
+        for (qsizetype k = i - 1; k >= 0 && !away; --k)
+          if (changes[k].path == c.path && (changes[k].kind == ChangeKind::Trashed || changes[k].kind == ChangeKind::Moved))
+            away = &changes[k];
+        if (away && !away->done) break;
+        if (away && away->kind == ChangeKind::Trashed)
+          if (const std::optional<platform::FileIdentity> old = common::decodeRewriteIdentity(away->before);
+              old && platform::identityOf(c.path).sameEntry(*old))
+            break;
+        carriedOut = true;
+        break;
+      }
       case ChangeKind::Moved:
       case ChangeKind::Copied:
         carriedOut = platform::entryExists(c.target) &&
                      (c.kind == ChangeKind::Copied || !platform::entryExists(c.path));
         break;
       case ChangeKind::CreatedFolder: carriedOut = QFileInfo(c.path).isDir(); break;
-      case ChangeKind::Trashed:
+      case ChangeKind::Trashed: {
         // Where it went is found by the trash's own record of its old place.
+        // A file rewritten whole names the old file: it went when another
+        // stands at its place, and the trash holds it.
+        const std::optional<platform::FileIdentity> old = common::decodeRewriteIdentity(c.before);
+        if (old) {
+          if (platform::identityOf(c.path).sameEntry(*old)) break;
+          const QString entry = platform::findInTrash(c.path);
+          if (entry.isEmpty() || !platform::identityOf(entry).sameEntry(*old)) break;
+          c.target = entry;
+          carriedOut = true;
+          break;
+        }
         if (platform::entryExists(c.path)) break;
         c.target = platform::findInTrash(c.path);
         carriedOut = !c.target.isEmpty();
         break;
+      }
       case ChangeKind::Attributes: {
         // Only when it shows the state the change meant to leave and not the one before.
         const std::optional<AttributeState> before = decodeAttributeState(c.before);
