@@ -271,7 +271,8 @@ OpResult carryOut(common::RunStep& s) {
 namespace {
 
 // A run that never ended was killed: its last changes were carried out but
-// not marked done (marks go with the next batch). A change of such a run
+// not marked done (marks go with the next batch); so may a run that stopped
+// because its journal could not be written. A change of such a run
 // counts as done when the file system shows it was carried out: a move whose
 // target is there and whose old place is free, a folder the run made that is
 // there, an item found in the trash by its old place. What it left is what
@@ -355,7 +356,10 @@ RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run) {
   plan.found = found.has_value();
   if (!plan.found) return plan;
   QList<JournalChange> changes = journal.changesOf(run);
-  if (found->state == common::RunState::Running) markCarriedOut(changes);
+  // A run that stopped because its journal filled up may have lost the done
+  // marks of its last batch as a killed run does.
+  if (found->state == common::RunState::Running || found->state == common::RunState::Stopped)
+    markCarriedOut(changes);
   const QSet<QString> touchedLater = journal.pathsTouchedAfter(run);
   UndoState state;
   for (qsizetype k = changes.size() - 1; k >= 0; --k) {
