@@ -4,6 +4,10 @@
 # Run as: cmake -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckRunModel.cmake
 cmake_minimum_required(VERSION 3.25)
 
+# A safe write of a file's whole content: constructing a SafeFileWriter (its
+# open() makes the file, its commit() puts it in place).
+set(writer "SafeFileWriter([ \t]+[A-Za-z_][A-Za-z0-9_]*)?[ \t]*[({]")
+
 set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode")
 
 # The executors: the actions that carry out the steps of executeRun.
@@ -15,6 +19,7 @@ set(executors
   core/fileops/ExplorerChanges.cpp
   core/fileops/FileSorting.cpp
   core/fileops/RunUndo.cpp
+  core/fileinfo/IptcData.cpp
   core/formats/ID3Tag.cpp
   core/garbage/GarbageRun.cpp
   core/garbage/JpegTester.cpp
@@ -38,7 +43,6 @@ set(not_yet_runs
   cli/IconsCommand.cpp
   core/common/FileHelpers.cpp
   core/fileinfo/ItemStamps.cpp
-  core/fileinfo/PictureCopy.cpp
   core/folders/FolderStructure.cpp
   core/formats/FolderTree.cpp
   core/formats/IconWriter.cpp
@@ -56,9 +60,9 @@ foreach(file IN LISTS sources)
   # Windows and widgets have their own setAttribute: outside core only the
   # qualified name counts.
   if(rel MATCHES "^core/")
-    set(call "(^|[^A-Za-z0-9_])(${changing})[ \t]*\\(")
+    set(call "(^|[^A-Za-z0-9_])((${changing})[ \t]*\\(|${writer})")
   else()
-    set(call "platform::(${changing})[ \t]*\\(")
+    set(call "platform::((${changing})[ \t]*\\(|${writer})")
   endif()
   file(STRINGS "${file}" calls REGEX "${call}")
   foreach(line IN LISTS calls)

@@ -85,15 +85,27 @@ OpResult WholeFileRewrite::act(RunStep& step) {
   }
   // A fresh name beside the old file, never one that is taken.
   const auto [folder, name] = platform::splitLastComponent(step.from);
-  const QString base = (folder == QLatin1String("/") ? folder : folder + u'/') + u'.' + name + QStringLiteral(".new");
+  // It keeps the old name's ending, which readers may go by: ".p.new.jpg".
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const QString stem = dot > 0 ? name.left(dot) : name;
+  const QString ending = dot > 0 ? name.mid(dot) : QString();
+  const QString base = (folder == QLatin1String("/") ? folder : folder + u'/') + u'.' + stem + QStringLiteral(".new");
   platform::SafeWriteOptions options;
   options.replaceExisting = false;
   options.newFileMode = *mode & 0777;
   QString fresh;
   OpResult written = OpResult::failure(QStringLiteral("no free name for the new content"));
   for (int k = 0; k < 100 && fresh.isEmpty(); ++k) {
-    const QString candidate = k == 0 ? base : base + QString::number(k);
+    const QString candidate = (k == 0 ? base : base + QString::number(k)) + ending;
     if (platform::entryExists(candidate)) continue;
+    if (m_make) {
+      if (written = m_make(step.from, candidate, options.newFileMode); !written) {
+        if (platform::entryExists(candidate)) continue;  // taken meanwhile
+        return written;
+      }
+      fresh = candidate;
+      break;
+    }
     platform::SafeFileWriter out(candidate, options);
     if (written = out.open(); !written) {
       if (platform::entryExists(candidate)) continue;  // taken meanwhile

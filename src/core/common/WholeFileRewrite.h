@@ -39,10 +39,16 @@ platform::OpResult appendRewriteSteps(QList<RunStep>& steps, const QString& path
 // nothing behind.
 using RewriteContent = std::function<platform::OpResult(const QString& source, platform::SafeFileWriter& out)>;
 
+// Makes the fresh file `fresh` (never replacing one; permission bits `mode`)
+// complete and checked with the new content of `source`; a failure leaves no
+// file at `fresh`.
+using MakeFreshFile = std::function<platform::OpResult(const QString& source, const QString& fresh, unsigned mode)>;
+
 // The actions of the steps made by appendRewriteSteps.
 class WholeFileRewrite {
 public:
   explicit WholeFileRewrite(RewriteContent content) : m_content(std::move(content)) {}
+  explicit WholeFileRewrite(MakeFreshFile make) : m_make(std::move(make)) {}
   // Keeps the old file's modification and access times on the new one.
   void keepTimes(bool keep) { m_keepTimes = keep; }
   // Carries a step out: the Trashed step writes the fresh file (the old
@@ -55,6 +61,7 @@ public:
 
 private:
   RewriteContent m_content;
+  MakeFreshFile m_make;
   bool m_keepTimes = false;
   QHash<qsizetype, QString> m_fresh;  // item -> its fresh file, until renamed into place
 };
