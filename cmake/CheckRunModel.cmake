@@ -21,6 +21,7 @@ set(executors
   core/fileops/RunUndo.cpp
   core/fileinfo/IptcData.cpp
   core/formats/ID3Tag.cpp
+  core/formats/IconWriter.cpp
   core/garbage/GarbageRun.cpp
   core/garbage/JpegTester.cpp
   core/rename/RenameRun.cpp)
@@ -40,15 +41,12 @@ set(own_files
 # Places that still change files in a loop of their own; each leaves this
 # list when it runs through executeRun. The list only shrinks.
 set(not_yet_runs
-  cli/IconsCommand.cpp
   core/common/FileHelpers.cpp
   core/fileinfo/ItemStamps.cpp
   core/folders/FolderStructure.cpp
   core/formats/FolderTree.cpp
-  core/formats/IconWriter.cpp
   gui/app/FormHaupt.cpp
-  gui/app/SearchResultList.cpp
-  gui/search/IconExtraction.cpp)
+  gui/app/SearchResultList.cpp)
 
 set(problems "")
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
