@@ -308,17 +308,7 @@ TEST_F(IptcJournal, UndoLeavesAPictureChangedSinceAlone) {
 TEST_F(IptcJournal, AFullJournalChangesNothing) {
   const QByteArray before = pictureWithTags(7);
   const QString file = m_dir.write("Bild.jpg", before);
-  // The journal grows up to its limit with runs of other tools until no
-  // more fits in.
-  vantorim::common::testseam::limitJournalPages(40);
-  for (const int size : {3000, 300, 30, 0}) {
-    bool full = false;
-    for (int k = 0; k < 5000 && !full; ++k) {
-      vantorim::common::RunRecorder other;
-      full = !other.begin("filler", {QString(size, u'x') + QString::number(k)});
-    }
-    ASSERT_TRUE(full);
-  }
+  fillJournal();
   TImgData img;
   const InPlaceWrite written = writeIptcInPlace(*edited(img, file, "Köln"), file);
   TImgData other;
