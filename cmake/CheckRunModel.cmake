@@ -20,6 +20,7 @@ set(executors
   core/fileops/FileSorting.cpp
   core/fileops/RunUndo.cpp
   core/fileinfo/IptcData.cpp
+  core/fileinfo/ItemStamps.cpp
   core/formats/ID3Tag.cpp
   core/formats/IconWriter.cpp
   core/garbage/GarbageRun.cpp
@@ -42,7 +43,6 @@ set(own_files
 # list when it runs through executeRun. The list only shrinks.
 set(not_yet_runs
   core/common/FileHelpers.cpp
-  core/fileinfo/ItemStamps.cpp
   core/folders/FolderStructure.cpp
   core/formats/FolderTree.cpp
   gui/app/FormHaupt.cpp
