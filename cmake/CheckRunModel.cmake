@@ -8,7 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 # open() makes the file, its commit() puts it in place).
 set(writer "SafeFileWriter([ \t]+[A-Za-z_][A-Za-z0-9_]*)?[ \t]*[({]")
 
-set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode")
+set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|makeSymbolicLink|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode")
 
 # The executors: the actions that carry out the steps of executeRun.
 set(executors
@@ -42,11 +42,8 @@ set(own_files
 # Places that still change files in a loop of their own; each leaves this
 # list when it runs through executeRun. The list only shrinks.
 set(not_yet_runs
-  core/common/FileHelpers.cpp
   core/folders/FolderStructure.cpp
-  core/formats/FolderTree.cpp
-  gui/app/FormHaupt.cpp
-  gui/app/SearchResultList.cpp)
+  core/formats/FolderTree.cpp)
 
 set(problems "")
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
