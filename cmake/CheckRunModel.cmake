@@ -4,11 +4,18 @@
 # Run as: cmake -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckRunModel.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode")
+# A safe write of a file's whole content: constructing a SafeFileWriter (its
+# open() makes the file, its commit() puts it in place).
+set(writer "SafeFileWriter([ \t]+[A-Za-z_][A-Za-z0-9_]*)?[ \t]*[({]")
+
+set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|makeSymbolicLink|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode")
 
 # The executors: the actions that carry out the steps of executeRun.
 set(executors
   core/common/RunModel.cpp
+  core/common/WholeFileRewrite.cpp
+  core/fileinfo/IptcData.cpp
+  core/fileinfo/ItemStamps.cpp
   core/fileops/AttributeRun.cpp
   core/fileops/AttributeState.cpp
   core/fileops/ExplorerChanges.cpp
@@ -18,6 +25,7 @@ set(executors
   core/folders/FolderStructure.cpp
   core/formats/FolderTree.cpp
   core/formats/ID3Tag.cpp
+  core/formats/IconWriter.cpp
   core/garbage/GarbageRun.cpp
   core/garbage/JpegTester.cpp
   core/rename/RenameRun.cpp)
@@ -35,16 +43,9 @@ set(own_files
   gui/app/ThumbnailCache.cpp)
 
 # Places that still change files in a loop of their own; each leaves this
-# list when it runs through executeRun. The list only shrinks.
-set(not_yet_runs
-  cli/IconsCommand.cpp
-  core/common/FileHelpers.cpp
-  core/fileinfo/ItemStamps.cpp
-  core/fileinfo/PictureCopy.cpp
-  core/formats/IconWriter.cpp
-  gui/app/FormHaupt.cpp
-  gui/app/SearchResultList.cpp
-  gui/search/IconExtraction.cpp)
+# list when it runs through executeRun. Empty now: every change is a run; a
+# place added here needs a reason in its commit.
+set(not_yet_runs)
 
 set(problems "")
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
@@ -56,9 +57,9 @@ foreach(file IN LISTS sources)
   # Windows and widgets have their own setAttribute: outside core only the
   # qualified name counts.
   if(rel MATCHES "^core/")
-    set(call "(^|[^A-Za-z0-9_])(${changing})[ \t]*\\(")
+    set(call "(^|[^A-Za-z0-9_])((${changing})[ \t]*\\(|${writer})")
   else()
-    set(call "platform::(${changing})[ \t]*\\(")
+    set(call "platform::((${changing})[ \t]*\\(|${writer})")
   endif()
   file(STRINGS "${file}" calls REGEX "${call}")
   foreach(line IN LISTS calls)

@@ -55,6 +55,14 @@
         <source>the reduced file could not be written</source>
         <translation>die verkleinerte Datei konnte nicht geschrieben werden</translation>
     </message>
+    <message>
+        <source>not reduced: the journal cannot be written (%1)</source>
+        <translation>nicht verkleinert: das Journal kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>not reduced</source>
+        <translation>nicht verkleinert</translation>
+    </message>
 </context>
 <context>
     <name>TFileDuplicates</name>
@@ -367,6 +375,16 @@ Drücken Sie Abbrechen um die nötigen Einstellungen vorzunehmen.</translation>
     <message>
         <source>The reduction of the jpeg-files has been aborted.</source>
         <translation>Die Verkleinerung der JPEG-Dateien wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The journal cannot be written, no file was changed:
+%1</source>
+        <translation>Das Journal kann nicht geschrieben werden, keine Datei wurde geändert:
+%1</translation>
+    </message>
+    <message>
+        <source>The reduction stopped: the journal cannot be written (%1). The files reduced before are on record and can be undone.</source>
+        <translation>Die Verkleinerung wurde angehalten: das Journal kann nicht geschrieben werden (%1). Die zuvor verkleinerten Dateien sind verzeichnet und können rückgängig gemacht werden.</translation>
     </message>
     <message>
         <source>The reduction of the jpeg-files is ready.</source>

@@ -187,6 +187,12 @@
         <translation>Das Verzeichnis %1 konnte nicht angelegt werden.</translation>
     </message>
     <message>
+        <source>The journal cannot be written, the icons were not saved:
+%1</source>
+        <translation>Das Journal kann nicht geschrieben werden, die Icons wurden nicht gespeichert:
+%1</translation>
+    </message>
+    <message>
         <source>%1 of %2 icons could not be saved into %3.</source>
         <translation>%1 von %2 Icons konnten nicht in %3 gespeichert werden.</translation>
     </message>

@@ -6,9 +6,12 @@
 
 #include "core/formats/IconReader.h"
 #include "core/formats/IconWriter.h"
-#include "core/platform/FileOps.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <utility>
+#include <vector>
 
 using namespace vantorim::formats;
 namespace support = vantorim::cli::support;
@@ -36,37 +39,33 @@ int runIcons(const QStringList& args) {
   }
   if (!support::existingPaths(parser.positionalArguments(), "icons")) return 2;
   const bool saving = parser.isSet(ico) || parser.isSet(bmp);
-  const QString target = saving ? QDir::cleanPath(parser.value(parser.isSet(ico) ? ico : bmp)) : QString();
-  if (saving) {
-    if (const vantorim::platform::OpResult made = vantorim::platform::makePath(target); !made) {
-      vantorim::cli::err() << "vantorim-cli icons: " << made.error << '\n';
-      return 2;
-    }
-  }
+  const QString target = saving ? QDir::cleanPath(QFileInfo(parser.value(parser.isSet(ico) ? ico : bmp)).absoluteFilePath())
+                                : QString();
 
-  int total = 0;
-  int failures = 0;
-  QJsonArray files;
+  // First every icon is read; then all are saved as one run in the journal.
+  std::vector<std::pair<QString, IconReadResult>> read;
+  std::vector<IconImage> images;
   for (const QString& path : parser.positionalArguments()) {
-    if (total >= kMaxIcons) break;
+    if (int(images.size()) >= kMaxIcons) break;
     IconReadResult r = readIconsFromFile(path);
+    if (int(images.size() + r.icons.size()) > kMaxIcons) r.icons.resize(std::size_t(kMaxIcons) - images.size());
+    for (const ExtractedIcon& icon : r.icons) images.push_back(icon.image);
+    read.emplace_back(path, std::move(r));
+  }
+  IconSaveRun saved;
+  if (saving && !images.empty())
+    saved = saveIconsNumbered(images, target, parser.isSet(ico) ? IconFileType::Icon : IconFileType::Bitmap);
+
+  std::size_t total = 0;
+  QJsonArray files;
+  for (const auto& [path, r] : read) {
     QJsonArray icons;
     if (!r.error.isEmpty()) vantorim::cli::err() << "vantorim-cli icons: " << path << ": " << r.error << '\n';
     if (!parser.isSet(json)) vantorim::cli::out() << path << ": " << r.icons.size() << " icons\n";
     for (const ExtractedIcon& icon : r.icons) {
-      if (total >= kMaxIcons) break;
-      QString saved, error;
-      if (saving) {
-        saved = firstFreeNumberedPath(target, total, parser.isSet(ico) ? "ico" : "bmp");
-        const bool ok = parser.isSet(ico) ? writeIconFile(saved, icon.image, error)
-                                          : writeBitmapFile(saved, icon.image, error);
-        if (!ok) {
-          vantorim::cli::err() << "vantorim-cli icons: " << error << '\n';
-          ++failures;
-          saved.clear();
-        }
-      }
+      const IconSave save = total < saved.icons.size() ? saved.icons[total] : IconSave{};
       ++total;
+      if (!save.error.isEmpty()) vantorim::cli::err() << "vantorim-cli icons: " << save.error << '\n';
       const QString size = QStringLiteral("%1x%2").arg(icon.image.width).arg(icon.image.height);
       if (parser.isSet(json)) {
         QJsonObject o{{"index", icon.index},
@@ -74,13 +73,13 @@ int runIcons(const QStringList& args) {
                       {"bitsPerPixel", icon.image.sourceBitsPerPixel},
                       {"images", QJsonArray::fromStringList(QStringList(icon.groupImages.begin(), icon.groupImages.end()))}};
         if (!icon.resourceName.isEmpty()) o["resource"] = icon.resourceName;
-        if (!saved.isEmpty()) o["saved"] = saved;
+        if (!save.path.isEmpty()) o["saved"] = save.path;
         icons.append(o);
       } else {
         auto& o = vantorim::cli::out();
         o << "  " << icon.index << ": " << size << " @" << icon.image.sourceBitsPerPixel << " bits";
         if (!icon.resourceName.isEmpty()) o << " (" << icon.resourceName << ')';
-        if (!saved.isEmpty()) o << " -> " << saved;
+        if (!save.path.isEmpty()) o << " -> " << save.path;
         o << '\n';
       }
     }
@@ -89,8 +88,22 @@ int runIcons(const QStringList& args) {
     if (parser.isSet(json))
       files.append(QJsonObject{{"file", path}, {"icons", icons}, {"skipped", r.skipped}, {"error", r.error}});
   }
-  if (parser.isSet(json)) support::printJson({{"files", files}, {"count", total}});
-  if (failures) return 2;
+  if (parser.isSet(json)) {
+    QJsonObject o{{"files", files}, {"count", int(total)}};
+    if (saving) o["journalRun"] = double(saved.journalRun);
+    if (!saved.journalError.isEmpty()) o["journalError"] = saved.journalError;
+    support::printJson(o);
+  }
+  // A save that could not be recorded in the journal is never a success.
+  if (saved.journalRefused) {
+    vantorim::cli::err() << "vantorim-cli icons: nothing was saved: " << saved.journalError << '\n';
+    return 2;
+  }
+  if (saved.stoppedByJournal) {
+    vantorim::cli::err() << "vantorim-cli icons: stopped: " << saved.journalError << '\n';
+    return 2;
+  }
+  if (saved.failed() > 0) return 2;
   return total == 0 ? 1 : 0;
 }
 

@@ -17,8 +17,9 @@ int runJpegSlim(const QStringList& args) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Makes JPEG files smaller. Folders are searched for *.jpg and *.jpeg at any depth.\n"
-      "Every change is written beside the file and renamed into place, so a file is\n"
-      "never left half-written.");
+      "The new content of a file is written beside it; then the old file goes into the\n"
+      "trash and the new one takes its place, so a file is never left half-written.\n"
+      "The run is recorded in the journal: `vantorim-cli undo` gives every old file back.");
   parser.addPositionalArgument("FILE", "File or folder (several allowed).", "FILE...");
   const QCommandLineOption app("app", "Remove segments of graphic programs (APP1, APP2, APP12, APP13, APP14).");
   const QCommandLineOption comments("comments", "Remove the first comment segment.");
@@ -49,12 +50,24 @@ int runJpegSlim(const QStringList& args) {
     QJsonArray files;
     for (const auto& [path, saved] : r.reduced)
       files.append(QJsonObject{{"path", path}, {"saved", double(saved)}});
-    support::printJson({{"files", files}, {"savings", double(r.savings)},
-                        {"problems", support::problemsToJson(r.problems)}});
+    QJsonObject o{{"files", files}, {"savings", double(r.savings)},
+                  {"problems", support::problemsToJson(r.problems)}, {"journalRun", double(r.journal.run)}};
+    if (!r.journal.error.isEmpty()) o["journalError"] = r.journal.error;
+    support::printJson(o);
   } else {
     for (const auto& [path, saved] : r.reduced) vantorim::cli::out() << saved << '\t' << path << '\n';
     support::printProblems(r.problems);
     vantorim::cli::err() << r.done << " files, " << r.savings << " bytes saved\n";
+  }
+  // A run that could not be recorded in the journal is never a success.
+  if (r.journal.refused) {
+    vantorim::cli::err() << "vantorim-cli jpegslim: nothing was changed: " << r.journal.error << '\n';
+    return 2;
+  }
+  if (r.journal.stoppedByJournal) {
+    vantorim::cli::err() << "vantorim-cli jpegslim: stopped: " << r.journal.error << "; the "
+                         << r.reduced.size() << " files reduced before are on record\n";
+    return 1;
   }
   return r.problems.empty() ? 0 : 2;
 }

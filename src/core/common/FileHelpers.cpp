@@ -64,8 +64,6 @@ QString UniqueFileName(const QString& path, const std::function<bool(const QStri
   }
 }
 
-bool RecycleFile(const QString& path) { return platform::moveToTrash(path).ok; }
-
 std::uint64_t FolderSize(const QString& folder, bool recursive) {
   platform::WalkOptions options;
   options.recursive = recursive;

@@ -17,9 +17,6 @@ QString UniqueFileName(const QString& path);
 // counts the names it has already handed out).
 QString UniqueFileName(const QString& path, const std::function<bool(const QString&)>& taken);
 
-// Moves the item to the trash; false when that fails.
-bool RecycleFile(const QString& path);
-
 // Bytes of the files in `folder` (64-bit exact); with `recursive` also of every
 // sub-folder whose name does not begin with "."; symbolic links to folders are
 // never entered, folders themselves count 0.

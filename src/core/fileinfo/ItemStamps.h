@@ -27,9 +27,11 @@ struct DatesWritten {
   platform::OpResult result;
   // The creation time differed from the item's and could not be set.
   bool creationNotSet = false;
+  qint64 journalRun = 0;  // the run in the journal ("stamps"), 0 when none was begun
 };
 
-// Sets last write and last access of `path`; the attributes are left as they were.
+// Sets last write and last access of `path` as a run in the journal
+// ("stamps", undone to the nanosecond); the attributes are left as they were.
 // The creation time cannot be set here: when `dates.created` differs from the
 // item's, that is said in the result, never passed over.
 DatesWritten writeItemDates(const QString& path, const ItemDates& dates);
@@ -38,8 +40,9 @@ DatesWritten writeItemDates(const QString& path, const ItemDates& dates);
 constexpr std::uint32_t kEditableAttributes = 0x01 | 0x20 | 0x02 | 0x04;
 
 // Sets the four attributes of the file `path` to exactly `bits` (the others are
-// left alone). Only an existing file is changed; a folder or a missing path is
-// refused. The result says which bit could not be set.
-platform::OpResult setEditableAttributes(const QString& path, std::uint32_t bits);
+// left alone) as a run in the journal ("stamps"; `journalRun` receives its id).
+// Only an existing file is changed; a folder or a missing path is refused.
+// The result says which bit could not be set.
+platform::OpResult setEditableAttributes(const QString& path, std::uint32_t bits, qint64* journalRun = nullptr);
 
 }  // namespace vantorim::fileinfo

@@ -1,5 +1,7 @@
 #include "core/fileinfo/PictureCopy.h"
 
+#include "core/common/RunModel.h"
+#include "core/common/WholeFileRewrite.h"
 #include "core/fileinfo/ImgData.h"
 #include "core/fileinfo/IptcData.h"
 #include "core/fileinfo/JpegPixels.h"
@@ -16,22 +18,6 @@ namespace vantorim::fileinfo {
 Q_LOGGING_CATEGORY(lcPictures, "vantorim.fileinfo", QtInfoMsg)
 
 namespace {
-
-// The permission bits of a file as a mode (0644 ...).
-unsigned modeOf(const QFileInfo& info) {
-  const QFileDevice::Permissions p = info.permissions();
-  unsigned mode = 0;
-  if (p & QFileDevice::ReadOwner) mode |= 0400;
-  if (p & QFileDevice::WriteOwner) mode |= 0200;
-  if (p & QFileDevice::ExeOwner) mode |= 0100;
-  if (p & QFileDevice::ReadGroup) mode |= 0040;
-  if (p & QFileDevice::WriteGroup) mode |= 0020;
-  if (p & QFileDevice::ExeGroup) mode |= 0010;
-  if (p & QFileDevice::ReadOther) mode |= 0004;
-  if (p & QFileDevice::WriteOther) mode |= 0002;
-  if (p & QFileDevice::ExeOther) mode |= 0001;
-  return mode;
-}
 
 bool isListTag(const QString& name) {
   return name.compare(QLatin1String("Keywords"), Qt::CaseInsensitive) == 0 ||
@@ -106,19 +92,18 @@ bool sameOutsideIptc(const QString& a, const QString& b, QString* why) {
   return true;
 }
 
-platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& source, const QString& target) {
-  return writeCheckedIptcCopy(tags, source, target, 0666);
-}
+namespace {
 
-platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& source, const QString& target,
-                                        unsigned newFileMode) {
+// Writes the copy and reads it back; a copy that fails the check is removed.
+platform::OpResult makeCheckedIptcCopy(const TIPTCdata& tags, const QString& source, const QString& target,
+                                       unsigned newFileMode) {
   using platform::OpResult;
   if (platform::entryExists(target))
     return OpResult::failure(QStringLiteral("A file with this name already exists: %1").arg(target));
   if (const OpResult written = tags.writeCopy(target, source, false, newFileMode); !written) return written;
 
   auto refuse = [&](const QString& why) {
-    QFile::remove(target);
+    QFile::remove(QFile::decodeName(platform::nativePath(target)));
     return OpResult::failure(QStringLiteral("The copy %1 did not read back as written (%2); it was removed.")
                                  .arg(target, why));
   };
@@ -145,6 +130,50 @@ platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& so
   return OpResult::success();
 }
 
+QString folderOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Runs the steps as one run "iptc" in the journal; the first failure is the result.
+platform::OpResult runIptcSteps(common::RunExecution& exec, const QString& file, qint64* journalRun) {
+  common::RunRecorder journal;
+  if (const platform::OpResult begun = journal.begin(QStringLiteral("iptc"), {folderOf(file)}); !begun)
+    return platform::OpResult::failure(
+        QStringLiteral("The journal cannot be written (%1); %2 was left unchanged.").arg(begun.error, file));
+  exec.itemCount = 1;
+  exec.journal = &journal;
+  const common::RunOutcome out = common::executeRun(exec, {});
+  if (journalRun) *journalRun = out.journalRun;
+  if (out.stoppedByLog)
+    return platform::OpResult::failure(
+        QStringLiteral("The journal cannot be written (%1); %2 was left unchanged.").arg(out.logError, file));
+  if (!out.failures.isEmpty()) return platform::OpResult::failure(out.failures.front().reason);
+  return platform::OpResult::success();
+}
+
+}  // namespace
+
+platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& source, const QString& target) {
+  return writeCheckedIptcCopy(tags, source, target, 0666);
+}
+
+platform::OpResult writeCheckedIptcCopy(const TIPTCdata& tags, const QString& source, const QString& target,
+                                        unsigned newFileMode, qint64* journalRun) {
+  using platform::OpResult;
+  if (platform::entryExists(target))
+    return OpResult::failure(QStringLiteral("A file with this name already exists: %1").arg(target));
+  common::RunExecution exec;
+  common::RunStep step;
+  step.kind = common::ChangeKind::CreatedFile;
+  step.from = target;
+  step.itemFrom = source;
+  step.itemTo = target;
+  exec.steps << step;
+  exec.act = [&](common::RunStep& s) { return makeCheckedIptcCopy(tags, source, s.from, newFileMode); };
+  return runIptcSteps(exec, target, journalRun);
+}
+
 InPlaceWrite writeIptcInPlace(const TIPTCdata& tags, const QString& file) {
   using platform::OpResult;
   InPlaceWrite out;
@@ -168,53 +197,35 @@ InPlaceWrite writeIptcInPlace(const TIPTCdata& tags, const QString& file) {
       return out;
     }
   }
-  // The new file, complete and checked, under a free name beside the old one.
-  const QDir folder = info.absoluteDir();
-  const QString suffix = info.suffix().isEmpty() ? QString() : '.' + info.suffix();
-  QString temp;
-  for (int n = 1; n < 1000 && temp.isEmpty(); ++n) {
-    const QString candidate = folder.filePath(QStringLiteral(".%1.iptc-%2%3").arg(info.completeBaseName()).arg(n).arg(suffix));
-    if (!platform::entryExists(candidate)) temp = candidate;
-  }
-  if (temp.isEmpty()) {
-    out.result = OpResult::failure(QStringLiteral("No free name for the new file in %1.").arg(folder.path()));
-    return out;
-  }
+  // One run in the journal: the new file, complete and checked (the tags as
+  // edited, every byte outside the IPTC section and the decoded pixels equal
+  // to the old file's), is written under a fresh name beside the old one;
+  // then the old file goes into the trash and the new one takes its name.
   const QString path = info.absoluteFilePath();
-  if (const OpResult written = writeCheckedIptcCopy(tags, path, temp, modeOf(info)); !written) {
-    out.result = written;
+  common::RunExecution exec;
+  if (const OpResult planned = common::appendRewriteSteps(exec.steps, path, 0); !planned) {
+    out.result = planned;
     return out;
   }
-  QString why;
-  if (!sameDecodedPixelsOfFiles(path, temp, &why)) {
-    QFile::remove(temp);
-    out.result = OpResult::failure(
-        QStringLiteral("The new file did not show the same picture (%1); %2 was left unchanged.").arg(why, path));
-    return out;
-  }
-  // On record before the old file moves.
-  qCInfo(lcPictures).noquote() << "IPTC tags written into" << path << "- the old file goes to the trash";
-  if (const OpResult trashed = platform::moveToTrash(path, &out.trashedAs); !trashed) {
-    QFile::remove(temp);
-    out.result = OpResult::failure(
-        QStringLiteral("%1 could not be moved to the trash (%2); it was left unchanged.").arg(path, trashed.error));
-    return out;
-  }
-  if (const OpResult placed = platform::renameNoReplace(temp, path); !placed) {
-    // The old file comes back; the new one is removed.
-    if (platform::restoreFromTrash(out.trashedAs, path)) {
-      QFile::remove(temp);
-      out.result = OpResult::failure(
-          QStringLiteral("The new file could not take the name %1 (%2); the old file was left.").arg(path, placed.error));
-    } else {
-      out.result = OpResult::failure(QStringLiteral("The new file could not take the name %1 (%2): it is %3, the "
-                                                    "old file is in the trash as %4.")
-                                         .arg(path, placed.error, temp, out.trashedAs));
+  common::WholeFileRewrite rewrite([&](const QString& source, const QString& fresh, unsigned mode) {
+    if (const OpResult written = makeCheckedIptcCopy(tags, source, fresh, mode); !written) return written;
+    QString why;
+    if (!sameDecodedPixelsOfFiles(source, fresh, &why)) {
+      QFile::remove(QFile::decodeName(platform::nativePath(fresh)));
+      return OpResult::failure(
+          QStringLiteral("The new file did not show the same picture (%1); %2 was left unchanged.").arg(why, source));
     }
+    qCInfo(lcPictures).noquote() << "IPTC tags written into" << source << "- the old file goes to the trash";
+    return OpResult::success();
+  });
+  exec.act = [&](common::RunStep& step) { return rewrite.act(step); };
+  exec.revert = [&](const common::RunStep& step) { return rewrite.revert(step); };
+  out.result = runIptcSteps(exec, path, &out.journalRun);
+  if (!out.result) {
     qCWarning(lcPictures).noquote() << out.result.error;
-    out.trashedAs.clear();
     return out;
   }
+  out.trashedAs = exec.steps.front().to;
   qCInfo(lcPictures).noquote() << "The old file of" << path << "is in the trash as" << out.trashedAs;
   return out;
 }

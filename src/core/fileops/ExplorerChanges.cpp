@@ -4,6 +4,7 @@
 #include "core/common/LogCategories.h"
 #include "core/platform/FileIdentity.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/SafeWrite.h"
 
 #include <QFileInfo>
 
@@ -32,6 +33,13 @@ OpResult carryOut(RunStep& s) {
     case ChangeKind::Moved: return platform::renameNoReplace(s.from, s.to);
     case ChangeKind::Copied: return platform::copyNoOverwrite(s.from, s.to);
     case ChangeKind::CreatedFolder: return platform::makeFolder(s.from);
+    case ChangeKind::CreatedFile: {
+      // A shortcut holds what it points at in `after` (not a path the run touches).
+      if (!s.after.isEmpty()) return platform::makeSymbolicLink(s.from, platform::pathFromNative(s.after));
+      platform::SafeWriteOptions fresh;
+      fresh.replaceExisting = false;
+      return platform::writeFileSafely(s.from, {}, fresh);
+    }
     case ChangeKind::Trashed: {
       QString entry;
       const OpResult r = platform::moveToTrash(s.from, &entry);
@@ -78,7 +86,7 @@ ExplorerRunResult execute(ExplorerChange change, QList<RunStep> steps, QList<com
   result.journalRun = out.journalRun;
   // What the run made and what is there now.
   for (const RunStep& s : exec.steps) {
-    const QString made = s.kind == ChangeKind::CreatedFolder ? s.from
+    const QString made = s.kind == ChangeKind::CreatedFolder || s.kind == ChangeKind::CreatedFile ? s.from
                          : s.kind == ChangeKind::Moved || s.kind == ChangeKind::Copied ? s.to
                                                                                        : QString();
     if (!made.isEmpty() && platform::entryExists(made)) result.madePaths << made;
@@ -104,6 +112,8 @@ QString explorerToolName(ExplorerChange change) {
     case ExplorerChange::Trash: return QStringLiteral("explorer-trash");
     case ExplorerChange::NewFolder: return QStringLiteral("explorer-new-folder");
     case ExplorerChange::Rename: return QStringLiteral("explorer-rename");
+    case ExplorerChange::NewFile: return QStringLiteral("explorer-new-file");
+    case ExplorerChange::NewLink: return QStringLiteral("explorer-new-link");
   }
   return {};
 }
@@ -166,6 +176,27 @@ ExplorerRunResult createFolder(const QString& folder, const QString& name) {
                    1, {folder}, {});
   return execute(ExplorerChange::NewFolder, {stepFor(ChangeKind::CreatedFolder, path, QString(), 0)}, {}, 1, {folder},
                  {});
+}
+
+ExplorerRunResult createFile(const QString& folder, const QString& name) {
+  const QString path = withSlash(folder) + name;
+  if (!app::isValidItemName(name))
+    return {true, QStringLiteral("\"%1\" is not a name for a file").arg(platform::displayPath(name))};
+  if (platform::entryExists(path))
+    return execute(ExplorerChange::NewFile, {}, {{path, path, QStringLiteral("%1 exists").arg(platform::displayPath(path))}},
+                   1, {folder}, {});
+  return execute(ExplorerChange::NewFile, {stepFor(ChangeKind::CreatedFile, path, QString(), 0)}, {}, 1, {folder}, {});
+}
+
+ExplorerRunResult createLink(const QString& link, const QString& target) {
+  if (target.isEmpty()) return {true, QStringLiteral("a shortcut needs an item to point at")};
+  if (platform::entryExists(link))
+    return execute(ExplorerChange::NewLink, {}, {{link, target, QStringLiteral("%1 exists").arg(platform::displayPath(link))}},
+                   1, {folderPart(link)}, {});
+  RunStep step = stepFor(ChangeKind::CreatedFile, link, QString(), 0);
+  step.itemTo = target;
+  step.after = platform::nativePath(target);
+  return execute(ExplorerChange::NewLink, {step}, {}, 1, {folderPart(link)}, {});
 }
 
 ExplorerRunResult renameItem(const QString& path, const QString& newName) {

@@ -1,6 +1,6 @@
 #pragma once
-// The explorer's own changes as runs: copy, move, trash, a new folder, a name
-// edited in place and a drop. Each goes through executeRun and the journal,
+// The explorer's own changes as runs: copy, move, trash, a new folder, empty
+// file or shortcut, a name edited in place and a drop. Each goes through executeRun and the journal,
 // so it can be undone like any tool's run and shows in the history.
 
 #include "core/common/RunModel.h"
@@ -11,7 +11,7 @@
 
 namespace vantorim::fileops {
 
-enum class ExplorerChange { Copy, Move, Trash, NewFolder, Rename };
+enum class ExplorerChange { Copy, Move, Trash, NewFolder, Rename, NewFile, NewLink };
 
 // The journal's tool name of each change.
 QString explorerToolName(ExplorerChange change);
@@ -38,6 +38,10 @@ ExplorerRunResult transferInto(const QStringList& sources, const QString& folder
 ExplorerRunResult trashItems(const QStringList& paths, const common::RunHooks& hooks = {});
 // Makes the folder `name` in `folder`.
 ExplorerRunResult createFolder(const QString& folder, const QString& name);
+// Makes the empty file `name` in `folder`; never replaces an entry.
+ExplorerRunResult createFile(const QString& folder, const QString& name);
+// Makes the symbolic link `link` to `target` (a shortcut); never replaces an entry.
+ExplorerRunResult createLink(const QString& link, const QString& target);
 // Renames an item within its folder. An invalid name (empty, ".", "..",
 // holding "/") is refused.
 ExplorerRunResult renameItem(const QString& path, const QString& newName);

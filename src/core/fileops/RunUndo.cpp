@@ -1,6 +1,7 @@
 #include "core/fileops/RunUndo.h"
 
 #include "core/common/LogCategories.h"
+#include "core/common/WholeFileRewrite.h"
 #include "core/fileops/AttributeState.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileIdentity.h"
@@ -278,7 +279,8 @@ OpResult carryOut(common::RunStep& s) {
 namespace {
 
 // A run that never ended was killed: its last changes were carried out but
-// not marked done (marks go with the next batch). A change of such a run
+// not marked done (marks go with the next batch); so may a run that stopped
+// because its journal could not be written. A change of such a run
 // counts as done when the file system shows it was carried out: a move whose
 // target is there and whose old place is free, a folder the run made that is
 // there, an item found in the trash by its old place. What it left is what
@@ -287,12 +289,29 @@ void markCarriedOut(QList<JournalChange>& changes) {
   QSet<QString> results;
   for (const JournalChange& c : changes)
     if (c.done) results.insert(resultOf(c));
-  for (JournalChange& c : changes) {
+  for (qsizetype i = 0; i < changes.size(); ++i) {
+    JournalChange& c = changes[i];
     if (c.done) continue;
     const QString result = resultOf(c);
     if (results.contains(result)) continue;  // marked done under another entry (a name tried again)
     bool carriedOut = false;
     switch (c.kind) {
+      case ChangeKind::CreatedFile: {
+        // A file made where the run took the old one away (a file rewritten
+        // whole) is there only when that happened first, and is not the old file.
+        if (!platform::entryExists(c.path)) break;
+        const JournalChange* away = nullptr;
+        for (qsizetype k = i - 1; k >= 0 && !away; --k)
+          if (changes[k].path == c.path && (changes[k].kind == ChangeKind::Trashed || changes[k].kind == ChangeKind::Moved))
+            away = &changes[k];
+        if (away && !away->done) break;
+        if (away && away->kind == ChangeKind::Trashed)
+          if (const std::optional<platform::FileIdentity> old = common::decodeRewriteIdentity(away->before);
+              old && platform::identityOf(c.path).sameEntry(*old))
+            break;
+        carriedOut = true;
+        break;
+      }
       case ChangeKind::Moved:
       case ChangeKind::Copied:
         carriedOut = platform::entryExists(c.target) &&
@@ -304,12 +323,24 @@ void markCarriedOut(QList<JournalChange>& changes) {
         carriedOut = now.ok && now.kind == platform::EntryKind::Folder;
         break;
       }
-      case ChangeKind::Trashed:
+      case ChangeKind::Trashed: {
         // Where it went is found by the trash's own record of its old place.
+        // A file rewritten whole names the old file: it went when another
+        // stands at its place, and the trash holds it.
+        const std::optional<platform::FileIdentity> old = common::decodeRewriteIdentity(c.before);
+        if (old) {
+          if (platform::identityOf(c.path).sameEntry(*old)) break;
+          const QString entry = platform::findInTrash(c.path);
+          if (entry.isEmpty() || !platform::identityOf(entry).sameEntry(*old)) break;
+          c.target = entry;
+          carriedOut = true;
+          break;
+        }
         if (platform::entryExists(c.path)) break;
         c.target = platform::findInTrash(c.path);
         carriedOut = !c.target.isEmpty();
         break;
+      }
       case ChangeKind::Attributes: {
         // Only when it shows the state the change meant to leave and not the one before.
         const std::optional<AttributeState> before = decodeAttributeState(c.before);
@@ -338,7 +369,10 @@ RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run) {
   plan.found = found.has_value();
   if (!plan.found) return plan;
   QList<JournalChange> changes = journal.changesOf(run);
-  if (found->state == common::RunState::Running) markCarriedOut(changes);
+  // A run that stopped because its journal filled up may have lost the done
+  // marks of its last batch as a killed run does.
+  if (found->state == common::RunState::Running || found->state == common::RunState::Stopped)
+    markCarriedOut(changes);
   const QSet<QString> touchedLater = journal.pathsTouchedAfter(run);
   UndoState state;
   for (qsizetype k = changes.size() - 1; k >= 0; --k) {

@@ -31,8 +31,9 @@ struct RunUndoPlan {
 };
 
 // Checks every done change of `run` against the file system and the runs
-// after it; changes nothing. Of a run that never ended (killed), a change
-// not marked done counts as done when the files show it was carried out.
+// after it; changes nothing. Of a run that never ended (killed) or stopped
+// because its journal could not be written, a change not marked done counts
+// as done when the files show it was carried out.
 RunUndoPlan planRunUndo(const common::Journal& journal, qint64 run);
 
 struct RunUndoOutcome {

@@ -1,7 +1,12 @@
 #include "core/formats/IconWriter.h"
 
 #include "core/formats/ByteSource.h"
+#include "core/common/WholeFileRewrite.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
+
+#include <QDir>
+#include <QSet>
 
 #include <QFileInfo>
 
@@ -17,16 +22,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kFreePaletteEntries = 236;  // entries 10 to 245
 
 int rowBytes(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
-
-bool saveBytes(const QString& path, const QByteArray& bytes, QString& error) {
-  if (path.size() <= 3) {
-    error = QStringLiteral("file name too short: %1").arg(path);
-    return false;
-  }
-  const platform::OpResult written = platform::writeFileSafely(path, bytes);
-  if (!written) error = platform::writeFailureText(path, written.error);
-  return written.ok;
-}
 
 }  // namespace
 
@@ -227,24 +222,171 @@ QByteArray encodeBitmapFile(const IconImage& image) {
   return out;
 }
 
-bool writeIconFile(const QString& path, const IconImage& image, QString& error) {
+namespace {
+
+// The bytes of the file of `image`, or why it cannot be written.
+QByteArray encodedFile(const QString& path, const IconImage& image, IconFileType type, QString& error) {
+  if (QFileInfo(path).fileName().size() <= 3) {
+    error = QStringLiteral("file name too short: %1").arg(path);
+    return {};
+  }
   if (!image.isValid()) {
     error = QStringLiteral("the icon has no image");
-    return false;
+    return {};
   }
-  return saveBytes(path, encodeIconFile(image), error);
+  if (type == IconFileType::Bitmap && image.isPng()) {
+    error = QStringLiteral("the icon's image is PNG-compressed; it can be saved as an icon file (.ico) only");
+    return {};
+  }
+  return type == IconFileType::Icon ? encodeIconFile(image) : encodeBitmapFile(image);
+}
+
+QString parentOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Saves each image at its path as one run "icons" in the journal: a new file
+// is CreatedFile (never replacing one), a file there already is rewritten
+// whole (the old one into the trash), the folder `makeFolder` and its missing
+// parents are made first (CreatedFolder).
+IconSaveRun saveIconFiles(const std::vector<std::pair<QString, const IconImage*>>& targets, IconFileType type,
+                          const QString& makeFolder, const common::RunHooks& hooks) {
+  IconSaveRun out;
+  out.icons.resize(targets.size());
+  std::vector<QByteArray> bytes(targets.size());
+  QList<common::RunStep> steps;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const QString& path = targets[i].first;
+    out.icons[i].path = path;
+    bytes[i] = encodedFile(path, *targets[i].second, type, out.icons[i].error);
+    if (bytes[i].isEmpty()) continue;
+    if (platform::entryExists(path)) {
+      if (const platform::OpResult planned = common::appendRewriteSteps(steps, path, qsizetype(i)); !planned)
+        out.icons[i].error = planned.error;
+      continue;
+    }
+    common::RunStep step;
+    step.kind = common::ChangeKind::CreatedFile;
+    step.from = path;
+    step.item = qsizetype(i);
+    step.itemFrom = path;
+    step.itemTo = path;
+    steps << step;
+  }
+  if (!steps.isEmpty() && !makeFolder.isEmpty()) {
+    QList<common::RunStep> folders;
+    for (QString folder = makeFolder; !platform::entryExists(folder); folder = parentOf(folder)) {
+      common::RunStep step;
+      step.kind = common::ChangeKind::CreatedFolder;
+      step.from = folder;
+      step.item = -1;
+      step.lastOfItem = false;
+      step.itemFrom = folder;
+      step.itemTo = folder;
+      folders.prepend(step);
+      if (folder == parentOf(folder)) break;
+    }
+    steps = folders + steps;
+  }
+  const auto failAll = [&](const QString& why) {
+    for (const common::RunStep& s : steps)
+      if (s.item >= 0 && out.icons[std::size_t(s.item)].error.isEmpty()) out.icons[std::size_t(s.item)].error = why;
+  };
+  if (steps.isEmpty()) return out;
+  common::RunRecorder journal;
+  if (const platform::OpResult begun = journal.begin(QStringLiteral("icons"), {makeFolder.isEmpty() ? parentOf(steps.front().from) : makeFolder}); !begun) {
+    out.journalRefused = true;
+    out.journalError = begun.error;
+    failAll(QStringLiteral("not saved: the journal cannot be written (%1)").arg(begun.error));
+    return out;
+  }
+  std::vector<bool> saved(targets.size(), false);
+  qsizetype current = -1;
+  common::WholeFileRewrite rewrite([&](const QString&, platform::SafeFileWriter& file) {
+    return file.write(bytes[std::size_t(current)]) ? platform::OpResult::success()
+                                                   : platform::OpResult::failure(file.error());
+  });
+  common::RunExecution exec;
+  exec.steps = steps;
+  exec.itemCount = steps.size();
+  exec.journal = &journal;
+  exec.act = [&](common::RunStep& step) -> platform::OpResult {
+    if (step.kind == common::ChangeKind::CreatedFolder) return platform::makeFolder(step.from);
+    platform::OpResult r;
+    if (step.group >= 0) {
+      current = step.item;
+      r = rewrite.act(step);
+    } else {
+      platform::SafeWriteOptions options;
+      options.replaceExisting = false;
+      r = platform::writeFileSafely(step.from, bytes[std::size_t(step.item)], options);
+      if (!r) r = platform::OpResult::failure(platform::writeFailureText(step.from, r.error));
+    }
+    if (r && step.lastOfItem) saved[std::size_t(step.item)] = true;
+    return r;
+  };
+  exec.revert = [&](const common::RunStep& step) { return rewrite.revert(step); };
+  common::RunHooks h = hooks;
+  h.onFailure = [&](const common::ItemFailure& f) {
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      if (!saved[i] && out.icons[i].error.isEmpty() && (targets[i].first == f.oldPath || f.oldPath == makeFolder)) {
+        out.icons[i].error = f.reason;
+        if (targets[i].first == f.oldPath) break;
+      }
+    if (hooks.onFailure) hooks.onFailure(f);
+  };
+  const common::RunOutcome done = common::executeRun(exec, h);
+  out.journalRun = done.journalRun;
+  out.cancelled = done.cancelled;
+  if (done.stoppedByLog) {
+    out.stoppedByJournal = true;
+    out.journalError = done.logError;
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (saved[i] || !out.icons[i].error.isEmpty() || bytes[i].isEmpty()) continue;
+    out.icons[i].error = done.stoppedByLog ? QStringLiteral("not saved: the journal cannot be written (%1)").arg(done.logError)
+                                           : QStringLiteral("not saved: the run was cancelled");
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (!saved[i]) out.icons[i].path.clear();
+  return out;
+}
+
+}  // namespace
+
+int IconSaveRun::failed() const {
+  return int(std::count_if(icons.begin(), icons.end(), [](const IconSave& s) { return !s.error.isEmpty(); }));
+}
+
+bool writeIconFile(const QString& path, const IconImage& image, QString& error) {
+  const IconSaveRun r = saveIconFiles({{path, &image}}, IconFileType::Icon, {}, {});
+  error = r.icons.front().error;
+  return error.isEmpty();
 }
 
 bool writeBitmapFile(const QString& path, const IconImage& image, QString& error) {
-  if (!image.isValid()) {
-    error = QStringLiteral("the icon has no image");
-    return false;
+  const IconSaveRun r = saveIconFiles({{path, &image}}, IconFileType::Bitmap, {}, {});
+  error = r.icons.front().error;
+  return error.isEmpty();
+}
+
+IconSaveRun saveIconsNumbered(const std::vector<IconImage>& icons, const QString& folder, IconFileType type,
+                              const common::RunHooks& hooks) {
+  const QString ext = type == IconFileType::Icon ? QStringLiteral("ico") : QStringLiteral("bmp");
+  const QString base = QDir::cleanPath(folder);
+  std::vector<std::pair<QString, const IconImage*>> targets;
+  QSet<QString> taken;
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    QString path;
+    for (int n = int(i);; ++n) {
+      path = QStringLiteral("%1/%2.%3").arg(base).arg(n).arg(ext);
+      if (!taken.contains(path) && !QFileInfo::exists(path)) break;
+    }
+    taken.insert(path);
+    targets.emplace_back(path, &icons[i]);
   }
-  if (image.isPng()) {
-    error = QStringLiteral("the icon's image is PNG-compressed; it can be saved as an icon file (.ico) only");
-    return false;
-  }
-  return saveBytes(path, encodeBitmapFile(image), error);
+  return saveIconFiles(targets, type, base, hooks);
 }
 
 QString firstFreeNumberedPath(const QString& folder, int index, const QString& extension) {

@@ -5,6 +5,7 @@
 #include "core/garbage/JpegSegments.h"
 #include "core/common/LogCategories.h"
 #include "core/common/OperationLog.h"
+#include "core/common/WholeFileRewrite.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileAccess.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -235,10 +237,11 @@ UndoMoveResult UndoMove(const QString& workingDirectory, const QString& protocol
   return result;
 }
 
-qint64 reduceJpegFile(const QString& source, const QString& copy,
-                      const JpegReductionChoice& choice, QString* error) {
-  const bool asCopy = !copy.isEmpty();
-  const QString& target = asCopy ? copy : source;
+namespace {
+
+// The bytes the reduction of `source` saves, −1 with `error` set when its
+// marker chain cannot be read (the file is left alone).
+qint64 plannedSavings(const QString& source, const JpegReductionChoice& choice, QString* error) {
   QFile in;
   QString why;
   if (!platform::openForReading(in, source, &why)) return *error = why, -1;
@@ -246,19 +249,24 @@ qint64 reduceJpegFile(const QString& source, const QString& copy,
   const std::optional<MarkerChain> chain = readMarkerChain(in, size, &why);
   if (!chain)
     return *error = tr("not a JPEG file whose header can be read (%1); left unchanged").arg(why), -1;
-  const JpegReductionPlan plan = planJpegReduction(in, size, *chain, choice);
-  const qint64 saved = plan.saved(size);
-  if (saved == 0 && !asCopy) return 0;
+  return planJpegReduction(in, size, *chain, choice).saved(size);
+}
 
-  platform::SafeWriteOptions options;
-  options.replaceExisting = !asCopy;
-  platform::SafeFileWriter out(target, options);
-  if (const platform::OpResult r = out.open(); !r) {
-    if (asCopy && platform::entryExists(target))
-      return *error = tr("a file of this name is already in the target folder: %1")
-                          .arg(platform::displayPath(target)), -1;
-    return *error = platform::writeFailureText(target, r.error), -1;
-  }
+// Writes the source's bytes without the planned segments (whole segments of
+// the marker chain only) into `out`; `*saved` gets the bytes saved.
+platform::OpResult writeReduced(const QString& source, platform::SafeFileWriter& out,
+                                const JpegReductionChoice& choice, qint64* saved) {
+  const QString& target = out.target();
+  QFile in;
+  QString why;
+  if (!platform::openForReading(in, source, &why)) return platform::OpResult::failure(why);
+  const qint64 size = in.size();
+  const std::optional<MarkerChain> chain = readMarkerChain(in, size, &why);
+  if (!chain)
+    return platform::OpResult::failure(
+        tr("not a JPEG file whose header can be read (%1); left unchanged").arg(why));
+  const JpegReductionPlan plan = planJpegReduction(in, size, *chain, choice);
+  *saved = plan.saved(size);
   // The kept ranges between the removed segments, up to the new end.
   QByteArray buf(256 * 1024, Qt::Uninitialized);
   const auto copyRange = [&](qint64 from, qint64 to) {
@@ -279,13 +287,207 @@ qint64 reduceJpegFile(const QString& source, const QString& copy,
   };
   qint64 pos = 0;
   for (const JpegSegment& seg : plan.removed) {
-    if (!copyRange(pos, seg.offset)) return *error = platform::writeFailureText(target, why), -1;
+    if (!copyRange(pos, seg.offset)) return platform::OpResult::failure(platform::writeFailureText(target, why));
     pos = seg.end();
   }
-  if (!copyRange(pos, plan.keepUpTo)) return *error = platform::writeFailureText(target, why), -1;
-  if (const platform::OpResult r = out.commit(); !r)
-    return *error = platform::writeFailureText(target, r.error), -1;
-  return saved;
+  if (!copyRange(pos, plan.keepUpTo)) return platform::OpResult::failure(platform::writeFailureText(target, why));
+  return platform::OpResult::success();
+}
+
+QString takenInTargetText(const QString& target) {
+  return tr("a file of this name is already in the target folder: %1").arg(platform::displayPath(target));
+}
+
+// One file to reduce: in place, or into `copy`.
+struct ReduceJob {
+  QString source;
+  QString copy;
+};
+
+// Plans the jobs (each file read; a file whose header cannot be read, a copy
+// whose name is taken and a file with nothing to remove settled at once),
+// then carries them out as one run in the journal ("jpeg-slim"): a copy is a
+// new file (CreatedFile, never replacing one), a file reduced in place is
+// rewritten whole (the old file into the trash, the new one into its place),
+// folders made for the copies are CreatedFolder. Progress goes out per file in
+// the order of `jobs`.
+JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesFolder,
+                            const JpegReductionChoice& choice, const RunControl& control) {
+  JpegReduceResult result;
+  const qsizetype total = jobs.size();
+  struct Slot {
+    bool settled = false;
+    qint64 saved = -1;     // >= 0: reduced
+    QString problem;       // when not reduced
+  };
+  std::vector<Slot> slotOf(static_cast<std::size_t>(total));
+  QList<common::RunStep> steps;
+  QSet<QString> copies;
+  for (qsizetype k = 0; k < total; ++k) {
+    if (control.cancelled()) {
+      result.cancelled = true;
+      break;
+    }
+    const ReduceJob& job = jobs[k];
+    Slot& slot = slotOf[std::size_t(k)];
+    QString error;
+    const qint64 saved = plannedSavings(job.source, choice, &error);
+    if (saved < 0) {
+      slot = {true, -1, error};
+      continue;
+    }
+    if (!job.copy.isEmpty()) {
+      if (copies.contains(job.copy) || platform::entryExists(job.copy)) {
+        slot = {true, -1, takenInTargetText(job.copy)};
+        continue;
+      }
+      copies.insert(job.copy);
+      common::RunStep step;
+      step.kind = common::ChangeKind::CreatedFile;
+      step.from = job.copy;
+      step.item = k;
+      step.itemFrom = job.source;
+      step.itemTo = job.copy;
+      steps << step;
+    } else if (saved == 0) {
+      slot = {true, 0, {}};
+    } else if (const platform::OpResult planned = common::appendRewriteSteps(steps, job.source, k); !planned) {
+      slot = {true, -1, planned.error};
+    }
+  }
+  // The target folder of the copies and its missing parents, made first.
+  if (!steps.isEmpty() && !copiesFolder.isEmpty()) {
+    QList<common::RunStep> folders;
+    for (QString folder = QDir::cleanPath(copiesFolder); !folder.isEmpty() && !platform::entryExists(folder);) {
+      common::RunStep step;
+      step.kind = common::ChangeKind::CreatedFolder;
+      step.from = folder;
+      step.item = -1;
+      step.lastOfItem = false;
+      step.itemFrom = folder;
+      step.itemTo = folder;
+      folders.prepend(step);
+      const qsizetype slash = folder.lastIndexOf(u'/');
+      if (slash <= 0) break;
+      folder = folder.left(slash);
+    }
+    steps = folders + steps;
+  }
+
+  std::vector<bool> inRun(std::size_t(total), false);
+  QSet<QString> folders;  // made for the copies
+  for (const common::RunStep& step : steps)
+    if (step.item >= 0) inRun[std::size_t(step.item)] = true;
+    else folders.insert(step.from);
+  qsizetype reported = 0;
+  qint64 savings = 0;
+  // Reports every file settled in order up to the first still under way.
+  const auto reportSettled = [&] {
+    while (reported < total && slotOf[std::size_t(reported)].settled) {
+      const Slot& slot = slotOf[std::size_t(reported)];
+      const ReduceJob& job = jobs[reported];
+      if (slot.saved >= 0) savings += slot.saved;
+      ++reported;
+      control.report(RunStage::ReduceJpegs, reported, total, job.copy.isEmpty() ? job.source : job.copy, savings);
+    }
+  };
+  reportSettled();
+
+  if (!steps.isEmpty()) {
+    common::RunRecorder journal;
+    QList<common::RunStep> shown = steps;
+    for (common::RunStep& s : shown) s.from = s.itemFrom;
+    if (const platform::OpResult begun = journal.begin(QStringLiteral("jpeg-slim"), runFolders(shown)); !begun) {
+      result.journal.refused = true;
+      result.journal.error = begun.error;
+      qCWarning(lcGarbage) << "JPEG slimming: the journal cannot be written, nothing changed:" << begun.error;
+      for (std::size_t k = 0; k < slotOf.size(); ++k)
+        if (inRun[k])
+          slotOf[k] = {true, -1, tr("not reduced: the journal cannot be written (%1)").arg(begun.error)};
+    } else {
+      std::vector<qint64> savedOf(std::size_t(total), 0);
+      qint64 lastSaved = 0;
+      common::WholeFileRewrite rewrite([&](const QString& source, platform::SafeFileWriter& out) {
+        return writeReduced(source, out, choice, &lastSaved);
+      });
+      common::RunExecution exec;
+      exec.steps = steps;
+      exec.itemCount = steps.size();
+      exec.journal = &journal;
+      exec.act = [&](common::RunStep& step) -> platform::OpResult {
+        platform::OpResult r;
+        if (step.kind == common::ChangeKind::CreatedFolder) return platform::makeFolder(step.from);
+        if (step.group >= 0) {
+          r = rewrite.act(step);
+          if (r && step.kind == common::ChangeKind::Trashed) savedOf[std::size_t(step.item)] = lastSaved;
+        } else {
+          // A reduced copy: a new file, never one that is there.
+          platform::SafeWriteOptions options;
+          options.replaceExisting = false;
+          platform::SafeFileWriter out(step.from, options);
+          if (r = out.open(); !r) {
+            if (platform::entryExists(step.from)) return platform::OpResult::failure(takenInTargetText(step.from));
+            return platform::OpResult::failure(platform::writeFailureText(step.from, r.error));
+          }
+          if (r = writeReduced(step.itemFrom, out, choice, &savedOf[std::size_t(step.item)]); !r) return r;
+          if (r = out.commit(); !r) return platform::OpResult::failure(platform::writeFailureText(step.from, r.error));
+        }
+        if (r && step.lastOfItem) {
+          slotOf[std::size_t(step.item)] = {true, savedOf[std::size_t(step.item)], {}};
+          reportSettled();
+        }
+        return r;
+      };
+      exec.revert = [&](const common::RunStep& step) { return rewrite.revert(step); };
+      common::RunHooks hooks;
+      hooks.cancel = control.cancel;
+      hooks.onFailure = [&](const common::ItemFailure& f) {
+        for (std::size_t k = 0; k < slotOf.size(); ++k)
+          if (inRun[k] && !slotOf[k].settled && jobs[qsizetype(k)].source == f.oldPath) {
+            slotOf[k] = {true, -1, f.reason};
+            break;
+          }
+        if (folders.contains(f.oldPath)) result.problems.push_back({f.oldPath, f.reason});
+        reportSettled();
+      };
+      const common::RunOutcome out = common::executeRun(exec, hooks);
+      result.journal.run = out.journalRun;
+      if (out.cancelled) result.cancelled = true;
+      if (out.stoppedByLog) {
+        result.journal.stoppedByJournal = out.journalFailed;
+        result.journal.error = out.logError;
+        qCWarning(lcGarbage) << "JPEG slimming stopped: the journal cannot be written:" << out.logError;
+        for (std::size_t k = 0; k < slotOf.size(); ++k)
+          if (inRun[k] && !slotOf[k].settled)
+            slotOf[k] = {true, -1, tr("not reduced: the journal cannot be written (%1)").arg(out.logError)};
+      }
+    }
+  }
+  for (std::size_t k = 0; k < slotOf.size(); ++k) {
+    const Slot& slot = slotOf[k];
+    if (!slot.settled) continue;
+    const ReduceJob& job = jobs[qsizetype(k)];
+    if (slot.saved >= 0) {
+      result.savings += slot.saved;
+      result.reduced.emplace_back(job.copy.isEmpty() ? job.source : job.copy, slot.saved);
+    } else {
+      result.problems.push_back({job.source, slot.problem});
+    }
+    ++result.done;
+  }
+  qCInfo(lcGarbage) << "JPEG slimming:" << result.done << "files," << result.savings << "bytes saved"
+                    << (result.cancelled ? "(cancelled)" : "");
+  return result;
+}
+
+}  // namespace
+
+qint64 reduceJpegFile(const QString& source, const QString& copy,
+                      const JpegReductionChoice& choice, QString* error) {
+  const JpegReduceResult r = reduceJobs({{source, copy}}, {}, choice, {});
+  if (!r.problems.empty()) return *error = r.problems.front().reason, -1;
+  if (r.reduced.empty()) return *error = tr("not reduced"), -1;
+  return r.reduced.front().second;
 }
 
 JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptions& options,
@@ -311,32 +513,11 @@ JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptio
       return result;
     }
   }
-  const JpegReductionChoice choice{options.applicationSegments, options.comments, options.trailingData};
-  for (const QString& source : files) {
-    if (control.cancelled()) {
-      result.cancelled = true;
-      break;
-    }
-    QString target = source;
-    QString error;
-    qint64 saved = -1;
-    if (options.reduceCopies) {
-      target = withSlash(options.targetFolder) + QFileInfo(source).fileName();
-      if (const platform::OpResult r = platform::makePath(options.targetFolder); !r) error = r.error;
-      else saved = reduceJpegFile(source, target, choice, &error);
-    } else {
-      saved = reduceJpegFile(source, {}, choice, &error);
-    }
-    if (saved < 0) {
-      result.problems.push_back({source, error});
-    } else {
-      result.savings += saved;
-      result.reduced.emplace_back(target, saved);
-    }
-    ++result.done;
-    control.report(RunStage::ReduceJpegs, result.done, files.size(), target, result.savings);
-  }
-  return result;
+  QList<ReduceJob> jobs;
+  for (const QString& source : files)
+    jobs.append({source, options.reduceCopies ? withSlash(options.targetFolder) + QFileInfo(source).fileName() : QString()});
+  return reduceJobs(jobs, options.reduceCopies ? options.targetFolder : QString(),
+                    {options.applicationSegments, options.comments, options.trailingData}, control);
 }
 
 }  // namespace vantorim::garbage

@@ -110,20 +110,28 @@ struct JpegReduceResult {
   std::vector<std::pair<QString, qint64>> reduced;  // worked-on file and its savings
   std::vector<ItemProblem> problems;
   bool cancelled = false;
+  JournalState journal;  // the run in the journal ("jpeg-slim"), or why there is none
 };
 
-// Checks the options, then reduces each file (or writes its reduced copy
-// into the target folder). Each file is written once, beside itself, and
-// renamed into place, so an interruption or a full disk leaves the old file.
+// Checks the options, then reads every file and reduces those with something
+// to remove (or writes the reduced copy of each into the target folder) as
+// one run in the journal ("jpeg-slim"), so that undo gives every old file back
+// byte for byte. A file reduced in place is rewritten whole: the new content
+// is written to a fresh file beside it, then the old file goes into the trash
+// and the new one takes its place (its mode kept); an interruption or a full
+// disk leaves the old file. A copy is a new file that never replaces one;
+// the target folder is made when it is missing. A journal that cannot be
+// written changes nothing (or stops the run there). Progress goes out per
+// file in the order given, with the savings so far.
 JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptions& options,
                                  const RunControl& control = {});
 
-// Reduces one file: the source's bytes without the planned segments (whole
-// segments of the marker chain only) are written through a safe write over
-// the source itself, or, when `copy` is given, to that new file, which never
-// replaces an existing one. Returns the bytes saved (a copy is written even when
-// nothing is saved), or −1 with `error` set and nothing changed: a file whose
-// marker chain does not parse is left alone.
+// Reduces one file as ReduceJpegFiles does (a run of one item in the
+// journal): in place, or, when `copy` is given, into that new file, which
+// never replaces an existing one (its folder must exist). Returns the bytes
+// saved (a copy is written even when nothing is saved; a file with nothing to
+// remove is left as it is), or −1 with `error` set and nothing changed: a
+// file whose marker chain does not parse is left alone.
 qint64 reduceJpegFile(const QString& source, const QString& copy,
                       const JpegReductionChoice& choice, QString* error);
 

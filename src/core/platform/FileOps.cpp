@@ -643,6 +643,16 @@ OpResult makeFolder(const QString& dir) {
   return OpResult::systemFailure(errno);
 }
 
+OpResult makeSymbolicLink(const QString& link, const QString& target) {
+  const auto [parent, name] = splitLastComponent(link);
+  QString why;
+  const FolderFd folder = openFolderSafely(parent, &why);
+  if (!folder.valid()) return OpResult::failure(why);
+  if (::symlinkat(nativePath(target).constData(), folder.get(), nativePath(name).constData()) == 0)
+    return OpResult::success();
+  return OpResult::failure(systemErrorText(errno));
+}
+
 QString sideFileRefusal(int folderFd, const QByteArray& name, bool* exists) {
   struct stat st;
   if (exists) *exists = false;

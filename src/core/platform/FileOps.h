@@ -166,6 +166,10 @@ OpResult makePath(const QString& dir, const MakePathOptions& options = {});
 // The name's bytes reach the file system unchanged.
 OpResult makeFolder(const QString& dir);
 
+// Makes the symbolic link `link` (its folder must exist) pointing at
+// `target`; fails when anything bears the name.
+OpResult makeSymbolicLink(const QString& link, const QString& target);
+
 // Why an existing side file (a list kept beside a log, a folder's ".hidden")
 // in `folderFd` must not be read or changed: "it is a symbolic link", "it is
 // not a plain file" (a FIFO), "it belongs to another user". Empty when it

@@ -183,7 +183,8 @@ ShortcutResult writeShortcut(const QString& folder, const QString& target, app::
   const QString link = app::MakeShortcutName(folder, QFileInfo(target).fileName(), paneText(language, "Shortcut to"),
                                              paneText(language, "Shortcut (%d) to"), platform::entryExists);
   if (link.isEmpty()) return ShortcutResult::NamesTaken;
-  return QFile::link(target, link) ? ShortcutResult::Written : ShortcutResult::Failed;
+  // A run of the explorer in the journal: undo removes the shortcut again.
+  return fileops::createLink(link, target).ok() ? ShortcutResult::Written : ShortcutResult::Failed;
 }
 
 void showItemProperties(const QString& path, app::TLanguage language) {

@@ -4,7 +4,7 @@
 
 #include "core/app/ChangeNotifier.h"
 #include "core/platform/DataFolder.h"
-#include "core/platform/SafeWrite.h"
+#include "core/fileops/ExplorerChanges.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/Application.h"
 #include "gui/app/FormInfo.h"
@@ -194,10 +194,13 @@ void TFormHaupt::buildMenusAndToolbar() {
     QString name = T("New Text Document.txt");
     if (!common::LangInputQuery(T("New File"), T("Name of the new file:"), name, app::AppLanguage)) return;
     if (!pane->checkNewName(name)) return;
-    platform::SafeWriteOptions fresh;
-    fresh.replaceExisting = false;
-    if (!platform::writeFileSafely(pane->currentFolder() + name, {}, fresh))
-      common::LangMessageDlg(T("The file could not be created."), common::mtError, {common::mbOK}, app::AppLanguage);
+    // A run of the explorer in the journal: undo removes the file again.
+    const fileops::ExplorerRunResult made = fileops::createFile(pane->currentFolder(), name);
+    if (!made.ok()) {
+      const QString why = !made.error.isEmpty() ? made.error : made.failures.isEmpty() ? QString() : made.failures.front().reason;
+      common::LangMessageDlg(T("The file could not be created.") + (why.isEmpty() ? QString() : "\n" + why), common::mtError,
+                             {common::mbOK}, app::AppLanguage);
+    }
   });
   m_actNew = m_toolBar->addAction(QIcon::fromTheme("document-new"), QString());
   m_actNew->setObjectName(QStringLiteral("TBHNew"));

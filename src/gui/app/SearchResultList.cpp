@@ -2,6 +2,7 @@
 
 #include "core/app/ExplorerRules.h"
 #include "core/app/NameFilter.h"
+#include "core/fileops/ExplorerChanges.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/app/ExplorerPane.h"
@@ -161,12 +162,13 @@ void SearchResultList::deleteSelection() {
   if (common::LangMessageDlg(question, common::mtConfirmation, {common::mbYes, common::mbNo}, m_language) !=
       common::mrYes)
     return;
+  // One run of the explorer in the journal: undo brings the items back.
   QStringList failures;
   const QSet<QString> gone(paths.begin(), paths.end());
-  for (const QString& p : paths) {
-    const platform::OpResult r = platform::moveToTrash(p);
-    if (!r.ok) failures << QFileInfo(p).fileName() + QStringLiteral(": ") + r.error;
-  }
+  const fileops::ExplorerRunResult trashed = fileops::trashItems(paths);
+  if (trashed.refused || trashed.stoppedByJournal) failures << trashed.error;
+  for (const common::ItemFailure& f : trashed.failures)
+    failures << QFileInfo(f.oldPath).fileName() + QStringLiteral(": ") + f.reason;
   // The list shows what the search found; trashed items leave it.
   QSet<QString> removed;
   for (const QString& p : gone)

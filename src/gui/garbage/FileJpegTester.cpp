@@ -335,6 +335,15 @@ void TFileJpegTester::ReduceJpegFiles() {
     inform(tr2("The scratch file could not be created in the working directory."), common::mtError);
     return;
   }
+  if (result.journal.refused) {
+    inform(tr2("The journal cannot be written, no file was changed:\n%1").arg(result.journal.error), common::mtError);
+    return;
+  }
+  if (result.journal.stoppedByJournal)
+    inform(tr2("The reduction stopped: the journal cannot be written (%1). The files reduced before are on "
+               "record and can be undone.")
+               .arg(result.journal.error),
+           common::mtError);
   if (!result.problems.empty()) {
     QStringList lines;
     for (std::size_t i = 0; i < result.problems.size() && int(i) < kMaxListedProblems; ++i)

@@ -324,35 +324,29 @@ void TIconExtraction::SaveIconsAsBmp() { save(true); }
 void TIconExtraction::save(bool asBitmap) {
   if (m_running) return;
   enterRunState();
-  const QString folder = targetFolder();
-  if (!platform::makePath(folder)) {
-    common::LangMessageDlg(tr2("The folder %1 could not be created.").arg(folder), common::mtError, {common::mbOK},
-                           language());
-    leaveRunState();
-    return;
-  }
+  QString folder = targetFolder();
   std::vector<formats::IconImage> icons;
   icons.reserve(size_t(m_box->count()));
   for (int i = 0; i < m_box->count(); ++i) icons.push_back(m_box->tile(i)->Icon());
   c.progress->setRange(0, std::max<int>(1, int(icons.size())));
-  auto failed = std::make_shared<std::atomic_int>(0);
-  connect(this, &TIconExtraction::runEnded, this, [this, failed, folder, total = int(icons.size())] {
-    if (*failed > 0)
-      common::LangMessageDlg(tr2("%1 of %2 icons could not be saved into %3.").arg(*failed).arg(total).arg(folder),
+  // The save is one run in the journal ("icons"), the folder made in it.
+  auto outcome = std::make_shared<formats::IconSaveRun>();
+  connect(this, &TIconExtraction::runEnded, this, [this, outcome, folder, total = int(icons.size())] {
+    if (outcome->journalRefused || outcome->stoppedByJournal)
+      common::LangMessageDlg(tr2("The journal cannot be written, the icons were not saved:\n%1").arg(outcome->journalError),
+                             common::mtError, {common::mbOK}, language());
+    else if (outcome->failed() > 0)
+      common::LangMessageDlg(tr2("%1 of %2 icons could not be saved into %3.").arg(outcome->failed()).arg(total).arg(folder),
                              common::mtError, {common::mbOK}, language());
   }, Qt::SingleShotConnection);
-  QString base = folder;
-  base.chop(1);
-  startWorker([this, icons = std::move(icons), base, asBitmap, failed] {
-    const QString ext = asBitmap ? QStringLiteral("bmp") : QStringLiteral("ico");
-    for (size_t i = 0; i < icons.size() && !m_cancel; ++i) {
-      const QString path = formats::firstFreeNumberedPath(base, int(i), ext);
-      QString error;
-      const bool ok = asBitmap ? formats::writeBitmapFile(path, icons[i], error)
-                               : formats::writeIconFile(path, icons[i], error);
-      if (!ok) ++*failed;
-      QMetaObject::invokeMethod(this, [this, i] { c.progress->setValue(int(i) + 1); }, Qt::QueuedConnection);
-    }
+  startWorker([this, icons = std::move(icons), folder, asBitmap, outcome] {
+    common::RunHooks hooks;
+    hooks.cancel = &m_cancel;
+    hooks.onProgress = [this](qsizetype done, qsizetype) {
+      QMetaObject::invokeMethod(this, [this, done] { c.progress->setValue(int(done)); }, Qt::QueuedConnection);
+    };
+    *outcome = formats::saveIconsNumbered(icons, folder, asBitmap ? formats::IconFileType::Bitmap : formats::IconFileType::Icon,
+                                          hooks);
   });
 }
 

@@ -163,14 +163,6 @@ TEST(ListFoldersRecursive, DepthFirstFolderBeforeItsSubFolders) {
   EXPECT_EQ(fromFile, (QStringList{r + "/a/", r + "/a/a1/"}));
 }
 
-TEST(RecycleFile, MovesToTheIsolatedTrash) {
-  TempDir dir;
-  const QString f = dir.write("gone.txt", "x");
-  EXPECT_TRUE(RecycleFile(f));
-  EXPECT_FALSE(QFileInfo::exists(f));
-  EXPECT_FALSE(RecycleFile(dir.path("missing.txt")));
-}
-
 TEST(WindowsFolder, NamesTheSystemFolders) {
   EXPECT_TRUE(WindowsFolder().contains("/usr"));
   EXPECT_TRUE(WindowsFolder().contains("/var/lib"));

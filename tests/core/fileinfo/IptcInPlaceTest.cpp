@@ -2,7 +2,9 @@
 // name, the old file goes to the trash, and every failure leaves the old file.
 
 #include "PictureFixtures.h"
+#include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
+#include "core/fileops/RunUndo.h"
 #include "core/platform/SafeWrite.h"
 
 #include "core/fileinfo/ImgData.h"
@@ -223,4 +225,98 @@ TEST(IptcInPlace, CommandLineWritesIntoThePicture) {
   const auto listed = vantorim::test::runCli({"iptc", "--json", file});
   ASSERT_EQ(listed.rc, 0);
   EXPECT_EQ(listed.json()["tags"].toObject()["City"].toString(), "Köln");
+}
+
+namespace {
+
+// Each test has a journal and a trash of its own.
+class IptcJournal : public vantorim::test::OwnJournalTest {
+protected:
+  // The picture at `name` with its tags loaded and the city set to `city`.
+  TIPTCdata* edited(TImgData& img, const QString& file, const QString& city) {
+    EXPECT_TRUE(img.readFile(file));
+    TIPTCdata* tags = img.createIptc();
+    tags->setTag("City", city);
+    return tags;
+  }
+  TempDir m_dir;
+};
+
+}  // namespace
+
+// Writes into the picture and into a copy are runs "iptc" in the journal:
+// undo gives the old picture back byte for byte with its permissions, and
+// removes the copy.
+TEST_F(IptcJournal, InPlaceWritesAndCopiesAreUndoneToTheByte) {
+  const QByteArray before = pictureWithTags(5);
+  const QString file = m_dir.write("Bild.jpg", before);
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+  TImgData img;
+  const InPlaceWrite written = writeIptcInPlace(*edited(img, file, "Köln"), file);
+  ASSERT_TRUE(written.result) << written.result.error.toStdString();
+  ASSERT_GT(written.journalRun, 0);
+  EXPECT_NE(readAll(file), before);
+  {
+    const auto j = journal();
+    EXPECT_EQ(j->run(written.journalRun)->tool, "iptc");
+    const QList<vantorim::common::JournalChange> changes = j->changesOf(written.journalRun);
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0].kind, vantorim::common::ChangeKind::Trashed);
+    EXPECT_EQ(changes[0].target, written.trashedAs);
+    EXPECT_EQ(changes[1].kind, vantorim::common::ChangeKind::CreatedFile);
+  }
+  const vantorim::fileops::RunUndoOutcome undone = vantorim::fileops::undoJournalRun(written.journalRun);
+  EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
+  EXPECT_EQ(readAll(file), before);
+  EXPECT_EQ(int(QFileInfo(file).permissions() & QFileDevice::Permissions(0x7077)),
+            int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+  EXPECT_EQ(others(m_dir.path(), "Bild.jpg"), QStringList());
+
+  const QString copy = m_dir.path("Kopie.jpg");
+  qint64 run = 0;
+  TImgData again;
+  const vantorim::platform::OpResult copied = writeCheckedIptcCopy(*edited(again, file, "Bonn"), file, copy, 0644, &run);
+  ASSERT_TRUE(copied) << copied.error.toStdString();
+  ASSERT_GT(run, 0);
+  EXPECT_TRUE(QFileInfo::exists(copy));
+  EXPECT_TRUE(vantorim::fileops::undoJournalRun(run).complete());
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_EQ(readAll(file), before);
+}
+
+// A picture changed after the tags were written is left alone by undo, with
+// a reason, and so is its old file in the trash.
+TEST_F(IptcJournal, UndoLeavesAPictureChangedSinceAlone) {
+  const QString file = m_dir.write("Bild.jpg", pictureWithTags(6));
+  TImgData img;
+  const InPlaceWrite written = writeIptcInPlace(*edited(img, file, "Köln"), file);
+  ASSERT_TRUE(written.result) << written.result.error.toStdString();
+  TImgData later;
+  ASSERT_TRUE(writeIptcInPlace(*edited(later, file, "Bonn"), file).result);
+  const QByteArray now = readAll(file);
+  const vantorim::fileops::RunUndoOutcome undone = vantorim::fileops::undoJournalRun(written.journalRun);
+  EXPECT_FALSE(undone.complete());
+  EXPECT_EQ(undone.restored, 0);
+  ASSERT_FALSE(undone.problems.isEmpty());
+  EXPECT_FALSE(undone.problems.front().reason.isEmpty());
+  EXPECT_EQ(readAll(file), now);
+  EXPECT_TRUE(QFileInfo::exists(written.trashedAs));
+}
+
+// A journal that cannot be written changes nothing: the write is refused
+// before the old file is touched and no new file is left beside it.
+TEST_F(IptcJournal, AFullJournalChangesNothing) {
+  const QByteArray before = pictureWithTags(7);
+  const QString file = m_dir.write("Bild.jpg", before);
+  fillJournal();
+  TImgData img;
+  const InPlaceWrite written = writeIptcInPlace(*edited(img, file, "Köln"), file);
+  TImgData other;
+  const vantorim::platform::OpResult copied = writeCheckedIptcCopy(*edited(other, file, "Bonn"), file, m_dir.path("Kopie.jpg"));
+  vantorim::common::testseam::limitJournalPages(0);
+  EXPECT_FALSE(written.result);
+  EXPECT_TRUE(written.result.error.contains("journal")) << written.result.error.toStdString();
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(readAll(file), before);
+  EXPECT_EQ(others(m_dir.path(), "Bild.jpg"), QStringList());
 }

@@ -1,4 +1,9 @@
+#include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
+
+#include "core/fileops/RunUndo.h"
+#include "core/platform/FileMode.h"
+#include "core/platform/FileTimes.h"
 
 #include "core/fileinfo/ItemStamps.h"
 #include "core/platform/Attributes.h"
@@ -90,4 +95,65 @@ TEST(ItemStamps, SetsExactlyTheFourAttributesOfFilesOnly) {
   // A dot name cannot lose "hidden": said, not passed over.
   const QString dot = dir.write(".dot", "x");
   EXPECT_FALSE(setEditableAttributes(dot, 0));
+}
+
+namespace {
+
+class StampsJournal : public vantorim::test::OwnJournalTest {
+protected:
+  TempDir m_dir;
+};
+
+}  // namespace
+
+// Dates and attributes set on the page are runs "stamps" in the journal:
+// undo puts back the exact times (to the nanosecond) and the whole mode.
+TEST_F(StampsJournal, DatesAndAttributesAreUndoneExactly) {
+  const QString file = m_dir.write("a.txt", "x");
+  ASSERT_TRUE(platform::setFileTimes(file, platform::FileTime{1500000000, 123456789}, platform::FileTime{1500000100, 987654321}));
+  const auto timesBefore = platform::readFileTimes(file);
+  const auto modeBefore = platform::readMode(file);
+  ASSERT_TRUE(timesBefore && modeBefore);
+
+  const auto dates = readItemDates(file);
+  ASSERT_TRUE(dates);
+  const QDateTime when(QDate(2001, 2, 3), QTime(4, 5, 6));
+  const DatesWritten w = writeItemDates(file, {dates->created, when, when});
+  ASSERT_TRUE(w.result) << w.result.error.toStdString();
+  ASSERT_GT(w.journalRun, 0);
+  EXPECT_EQ(journal()->run(w.journalRun)->tool, "stamps");
+  // Another file: a later run on the same file would hold the undo of this one back.
+  const QString other = m_dir.write("b.txt", "y");
+  const auto otherMode = platform::readMode(other);
+  qint64 attributesRun = 0;
+  ASSERT_TRUE(setEditableAttributes(other, 0x01, &attributesRun));  // read-only
+  ASSERT_GT(attributesRun, 0);
+  EXPECT_NE(platform::readMode(other), otherMode);
+
+  EXPECT_TRUE(vantorim::fileops::undoJournalRun(attributesRun).complete());
+  EXPECT_EQ(platform::readMode(other), otherMode);
+  EXPECT_EQ(platform::readMode(file), modeBefore);
+  const vantorim::fileops::RunUndoOutcome undone = vantorim::fileops::undoJournalRun(w.journalRun);
+  EXPECT_TRUE(undone.complete()) << undone.error.toStdString()
+                                 << (undone.problems.isEmpty() ? "" : undone.problems.front().reason.toStdString());
+  const auto timesAfter = platform::readFileTimes(file);
+  ASSERT_TRUE(timesAfter);
+  EXPECT_EQ(timesAfter->lastWrite, timesBefore->lastWrite);
+  EXPECT_EQ(timesAfter->lastAccess, timesBefore->lastAccess);
+}
+
+TEST_F(StampsJournal, AFullJournalChangesNothing) {
+  const QString file = m_dir.write("a.txt", "x");
+  const auto timesBefore = platform::readFileTimes(file);
+  const auto modeBefore = platform::readMode(file);
+  fillJournal();
+  const QDateTime when(QDate(2001, 2, 3), QTime(4, 5, 6));
+  const DatesWritten w = writeItemDates(file, {when, when, when});
+  const platform::OpResult a = setEditableAttributes(file, 0x01);
+  vantorim::common::testseam::limitJournalPages(0);
+  EXPECT_FALSE(w.result);
+  EXPECT_TRUE(w.result.error.contains("journal")) << w.result.error.toStdString();
+  EXPECT_FALSE(a);
+  EXPECT_EQ(platform::readFileTimes(file)->lastWrite, timesBefore->lastWrite);
+  EXPECT_EQ(platform::readMode(file), modeBefore);
 }

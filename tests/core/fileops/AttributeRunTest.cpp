@@ -501,8 +501,12 @@ TEST(AttributeRun, StepsIntoTheSkippedHourStayInOrderAndAreTold) {
   TempDir dir;
   QStringList items;
   QList<Snapshot> before;
+  // Times of day the run keeps (the access time's) lie at noon, not at
+  // whatever hour the test happens to run.
+  const platform::FileTime noon{utcSeconds(2020, 1, 1, 11, 0), 0};
   for (int i = 0; i < 6; ++i) {
     items << dir.write(QStringLiteral("f%1").arg(i), "x");
+    ASSERT_TRUE(platform::setFileTimes(items.back(), noon, noon).ok);
     before << snapshot(items.back());
   }
   AttributeSettings s = timeSettings(AttributeMode::DateTime);

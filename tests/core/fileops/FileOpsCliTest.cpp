@@ -157,6 +157,9 @@ TEST(AttribCommand, StepsIntoTheSkippedHourAreTold) {
   qputenv("TZ", "Europe/Berlin");
   TempDir dir;
   const QString a = dir.write("a", "1"), b = dir.write("b", "2"), c = dir.write("c", "3");
+  // The times of day the run keeps lie at noon, not at the hour the test runs.
+  const platform::FileTime noon{1577876400, 0};  // 2020-01-01 11:00 UTC
+  for (const QString& f : {a, b, c}) ASSERT_TRUE(platform::setFileTimes(f, noon, noon).ok);
   const auto run = runCli({"attrib", "--mode", "datetime", "--date", "31.3.2024", "--time", "01:30:00", "--step",
                            "0:30:0", "--log", dir.path("Protokoll.txt"), a, b, c});
   if (hadZone) qputenv("TZ", oldZone);

@@ -119,7 +119,7 @@ TEST(Mp3TagWriteTest, TextThatBeginsLikeAudioIsRefusedAndCountedAsFailed) {
   EXPECT_EQ(r.failed(), 3);
   EXPECT_EQ(r.skippedFiles, (QStringList{wide, plain, tagged}));
   ASSERT_EQ(r.refused.size(), 3);
-  for (const common::ItemFailure& f : r.refused) EXPECT_TRUE(f.reason.contains("MPEG") || f.reason.contains("ID3")) << f.reason.toStdString();
+  for (const vantorim::common::ItemFailure& f : r.refused) EXPECT_TRUE(f.reason.contains("MPEG") || f.reason.contains("ID3")) << f.reason.toStdString();
   EXPECT_EQ(readAll(wide), utf16);
   EXPECT_EQ(readAll(plain), note);
   EXPECT_EQ(readAll(tagged).size(), utf16.size() + 128);

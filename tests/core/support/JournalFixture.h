@@ -27,6 +27,20 @@ protected:
     EXPECT_TRUE(j->open().ok);
     return j;
   }
+  // Limits the journal to a few pages and fills them with runs of another
+  // tool until not even a small run fits in any more: the next run cannot
+  // be written (as on a full volume). limitJournalPages(0) ends it.
+  void fillJournal() {
+    common::testseam::limitJournalPages(40);
+    for (const int size : {3000, 300, 30, 0}) {
+      bool full = false;
+      for (int k = 0; k < 5000 && !full; ++k) {
+        common::RunRecorder other;
+        full = !other.begin("filler", {QString(size, u'x') + QString::number(k)});
+      }
+      ASSERT_TRUE(full);
+    }
+  }
   TempDir m_data;
   QByteArray m_oldData;
 };
