@@ -820,7 +820,8 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
           }
           return path;
         };
-        if (needDos && s.Content.isEmpty()) bits |= platform::readDosBits(pathNow()) & (ffSystem | ffArchive);
+        const bool dosNow = needDos && s.Content.isEmpty();
+        if (dosNow) bits |= platform::readDosBits(pathNow()) & (ffSystem | ffArchive);
         const std::uint32_t tested = bits & (s.AttributesToRead | ffDirectory);
         if (!s.attributesPass(tested)) continue;
         if (!s.Content.isEmpty() && kind != EntryKind::File) continue;
@@ -851,6 +852,8 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
           if (!s.Content.matchesFile(pathNow())) continue;
         }
         pathNow();
+        // A result with details shows all its attribute bits, as a walk's does.
+        if (options.details && !needDos) bits |= platform::readDosBits(path) & (ffSystem | ffArchive);
         TFileInfo info;
         info.Name = name;
         info.Folder = v.path;
