@@ -1,6 +1,6 @@
 // Fuzzes the reader of the saved catalog: it must never crash, and what it
-// accepts must be a consistent catalog: it answers a query over every entry
-// and saves to exactly the bytes it was read from.
+// accepts must be a consistent catalog whose roots are absolute folders and
+// which saves to exactly the bytes it was read from.
 
 #include "core/search/Catalog.h"
 
@@ -15,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<Catalog> catalog = Catalog::parse(bytes);
   if (!catalog) return 0;
   if (catalog->serialize() != bytes) std::abort();
-  std::uint64_t entries = 0;
   for (const QString& root : catalog->roots())
     if (!root.startsWith(u'/') || !root.endsWith(u'/')) std::abort();
-  (void)entries;
   return 0;
 }

@@ -853,7 +853,7 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
         }
         pathNow();
         // A result with details shows all its attribute bits, as a walk's does.
-        if (options.details && !needDos) bits |= platform::readDosBits(path) & (ffSystem | ffArchive);
+        if (options.details && options.attributes && !needDos) bits |= platform::readDosBits(path) & (ffSystem | ffArchive);
         TFileInfo info;
         info.Name = name;
         info.Folder = v.path;

@@ -61,6 +61,9 @@ struct CatalogQueryOptions {
   // Fill size, times and the attribute bits of each match (otherwise name,
   // folder, path, kind and level only).
   bool details = true;
+  // With details: the attribute bits not held (system, archive) are read for
+  // every match (one extended-attribute read each), as a walk reports them.
+  bool attributes = true;
   // Threads for the change-time checks; 0 picks by the machine.
   int threads = 0;
   const std::atomic<bool>* cancel = nullptr;
