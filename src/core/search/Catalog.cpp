@@ -558,7 +558,6 @@ std::uint64_t Catalog::checkFolders(const std::vector<std::uint32_t>& folders, i
       ++reread;
     }
   }
-  if (reread) compactIfWasteful();
   return reread;
 }
 
@@ -578,7 +577,9 @@ std::uint64_t Catalog::refresh(const QStringList& folders, int threads) {
     if (!(m_folders[f].flags & kWatched) || (m_folders[f].flags & kDirty)) check.push_back(f);
   std::sort(check.begin(), check.end());
   check.erase(std::unique(check.begin(), check.end()), check.end());
-  return checkFolders(check, threads);
+  const std::uint64_t reread = checkFolders(check, threads);
+  compactIfWasteful();
+  return reread;
 }
 
 void Catalog::compactIfWasteful() {
@@ -749,6 +750,9 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
   const TTargetSearch s(criteria);
   if (s.Targets.empty()) return CatalogQueryResult::NotCovered;
   takeEvents();
+  // Folder numbers stay valid from here to the end of the query: space left
+  // by folders read again is given back only now, before any is taken.
+  compactIfWasteful();
   // Bring the folders to search up to date first.
   std::vector<std::uint32_t> check;
   for (const TTargetFolder& t : s.Targets) {
