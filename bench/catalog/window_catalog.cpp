@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
         const double ms = double(key.nsecsElapsed()) / 1e6;
         worstStall = std::max(worstStall, std::max(g_maxGap, g_clock.elapsed() - g_lastBeat));
         if (k == 3) third.push_back(ms);
+        if (k == 3 && qEnvironmentVariableIsSet("CATALOG_BENCH_EACH"))
+          std::fprintf(stderr, "%s: %.1f ms, %d results\n", qPrintable(name), ms, list.resultCount());
       }
     }
   std::printf("third key of %zu names: median %.1f ms, p95 %.1f ms, max %.1f ms; longest stall %lld ms\n",

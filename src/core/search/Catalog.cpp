@@ -35,6 +35,13 @@ namespace {
 constexpr std::uint8_t kKindMask = 0x03;
 constexpr std::uint8_t kReadOnly = 0x04;
 constexpr std::uint8_t kHidden = 0x08;
+// System and archive as last read, for entries of watched folders (a change
+// of them marks the folder, which is then read again without these bits);
+// never saved.
+constexpr std::uint8_t kDosKnown = 0x10;
+constexpr std::uint8_t kSystem = 0x20;
+constexpr std::uint8_t kArchive = 0x40;
+constexpr std::uint8_t kSavedBits = kKindMask | kReadOnly | kHidden;
 
 constexpr std::uint32_t kDead = 0x1;
 constexpr std::uint32_t kDirty = 0x2;
@@ -755,9 +762,14 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
   compactIfWasteful();
   // Bring the folders to search up to date first.
   std::vector<std::uint32_t> check;
+  // With every folder watched and none marked, nothing needs a check.
+  bool allCurrent = m_watcher && m_watchedFolders == m_liveFolders;
+  for (std::size_t f = 0; allCurrent && f < m_folders.size(); ++f)
+    allCurrent = (m_folders[f].flags & (kDirty | kDead)) != kDirty;
   for (const TTargetFolder& t : s.Targets) {
     const std::uint32_t at = locate(t.Folder, true);
     if (at == kNone) return CatalogQueryResult::NotCovered;
+    if (allCurrent) continue;
     std::vector<std::uint32_t> scope;
     if (t.Subfolders) collectSubtree(at, scope);
     else scope.push_back(at);
@@ -824,10 +836,26 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
           }
           return path;
         };
+        const auto dosBits = [&]() -> std::uint32_t {
+          const std::uint8_t k = m_entryKind[i];
+          if (watched && (k & kDosKnown))
+            return ((k & kSystem) ? std::uint32_t(ffSystem) : 0) | ((k & kArchive) ? std::uint32_t(ffArchive) : 0);
+          const std::uint32_t read = platform::readDosBits(pathNow()) & (ffSystem | ffArchive);
+          if (watched)
+            m_entryKind[i] = std::uint8_t((k & kSavedBits) | kDosKnown | ((read & ffSystem) ? kSystem : 0) |
+                                          ((read & ffArchive) ? kArchive : 0));
+          return read;
+        };
+        // The bits held decide first; system and archive are read only for what passed them.
+        const std::uint32_t held = bits & (s.AttributesToRead | ffDirectory);
+        if (s.Attribute.ExactMatch ? ((held ^ s.Attribute.Attributes) & ~std::uint32_t(ffSystem | ffArchive)) != 0
+                                   : !s.attributesPass(held))
+          continue;
         const bool dosNow = needDos && s.Content.isEmpty();
-        if (dosNow) bits |= platform::readDosBits(pathNow()) & (ffSystem | ffArchive);
-        const std::uint32_t tested = bits & (s.AttributesToRead | ffDirectory);
-        if (!s.attributesPass(tested)) continue;
+        if (dosNow) {
+          bits |= dosBits();
+          if (!s.attributesPass(bits & (s.AttributesToRead | ffDirectory))) continue;
+        }
         if (!s.Content.isEmpty() && kind != EntryKind::File) continue;
         if (needFacts && !watched) {
           // A write into a file does not change its folder: read the file's facts afresh.
@@ -850,14 +878,14 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
         }
         if (!s.Content.isEmpty()) {
           if (needDos) {
-            bits |= platform::readDosBits(pathNow()) & (ffSystem | ffArchive);
+            bits |= dosBits();
             if (!s.attributesPass(bits & (s.AttributesToRead | ffDirectory))) continue;
           }
           if (!s.Content.matchesFile(pathNow())) continue;
         }
         pathNow();
         // A result with details shows all its attribute bits, as a walk's does.
-        if (options.details && options.attributes && !needDos) bits |= platform::readDosBits(path) & (ffSystem | ffArchive);
+        if (options.details && options.attributes && !needDos) bits |= dosBits();
         TFileInfo info;
         info.Name = name;
         info.Folder = v.path;
@@ -939,7 +967,9 @@ QByteArray Catalog::serialize() const {
   field64([](const Folder& f) { return f.device; });
   field64([](const Folder& f) { return f.inode; });
   putArray(out, c->m_entryName);
-  putArray(out, c->m_entryKind);
+  std::vector<std::uint8_t> kinds(c->m_entryKind.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i] = c->m_entryKind[i] & kSavedBits;
+  putArray(out, kinds);
   putArray(out, c->m_entrySize);
   putArray(out, c->m_entryWrite);
   putArray(out, c->m_entryAccess);
@@ -1041,7 +1071,7 @@ std::optional<Catalog> Catalog::parse(const QByteArray& bytes, QString* why) {
     for (std::uint32_t e = f.first; e < f.first + f.count; ++e) {
       if (!validName(c.m_entryName[e], false)) return refuse("damaged (entry names)");
       const std::uint8_t kind = c.m_entryKind[e];
-      if (kind & ~(kKindMask | kReadOnly | kHidden)) return refuse("damaged (entry kinds)");
+      if (kind & ~kSavedBits) return refuse("damaged (entry kinds)");
       const std::int64_t slot = c.m_entrySize[e];
       if (EntryKind(kind & kKindMask) != EntryKind::Folder) {
         if (slot < 0) return refuse("damaged (sizes)");

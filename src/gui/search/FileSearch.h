@@ -65,7 +65,7 @@ public:
   // Shows the matches of the typed names at once when the catalog covers the location.
   void searchAsYouType();
   // Results shown per query as names are typed; Find shows them all.
-  static constexpr int kTypedResultLimit = 10000;
+  static constexpr int kTypedResultLimit = 1000;
   // The status text of a finished search.
   QString finishedText(std::uint64_t folders, int files, double seconds, bool aborted) const;
 
