@@ -4,7 +4,8 @@
 // the key to the list holding its results, and the longest time the event
 // loop was held up. With SHOT.png it shows the panel and the list side by side
 // after typing NAME and saves a picture of them (run under xvfb-run with
-// QT_QPA_PLATFORM=xcb for a real drawing).
+// QT_QPA_PLATFORM=xcb for a real drawing). German texts are read from the
+// data folder's translations/ (a build tree has them in src/gui/i18n).
 //   window_catalog FOLDER [de|en] [SHOT.png NAME]
 // (bench/catalog/run_window.sh makes the folder and runs it.)
 
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
   column->addWidget(&status);
   layout->addWidget(&panel, 3);
   layout->addWidget(right, 2);
-  window.resize(1380, 640);
+  window.resize(1640, 640);
   window.show();
   panel.setSearchResults(&list);
   panel.c.location->setText(folder);
