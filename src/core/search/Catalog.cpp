@@ -781,7 +781,8 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
   st.foldersChecked = check.size();
   st.foldersReread = checkFolders(check, options.threads);
 
-  const bool needFacts = s.needsSize() || s.needsTimes() || options.details;
+  const bool needFacts =
+      s.needsSize() || s.needsTimes() || options.details || (s.AttributesToRead & ffReadonly) != 0;
   const bool needDos = (s.AttributesToRead & (ffSystem | ffArchive)) != 0;
   for (const TTargetFolder& target : s.Targets) {
     const std::uint32_t start = locate(target.Folder, false);
@@ -796,25 +797,31 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
     struct Visit {
       std::uint32_t folder;
       int depth;
-      QString path;
     };
-    std::vector<Visit> todo{{start, 0, target.Folder}};
+    std::vector<Visit> todo{{start, 0}};
+    std::vector<Visit> subs;
     while (!todo.empty()) {
       if (options.cancel && options.cancel->load(std::memory_order_relaxed)) return CatalogQueryResult::Cancelled;
-      Visit v = std::move(todo.back());
+      const Visit v = todo.back();
       todo.pop_back();
+      // The folder's path is made only when one of its entries needs it.
+      QString folderText;
+      const auto folderNow = [&]() -> const QString& {
+        if (folderText.isEmpty()) folderText = v.folder == start ? target.Folder : folderPath(v.folder);
+        return folderText;
+      };
       ++st.foldersVisited;
       const Folder rec = m_folders[v.folder];
       const bool reportEntries = v.depth + 1 >= int(target.MinLevel);
       const bool enterSubfolders = target.Subfolders && (maxDepth < 0 || v.depth < maxDepth);
       const bool watched = (rec.flags & kWatched) && !(rec.flags & kDirty);
-      std::vector<Visit> subs;
+      subs.clear();
       for (std::uint32_t i = rec.first; i < rec.first + rec.count; ++i) {
         const char* raw = m_names.data() + m_entryName[i];
         const std::uint8_t kindBits = m_entryKind[i];
         const EntryKind kind = EntryKind(kindBits & kKindMask);
         if (enterSubfolders && kind == EntryKind::Folder && m_entrySize[i] != std::int64_t(kNone))
-          subs.push_back({std::uint32_t(m_entrySize[i]), v.depth + 1, QString()});
+          subs.push_back({std::uint32_t(m_entrySize[i]), v.depth + 1});
         if (!reportEntries) continue;
         if (!anyName) {
           const std::size_t len = std::strlen(raw);
@@ -832,7 +839,7 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
         const auto pathNow = [&]() -> const QString& {
           if (path.isEmpty()) {
             name = platform::pathFromNative(raw, qsizetype(std::strlen(raw)));
-            path = v.path + name;
+            path = folderNow() + name;
           }
           return path;
         };
@@ -846,6 +853,19 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
                                           ((read & ffArchive) ? kArchive : 0));
           return read;
         };
+        if (needFacts && !watched) {
+          // A write into a file or a change of its mode does not change its
+          // folder: read the file's facts afresh.
+          const EntryStat fresh = platform::statPath(pathNow());
+          if (!fresh.ok) continue;  // gone since its folder was read
+          m_entrySize[i] = kind == EntryKind::Folder ? m_entrySize[i] : fresh.size;
+          m_entryWrite[i] = fresh.lastWriteNs;
+          m_entryAccess[i] = fresh.lastAccessNs;
+          m_entryCreated[i] = fresh.createdNs();
+          const bool readOnly = (fresh.mode & 0222) == 0;
+          m_entryKind[i] = std::uint8_t((m_entryKind[i] & ~kReadOnly) | (readOnly ? kReadOnly : 0));
+          bits = (bits & ~std::uint32_t(ffReadonly)) | (readOnly ? std::uint32_t(ffReadonly) : 0);
+        }
         // The bits held decide first; system and archive are read only for what passed them.
         const std::uint32_t held = bits & (s.AttributesToRead | ffDirectory);
         if (s.Attribute.ExactMatch ? ((held ^ s.Attribute.Attributes) & ~std::uint32_t(ffSystem | ffArchive)) != 0
@@ -857,15 +877,6 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
           if (!s.attributesPass(bits & (s.AttributesToRead | ffDirectory))) continue;
         }
         if (!s.Content.isEmpty() && kind != EntryKind::File) continue;
-        if (needFacts && !watched) {
-          // A write into a file does not change its folder: read the file's facts afresh.
-          const EntryStat fresh = platform::statPath(pathNow());
-          if (!fresh.ok) continue;  // gone since its folder was read
-          m_entrySize[i] = kind == EntryKind::Folder ? m_entrySize[i] : fresh.size;
-          m_entryWrite[i] = fresh.lastWriteNs;
-          m_entryAccess[i] = fresh.lastAccessNs;
-          m_entryCreated[i] = fresh.createdNs();
-        }
         const std::int64_t size = kind == EntryKind::Folder ? 0 : m_entrySize[i];
         if (s.needsSize() && !s.sizePass(kind == EntryKind::Folder, size)) continue;
         if (s.needsTimes() && !s.timesPass(m_entryCreated[i], m_entryWrite[i], m_entryAccess[i])) continue;
@@ -873,7 +884,7 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
           pathNow();
           bool excluded = false;
           for (const ExcludedMask& x : s.Excluded)
-            if ((excluded = x.matches(v.path, name, rec.device))) break;
+            if ((excluded = x.matches(folderNow(), name, rec.device))) break;
           if (excluded) continue;
         }
         if (!s.Content.isEmpty()) {
@@ -888,7 +899,7 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
         if (options.details && options.attributes && !needDos) bits |= dosBits();
         TFileInfo info;
         info.Name = name;
-        info.Folder = v.path;
+        info.Folder = folderNow();
         info.Path = path;
         info.Kind = kind;
         info.Level = v.depth + 1;
@@ -904,11 +915,7 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
         onMatch(std::move(info));
       }
       // Subfolders in the order of their entries: the last pushed is taken first.
-      for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
-        const char* n = m_names.data() + m_folders[it->folder].name;
-        it->path = v.path + platform::pathFromNative(n, qsizetype(std::strlen(n))) + '/';
-        todo.push_back(std::move(*it));
-      }
+      for (auto it = subs.rbegin(); it != subs.rend(); ++it) todo.push_back(*it);
     }
   }
   return CatalogQueryResult::Done;

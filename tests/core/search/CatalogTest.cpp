@@ -225,6 +225,14 @@ TEST_F(CatalogTest, WithoutWatchesOnlyChangedFoldersAreReadAgain) {
   c.Size.Min = 4000;
   EXPECT_EQ(ask(catalog, c), walk(c));
   EXPECT_EQ(ask(catalog, c).size(), 1);
+
+  // Nor does a change of a file's mode: a read-only file is left out when asked.
+  ::chmod(vantorim::platform::nativePath(dir.path("f11/file.txt")).constData(), 0444);
+  c.Size.Min = 0;
+  c.Attribute.Attributes = ffArchive;
+  EXPECT_EQ(ask(catalog, c), walk(c));
+  EXPECT_EQ(ask(catalog, c).filter("f11/").size(), 0);
+  ::chmod(vantorim::platform::nativePath(dir.path("f11/file.txt")).constData(), 0644);
 }
 
 TEST_F(CatalogTest, SavedCatalogLoadsAndADamagedOneIsRefused) {
