@@ -91,23 +91,6 @@ void putArray(QByteArray& out, const std::vector<T>& values) {
   if (!values.empty()) out.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size() * sizeof(T)));
 }
 
-struct Reader {
-  const char* at;
-  template <typename T>
-  T get() {
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    at += sizeof value;
-    return value;
-  }
-  template <typename T>
-  void getArray(std::vector<T>& values, std::size_t count) {
-    values.resize(count);
-    if (count) std::memcpy(values.data(), at, count * sizeof(T));
-    at += count * sizeof(T);
-  }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- basics
@@ -987,49 +970,77 @@ QByteArray Catalog::serialize() const {
 }
 
 std::optional<Catalog> Catalog::parse(const QByteArray& bytes, QString* why) {
+  const std::size_t size = std::size_t(bytes.size());
+  if (size < kHeaderSize + 8 || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0) {
+    if (why) *why = QStringLiteral("not a catalog");
+    return std::nullopt;
+  }
+  const char* at = bytes.constData() + sizeof kMagic;
+  const auto read = [&at](void* into, std::size_t n) {
+    if (n) std::memcpy(into, at, n);
+    at += n;
+    return true;
+  };
+  const auto checksumOk = [&bytes, size] {
+    std::uint64_t sum;
+    std::memcpy(&sum, bytes.constData() + size - 8, 8);
+    return sum == XXH3_64bits(bytes.constData(), size - 8);
+  };
+  return decode(read, size, checksumOk, why);
+}
+
+std::optional<Catalog> Catalog::decode(const std::function<bool(void*, std::size_t)>& read, std::size_t size,
+                                       const std::function<bool()>& checksumOk, QString* why) {
   const auto refuse = [why](const char* reason) -> std::optional<Catalog> {
     if (why) *why = QString::fromLatin1(reason);
     return std::nullopt;
   };
-  const std::size_t size = std::size_t(bytes.size());
-  if (size < kHeaderSize + 8 || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
-    return refuse("not a catalog");
-  Reader r{bytes.constData() + sizeof kMagic};
-  if (r.get<std::uint32_t>() != kVersion) return refuse("a catalog of another version");
-  if (r.get<std::uint32_t>() != kByteOrder) return refuse("a catalog of another machine");
-  const std::int64_t builtAt = r.get<std::int64_t>();
-  const std::uint64_t rootCount = r.get<std::uint32_t>();
-  const std::uint64_t folderCount = r.get<std::uint32_t>();
-  const std::uint64_t entryCount = r.get<std::uint32_t>();
-  const std::uint64_t nameBytes = r.get<std::uint32_t>();
+  bool complete = true;
+  const auto get32 = [&] {
+    std::uint32_t v = 0;
+    complete = read(&v, sizeof v) && complete;
+    return v;
+  };
+  if (get32() != kVersion) return refuse("a catalog of another version");
+  if (get32() != kByteOrder) return refuse("a catalog of another machine");
+  std::int64_t builtAt = 0;
+  complete = read(&builtAt, sizeof builtAt) && complete;
+  const std::uint64_t rootCount = get32();
+  const std::uint64_t folderCount = get32();
+  const std::uint64_t entryCount = get32();
+  const std::uint64_t nameBytes = get32();
+  if (!complete) return refuse("damaged (cut short)");
   const std::uint64_t expected =
       kHeaderSize + rootCount * 4 + folderCount * kFolderRecord + entryCount * kEntryRecord + nameBytes + 8;
   if (expected != size) return refuse("damaged (wrong length)");
-  std::uint64_t sum;
-  std::memcpy(&sum, bytes.constData() + size - 8, 8);
-  if (sum != XXH3_64bits(bytes.constData(), size - 8)) return refuse("damaged (checksum)");
   if (folderCount >= kNone || entryCount >= kNone || rootCount > folderCount) return refuse("damaged (counts)");
+  const auto getArray = [&](auto& values, std::uint64_t count) {
+    values.resize(std::size_t(count));
+    complete = read(values.data(), std::size_t(count) * sizeof(values[0])) && complete;
+  };
 
   Catalog c;
   c.m_builtAtNs = builtAt;
-  r.getArray(c.m_roots, rootCount);
+  getArray(c.m_roots, rootCount);
   std::vector<std::uint32_t> parent, name, first, count;
   std::vector<std::int64_t> change, checked, device, inode;
-  r.getArray(parent, folderCount);
-  r.getArray(name, folderCount);
-  r.getArray(first, folderCount);
-  r.getArray(count, folderCount);
-  r.getArray(change, folderCount);
-  r.getArray(checked, folderCount);
-  r.getArray(device, folderCount);
-  r.getArray(inode, folderCount);
-  r.getArray(c.m_entryName, entryCount);
-  r.getArray(c.m_entryKind, entryCount);
-  r.getArray(c.m_entrySize, entryCount);
-  r.getArray(c.m_entryWrite, entryCount);
-  r.getArray(c.m_entryAccess, entryCount);
-  r.getArray(c.m_entryCreated, entryCount);
-  r.getArray(c.m_names, nameBytes);
+  getArray(parent, folderCount);
+  getArray(name, folderCount);
+  getArray(first, folderCount);
+  getArray(count, folderCount);
+  getArray(change, folderCount);
+  getArray(checked, folderCount);
+  getArray(device, folderCount);
+  getArray(inode, folderCount);
+  getArray(c.m_entryName, entryCount);
+  getArray(c.m_entryKind, entryCount);
+  getArray(c.m_entrySize, entryCount);
+  getArray(c.m_entryWrite, entryCount);
+  getArray(c.m_entryAccess, entryCount);
+  getArray(c.m_entryCreated, entryCount);
+  getArray(c.m_names, nameBytes);
+  if (!complete) return refuse("damaged (cut short)");
+  if (!checksumOk()) return refuse("damaged (checksum)");
   const std::vector<char>& pool = c.m_names;
   if (!pool.empty() && pool.back() != '\0') return refuse("damaged (names)");
 
@@ -1118,12 +1129,33 @@ Catalog::LoadState Catalog::load(const QString& path, Catalog& into, QString* wh
     if (why) *why = error;
     return LoadState::Refused;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    if (why) *why = file.errorString();
+  // Read straight into the arrays (no copy of the whole file), the checksum
+  // taken on the way.
+  const std::size_t size = std::size_t(std::max<qint64>(0, file.size()));
+  char magic[sizeof kMagic];
+  if (size < kHeaderSize + 8 || file.read(magic, sizeof magic) != qint64(sizeof magic) ||
+      std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
+    if (why) *why = QStringLiteral("not a catalog");
     return LoadState::Refused;
   }
-  std::optional<Catalog> parsed = parse(bytes, why);
+  std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
+  if (!state) {
+    if (why) *why = QStringLiteral("out of memory");
+    return LoadState::Refused;
+  }
+  XXH3_64bits_reset(state.get());
+  XXH3_64bits_update(state.get(), magic, sizeof magic);
+  const auto read = [&file, &state](void* into, std::size_t n) {
+    if (n == 0) return true;
+    if (file.read(static_cast<char*>(into), qint64(n)) != qint64(n)) return false;
+    XXH3_64bits_update(state.get(), into, n);
+    return true;
+  };
+  const auto checksumOk = [&file, &state] {
+    std::uint64_t sum = 0;
+    return file.read(reinterpret_cast<char*>(&sum), 8) == 8 && sum == XXH3_64bits_digest(state.get());
+  };
+  std::optional<Catalog> parsed = decode(read, size, checksumOk, why);
   if (!parsed) return LoadState::Refused;
   into = std::move(*parsed);
   return LoadState::Loaded;

@@ -164,6 +164,8 @@ private:
   struct WalkState;
   class Builder;
 
+  static std::optional<Catalog> decode(const std::function<bool(void*, std::size_t)>& read, std::size_t size,
+                                       const std::function<bool()>& checksumOk, QString* why);
   std::uint32_t newFolder(std::uint32_t parent, std::uint32_t name, const platform::EntryStat& st, std::int64_t walkStartNs);
   std::uint32_t appendName(const char* bytes, std::size_t size);
   void appendEntry(const char* name, std::size_t size, std::uint8_t kindBits, const platform::EntryStat& st);
