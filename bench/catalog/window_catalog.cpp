@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   auto* right = new QWidget(&window);
   auto* column = new QVBoxLayout(right);
   gui::SearchResultList list(right);
+  list.setLanguage(german ? app::lgGerman : app::lgEnglish);
   QLabel status(right);
   list.setStatusLabel(&status);
   column->addWidget(&list, 1);
