@@ -40,6 +40,7 @@ set(own_files
   core/common/OperationLog.cpp
   core/common/Journal.cpp
   core/common/TextFile.cpp
+  core/search/Catalog.cpp
   gui/app/ThumbnailCache.cpp)
 
 # Places that still change files in a loop of their own; each leaves this

@@ -143,6 +143,94 @@
         <source>Folder to search</source>
         <translation>Zu durchsuchendes Verzeichnis</translation>
     </message>
+    <message>
+        <source>Search As You Type From The Catalog</source>
+        <translation>Beim Tippen im Katalog suchen</translation>
+    </message>
+    <message>
+        <source>Names are looked up in the catalog of the location while they are typed</source>
+        <translation>Die Namen werden schon beim Tippen im Katalog des Suchorts gesucht</translation>
+    </message>
+    <message>
+        <source>Build Catalog</source>
+        <translation>Katalog aufbauen</translation>
+    </message>
+    <message>
+        <source>Reads every name below the location (the home folder for &quot;/&quot;) into the catalog</source>
+        <translation>Liest alle Namen unterhalb des Suchorts (bei &quot;/&quot; des Benutzerordners) in den Katalog</translation>
+    </message>
+    <message>
+        <source>Stop Building</source>
+        <translation>Aufbau anhalten</translation>
+    </message>
+    <message>
+        <source>from the catalog</source>
+        <translation>aus dem Katalog</translation>
+    </message>
+    <message>
+        <source>The saved catalog was refused (%1); build it again.</source>
+        <translation>Der gespeicherte Katalog wurde abgelehnt (%1); bitte neu aufbauen.</translation>
+    </message>
+    <message>
+        <source>Building the catalog was stopped.</source>
+        <translation>Der Aufbau des Katalogs wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>The location could not be read: %1</source>
+        <translation>Der Suchort konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The catalog could not be saved: %1</source>
+        <translation>Der Katalog konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Building the catalog: %1 folders, %2 names</source>
+        <translation>Katalog wird aufgebaut: %1 Verzeichnisse, %2 Namen</translation>
+    </message>
+    <message>
+        <source>Reading the catalog...</source>
+        <translation>Katalog wird gelesen ...</translation>
+    </message>
+    <message>
+        <source>No catalog yet: build one of the location.</source>
+        <translation>Noch kein Katalog: bitte einen des Suchorts aufbauen.</translation>
+    </message>
+    <message>
+        <source>The catalog does not hold this location: build one of it.</source>
+        <translation>Der Katalog enthält diesen Suchort nicht: bitte einen davon aufbauen.</translation>
+    </message>
+    <message>
+        <source>Catalog: %1 names, current</source>
+        <translation>Katalog: %1 Namen, aktuell</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 Min.</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 Std.</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 Tg.</translation>
+    </message>
+    <message>
+        <source>Catalog: %1 names, checked %2 ago</source>
+        <translation>Katalog: %1 Namen, geprüft vor %2</translation>
+    </message>
+    <message>
+        <source>The first %1 names found in the catalog - %2 ms; Find shows all</source>
+        <translation>Die ersten %1 im Katalog gefundenen Namen - %2 ms; Suchen zeigt alle</translation>
+    </message>
+    <message>
+        <source>%1 name(s) found in the catalog - %2 ms</source>
+        <translation>%1 Name(n) im Katalog gefunden - %2 ms</translation>
+    </message>
 </context>
 <context>
     <name>TIconExtraction</name>

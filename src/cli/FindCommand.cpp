@@ -6,7 +6,10 @@
 #include "core/common/JsonText.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/Terminal.h"
+#include "core/platform/CancelSignals.h"
+#include "core/search/Catalog.h"
 #include "core/search/FindFile.h"
+#include "core/search/SearchTargets.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +50,11 @@ const char* const kHelp =
     "  -0, --null                 end each path with NUL instead of a line break\n"
     "      --json                 print entries with size, attributes and times as JSON\n"
     "      --quiet                show no progress line on the terminal\n"
+    "      --catalog              answer from the catalog of names (see 'vantorim-cli\n"
+    "                             catalog'): folders whose change time moved are read\n"
+    "                             again first, so the answer is current; folders outside\n"
+    "                             it are added to it (a missing or damaged catalog is\n"
+    "                             built anew)\n"
     "Paths are printed with their real bytes, also names that are not valid UTF-8; in\n"
     "JSON each such byte is written as the escape \\udc80..\\udcff (the surrogate-escape\n"
     "form: Python's os.fsencode turns it back into the byte).\n"
@@ -145,11 +153,79 @@ int usageError(const QString& message) {
   return 2;
 }
 
+void printPath(const TFileInfo& info, char end) {
+  const QByteArray path = vantorim::platform::nativePath(info.Path);
+  std::fwrite(path.constData(), 1, std::size_t(path.size()), stdout);
+  std::fputc(end, stdout);
+}
+
+// The same search answered from the catalog.
+int findInCatalog(const TSearchCriteria& c, bool nul, bool json, bool quiet) {
+  using vantorim::search::Catalog;
+  const vantorim::platform::CancelSignals stopSignals;
+  const QString file = Catalog::defaultPath();
+  Catalog catalog;
+  QString why;
+  if (Catalog::load(file, catalog, &why) == Catalog::LoadState::Refused) {
+    vantorim::cli::err() << "vantorim-cli find: the catalog ";
+    vantorim::cli::writePath(vantorim::cli::err(), file);
+    vantorim::cli::err() << " is refused (" << why << "); a new one is built\n";
+  }
+  QStringList errors;
+  const TTargetSearch targets(c);
+  for (const TTargetFolder& t : targets.Targets) {
+    if (catalog.covers(t.Folder)) continue;
+    vantorim::search::CatalogProgress progress;
+    vantorim::cli::support::ProgressLine line("catalog", "folders", quiet, "entries");
+    line.setSampler([&progress](vantorim::cli::support::ProgressLine& l) {
+      l.update(qint64(progress.folders.load()));
+      l.updateSecond(qint64(progress.entries.load()));
+    });
+    if (!catalog.addRoot(t.Folder, stopSignals.flag(), &progress, &errors) && stopSignals.signalNumber() != 0)
+      return stopSignals.exitStatus();
+  }
+  QJsonArray entries;
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+  const char end = nul ? '\0' : '\n';
+  vantorim::search::CatalogQueryOptions options;
+  options.details = json;
+  options.cancel = stopSignals.flag();
+  vantorim::search::CatalogQueryStats stats;
+  const auto result = catalog.query(
+      c,
+      [&](TFileInfo&& info) {
+        if (json) entries.append(toJson(info));
+        else printPath(info, end);
+      },
+      options, &stats);
+  if (json) {
+    const QByteArray text = vantorim::common::toJsonText(entries);
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+  }
+  std::fflush(stdout);
+  for (const QString& e : errors) {
+    vantorim::cli::err() << "vantorim-cli find: ";
+    vantorim::cli::writePath(vantorim::cli::err(), e);
+    vantorim::cli::err() << '\n';
+  }
+  if (catalog.changed() && !catalog.isEmpty()) {
+    const vantorim::platform::OpResult saved = catalog.save(file);
+    if (!saved.ok) vantorim::cli::err() << "vantorim-cli find: the catalog was not saved: " << saved.error << '\n';
+  }
+  if (result == vantorim::search::CatalogQueryResult::Cancelled) return stopSignals.exitStatus();
+  if (result == vantorim::search::CatalogQueryResult::NotCovered || !errors.isEmpty()) {
+    if (result == vantorim::search::CatalogQueryResult::NotCovered)
+      vantorim::cli::err() << "vantorim-cli find: a folder to search could not be read into the catalog\n";
+    return 2;
+  }
+  return stats.matches > 0 ? 0 : 1;
+}
+
 int runFind(const QStringList& args) {
   TSearchCriteria c;
   c.Files.FileName = QStringLiteral("*");
   QStringList locations;
-  bool nul = false, json = false, quiet = false;
+  bool nul = false, json = false, quiet = false, useCatalog = false;
   std::uint32_t attributes = c.Attribute.Attributes;
 
   for (int i = 0; i < args.size(); ++i) {
@@ -219,6 +295,8 @@ int runFind(const QStringList& args) {
       json = true;
     } else if (a == "--quiet") {
       quiet = true;
+    } else if (a == "--catalog") {
+      useCatalog = true;
     } else if (a == "--") {
       locations << args.mid(i + 1);
       break;
@@ -233,6 +311,8 @@ int runFind(const QStringList& args) {
     if (l.contains(';')) return usageError("give folders as separate arguments: " + l);
   c.Files.Location = locations.join(';');
   c.Attribute.Attributes = attributes;
+
+  if (useCatalog) return findInCatalog(c, nul, json, quiet);
 
   TFindFile engine;
   engine.Criteria = c;

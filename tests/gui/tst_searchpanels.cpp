@@ -152,6 +152,42 @@ private slots:
     QCOMPARE(results.focusCalls, 1);
   }
 
+  // A catalog built of the location (off the UI thread) answers while names
+  // are typed, sees a file made under its watch, and Find answers from it too.
+  void typedNamesAreAnsweredFromTheCatalog() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("alpha.txt"), 1);
+    writeFile(dir.filePath("sub/alphabet.doc"), 2000);
+    writeFile(dir.filePath("sub/beta.txt"), 1);
+    TFileSearch panel;
+    panel.setLanguage(app::lgEnglish);
+    RecordingResults results;
+    panel.setSearchResults(&results);
+    panel.c.location->setText(dir.path() + "/");
+    panel.c.recursive->setChecked(true);
+    panel.c.buildCatalog->click();
+    QVERIFY(panel.catalogWorking());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.catalog() && !panel.catalogWorking(), 20000);
+    QVERIFY(panel.c.instant->isChecked());
+    QCOMPARE(panel.catalog()->entryCount(), 4u);
+    QVERIFY2(panel.c.catalogState->text().startsWith("Catalog: 4 names"), qPrintable(panel.c.catalogState->text()));
+
+    panel.c.fileName->setText("alp");
+    QTRY_COMPARE(results.count, 2);
+    QVERIFY2(results.texts.last().contains("2 name(s) found in the catalog"), qPrintable(results.texts.last()));
+    writeFile(dir.filePath("sub/alpine.txt"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(results.count, 3, 10000);
+    panel.c.fileName->setText("*.txt");
+    QTRY_COMPARE(results.count, 3);
+
+    QSignalSpy finished(&panel, &TFileSearch::OnSearchFinished);
+    panel.c.containedText->setText("x");
+    panel.StartSearch();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(results.count, 3);
+    QVERIFY2(results.texts.last().endsWith("(from the catalog)"), qPrintable(results.texts.last()));
+  }
+
   void stoppingShowsTheAbortPrefixAndKeepsResults() {
     QTemporaryDir dir;
     for (int f = 0; f < 200; ++f) writeFile(dir.filePath(QString("d%1/a.txt").arg(f)), 1);

@@ -211,6 +211,10 @@ std::uint32_t readAttributes(const QString& path, QString* error) {
   return bits;
 }
 
+std::uint32_t readDosBits(const QString& path) {
+  return dosBitsOf(nativePath(path)) & (AttrSystem | AttrArchive);
+}
+
 OpResult setAttributes(const QString& path, std::uint32_t bits, std::uint32_t which) {
   const QByteArray native = nativePath(path);
   struct stat st {};

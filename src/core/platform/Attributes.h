@@ -29,6 +29,10 @@ constexpr std::uint32_t kAllAttributes = AttrReadOnly | AttrHidden | AttrSystem 
 // Reads the attributes of one path (links not followed). On failure returns 0 and sets *error.
 std::uint32_t readAttributes(const QString& path, QString* error = nullptr);
 
+// The system and archive bits of one path (links not followed): one
+// extended-attribute read, for callers that know the other bits already.
+std::uint32_t readDosBits(const QString& path);
+
 // Sets or clears the bits in `which` to their state in `bits`; the folder bit is ignored.
 // Stops at the first bit that cannot be changed and says why.
 OpResult setAttributes(const QString& path, std::uint32_t bits, std::uint32_t which);

@@ -6,6 +6,7 @@
 #include "core/platform/NativePath.h"
 #include "core/platform/Volumes.h"
 #include "core/search/ContentMatcher.h"
+#include "core/search/SearchTargets.h"
 #include "core/search/WildcardMask.h"
 
 #include <QDir>
@@ -30,67 +31,11 @@ using platform::WalkEntry;
 
 namespace {
 
-constexpr std::uint32_t kAttributeBits = ffReadonly | ffHidden | ffSystem | ffDirectory | ffArchive;
 constexpr int kBatchSize = 256;
 
 // The search whose walk or content reading runs on this thread, so Abort from a
 // handler never waits for itself.
 thread_local const void* t_searchOnThisThread = nullptr;
-
-// An excluded path mask read as drive (volume), folder part and name part.
-struct ExcludedMask {
-  enum class Drive { None, Any, Volume };
-  Drive drive = Drive::None;
-  std::uint64_t device = 0;   // Volume: the volume's device
-  QString mountPoint;         // Volume: its root, without trailing '/'
-  QString folder;             // empty: no folder part; else ends with '/'
-  QString name;               // empty: no name part
-
-  static ExcludedMask parse(const QString& text) {
-    ExcludedMask m;
-    const qsizetype slash = text.lastIndexOf('/');
-    if (slash < 0) {
-      m.name = text;
-      return m;
-    }
-    m.name = text.mid(slash + 1);
-    QString dir = text.left(slash + 1);
-    if (dir.startsWith('/')) {
-      m.drive = Drive::Volume;
-      QString root = platform::volumeRoot(dir);
-      if (const platform::EntryStat st = platform::statPath(root); st.ok) m.device = st.device;
-      if (root.endsWith('/')) root.chop(1);
-      m.mountPoint = root;
-      m.folder = dir.startsWith(m.mountPoint + '/') ? dir.mid(m.mountPoint.size()) : dir;
-    } else if (dir.startsWith('*') || dir.startsWith('?')) {
-      m.drive = Drive::Any;
-      m.folder = dir.mid(dir.indexOf('/'));
-    } else {
-      m.folder = dir;
-    }
-    if (m.folder == "/" && m.drive != Drive::Volume) m.folder.clear();
-    return m;
-  }
-
-  // folderDevice: device of the entry's folder (only read when a volume is named).
-  bool matches(const QString& entryFolder, const QString& entryName, std::uint64_t folderDevice) const {
-    QString relative = entryFolder;
-    if (drive == Drive::Volume) {
-      if (folderDevice != device) return false;
-      if (!mountPoint.isEmpty()) {
-        if (!entryFolder.startsWith(mountPoint + '/')) return false;
-        relative = entryFolder.mid(mountPoint.size());
-      }
-    }
-    if (!folder.isEmpty()) {
-      if (!relative.endsWith(folder)) return false;
-      // Whole folder names only: "temp/" does not match ".../attemp/".
-      const qsizetype at = relative.size() - folder.size();
-      if (!folder.startsWith('/') && at > 0 && relative[at - 1] != '/') return false;
-    }
-    return name.isEmpty() || matchesSplitMask(name, entryName);
-  }
-};
 
 void fillDetails(TFileInfo& info, const platform::EntryStat& st) {
   info.Size = info.Kind == EntryKind::Folder ? 0 : st.size;
@@ -237,110 +182,7 @@ private:
   bool m_folderInBatch = false;
 };
 
-bool timeWithin(double value, double before, double after) {
-  auto part = [value](double bound) {
-    if (bound == std::floor(bound)) return std::floor(value);  // date only
-    if (bound < 1) return value - std::floor(value);          // time of day only
-    return value;
-  };
-  if (before != 0 && part(before) > before) return false;
-  if (after != 0 && part(after) < after) return false;
-  return true;
-}
-
-// Blanks and control characters off both ends.
-QString trimmed(const QString& s) {
-  qsizetype begin = 0, end = s.size();
-  while (begin < end && s[begin].unicode() <= 32) ++begin;
-  while (end > begin && s[end - 1].unicode() <= 32) --end;
-  return s.mid(begin, end - begin);
-}
-
-double localNumber(std::int64_t ns) { return dateTimeNumber(platform::dateTimeFromNs(ns).toLocalTime()); }
-
 }  // namespace
-
-struct TTargetFolder {
-  QString Folder;  // absolute, trailing '/'
-  std::vector<WildcardMask> Masks;
-  bool Subfolders = true;
-  std::uint16_t MinLevel = 0;
-  std::uint16_t MaxLevel = 0;
-
-  void addMask(const QString& text) {
-    const std::u32string folded = foldString(text);
-    for (const WildcardMask& m : Masks)
-      if (foldString(m.text()) == folded) return;
-    Masks.emplace_back(text);
-  }
-};
-
-struct TTargetSearch {
-  std::vector<TTargetFolder> Targets;
-  std::vector<ExcludedMask> Excluded;
-  bool ExcludedNeedsDevice = false;
-  TAttributeCriteria Attribute;
-  TDateTimeCriteria TimeStamp;
-  TSizeCriteria Size;
-  ContentMatcher Content;
-  std::uint32_t AttributesToRead = 0;
-
-  explicit TTargetSearch(const TSearchCriteria& c) : Attribute(c.Attribute), TimeStamp(c.TimeStamp), Size(c.Size) {
-    const TFileCriteria& f = c.Files;
-    auto addTarget = [&](QString folderText, const QStringList& masks) {
-      bool subfolders = f.Subfolders;
-      if (folderText.startsWith('<') || folderText.startsWith('>')) {
-        subfolders = folderText.startsWith('>');
-        folderText.remove(0, 1);
-      }
-      if (folderText.isEmpty()) return;
-      const QString folder = DirectoryWalker::folderPath(folderText);
-      TTargetFolder* target = nullptr;
-      for (TTargetFolder& t : Targets)
-        if (t.Folder == folder) target = &t;
-      if (!target) {
-        Targets.push_back({folder, {}, subfolders, f.MinLevel, f.MaxLevel});
-        target = &Targets.back();
-      }
-      target->Subfolders = subfolders;
-      for (const QString& m : masks) target->addMask(m);
-    };
-    for (const QString& raw : f.Included) {
-      QString item = trimmed(raw);
-      if (item.isEmpty()) continue;
-      QString prefix;
-      if (item.startsWith('<') || item.startsWith('>')) {
-        prefix = item.left(1);
-        item.remove(0, 1);
-      }
-      const qsizetype slash = item.lastIndexOf('/');
-      const QString folder = slash < 0 ? QStringLiteral(".") : item.left(slash + 1);
-      const QString mask = item.mid(slash + 1);
-      addTarget(prefix + folder, mask.isEmpty() ? QStringList{} : QStringList{mask});
-    }
-    const QStringList masks = splitMaskList(f.FileName);
-    for (const QString& location : splitLocationList(f.Location)) addTarget(location, masks);
-    for (const QString& raw : f.Excluded) {
-      const QString item = trimmed(raw);
-      if (item.isEmpty()) continue;
-      Excluded.push_back(ExcludedMask::parse(item));
-      ExcludedNeedsDevice = ExcludedNeedsDevice || Excluded.back().drive == ExcludedMask::Drive::Volume;
-    }
-    Attribute.Attributes &= kAttributeBits;
-    if (!c.Content.Phrase.isEmpty()) {
-      Content = ContentMatcher(c.Content.Phrase, c.Content.IgnoreCase, c.Content.WholeWord);
-      Attribute.Attributes &= ~std::uint32_t(ffDirectory);  // folders never match a content search
-    }
-    // Only bits that can make an entry fail need to be read.
-    AttributesToRead = Attribute.ExactMatch ? kAttributeBits : (kAttributeBits & ~Attribute.Attributes);
-  }
-
-  bool needsTimes() const {
-    const TDateTimeCriteria& t = TimeStamp;
-    return t.CreatedBefore != 0 || t.CreatedAfter != 0 || t.ModifiedBefore != 0 || t.ModifiedAfter != 0 ||
-           t.AccessedBefore != 0 || t.AccessedAfter != 0;
-  }
-};
 
 TFindFile::TFindFile(QObject* parent) : QObject(parent) {
   static const int registered = qRegisterMetaType<TFileInfo>() + qRegisterMetaType<QList<TFileInfo>>();
@@ -461,29 +303,13 @@ void TFindFile::run() {
       // Attributes: with ExactMatch all five must equal the set; otherwise every set one
       // must be in it.
       std::uint32_t bits = attributes.read(e, s.AttributesToRead);
-      const std::uint32_t considered = s.AttributesToRead | ffDirectory;
-      if (s.Attribute.ExactMatch ? (bits != s.Attribute.Attributes) : ((bits & considered & ~s.Attribute.Attributes) != 0))
-        return true;
+      if (!s.attributesPass(bits)) return true;
       if (!s.Content.isEmpty() && !e.isFile()) return true;  // only regular files have contents to read
       const bool isFolder = e.isFolder();
-      if (s.Size.Min != 0 || s.Size.Max != 0) {
-        const std::uint64_t size = isFolder ? 0 : std::uint64_t(std::max<std::int64_t>(0, e.size()));
-        if (s.Size.Min != 0 && size < s.Size.Min) return true;
-        if (s.Size.Max != 0 && size > s.Size.Max) return true;
-      }
+      if (s.needsSize() && !s.sizePass(isFolder, e.size())) return true;
       if (s.needsTimes()) {
         const platform::EntryStat& st = e.stat();
-        if (!st.ok) return true;
-        const TDateTimeCriteria& t = s.TimeStamp;
-        if ((t.CreatedBefore != 0 || t.CreatedAfter != 0) &&
-            !timeWithin(localNumber(st.createdNs()), t.CreatedBefore, t.CreatedAfter))
-          return true;
-        if ((t.ModifiedBefore != 0 || t.ModifiedAfter != 0) &&
-            !timeWithin(localNumber(st.lastWriteNs), t.ModifiedBefore, t.ModifiedAfter))
-          return true;
-        if ((t.AccessedBefore != 0 || t.AccessedAfter != 0) &&
-            !timeWithin(localNumber(st.lastAccessNs), t.AccessedBefore, t.AccessedAfter))
-          return true;
+        if (!st.ok || !s.timesPass(st.createdNs(), st.lastWriteNs, st.lastAccessNs)) return true;
       }
       if (!s.Excluded.empty()) {
         if (s.ExcludedNeedsDevice && deviceFolder != e.folder()) {

@@ -87,6 +87,11 @@ WildcardMask::WildcardMask(const QString& mask) : m_text(mask) {
   if (m_ascii) {
     m_asciiMask.assign(m_full.begin(), m_full.end());
     m_asciiCore.assign(m_mask.begin(), m_mask.end());
+    // The common "*TEXT*" (a name typed into a search as you type) is a plain
+    // search for TEXT.
+    if (m_tail == Tail::None && m_asciiMask.size() > 2 && m_asciiMask.front() == '*' && m_asciiMask.back() == '*' &&
+        m_asciiMask.find_first_of("*?", 1) == m_asciiMask.size() - 1)
+      m_infix = m_asciiMask.substr(1, m_asciiMask.size() - 2);
   }
 }
 
@@ -125,6 +130,17 @@ bool WildcardMask::matches(const char* utf8, std::size_t length) const {
   if (m_ascii) {
     bool asciiName = true;
     for (std::size_t i = 0; i < length && asciiName; ++i) asciiName = static_cast<unsigned char>(utf8[i]) < 0x80;
+    if (asciiName && !m_infix.empty()) {
+      const std::size_t n = m_infix.size();
+      const char first = m_infix[0];
+      for (std::size_t i = 0; i + n <= length; ++i) {
+        if (asciiFold(utf8[i]) != first) continue;
+        std::size_t k = 1;
+        while (k < n && asciiFold(utf8[i + k]) == m_infix[k]) ++k;
+        if (k == n) return true;
+      }
+      return false;
+    }
     if (asciiName) return matchAscii(utf8, length);
   }
   thread_local std::u32string folded;

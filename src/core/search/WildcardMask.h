@@ -41,6 +41,7 @@ private:
   std::u32string m_full;   // folded whole mask
   std::string m_asciiMask; // folded whole mask when it is pure ASCII
   std::string m_asciiCore; // m_mask when pure ASCII
+  std::string m_infix;     // "*TEXT*" with TEXT free of wildcards (pure ASCII): TEXT, folded
   bool m_ascii = false;
   bool m_all = false;
   Tail m_tail = Tail::None;

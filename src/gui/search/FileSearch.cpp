@@ -1,6 +1,7 @@
 #include "gui/search/FileSearch.h"
 
 #include "core/common/FileHelpers.h"
+#include "core/platform/SpecialFolders.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
 #include "gui/common/GuiHelpers.h"
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSocketNotifier>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,6 +32,15 @@ using common::PanelKit;
 namespace {
 constexpr char kContext[] = "TFileSearch";
 constexpr int kProgressInterval = 100;  // ms between status updates while searching
+constexpr int kEventDelay = 300;        // ms a change seen by a watch waits before the typed query runs again
+
+// Names typed without "*" or "?" are looked for anywhere in a name.
+QString typedMasks(const QString& text) {
+  QStringList masks;
+  for (const QString& m : splitMaskList(text))
+    masks << (m.contains('*') || m.contains('?') ? m : QStringLiteral("*") + m + QStringLiteral("*"));
+  return masks.isEmpty() ? QStringLiteral("*") : masks.join(';');
+}
 
 QGridLayout* columnGrid(QWidget* w) {
   auto* g = new QGridLayout(w);
@@ -75,10 +86,57 @@ TFileSearch::TFileSearch(QWidget* parent) : QWidget(parent), m_kit(m_captions, k
   connect(&m_engine, &TFindFile::searchFinished, this, &TFileSearch::searchFinished);
   m_progress.setInterval(kProgressInterval);
   connect(&m_progress, &QTimer::timeout, this, &TFileSearch::showProgress);
+
+  m_typing.setSingleShot(true);
+  connect(&m_typing, &QTimer::timeout, this, &TFileSearch::searchAsYouType);
+  const auto typed = [this] {
+    if (c.instant->isChecked()) m_typing.start(0);
+  };
+  connect(c.fileName, &QLineEdit::textChanged, this, typed);
+  connect(c.recursive, &QCheckBox::toggled, this, typed);
+  connect(c.location, &QLineEdit::textChanged, this, [this, typed] {
+    showCatalogState();
+    typed();
+  });
+  connect(c.instant, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) {
+      loadCatalog();
+      m_typing.start(0);
+      m_catalogClock.start();
+    } else if (!m_building) {
+      m_catalogClock.stop();
+    }
+    showCatalogState();
+  });
+  connect(c.buildCatalog, &QPushButton::clicked, this, [this] {
+    if (m_building) m_catalogCancel = true;
+    else buildCatalog();
+  });
+  m_catalogClock.setInterval(1000);
+  connect(&m_catalogClock, &QTimer::timeout, this, &TFileSearch::showCatalogState);
   applyLanguage();
 }
 
-TFileSearch::~TFileSearch() { m_engine.Abort(); }
+TFileSearch::~TFileSearch() {
+  m_engine.Abort();
+  stopCatalogWork();
+}
+
+void TFileSearch::stopCatalogWork() {
+  m_queryCancel = true;
+  if (m_queryWorker) {
+    m_queryWorker->wait();
+    delete m_queryWorker;
+    m_queryWorker = nullptr;
+  }
+  m_catalogQueryBusy = false;
+  m_catalogCancel = true;
+  if (m_catalogWorker) {
+    m_catalogWorker->wait();
+    delete m_catalogWorker;
+    m_catalogWorker = nullptr;
+  }
+}
 
 // ---------------------------------------------------------------- building
 
@@ -111,8 +169,22 @@ QWidget* TFileSearch::buildNameColumn() {
   c.recursive = new QCheckBox(box);
   m_kit.caption(c.recursive, "Search Directories Recursive");
   g->addWidget(c.recursive, 6, 0, 1, 3);
-  g->setRowStretch(7, 1);
-  g->addWidget(buildButtons(), 8, 0, 1, 3);
+  c.instant = new QCheckBox(box);
+  c.instant->setObjectName(QStringLiteral("CheckInstant"));
+  m_kit.caption(c.instant, "Search As You Type From The Catalog");
+  m_kit.hint(c.instant, "Names are looked up in the catalog of the location while they are typed");
+  g->addWidget(c.instant, 7, 0, 1, 3);
+  c.buildCatalog = new QPushButton(box);
+  c.buildCatalog->setObjectName(QStringLiteral("ButtonBuildCatalog"));
+  m_kit.caption(c.buildCatalog, "Build Catalog");
+  m_kit.hint(c.buildCatalog, "Reads every name below the location (the home folder for \"/\") into the catalog");
+  g->addWidget(c.buildCatalog, 8, 0, 1, 1, Qt::AlignLeft);
+  c.catalogState = new QLabel(box);
+  c.catalogState->setObjectName(QStringLiteral("LabelCatalogState"));
+  c.catalogState->setWordWrap(true);
+  g->addWidget(c.catalogState, 9, 0, 1, 3);
+  g->setRowStretch(10, 1);
+  g->addWidget(buildButtons(), 11, 0, 1, 3);
   g->setColumnStretch(0, 1);
   return box;
 }
@@ -229,7 +301,11 @@ QWidget* TFileSearch::buildButtons() {
   return w;
 }
 
-void TFileSearch::applyLanguage() { m_captions.apply(); }
+void TFileSearch::applyLanguage() {
+  m_captions.apply();
+  if (m_building) c.buildCatalog->setText(tr2("Stop Building"));
+  showCatalogState();
+}
 
 // ---------------------------------------------------------------- operations
 
@@ -271,6 +347,12 @@ SearchFormValues TFileSearch::formValues() const {
 }
 
 void TFileSearch::StartSearch() {
+  if (m_catalogQueryBusy) return;
+  const TSearchCriteria criteria = criteriaFromForm(formValues());
+  if (c.instant->isChecked() && catalogCovers(criteria) && !m_engine.Busy()) {
+    runCatalogSearch(criteria);
+    return;
+  }
   c.find->setEnabled(false);
   c.marquee->setVisible(true);
   c.marquee->setActive(true);
@@ -281,6 +363,7 @@ void TFileSearch::StartSearch() {
 }
 
 void TFileSearch::StopSearch() {
+  if (m_catalogQueryBusy) m_queryCancel = true;
   if (m_engine.Busy()) m_engine.Abort();
 }
 
@@ -325,6 +408,254 @@ void TFileSearch::searchFinished(bool aborted) {
   c.find->setEnabled(true);
   c.marquee->setActive(false);
   c.marquee->setVisible(false);
+  emit OnSearchFinished(aborted);
+}
+
+// ---------------------------------------------------------------- catalog
+
+bool TFileSearch::catalogCovers(const TSearchCriteria& criteria) const {
+  return m_catalog && !m_catalogQueryBusy && m_catalog->covers(criteria);
+}
+
+void TFileSearch::loadCatalog() {
+  if (m_catalog || m_catalogWorker) return;
+  m_catalogCancel = false;
+  m_catalogProblem.clear();
+  auto result = std::make_shared<std::pair<std::unique_ptr<Catalog>, QString>>();
+  m_catalogWorker = QThread::create([result] {
+    auto catalog = std::make_unique<Catalog>();
+    QString why;
+    const Catalog::LoadState state = Catalog::load(Catalog::defaultPath(), *catalog, &why);
+    if (state == Catalog::LoadState::Loaded) {
+      catalog->watch();
+      result->first = std::move(catalog);
+    } else if (state == Catalog::LoadState::Refused) {
+      result->second = why;
+    }
+  });
+  connect(m_catalogWorker, &QThread::finished, this, [this, result] {
+    const QString problem =
+        result->second.isEmpty() ? QString() : tr2("The saved catalog was refused (%1); build it again.").arg(result->second);
+    catalogReady(std::move(result->first), problem);
+  }, Qt::QueuedConnection);
+  m_catalogWorker->start(QThread::LowPriority);
+  showCatalogState();
+}
+
+void TFileSearch::buildCatalog() {
+  if (m_catalogWorker) return;
+  QString root = c.location->text();
+  if (root.isEmpty() || root == QStringLiteral("/"))
+    root = platform::specialFolderPath(platform::SpecialFolder::Home);
+  m_catalogCancel = false;
+  m_catalogProgress.folders = 0;
+  m_catalogProgress.entries = 0;
+  m_catalogProblem.clear();
+  m_building = true;
+  c.buildCatalog->setText(tr2("Stop Building"));
+  struct Outcome {
+    std::unique_ptr<Catalog> catalog;
+    bool stopped = false;
+    QString unreadable;
+    QString notSaved;
+  };
+  auto result = std::make_shared<Outcome>();
+  m_catalogWorker = QThread::create([this, root, result] {
+    auto catalog = std::make_unique<Catalog>();
+    QStringList errors;
+    if (!catalog->build({root}, &m_catalogCancel, &m_catalogProgress, &errors)) {
+      result->stopped = m_catalogCancel.load();
+      result->unreadable = errors.value(0);
+      return;
+    }
+    const platform::OpResult saved = catalog->save(Catalog::defaultPath());
+    if (!saved.ok) result->notSaved = saved.error;
+    catalog->watch();
+    result->catalog = std::move(catalog);
+  });
+  connect(m_catalogWorker, &QThread::finished, this, [this, result] {
+    QString problem;
+    if (result->stopped) problem = tr2("Building the catalog was stopped.");
+    else if (!result->catalog) problem = tr2("The location could not be read: %1").arg(result->unreadable);
+    else if (!result->notSaved.isEmpty()) problem = tr2("The catalog could not be saved: %1").arg(result->notSaved);
+    catalogReady(std::move(result->catalog), problem);
+  }, Qt::QueuedConnection);
+  m_catalogWorker->start(QThread::LowPriority);
+  m_catalogClock.start(200);
+  showCatalogState();
+}
+
+void TFileSearch::catalogReady(std::unique_ptr<Catalog> catalog, const QString& problem) {
+  if (m_catalogWorker) {
+    m_catalogWorker->wait();
+    delete m_catalogWorker;
+    m_catalogWorker = nullptr;
+  }
+  const bool built = m_building;
+  m_building = false;
+  c.buildCatalog->setText(tr2("Build Catalog"));
+  m_catalogProblem = problem;
+  const bool arrived = catalog != nullptr;
+  if (catalog) {
+    if (m_catalogQueryBusy) {
+      m_queryCancel = true;
+      if (m_queryWorker) m_queryWorker->wait();
+    }
+    delete m_watchNotifier;
+    m_watchNotifier = nullptr;
+    m_catalog = std::move(catalog);
+    if (m_catalog->watchDescriptor() >= 0) {
+      m_watchNotifier = new QSocketNotifier(qintptr(m_catalog->watchDescriptor()), QSocketNotifier::Read, this);
+      connect(m_watchNotifier, &QSocketNotifier::activated, this, &TFileSearch::catalogEvents);
+    }
+  }
+  m_catalogClock.setInterval(1000);
+  if (!c.instant->isChecked()) m_catalogClock.stop();
+  // A catalog just built is used at once.
+  if (built && arrived) c.instant->setChecked(true);
+  if (c.instant->isChecked()) m_typing.start(0);
+  showCatalogState();
+}
+
+void TFileSearch::catalogEvents() {
+  if (!m_catalog || m_catalogQueryBusy) return;
+  m_catalog->takeEvents();
+  if (c.instant->isChecked() && !m_typing.isActive()) m_typing.start(kEventDelay);
+}
+
+void TFileSearch::showCatalogState() {
+  if (!c.catalogState) return;
+  const QLocale locale(language() == app::lgGerman ? QLocale::German : QLocale::English);
+  QString text;
+  if (m_building) {
+    text = tr2("Building the catalog: %1 folders, %2 names")
+               .arg(locale.toString(qulonglong(m_catalogProgress.folders.load())))
+               .arg(locale.toString(qulonglong(m_catalogProgress.entries.load())));
+  } else if (m_catalogWorker) {
+    text = tr2("Reading the catalog...");
+  } else if (!m_catalogProblem.isEmpty()) {
+    text = m_catalogProblem;
+  } else if (!m_catalog) {
+    text = c.instant->isChecked() ? tr2("No catalog yet: build one of the location.") : QString();
+  } else if (!m_catalog->covers(c.location->text())) {
+    text = tr2("The catalog does not hold this location: build one of it.");
+  } else {
+    const qint64 age = (QDateTime::currentMSecsSinceEpoch() - m_catalog->currentAtNs() / 1000000) / 1000;
+    const QString names = locale.toString(qulonglong(m_catalog->entryCount()));
+    if (age < 2) {
+      text = tr2("Catalog: %1 names, current").arg(names);
+    } else {
+      const QString ago = age < 120      ? tr2("%1 s").arg(age)
+                          : age < 7200   ? tr2("%1 min").arg(age / 60)
+                          : age < 172800 ? tr2("%1 h").arg(age / 3600)
+                                         : tr2("%1 d").arg(age / 86400);
+      text = tr2("Catalog: %1 names, checked %2 ago").arg(names, ago);
+    }
+  }
+  c.catalogState->setText(text);
+}
+
+void TFileSearch::searchAsYouType() {
+  if (!c.instant->isChecked() || !m_catalog || m_catalogQueryBusy || m_engine.Busy()) return;
+  TSearchCriteria criteria = criteriaFromForm(formValues());
+  // Contained text is read from the files: Find does that on a worker.
+  if (!criteria.Content.Phrase.isEmpty()) return;
+  criteria.Files.FileName = typedMasks(criteria.Files.FileName);
+  if (!m_catalog->covers(criteria)) {
+    showCatalogState();
+    return;
+  }
+  QElapsedTimer timer;
+  timer.start();
+  if (m_results) m_results->clearResults();
+  std::atomic<bool> full{false};
+  CatalogQueryOptions options;
+  options.attributes = false;  // the list shows name, folder, size and date
+  options.cancel = &full;
+  int count = 0;
+  QList<TFileInfo> batch;
+  m_catalog->query(criteria, [&](TFileInfo&& info) {
+    if (count >= kTypedResultLimit) {
+      full = true;
+      return;
+    }
+    ++count;
+    batch.push_back(std::move(info));
+    if (batch.size() >= 1024 && m_results) {
+      m_results->addFound(batch);
+      batch.clear();
+    }
+  }, options);
+  if (m_results) {
+    if (!batch.isEmpty()) m_results->addFound(batch);
+    m_results->commitResults();
+    const QString ms = QString::number(timer.elapsed());
+    m_results->setStatusText(full ? tr2("The first %1 names found in the catalog - %2 ms; Find shows all")
+                                        .arg(count)
+                                        .arg(ms)
+                                  : tr2("%1 name(s) found in the catalog - %2 ms").arg(count).arg(ms));
+  }
+  showCatalogState();
+}
+
+void TFileSearch::runCatalogSearch(const TSearchCriteria& criteria) {
+  c.find->setEnabled(false);
+  c.marquee->setVisible(true);
+  c.marquee->setActive(true);
+  c.stop->setEnabled(true);
+  if (m_results) m_results->clearResults();
+  m_catalogQueryBusy = true;
+  m_queryCancel = false;
+  if (m_watchNotifier) m_watchNotifier->setEnabled(false);
+  m_started.start();
+  auto folders = std::make_shared<std::pair<std::uint64_t, bool>>(0, false);
+  Catalog* catalog = m_catalog.get();
+  m_queryWorker = QThread::create([this, catalog, criteria, folders] {
+    QList<TFileInfo> batch;
+    const auto hand = [&] {
+      if (batch.isEmpty()) return;
+      QMetaObject::invokeMethod(this, [this, b = std::move(batch)] {
+        if (m_results) m_results->addFound(b);
+      }, Qt::QueuedConnection);
+      batch = {};
+    };
+    CatalogQueryOptions options;
+    options.attributes = false;
+    options.cancel = &m_queryCancel;
+    CatalogQueryStats stats;
+    const CatalogQueryResult r = catalog->query(criteria, [&](TFileInfo&& info) {
+      batch.push_back(std::move(info));
+      if (batch.size() >= 256) hand();
+    }, options, &stats);
+    hand();
+    folders->first = stats.foldersVisited;
+    folders->second = r == CatalogQueryResult::Cancelled;
+  });
+  connect(m_queryWorker, &QThread::finished, this, [this, folders] { catalogSearchFinished(folders->second, folders->first); },
+          Qt::QueuedConnection);
+  m_queryWorker->start();
+}
+
+void TFileSearch::catalogSearchFinished(bool aborted, std::uint64_t folders) {
+  if (m_queryWorker) {
+    m_queryWorker->wait();
+    delete m_queryWorker;
+    m_queryWorker = nullptr;
+  }
+  const double seconds = double(m_started.isValid() ? m_started.elapsed() : 0) / 1000.0;
+  if (m_results) {
+    m_results->commitResults();
+    m_results->setStatusText(finishedText(folders, m_results->resultCount(), seconds, aborted) + QStringLiteral(" (") +
+                             tr2("from the catalog") + QLatin1Char(')'));
+    m_results->focusFirstResult();
+  }
+  m_catalogQueryBusy = false;
+  if (m_watchNotifier) m_watchNotifier->setEnabled(true);
+  c.stop->setEnabled(false);
+  c.find->setEnabled(true);
+  c.marquee->setActive(false);
+  c.marquee->setVisible(false);
+  showCatalogState();
   emit OnSearchFinished(aborted);
 }
 

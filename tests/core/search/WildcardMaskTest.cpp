@@ -77,3 +77,13 @@ TEST(DateTimeNumbers, WholeDaysSinceTheEpochAndFractions) {
   const QDateTime t(QDate(2024, 3, 1), QTime(18, 30));
   EXPECT_EQ(dateTimeFromNumber(dateTimeNumber(t)), t);
 }
+
+// "*TEXT*" is looked for as plain text in ASCII names; other names keep the full rules.
+INSTANTIATE_TEST_SUITE_P(
+    TextAnywhere, WildcardMaskCases,
+    ::testing::Values(MaskCase{"*ab*", "xABy", true}, MaskCase{"*ab*", "ab", true}, MaskCase{"*ab*", "a", false},
+                      MaskCase{"*ab*", "aab", true}, MaskCase{"*ab*", "a-b", false},
+                      MaskCase{"*a.b*", "xA.By", true}, MaskCase{"*.tx*", "notes.TXT", true},
+                      MaskCase{"*ab*", "\xc3\x84rger-AB.txt", true}, MaskCase{"*k*", "\xe2\x84\xaa", true},
+                      MaskCase{"*ab*", "\xc3\x84rger.txt", false}, MaskCase{"*a?*", "xa", false},
+                      MaskCase{"*a?*", "xab", true}));
