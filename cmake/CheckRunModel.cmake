@@ -29,7 +29,7 @@ set(own_files
   core/common/OperationLog.cpp
   core/common/Journal.cpp
   core/common/TextFile.cpp
-  gui/app/ThumbnailCache.cpp)
+  gui/explorer/ThumbnailCache.cpp)
 
 # Places that still change files in a loop of their own; each leaves this
 # list when it runs through executeRun. The list only shrinks.

@@ -365,12 +365,8 @@ Sollen sie ebenfalls entfernt werden?</translation>
         <translation>Markiert: </translation>
     </message>
     <message>
-        <source>Not shown: %1</source>
-        <translation>Nicht angezeigt: %1</translation>
-    </message>
-    <message>
-        <source>Entries whose names are not valid UTF-8 cannot be shown in this list. vantorim-cli handles them.</source>
-        <translation>Einträge, deren Namen kein gültiges UTF-8 sind, können in dieser Liste nicht angezeigt werden. vantorim-cli verarbeitet sie.</translation>
+        <source>Folder</source>
+        <translation>Ordner</translation>
     </message>
     <message>
         <source>The item could not be renamed:</source>

@@ -1,14 +1,15 @@
-#include "gui/app/ExplorerPane.h"
-#include "gui/app/ExplorerPaneSupport.h"
+#include "gui/explorer/ExplorerPane.h"
+#include "gui/explorer/ExplorerPaneSupport.h"
 
 #include "core/app/ExplorerRules.h"
 #include "core/fileops/ExplorerChanges.h"
+#include "core/fileops/FolderListing.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/Volumes.h"
-#include "gui/app/ThumbnailCache.h"
+#include "gui/explorer/ThumbnailCache.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/LangText.h"
@@ -57,6 +58,7 @@ void ExplorerPane::createFolderIn(const QString& folder) {
   if (!checkNewName(name)) return;
   if (!fileops::createFolder(folder, name).ok())
     common::LangMessageDlg(tr2("The folder could not be created."), common::mtError, {common::mbOK}, m_language);
+  m_treeModel->refresh(folder);
 }
 
 void ExplorerPane::reportRenameFailure(const QString& why) const {
@@ -76,8 +78,8 @@ QMimeData* makeFileMimeData(const QStringList& paths, bool cut) {
   QList<QUrl> urls;
   QByteArray gnome = cut ? "cut" : "copy";
   for (const QString& p : paths) {
-    urls << QUrl::fromLocalFile(p);
-    gnome += '\n' + QUrl::fromLocalFile(p).toEncoded();
+    urls << explorer::fileUrl(p);
+    gnome += '\n' + explorer::fileUrl(p).toEncoded();
   }
   data->setUrls(urls);
   data->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
@@ -90,7 +92,7 @@ void ExplorerPane::copyToClipboard(bool cut) { copyToClipboard(selectedPaths(), 
 void ExplorerPane::copyToClipboard(const QStringList& paths, bool cut) {
   if (paths.isEmpty()) return;
   QApplication::clipboard()->setMimeData(makeFileMimeData(paths, cut));
-  m_proxy->setCutPaths(cut ? paths : QStringList());
+  m_model->setCutPaths(cut ? paths : QStringList());
 }
 
 void ExplorerPane::pasteFromClipboard() {
@@ -98,20 +100,13 @@ void ExplorerPane::pasteFromClipboard() {
   if (!data || !data->hasUrls()) return;
   const bool cut = data->data(QStringLiteral("application/x-kde-cutselection")).startsWith('1') ||
                    data->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("cut");
-  transferInto(localPaths(data), m_folder, cut);
+  transferInto(explorer::localPaths(data), m_folder, cut);
   if (cut) {
     QApplication::clipboard()->clear();
-    m_proxy->setCutPaths({});
+    m_model->setCutPaths({});
   }
 }
 
-QStringList ExplorerPane::localPaths(const QMimeData* data) {
-  QStringList out;
-  if (!data) return out;
-  for (const QUrl& u : data->urls())
-    if (u.isLocalFile()) out << u.toLocalFile();
-  return out;
-}
 
 namespace {
 
@@ -128,13 +123,17 @@ QStringList failureLines(const fileops::ExplorerRunResult& r) {
 
 void ExplorerPane::transferInto(const QStringList& sources, const QString& folder, bool move) {
   const QStringList failures = failureLines(fileops::transferInto(sources, folder, move));
+  // The tree follows: the target, and the sources' folders when they were moved.
+  m_treeModel->refresh(folder);
+  if (move)
+    for (const QString& source : sources) m_treeModel->refresh(source.left(std::max<qsizetype>(1, source.lastIndexOf('/'))));
   if (!failures.isEmpty())
     common::LangMessageDlg(common::translateSystemReasons(failures.join('\n'), m_language), common::mtError,
                            {common::mbOK}, m_language);
 }
 
 bool ExplorerPane::dropInto(const QMimeData* data, const QString& folder, Qt::KeyboardModifiers modifiers) {
-  const QStringList sources = localPaths(data);
+  const QStringList sources = explorer::localPaths(data);
   if (sources.isEmpty() || folder.isEmpty()) return false;
   bool move = false;
   if (modifiers & Qt::ShiftModifier) {
@@ -156,12 +155,13 @@ void ExplorerPane::deleteToTrash() { trashPaths(selectedPaths()); }
 void ExplorerPane::trashPaths(const QStringList& paths) {
   if (paths.isEmpty()) return;
   const QString question = paths.size() == 1
-                               ? tr2("Do you want to move \"%1\" to the trash?").arg(QFileInfo(paths[0]).fileName())
+                               ? tr2("Do you want to move \"%1\" to the trash?").arg(fileops::escapedName(paths[0].mid(paths[0].lastIndexOf('/') + 1)))
                                : tr2("Do you want to move these %1 items to the trash?").arg(paths.size());
   if (common::LangMessageDlg(question, common::mtConfirmation, {common::mbYes, common::mbNo}, m_language) !=
       common::mrYes)
     return;
   const QStringList failures = failureLines(fileops::trashItems(paths));
+  for (const QString& path : paths) m_treeModel->refresh(path.left(std::max<qsizetype>(1, path.lastIndexOf('/'))));
   if (!failures.isEmpty())
     common::LangMessageDlg(common::translateSystemReasons(failures.join('\n'), m_language), common::mtError,
                            {common::mbOK}, m_language);
