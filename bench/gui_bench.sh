@@ -10,5 +10,5 @@ build_gui_bench() {
     "$source" -o "$build/bench/$name" \
     "$build/src/gui/libvantorim_gui.a" "$build/src/core/libvantorim_core.a" \
     -lQt6Charts -lQt6PdfWidgets -lQt6Pdf -lQt6MultimediaWidgets -lQt6Multimedia -lQt6Network \
-    -lQt6OpenGLWidgets -lQt6OpenGL -lQt6Widgets -lQt6Gui -lQt6Core -lxxhash
+    -lQt6OpenGLWidgets -lQt6OpenGL -lQt6Widgets -lQt6Gui -lQt6Core -lxxhash -ljpeg -lsqlite3
 }

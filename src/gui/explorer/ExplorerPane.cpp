@@ -675,17 +675,39 @@ QItemSelection ExplorerPane::rowSelection(std::vector<int> rows) const {
   return sel;
 }
 
+std::vector<std::pair<int, int>> ExplorerPane::markedRanges() const {
+  // A row counts as marked when any of its cells is selected; overlapping and
+  // neighbouring ranges are joined.
+  std::vector<std::pair<int, int>> ranges;
+  for (const QItemSelectionRange& r : m_selection->selection())
+    if (!r.parent().isValid()) ranges.emplace_back(r.top(), std::min(r.bottom(), m_model->rows() - 1));
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<int, int>> joined;
+  for (const auto& r : ranges) {
+    if (r.first > r.second) continue;
+    if (!joined.empty() && r.first <= joined.back().second + 1) joined.back().second = std::max(joined.back().second, r.second);
+    else joined.push_back(r);
+  }
+  return joined;
+}
+
 QList<MarkedItem> ExplorerPane::markedItems() const {
   if (m_pausedMarks) return *m_pausedMarks;
   if (m_markCache && m_markCacheFolder == m_folder) return *m_markCache;
-  const QModelIndexList rows = markedRows();
   QList<MarkedItem> items;
-  items.reserve(rows.size());
-  for (const QModelIndex& i : rows) {
-    // Marked rows are children of the shown folder: its path and the name are
-    // the item's path, without the model's walk up the parents for each row.
-    const QString name = m_model->fileName(i.row());
-    items.append({m_folder + name, app::countsAsFile(m_model->isDir(i.row()), name)});
+  // Marked rows are children of the shown folder: its path and the name's
+  // bytes make the item's path, decoded once.
+  QByteArray path = platform::nativePath(m_folder);
+  const qsizetype base = path.size();
+  for (const auto& [top, bottom] : markedRanges()) {
+    items.reserve(items.size() + (bottom - top + 1));
+    for (int row = top; row <= bottom; ++row) {
+      path.truncate(base);
+      path.append(m_model->nameBytes(row));
+      const bool folder = m_model->isDir(row);
+      QString item = platform::pathFromNative(path);
+      items.append({item, folder ? app::countsAsFile(true, item.mid(m_folder.size())) : true});
+    }
   }
   m_markCache = items;
   m_markCacheFolder = m_folder;
@@ -820,18 +842,10 @@ int ExplorerPane::itemCount() const { return m_model->rows(); }
 void ExplorerPane::updateStatusBar() {
   if (m_updateDepth > 0) return;  // paused for a run: shown again when it ends
   // Summed over the selection's ranges, a few numbers per row, never through indexes.
-  std::vector<std::pair<int, int>> ranges;
-  for (const QItemSelectionRange& r : m_selection->selection())
-    if (!r.parent().isValid()) ranges.emplace_back(r.top(), r.bottom());
-  std::sort(ranges.begin(), ranges.end());
   qint64 size = 0, marked = 0;
-  int next = 0;  // rows below it are counted already (ranges may overlap)
-  for (const auto& [top, bottom] : ranges) {
-    const int from = std::max(top, next);
-    if (from > bottom) continue;
-    size += m_model->fileSizeSum(from, bottom);
-    marked += bottom - from + 1;
-    next = bottom + 1;
+  for (const auto& [top, bottom] : markedRanges()) {
+    size += m_model->fileSizeSum(top, bottom);
+    marked += bottom - top + 1;
   }
   m_status[0]->setText(tr2("Number: ") + QString::number(itemCount()));
   m_status[1]->setText(tr2("Marked: ") + QString::number(marked));

@@ -226,6 +226,8 @@ private:
   // Marks and scroll position kept over a re-read, taken once the folder is read.
   void applyRestore();
   QStringList selectedPaths() const;
+  // The marked rows as sorted ranges (first, last) of the shown folder, joined.
+  std::vector<std::pair<int, int>> markedRanges() const;
   // Column-0 indexes of the marked rows, in display order.
   QModelIndexList markedRows() const;
   // A selection of whole rows of the shown folder, neighbours joined into ranges.
