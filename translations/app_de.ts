@@ -369,6 +369,26 @@ Sollen sie ebenfalls entfernt werden?</translation>
         <translation>Ordner</translation>
     </message>
     <message>
+        <source>Copying ...</source>
+        <translation>Kopieren ...</translation>
+    </message>
+    <message>
+        <source>Moving ...</source>
+        <translation>Verschieben ...</translation>
+    </message>
+    <message>
+        <source>Moving to the trash ...</source>
+        <translation>In den Papierkorb verschieben ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 items were done. Undo in the history takes them back.</source>
+        <translation>Abgebrochen: %1 Elemente wurden erledigt. Rückgängig im Verlauf nimmt sie zurück.</translation>
+    </message>
+    <message>
         <source>The item could not be renamed:</source>
         <translation>Das Element konnte nicht umbenannt werden:</translation>
     </message>

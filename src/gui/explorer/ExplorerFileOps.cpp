@@ -14,6 +14,7 @@
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/LangText.h"
 #include "gui/common/SystemErrorText.h"
+#include "gui/common/WorkerRun.h"
 
 #include <QAbstractFileIconProvider>
 #include <QMimeDatabase>
@@ -121,8 +122,28 @@ QStringList failureLines(const fileops::ExplorerRunResult& r) {
 
 }  // namespace
 
+fileops::ExplorerRunResult ExplorerPane::runWithProgress(
+    const char* label, const std::function<fileops::ExplorerRunResult(const common::RunHooks&)>& work) {
+  // Off the UI thread; the dialog with its cancel button appears after 400 ms.
+  m_fileRunBusy = true;
+  common::WorkerRun worker(this, tr2(label), tr2("Cancel"));
+  common::RunHooks hooks;
+  hooks.cancel = worker.cancelFlag();
+  hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
+  fileops::ExplorerRunResult r;
+  worker.run([&] { r = work(hooks); });
+  m_fileRunBusy = false;
+  if (r.cancelled)
+    common::LangMessageDlg(tr2("Stopped: %1 items were done. Undo in the history takes them back.").arg(r.done),
+                           common::mtInformation, {common::mbOK}, m_language);
+  return r;
+}
+
 void ExplorerPane::transferInto(const QStringList& sources, const QString& folder, bool move) {
-  const QStringList failures = failureLines(fileops::transferInto(sources, folder, move));
+  if (m_fileRunBusy) return;
+  const QStringList failures = failureLines(runWithProgress(
+      move ? QT_TRANSLATE_NOOP("ExplorerPane", "Moving ...") : QT_TRANSLATE_NOOP("ExplorerPane", "Copying ..."),
+      [&](const common::RunHooks& hooks) { return fileops::transferInto(sources, folder, move, hooks); }));
   // The tree follows: the target, and the sources' folders when they were moved.
   m_treeModel->refresh(folder);
   if (move)
@@ -160,7 +181,10 @@ void ExplorerPane::trashPaths(const QStringList& paths) {
   if (common::LangMessageDlg(question, common::mtConfirmation, {common::mbYes, common::mbNo}, m_language) !=
       common::mrYes)
     return;
-  const QStringList failures = failureLines(fileops::trashItems(paths));
+  if (m_fileRunBusy) return;
+  const QStringList failures = failureLines(runWithProgress(
+      QT_TRANSLATE_NOOP("ExplorerPane", "Moving to the trash ..."),
+      [&](const common::RunHooks& hooks) { return fileops::trashItems(paths, hooks); }));
   for (const QString& path : paths) m_treeModel->refresh(path.left(std::max<qsizetype>(1, path.lastIndexOf('/'))));
   if (!failures.isEmpty())
     common::LangMessageDlg(common::translateSystemReasons(failures.join('\n'), m_language), common::mtError,

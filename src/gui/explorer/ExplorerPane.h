@@ -7,6 +7,7 @@
 
 #include "core/app/NameFilter.h"
 #include "core/app/Settings.h"
+#include "core/fileops/ExplorerChanges.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/common/ExplorerInterface.h"
 #include "gui/explorer/ExplorerListModel.h"
@@ -207,6 +208,10 @@ private:
   QString dropFolderAt(QObject* viewport, const QPoint& pos) const;
   // Moves the items to the trash after asking; failures are reported.
   void trashPaths(const QStringList& paths);
+  // Runs an explorer change on a worker thread with a progress dialog (after
+  // 400 ms) and its cancel button; says how far a cancelled run got.
+  fileops::ExplorerRunResult runWithProgress(const char* label,
+                                             const std::function<fileops::ExplorerRunResult(const common::RunHooks&)>& work);
   void reportRenameFailure(const QString& why) const;
   // The whole folder is listed: marks to restore, thumbnails, status bar.
   void onFolderLoaded(const QString& folder);
@@ -261,6 +266,7 @@ private:
   bool m_treeFollow = true;  // the tree keeps the shown folder in view
   bool m_showHidden = false;
   bool m_foldersOnly = false;
+  bool m_fileRunBusy = false;  // a copy, move or trash run is under way
   struct Restore {
     QStringList marks;
     int vscroll = 0, hscroll = 0;
