@@ -6,6 +6,7 @@
 #include "core/fileops/FolderListing.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/Attributes.h"
+#include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/Volumes.h"
@@ -212,7 +213,10 @@ ShortcutResult writeShortcut(const QString& folder, const QString& target, app::
 
 void showItemProperties(const QString& path, app::TLanguage language) {
   if (path.isEmpty()) return;
-  const QFileInfo info(path);
+  // By the path's bytes (links followed, as the list shows them).
+  const platform::EntryStat info = platform::statPathFollowingLinks(path);
+  const qsizetype slash = path.lastIndexOf('/');
+  const QString name = path.mid(slash + 1), folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
   const std::uint32_t a = platform::readAttributes(path);
   QStringList attrs;
   if (a & platform::AttrReadOnly) attrs << paneText(language, "read-only");
@@ -222,10 +226,12 @@ void showItemProperties(const QString& path, app::TLanguage language) {
   const auto line = [language](const char* label, const QString& value) {
     return paneText(language, label) + value + '\n';
   };
-  const QString text = info.fileName() + QStringLiteral("\n\n") + line("Folder: ", info.absolutePath()) +
-                       (info.isDir() ? QString() : line("Size: ", app::FormatByteSize(info.size()))) +
-                       line("Modified: ", QLocale().toString(info.lastModified(), QLocale::LongFormat)) +
-                       paneText(language, "Attributes: ") + (attrs.isEmpty() ? QStringLiteral("-") : attrs.join(", "));
+  const bool folderItem = info.ok && info.kind == platform::EntryKind::Folder;
+  const QString text =
+      fileops::escapedName(name) + QStringLiteral("\n\n") + line("Folder: ", fileops::escapedName(folder)) +
+      (folderItem ? QString() : line("Size: ", app::FormatByteSize(info.size))) +
+      line("Modified: ", QLocale().toString(platform::dateTimeFromNs(info.lastWriteNs).toLocalTime(), QLocale::LongFormat)) +
+      paneText(language, "Attributes: ") + (attrs.isEmpty() ? QStringLiteral("-") : attrs.join(", "));
   common::LangMessageDlg(text, common::mtInformation, {common::mbOK}, language);
 }
 

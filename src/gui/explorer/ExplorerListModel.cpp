@@ -131,6 +131,7 @@ void ExplorerListModel::startLoad() {
   const quint64 generation = ++m_generation;
   const QString folder = m_folder;
   const fileops::ListOrder how = m_order;
+  m_loadOrder = how;
   const std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
   // The pool is waited for in the destructor, so the model outlives the read;
   // a delivery still queued when the model goes is dropped with its event.
@@ -158,6 +159,12 @@ void ExplorerListModel::takeSnapshot(quint64 generation, fileops::ListingSnapsho
   m_attrCache.clear();
   rebuildRows();
   endResetModel();
+  if (m_complete && (m_loadOrder.column != m_order.column || m_loadOrder.descending != m_order.descending)) {
+    // Sorted otherwise while it was read: in the order asked for now.
+    const fileops::ListOrder wanted = m_order;
+    m_order = m_loadOrder;
+    sort(int(wanted.column), wanted.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  }
   if (m_complete) {
     Q_EMIT folderLoaded(m_folder);
     if (!m_changes.empty()) m_coalesce->start();

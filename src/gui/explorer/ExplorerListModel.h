@@ -124,6 +124,7 @@ private:
   mutable std::vector<int> m_rowOf;     // entry -> row, made when asked after a change
   mutable bool m_rowOfValid = false;
   fileops::ListOrder m_order;
+  fileops::ListOrder m_loadOrder;  // the order the folder is being read in
   bool m_complete = false;
   bool m_reorderReset = false;
   quint64 m_generation = 0;    // of the folder read now; older deliveries are dropped

@@ -144,7 +144,10 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   connect(m_model, &ExplorerListModel::folderGone, this, [this](const QString& folder) {
     // The shown folder was removed or moved away: its nearest parent that is left.
     QString up = folder.size() > 1 ? folder.chopped(1) : folder;
-    while (!up.isEmpty() && !QFileInfo(up).isDir()) up = up.left(std::max<qsizetype>(1, up.lastIndexOf('/')));
+    const auto isFolder = [](const QString& p) {
+      return platform::statPathFollowingLinks(p).kind == platform::EntryKind::Folder;
+    };
+    while (up.size() > 1 && !isFolder(up)) up = up.left(std::max<qsizetype>(1, up.lastIndexOf('/')));
     if (up.isEmpty() || !setRoot(up)) m_model->release();
     m_treeModel->refresh(up);
   });
@@ -608,7 +611,8 @@ bool ExplorerPane::goForward() {
 
 bool ExplorerPane::goUp() {
   if (m_folder == QLatin1String("/") || m_folder.isEmpty()) return false;
-  return setRoot(QFileInfo(m_folder.chopped(1)).dir().absolutePath());
+  const QString folder = m_folder.chopped(1);
+  return setRoot(folder.left(std::max<qsizetype>(1, folder.lastIndexOf('/'))));
 }
 
 bool ExplorerPane::handleNavigationKey(QObject* watched, const QKeyEvent* key) {
