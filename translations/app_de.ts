@@ -369,6 +369,10 @@ Sollen sie ebenfalls entfernt werden?</translation>
         <translation>Ordner</translation>
     </message>
     <message>
+        <source>The folder could not be read: %1</source>
+        <translation>Der Ordner konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
         <source>Copying ...</source>
         <translation>Kopieren ...</translation>
     </message>

@@ -92,6 +92,7 @@ void ExplorerListModel::setFolder(const QString& folder) {
   m_rows.clear();
   m_rowOfValid = false;
   m_complete = false;
+  m_loadError = 0;
   ++m_listingStamp;
   endResetModel();
   // Watched before it is read: nothing that changes meanwhile is missed.
@@ -111,6 +112,7 @@ void ExplorerListModel::release() {
   m_rows.clear();
   m_rowOfValid = false;
   m_complete = false;
+  m_loadError = 0;
   ++m_listingStamp;
   endResetModel();
 }
@@ -155,6 +157,7 @@ void ExplorerListModel::takeSnapshot(quint64 generation, fileops::ListingSnapsho
   m_listing = std::move(snapshot.listing);
   m_sorted = std::move(snapshot.order);
   m_complete = snapshot.complete;
+  m_loadError = snapshot.error;
   ++m_listingStamp;
   m_attrCache.clear();
   rebuildRows();

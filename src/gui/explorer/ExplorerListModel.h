@@ -45,6 +45,8 @@ public:
   void reload();
   const QString& folder() const { return m_folder; }
   bool loaded() const { return m_complete; }
+  // errno of the last read of the folder when it could not be read (wholly); 0 when it was.
+  int loadError() const { return m_loadError; }
 
   void setShowHidden(bool on);
   void setFoldersOnly(bool on);
@@ -126,6 +128,7 @@ private:
   fileops::ListOrder m_order;
   fileops::ListOrder m_loadOrder;  // the order the folder is being read in
   bool m_complete = false;
+  int m_loadError = 0;
   bool m_reorderReset = false;
   quint64 m_generation = 0;    // of the folder read now; older deliveries are dropped
   quint64 m_listingStamp = 0;  // raised by every change of the listing

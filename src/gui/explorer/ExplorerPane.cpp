@@ -14,6 +14,7 @@
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/LangText.h"
+#include "gui/common/SystemErrorText.h"
 #include "gui/common/WorkerRun.h"
 
 #include <QAbstractFileIconProvider>
@@ -851,7 +852,12 @@ void ExplorerPane::updateStatusBar() {
     size += m_model->fileSizeSum(top, bottom);
     marked += bottom - top + 1;
   }
-  m_status[0]->setText(tr2("Number: ") + QString::number(itemCount()));
+  QString count = tr2("Number: ") + QString::number(itemCount());
+  if (m_model->loaded() && m_model->loadError() != 0)
+    // An empty list is never passed off as an empty folder.
+    count += QStringLiteral(" - ") + common::translateSystemReasons(
+        tr2("The folder could not be read: %1").arg(platform::systemErrorText(m_model->loadError())), m_language);
+  m_status[0]->setText(count);
   m_status[1]->setText(tr2("Marked: ") + QString::number(marked));
   m_status[2]->setText(app::FormatByteSize(size, QLocale()));
 }
