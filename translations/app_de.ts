@@ -365,12 +365,32 @@ Sollen sie ebenfalls entfernt werden?</translation>
         <translation>Markiert: </translation>
     </message>
     <message>
-        <source>Not shown: %1</source>
-        <translation>Nicht angezeigt: %1</translation>
+        <source>Folder</source>
+        <translation>Ordner</translation>
     </message>
     <message>
-        <source>Entries whose names are not valid UTF-8 cannot be shown in this list. vantorim-cli handles them.</source>
-        <translation>Einträge, deren Namen kein gültiges UTF-8 sind, können in dieser Liste nicht angezeigt werden. vantorim-cli verarbeitet sie.</translation>
+        <source>The folder could not be read: %1</source>
+        <translation>Der Ordner konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Copying ...</source>
+        <translation>Kopieren ...</translation>
+    </message>
+    <message>
+        <source>Moving ...</source>
+        <translation>Verschieben ...</translation>
+    </message>
+    <message>
+        <source>Moving to the trash ...</source>
+        <translation>In den Papierkorb verschieben ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 items were done. Undo in the history takes them back.</source>
+        <translation>Abgebrochen: %1 Elemente wurden erledigt. Rückgängig im Verlauf nimmt sie zurück.</translation>
     </message>
     <message>
         <source>The item could not be renamed:</source>

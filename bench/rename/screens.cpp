@@ -1,7 +1,7 @@
 // Pictures of the rename run for the docs: the preview with a conflicting row,
 // and the progress dialog of a long run. Run by hand:
 //   screens OUT-FOLDER
-#include "gui/app/ExplorerInterface.h"
+#include "gui/common/ExplorerInterface.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/WorkerRun.h"
 #include "gui/rename/FileRename.h"

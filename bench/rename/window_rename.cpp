@@ -7,7 +7,7 @@
 
 #include "../BenchDialogs.h"
 #include "core/app/Settings.h"
-#include "gui/app/ExplorerPane.h"
+#include "gui/explorer/ExplorerPane.h"
 #include "gui/app/FormHaupt.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"

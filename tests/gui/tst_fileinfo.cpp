@@ -9,7 +9,7 @@
 #include "core/fileinfo/JpegHeader.h"
 #include "core/platform/Attributes.h"
 #include "gui/app/Application.h"
-#include "gui/app/ExplorerPane.h"
+#include "gui/explorer/ExplorerPane.h"
 #include "gui/app/FormHaupt.h"
 #include "gui/common/LangText.h"
 #include "gui/fileinfo/BitmapInfoPage.h"

@@ -16,7 +16,7 @@
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
 #include "gui/common/UpDownLong.h"
-#include "gui/app/ExplorerPane.h"
+#include "gui/explorer/ExplorerPane.h"
 #include "gui/app/FormOptionen.h"
 #include "gui/app/HistoryDialog.h"
 #include "gui/rename/FileList.h"

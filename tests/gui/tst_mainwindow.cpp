@@ -1,11 +1,11 @@
 // The main window's page rules, undo command, explorer panes and search results.
 
 #include "core/app/Settings.h"
-#include "gui/app/ExplorerDelegate.h"
-#include "gui/app/ExplorerPane.h"
+#include "gui/explorer/ExplorerDelegate.h"
+#include "gui/explorer/ExplorerPane.h"
 #include "gui/app/FormHaupt.h"
 #include "gui/app/SearchResultList.h"
-#include "gui/app/ThumbnailCache.h"
+#include "gui/explorer/ThumbnailCache.h"
 #include "gui/common/DialogService.h"
 #include "gui/folders/FolderRename.h"
 #include "gui/rename/FileRename.h"
@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QLabel>
@@ -34,6 +33,12 @@
 #include <QStandardPaths>
 #include <QToolBar>
 
+#include "core/platform/NativePath.h"
+
+#include <QProcess>
+
+#include <algorithm>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -304,29 +309,85 @@ private Q_SLOTS:
     QVERIFY(marked[0].path.endsWith("/sub"));
   }
 
-  // The list cannot show names that are not UTF-8; the status bar says how many it leaves out.
-  void entriesTheListCannotShowAreCounted() {
+  // Names that are not UTF-8 (Latin-1, a cut UTF-8 sequence) are listed with
+  // their invalid bytes shown escaped; marked, they reach the rename panel
+  // with their real bytes, which renames them, and undo brings them back.
+  void namesThatAreNotUtf8AreListedMarkedAndRenamed() {
+    QTemporaryDir dir, work;
+    writeFile(dir.filePath("a.txt"), 1);
+    const QList<QByteArray> raw = {"latin1-\xe4\xf6\xfc.txt", "broken-\xc3(.txt"};
+    for (const QByteArray& name : raw) {
+      const int fd = ::open((QFile::encodeName(dir.path()) + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      QVERIFY(fd >= 0);
+      ::close(fd);
+    }
+    const auto namesOnDisk = [&dir] {
+      QList<QByteArray> names;
+      DIR* d = ::opendir(QFile::encodeName(dir.path()).constData());
+      while (const dirent* e = d ? ::readdir(d) : nullptr)
+        if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0) names << QByteArray(e->d_name);
+      if (d) ::closedir(d);
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const QList<QByteArray> before = namesOnDisk();
+    app::AppSettings.Arbeitsverzeichnis = work.path() + '/';
+    m_window->ApplySettings();
+    ExplorerPane* pane = m_window->leftPane();
+    pane->setViewStyle(ViewStyle::Report);
+    QVERIFY(showFolder(pane, dir.path(), 3));
+    QStringList shown;
+    for (int r = 0; r < 3; ++r) shown << pane->currentView()->model()->index(r, 0).data().toString();
+    QCOMPARE(shown, QStringList({"a.txt", "broken-\\xC3(.txt", "latin1-\\xE4\\xF6\\xFC.txt"}));
+    QCOMPARE(pane->statusPanel(0)->text(), QStringLiteral("Anzahl: 3"));
+
+    m_window->pageControlHaupt()->setCurrentIndex(TFormHaupt::pgFiles);
+    m_window->pageControlFiles()->setCurrentIndex(TFormHaupt::fpRename);
+    m_window->actionMarkAll()->trigger();
+    QList<QByteArray> marked;
+    for (const MarkedItem& m : pane->markedItems()) marked << platform::nativePath(m.path).mid(QFile::encodeName(dir.path()).size() + 1);
+    std::sort(marked.begin(), marked.end());
+    QCOMPARE(marked, before);
+
+    auto* rename = dynamic_cast<rename::TFileRename*>(m_window->panel(PanelId::FileRename01)->widget());
+    QVERIFY(rename);
+    rename->controls().baseName->setText("Bild");
+    m_dialogs.answerMessage(common::mrYes);
+    m_window->actionRename()->trigger();
+    QCOMPARE(m_dialogs.unexpected, 0);
+    const QList<QByteArray> after = namesOnDisk();
+    QCOMPARE(after.size(), 3);
+    for (const QByteArray& name : after) QVERIFY2(name.startsWith("Bild"), name.constData());
+    m_window->actionUndo()->trigger();
+    QCOMPARE(namesOnDisk(), before);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->itemCount(), 3, kListingWait);
+    pane->setViewStyle(ViewStyle::List);
+  }
+
+  // Entries added, removed and renamed by another process show in the list
+  // within a second, without the folder being read again by hand.
+  void changesByOtherProcessesShowWithinASecond() {
     QTemporaryDir dir;
     writeFile(dir.filePath("a.txt"), 1);
-    const QByteArray raw = QFile::encodeName(dir.path()) + "/latin1-\xe4\xf6\xfc.txt";
-    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY(fd >= 0);
-    ::close(fd);
+    writeFile(dir.filePath("b.txt"), 1);
     ExplorerPane* pane = m_window->leftPane();
-    QVERIFY(showFolder(pane, dir.path(), 1));
-    QTRY_VERIFY_WITH_TIMEOUT(pane->leftOutPanel()->isVisibleTo(m_window.get()), kListingWait);
-    QCOMPARE(pane->leftOutPanel()->text(), QStringLiteral("Nicht angezeigt: 1"));
-    app::AppLanguage = app::lgEnglish;
-    m_window->ApplyLanguage();
-    QCOMPARE(pane->leftOutPanel()->text(), QStringLiteral("Not shown: 1"));
-    app::AppLanguage = app::lgGerman;
-    m_window->ApplyLanguage();
-
-    QTemporaryDir plain;
-    writeFile(plain.filePath("b.txt"), 1);
-    QVERIFY(showFolder(pane, plain.path(), 1));
-    QTRY_VERIFY_WITH_TIMEOUT(!pane->leftOutPanel()->isVisibleTo(m_window.get()), kListingWait);
-    ::unlink(raw.constData());  // QTemporaryDir cannot name it to remove it
+    QVERIFY(showFolder(pane, dir.path(), 2));
+    const auto names = [pane] {
+      QStringList out;
+      QAbstractItemView* view = pane->currentView();
+      for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+        out << view->model()->index(r, 0, view->rootIndex()).data().toString();
+      return out;
+    };
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    QProcess::execute(QStringLiteral("touch"), {dir.filePath("c.txt")});
+    QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList({"a.txt", "b.txt", "c.txt"}), 1000);
+    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd \"$0\" && mv a.txt \"$(printf 'd-\\344')\""), dir.path()});
+    QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList({"b.txt", "c.txt", "d-\\xE4"}), 1000);
+    QProcess::execute(QStringLiteral("rm"), {dir.filePath("b.txt")});
+    QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList({"c.txt", "d-\\xE4"}), 1000);
+    QCOMPARE(pane->statusPanel(0)->text(), QStringLiteral("Anzahl: 2"));
+    ::unlink((folder + "d-\xe4").constData());  // QTemporaryDir cannot name it to remove it
   }
 
   // Items marked with the mouse, in the list and in the report view, are what the panels get.
@@ -339,7 +400,7 @@ private Q_SLOTS:
     for (ViewStyle style : {ViewStyle::List, ViewStyle::Report}) {
       pane->setViewStyle(style);
       QAbstractItemView* view = pane->currentView();
-      // The file-system model sorts a moment after the rows arrive.
+      // The list is read and sorted on a helper thread; the rows come a moment later.
       QTRY_COMPARE_WITH_TIMEOUT(view->model()->index(0, 0, view->rootIndex()).data().toString(), QStringLiteral("a.txt"), kListingWait);
       const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
       const QModelIndex second = view->model()->index(1, 0, view->rootIndex());
@@ -450,7 +511,7 @@ private Q_SLOTS:
     QVERIFY(QFileInfo::exists(dir.filePath("c.txt")) && !QFileInfo::exists(dir.filePath("a.txt")));
 
     QAbstractItemModel* tree = pane->tree()->model();
-    const QModelIndex x = static_cast<QFileSystemModel*>(tree)->index(dir.filePath("x"));
+    const QModelIndex x = static_cast<FolderTreeModel*>(tree)->index(dir.filePath("x"));
     m_dialogs.answerMessage(common::mrOk);
     QVERIFY(!tree->setData(x, QStringLiteral("y"), Qt::EditRole));
     QVERIFY(QFileInfo(dir.filePath("x")).isDir() && QFileInfo(dir.filePath("y")).isDir());

@@ -4,7 +4,7 @@
 // names back, marked the same way.
 
 #include "core/app/Settings.h"
-#include "gui/app/ExplorerPane.h"
+#include "gui/explorer/ExplorerPane.h"
 #include "gui/app/FormHaupt.h"
 #include "gui/common/DialogService.h"
 #include "gui/rename/FileRename.h"
@@ -28,7 +28,7 @@ using namespace vantorim::gui;
 namespace {
 
 constexpr int kFiles = 300;
-constexpr int kWait = 30000;  // listings come from the file-system model's thread
+constexpr int kWait = 30000;  // listings come from the list model's helper thread
 
 QStringList markedNames(ExplorerPane* pane) {
   QStringList names;

@@ -2,11 +2,11 @@
 
 #include "core/app/ExplorerRules.h"
 #include "core/common/LogCategories.h"
+#include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileIdentity.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
 
-#include <QFileInfo>
 
 namespace vantorim::fileops {
 
@@ -130,17 +130,20 @@ ExplorerRunResult transferInto(const QStringList& sources, const QString& folder
     const QString& from = sources[item];
     const QString to = target + nameOf(from);
     if (from == to) continue;
-    const QFileInfo info(from);
+    // By the path's bytes (a link itself, not followed): names that are not UTF-8 are items like any other.
+    const platform::EntryStat info = platform::statPath(from);
+    const bool folder = info.ok && info.kind == platform::EntryKind::Folder;
+    const bool file = info.ok && info.kind == platform::EntryKind::File;
     const auto refuse = [&](const QString& why) { refused.append({from, to, why}); };
-    if (info.isDir() && !info.isSymLink() && target.startsWith(withSlash(from))) {
+    if (folder && target.startsWith(withSlash(from))) {
       refuse(QStringLiteral("a folder cannot go into itself"));
     } else if (platform::entryExists(to) || taken.contains(to)) {
       refuse(QStringLiteral("%1 exists").arg(platform::displayPath(to)));
-    } else if (!move && info.isDir() && !info.isSymLink()) {
+    } else if (!move && folder) {
       refuse(QStringLiteral("folders can only be moved"));
     } else if (!move) {
       steps << stepFor(ChangeKind::Copied, from, to, item);
-    } else if (info.isFile() && !info.isSymLink() && platform::identityOf(from).device != targetFolder.device) {
+    } else if (file && platform::identityOf(from).device != targetFolder.device) {
       // Another volume: a copy, then the original into the trash; both or neither.
       RunStep copy = stepFor(ChangeKind::Copied, from, to, item);
       copy.group = group;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -123,6 +124,14 @@ QString absolutePath(const QString& path) {
   return QDir::cleanPath(QDir::currentPath() + '/' + path);
 }
 
+QString canonicalPath(const QString& path) {
+  char* resolved = ::realpath(nativePath(path).constData(), nullptr);
+  if (!resolved) return {};
+  const QString out = pathFromNative(resolved, qsizetype(std::strlen(resolved)));
+  std::free(resolved);
+  return out;
+}
+
 EntryKind WalkEntry::targetKind() const {
   if (m_kind != EntryKind::Symlink) return m_kind;
   const EntryStat s = statAt(m_dirFd, m_rawName, true);
@@ -153,6 +162,108 @@ EntryInfo WalkEntry::info() const {
   i.depth = m_depth;
   i.stat = stat();
   return i;
+}
+
+namespace {
+
+// Kind and list columns of one entry; links are asked once more for what they lead to.
+void fillListed(int dirFd, const char* name, unsigned char type, ListedEntry& e) {
+  struct statx stx {};
+  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME;
+  if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, mask, &stx) == 0) {
+    e.statOk = true;
+    e.mode = stx.stx_mode;
+    e.size = std::int64_t(stx.stx_size);
+    e.lastWriteNs = toNs(stx.stx_mtime);
+    e.kind = kindFromMode(e.mode);
+  } else {
+    e.kind = type == DT_REG ? EntryKind::File : type == DT_DIR ? EntryKind::Folder
+           : type == DT_LNK ? EntryKind::Symlink : EntryKind::Other;
+  }
+  e.leadsToFolder = e.kind == EntryKind::Folder;
+  if (e.kind == EntryKind::Symlink) {
+    struct statx target {};
+    if (::statx(dirFd, name, AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &target) == 0)
+      e.leadsToFolder = S_ISDIR(target.stx_mode);
+  }
+}
+
+}  // namespace
+
+int listFolder(const QString& folder, const std::function<bool(ListedBatch&&)>& onBatch, std::size_t firstBatch,
+               std::size_t batchSize, const std::atomic<bool>* cancel) {
+  const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  alignas(8) char buffer[32 * 1024];
+  ListedBatch batch;
+  std::size_t wanted = std::max<std::size_t>(1, firstBatch);
+  int error = 0;
+  bool stopped = false;
+  const auto handOn = [&] {
+    if (batch.entries.empty()) return true;
+    const bool go = onBatch(std::move(batch));
+    batch = ListedBatch();
+    wanted = std::max<std::size_t>(1, batchSize);
+    return go;
+  };
+  while (!stopped) {
+    const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    for (long pos = 0; pos < n;) {
+      const auto* d = reinterpret_cast<const LinuxDirent64*>(buffer + pos);
+      pos += d->d_reclen;
+      const char* name = d->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      const std::size_t len = std::strlen(name);
+      ListedEntry e;
+      e.nameOffset = std::uint32_t(batch.names.size());
+      e.nameLength = std::uint16_t(len);
+      fillListed(fd, name, d->d_type, e);
+      batch.names.insert(batch.names.end(), name, name + len);
+      batch.entries.push_back(e);
+    }
+    if (cancel && cancel->load(std::memory_order_relaxed)) stopped = true;
+    else if (batch.entries.size() >= wanted && !handOn()) stopped = true;
+  }
+  if (!stopped) handOn();
+  ::close(fd);
+  return error;
+}
+
+bool listEntry(const QString& folder, const QByteArray& name, ListedEntry& entry) {
+  const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  entry = ListedEntry();
+  entry.nameLength = std::uint16_t(name.size());
+  fillListed(fd, name.constData(), DT_UNKNOWN, entry);
+  ::close(fd);
+  return entry.statOk;
+}
+
+std::vector<QByteArray> listSubfolders(const QString& folder) {
+  std::vector<QByteArray> out;
+  const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return out;
+  std::vector<char> names;
+  std::vector<RawEntry> entries;
+  int error = 0;
+  readFolder(fd, names, entries, error);
+  for (const RawEntry& e : entries) {
+    const char* name = names.data() + e.nameOffset;
+    bool folderLike = e.type == DT_DIR;
+    if (e.type == DT_LNK || e.type == DT_UNKNOWN) {
+      struct statx stx {};
+      folderLike = ::statx(fd, name, AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &stx) == 0 && S_ISDIR(stx.stx_mode);
+    }
+    if (folderLike) out.emplace_back(name, qsizetype(std::strlen(name)));
+  }
+  ::close(fd);
+  return out;
 }
 
 QString DirectoryWalker::folderPath(const QString& path) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vantorim::platform {
 
@@ -109,9 +110,52 @@ EntryStat statPath(const QString& path);
 // The same with links followed: the data of what the path leads to.
 EntryStat statPathFollowingLinks(const QString& path);
 
+// One entry of a folder read for a list (FolderListing): where its name's
+// bytes lie in the batch, its kind, and the status data the list's columns
+// show (of the entry itself, links not followed).
+struct ListedEntry {
+  std::uint32_t nameOffset = 0;  // into ListedBatch::names
+  std::uint16_t nameLength = 0;  // names are at most 255 bytes
+  EntryKind kind = EntryKind::Other;
+  bool leadsToFolder = false;    // a folder, or a link to one
+  bool statOk = false;
+  std::int64_t size = 0;
+  std::int64_t lastWriteNs = 0;
+  std::uint32_t mode = 0;
+};
+
+// Entries of one folder as read in one step; names as their bytes, one after the other.
+struct ListedBatch {
+  std::vector<char> names;
+  std::vector<ListedEntry> entries;
+};
+
+// Reads the entries of `folder` (not "." and "..") with getdents64 and one
+// statx per entry (type, mode, size and time only), handing them on in
+// batches: the first with about `firstBatch` entries, the others with about
+// `batchSize`. `onBatch` returning false, or `cancel`, stops the read. Returns
+// 0, or the errno of the open or of a read that broke off (the entries before
+// it were handed on).
+int listFolder(const QString& folder, const std::function<bool(ListedBatch&&)>& onBatch,
+               std::size_t firstBatch = 1000, std::size_t batchSize = 16384,
+               const std::atomic<bool>* cancel = nullptr);
+
+// The same data for one entry of a folder, by its name's bytes; false when it is gone.
+bool listEntry(const QString& folder, const QByteArray& name, ListedEntry& entry);
+
+// The names (bytes) of the subfolders of `folder` and of its links to
+// folders, for a folder tree: kinds from the directory entries, one status
+// read only for links and entries whose kind the folder does not tell.
+// Empty when the folder cannot be read.
+std::vector<QByteArray> listSubfolders(const QString& folder);
+
 // Absolute, clean form of a path (no trailing '/' except for "/"), by text alone;
 // raw name bytes are kept.
 QString absolutePath(const QString& path);
+
+// The path with every link resolved (realpath), raw name bytes kept; empty
+// when it does not lead anywhere.
+QString canonicalPath(const QString& path);
 
 struct WalkOptions {
   bool recursive = true;      // enter subfolders

@@ -1,5 +1,5 @@
 #include "gui/app/FormHaupt.h"
-#include "gui/app/ExplorerArea.h"
+#include "gui/explorer/ExplorerArea.h"
 #include "gui/common/GuiHelpers.h"
 
 #include "core/app/ChangeNotifier.h"

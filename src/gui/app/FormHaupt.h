@@ -6,7 +6,7 @@
 
 #include "core/app/ExplorerRules.h"
 #include "core/app/Settings.h"
-#include "gui/app/ExplorerPane.h"
+#include "gui/explorer/ExplorerPane.h"
 #include "gui/app/ToolPanelRegistry.h"
 
 #include <QMainWindow>

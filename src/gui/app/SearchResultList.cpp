@@ -5,7 +5,7 @@
 #include "core/fileops/ExplorerChanges.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/SpecialFolders.h"
-#include "gui/app/ExplorerPane.h"
+#include "gui/explorer/ExplorerPane.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
 

@@ -25,7 +25,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -342,6 +344,62 @@ TEST_F(JournalRuns, KilledCommandLineRunIsUndoneFromTheJournal) {
 }  // namespace
 
 namespace {
+
+// Items whose names are not UTF-8 are copied and moved under their real
+// bytes (a folder only moved), and undo brings them back.
+TEST_F(JournalRuns, ExplorerChangesKeepNamesThatAreNotUtf8) {
+  const QString src = m_files.mkdir("src"), dst = m_files.mkdir("dst");
+  const QString file = platform::pathFromNative(platform::nativePath(src) + "/latin1-\xe4.txt");
+  const QString folder = platform::pathFromNative(platform::nativePath(src) + "/dir-\xfc");
+  ASSERT_TRUE(platform::writeFileSafely(file, "A"));
+  ASSERT_EQ(::mkdir(platform::nativePath(folder).constData(), 0755), 0);
+  const auto there = [&](const QByteArray& relative) {
+    return ::access((platform::nativePath(m_files.path()) + '/' + relative).constData(), F_OK) == 0;
+  };
+  const fileops::ExplorerRunResult copy = fileops::transferInto({file, folder}, dst, false);
+  EXPECT_EQ(copy.done, 1);
+  ASSERT_EQ(copy.failures.size(), 1);
+  EXPECT_EQ(copy.failures[0].reason, QStringLiteral("folders can only be moved"));
+  EXPECT_TRUE(there("dst/latin1-\xe4.txt") && there("src/latin1-\xe4.txt"));
+  const fileops::ExplorerRunResult move = fileops::transferInto({folder}, dst, true);
+  EXPECT_EQ(move.done, 1);
+  EXPECT_TRUE(there("dst/dir-\xfc") && !there("src/dir-\xfc"));
+  for (const qint64 run : {move.journalRun, copy.journalRun}) EXPECT_TRUE(fileops::undoJournalRun(run).complete());
+  EXPECT_TRUE(there("src/dir-\xfc") && !there("dst/dir-\xfc") && !there("dst/latin1-\xe4.txt"));
+}
+
+// A run cancelled after k items has done exactly those, on record: undo takes them back.
+TEST_F(JournalRuns, ExplorerRunCancelledAfterKItemsIsUndoneWhole) {
+  const QString src = m_files.mkdir("src"), dst = m_files.mkdir("dst");
+  QStringList files;
+  for (int i = 0; i < 6; ++i) files << m_files.write(QStringLiteral("src/f%1.txt").arg(i), "x");
+  struct Case {
+    const char* what;
+    std::function<fileops::ExplorerRunResult(const common::RunHooks&)> run;
+  } cases[] = {
+      {"copy", [&](const common::RunHooks& h) { return fileops::transferInto(files, dst, false, h); }},
+      {"move", [&](const common::RunHooks& h) { return fileops::transferInto(files, dst, true, h); }},
+      {"trash", [&](const common::RunHooks& h) { return fileops::trashItems(files, h); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::atomic_bool cancel{false};
+    common::RunHooks hooks;
+    hooks.cancel = &cancel;
+    qsizetype reported = 0;
+    hooks.onProgress = [&](qsizetype done, qsizetype) {
+      reported = done;
+      if (done >= 2) cancel = true;
+    };
+    const fileops::ExplorerRunResult r = c.run(hooks);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.done, 2);
+    EXPECT_EQ(reported, 2);
+    EXPECT_TRUE(fileops::undoJournalRun(r.journalRun).complete());
+    EXPECT_EQ(QDir(src).entryList(QDir::Files).size(), 6);
+    EXPECT_TRUE(QDir(dst).entryList(QDir::Files).isEmpty());
+  }
+}
 
 // The explorer's copy, move, trash, new folder and rename are runs in the
 // journal: each undone brings the folder back as it was.

@@ -1,4 +1,4 @@
-#include "gui/app/ThumbnailCache.h"
+#include "gui/explorer/ThumbnailCache.h"
 
 #include "core/platform/SafeWrite.h"
 #include "core/platform/SpecialFolders.h"

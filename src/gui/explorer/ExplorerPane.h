@@ -1,18 +1,21 @@
 #pragma once
 // One explorer pane: drive bar, folder tree with the filter combo under it, the
 // file list in five view styles, its status bar, the special-folder bar and the
-// view buttons. The list is fed by QFileSystemModel, which reads folders on its
-// own thread, so large folders fill in without blocking the window.
+// view buttons. The list is fed by ExplorerListModel, which reads and sorts
+// folders on a helper thread, so large folders fill in without blocking the
+// window; the tree by FolderTreeModel.
 
 #include "core/app/NameFilter.h"
 #include "core/app/Settings.h"
+#include "core/fileops/ExplorerChanges.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/common/ExplorerInterface.h"
+#include "gui/explorer/ExplorerListModel.h"
+#include "gui/explorer/FolderTreeModel.h"
 
 #include <QComboBox>
-#include <QFileSystemModel>
+#include <QDir>
 #include <QItemSelection>
-#include <QSortFilterProxyModel>
 #include <QSet>
 #include <QWidget>
 
@@ -100,66 +103,6 @@ struct ThumbnailLook {
   static ThumbnailLook fromSettings(const app::Settings& s);
 };
 
-// The file-system model of the lists with a fifth column, the attributes.
-class ExplorerFsModel : public QFileSystemModel {
-  Q_OBJECT
-public:
-  using QFileSystemModel::QFileSystemModel;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation o, int role) const override;
-  void setHeaderTexts(const QStringList& texts) {
-    m_headers = texts;
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 4);
-  }
-  void forgetAttributes() { m_attrCache.clear(); }
-
-private:
-  QStringList m_headers;
-  mutable QHash<QString, QString> m_attrCache;
-};
-
-// Filters (combo, folders only) the list's rows, leaves sorting to the file-system model, gives
-// pictures their thumbnails and renames without replacing.
-class ExplorerListModel : public QSortFilterProxyModel {
-  Q_OBJECT
-public:
-  ExplorerListModel(QObject* parent, const TVSTComboBoxFilter* combo, ThumbnailCache* thumbs);
-  QFileSystemModel* fs() const { return static_cast<QFileSystemModel*>(sourceModel()); }
-  void setThumbnailMode(bool on);
-  // Also reads the folder's ".hidden" list, once per folder shown.
-  void setRootSource(const QModelIndex& root);
-  void refilter() { invalidateFilter(); }
-  // Names in the folder's ".hidden" list are left out unless hidden items are shown.
-  void setShowHidden(bool on) { m_showHidden = on; }
-  // Item hints: none, or name, type, size and date.
-  void setDetailedHints(bool on) { m_detailedHints = on; }
-  bool detailedHints() const { return m_detailedHints; }
-  // Greys out cut items.
-  void setCutPaths(const QStringList& paths);
-
-  QVariant data(const QModelIndex& index, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  // Sorting is left to the file-system model.
-  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-  // Called with the error text when a rename failed.
-  std::function<void(const QString&)> renameFailed;
-
-protected:
-  bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
-
-private:
-  const TVSTComboBoxFilter* m_combo;
-  ThumbnailCache* m_thumbs;
-  bool m_thumbMode = false;
-  QPersistentModelIndex m_root;
-  QSet<QString> m_cut;
-  QSet<QString> m_hiddenNames;
-  bool m_showHidden = false;
-  bool m_detailedHints = false;
-};
-
 class ExplorerPane : public QWidget, public ExplorerInterface {
   Q_OBJECT
 public:
@@ -181,10 +124,9 @@ public:
   QWidget* treePanel() const { return m_treePanel; }
   QTreeView* tree() const { return m_tree; }
   QAbstractItemView* currentView() const;
-  ExplorerListModel* listModel() const { return m_proxy; }
+  ExplorerListModel* listModel() const { return m_model; }
+  FolderTreeModel* treeModel() const { return m_treeModel; }
   QLabel* statusPanel(int i) const { return m_status[i]; }
-  // The note on entries the list cannot show (names that are not UTF-8); hidden when there are none.
-  QLabel* leftOutPanel() const { return m_leftOut; }
 
   void setLanguage(app::TLanguage language);
   void setShowHidden(bool on);
@@ -195,8 +137,8 @@ public:
   static constexpr int kListColumnWidth = 200, kListRowHeight = 18;
   ViewStyle viewStyle() const { return m_style; }
   void applyThumbnailLook(const ThumbnailLook& look);
-  void setDetailedHints(bool on) { m_proxy->setDetailedHints(on); }
-  bool detailedHints() const { return m_proxy->detailedHints(); }
+  void setDetailedHints(bool on) { m_model->setDetailedHints(on); }
+  bool detailedHints() const { return m_model->detailedHints(); }
   // The path of the first marked item in display order; empty when nothing is marked.
   QString firstSelectedPath() const;
 
@@ -251,8 +193,8 @@ protected:
 private:
   // Makes the shown folder the tree's current item and scrolls it into view.
   void showFolderInTree();
+  // The list style's column width from a bounded sample of the names.
   void fitListColumn();
-  void widenListColumn(int first, int last);
   void buildDriveBar();
   void buildSpecialBar();
   // Shows a folder of the special-folder bar; a missing one is made only when the user agrees.
@@ -260,17 +202,22 @@ private:
   void activate(const QModelIndex& index);
   void showContextMenu(const QPoint& globalPos);
   void showTreeContextMenu(const QModelIndex& index, const QPoint& globalPos);
-  static QStringList localPaths(const QMimeData* data);
   // Copies or moves the items into `folder`, never replacing one; failures are reported.
   void transferInto(const QStringList& sources, const QString& folder, bool move);
   // The folder a drop at `pos` of `viewport` goes into; empty when none.
   QString dropFolderAt(QObject* viewport, const QPoint& pos) const;
   // Moves the items to the trash after asking; failures are reported.
   void trashPaths(const QStringList& paths);
+  // Runs an explorer change on a worker thread with a progress dialog (after
+  // 400 ms) and its cancel button; says how far a cancelled run got.
+  fileops::ExplorerRunResult runWithProgress(const char* label,
+                                             const std::function<fileops::ExplorerRunResult(const common::RunHooks&)>& work);
   void reportRenameFailure(const QString& why) const;
-  void applyModelFilter();
-  void countLeftOutEntries();
-  void showLeftOut(qsizetype count);
+  // The whole folder is listed: marks to restore, thumbnails, status bar.
+  void onFolderLoaded(const QString& folder);
+  // Marks kept over a reset of the list (a sort, the whole folder replacing its first part).
+  void keepMarksOverReset();
+  void restoreMarksAfterReset();
   // With "load all at once" every picture of the shown folder is queued for its thumbnail.
   void queueAllThumbnails();
   void onSelectionChanged();
@@ -279,14 +226,13 @@ private:
   void requestRefresh(bool marksChanged);
   // Does a requested refresh now.
   void flushRefresh();
-  // Replaces the list's file-system model by a fresh one (the first at creation).
-  void makeListModel();
-  QDir::Filters listFilter() const;
   // Marks exactly `paths` in the list as it is now.
   void markPaths(const QStringList& paths);
   // Marks and scroll position kept over a re-read, taken once the folder is read.
   void applyRestore();
   QStringList selectedPaths() const;
+  // The marked rows as sorted ranges (first, last) of the shown folder, joined.
+  std::vector<std::pair<int, int>> markedRanges() const;
   // Column-0 indexes of the marked rows, in display order.
   QModelIndexList markedRows() const;
   // A selection of whole rows of the shown folder, neighbours joined into ranges.
@@ -299,20 +245,17 @@ private:
   QToolBar* m_driveBar = nullptr;
   QWidget* m_treePanel = nullptr;
   QTreeView* m_tree = nullptr;
-  QFileSystemModel* m_treeModel = nullptr;
+  FolderTreeModel* m_treeModel = nullptr;
   TVSTComboBoxFilter* m_combo = nullptr;
   QSplitter* m_splitter = nullptr;
   QStackedWidget* m_views = nullptr;
   QListView* m_listView = nullptr;
   QTreeView* m_reportView = nullptr;
-  ExplorerFsModel* m_fs = nullptr;
-  ExplorerListModel* m_proxy = nullptr;
+  ExplorerListModel* m_model = nullptr;
   QItemSelectionModel* m_selection = nullptr;
   ThumbnailCache* m_thumbs = nullptr;
   QWidget* m_statusBar = nullptr;
   QLabel* m_status[3] = {};
-  QLabel* m_leftOut = nullptr;
-  qsizetype m_leftOutCount = 0;
   QToolBar* m_specialBar = nullptr;
   QToolButton* m_viewButtons[5] = {};
   ViewStyle m_style = ViewStyle::List;
@@ -323,11 +266,19 @@ private:
   bool m_treeFollow = true;  // the tree keeps the shown folder in view
   bool m_showHidden = false;
   bool m_foldersOnly = false;
+  bool m_fileRunBusy = false;  // a copy, move or trash run is under way
   struct Restore {
     QStringList marks;
     int vscroll = 0, hscroll = 0;
   };
   std::optional<Restore> m_restore;              // waits for the re-read folder
+  struct KeptMarks {
+    bool byEntry = false;                // a reorder: the same entries
+    std::vector<std::uint32_t> entries;  // marked entries (byEntry)
+    QStringList paths;                   // marked paths (else)
+    qint64 current = -1;                 // the current item's entry (byEntry)
+  };
+  std::optional<KeptMarks> m_kept;
   std::optional<QStringList> m_marksAfterPause;  // named while paused
   std::optional<QList<MarkedItem>> m_pausedMarks;  // the marks as they were when the pause began
   QTimer* m_refreshTimer = nullptr;

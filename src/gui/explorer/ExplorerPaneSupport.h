@@ -3,15 +3,20 @@
 
 #include "core/app/Settings.h"
 
-#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+
+class QMimeData;
+class QUrl;
 
 namespace vantorim::gui::explorer {
 
 // Texts of the explorer pane in `language`.
 QString paneText(app::TLanguage language, const char* source);
+// The type column's text of a folder, in the program's language.
+QString folderTypeName();
 
 // `folder` with a trailing '/'.
 QString withSlash(QString folder);
@@ -19,6 +24,11 @@ QString withSlash(QString folder);
 // A name edited in place: renamed in its folder, never replacing an entry; a
 // name that would leave the folder is refused. An empty edit changes nothing.
 // `failed` gets the reason of a refusal or failure.
-bool renameInPlace(const QFileInfo& item, const QString& newName, const std::function<void(const QString&)>& failed);
+bool renameInPlace(const QString& path, const QString& newName, const std::function<void(const QString&)>& failed);
+
+// A file URL carrying the path's real bytes (percent-encoded), also for names that are not UTF-8.
+QUrl fileUrl(const QString& path);
+// The local paths of dropped or pasted data, with their real bytes.
+QStringList localPaths(const QMimeData* data);
 
 }  // namespace vantorim::gui::explorer

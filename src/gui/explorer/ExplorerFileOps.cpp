@@ -1,18 +1,21 @@
-#include "gui/app/ExplorerPane.h"
-#include "gui/app/ExplorerPaneSupport.h"
+#include "gui/explorer/ExplorerPane.h"
+#include "gui/explorer/ExplorerPaneSupport.h"
 
 #include "core/app/ExplorerRules.h"
 #include "core/fileops/ExplorerChanges.h"
+#include "core/fileops/FolderListing.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/Attributes.h"
+#include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/Volumes.h"
-#include "gui/app/ThumbnailCache.h"
+#include "gui/explorer/ThumbnailCache.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/LangText.h"
 #include "gui/common/SystemErrorText.h"
+#include "gui/common/WorkerRun.h"
 
 #include <QAbstractFileIconProvider>
 #include <QMimeDatabase>
@@ -57,6 +60,7 @@ void ExplorerPane::createFolderIn(const QString& folder) {
   if (!checkNewName(name)) return;
   if (!fileops::createFolder(folder, name).ok())
     common::LangMessageDlg(tr2("The folder could not be created."), common::mtError, {common::mbOK}, m_language);
+  m_treeModel->refresh(folder);
 }
 
 void ExplorerPane::reportRenameFailure(const QString& why) const {
@@ -76,8 +80,8 @@ QMimeData* makeFileMimeData(const QStringList& paths, bool cut) {
   QList<QUrl> urls;
   QByteArray gnome = cut ? "cut" : "copy";
   for (const QString& p : paths) {
-    urls << QUrl::fromLocalFile(p);
-    gnome += '\n' + QUrl::fromLocalFile(p).toEncoded();
+    urls << explorer::fileUrl(p);
+    gnome += '\n' + explorer::fileUrl(p).toEncoded();
   }
   data->setUrls(urls);
   data->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
@@ -90,7 +94,7 @@ void ExplorerPane::copyToClipboard(bool cut) { copyToClipboard(selectedPaths(), 
 void ExplorerPane::copyToClipboard(const QStringList& paths, bool cut) {
   if (paths.isEmpty()) return;
   QApplication::clipboard()->setMimeData(makeFileMimeData(paths, cut));
-  m_proxy->setCutPaths(cut ? paths : QStringList());
+  m_model->setCutPaths(cut ? paths : QStringList());
 }
 
 void ExplorerPane::pasteFromClipboard() {
@@ -98,20 +102,13 @@ void ExplorerPane::pasteFromClipboard() {
   if (!data || !data->hasUrls()) return;
   const bool cut = data->data(QStringLiteral("application/x-kde-cutselection")).startsWith('1') ||
                    data->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("cut");
-  transferInto(localPaths(data), m_folder, cut);
+  transferInto(explorer::localPaths(data), m_folder, cut);
   if (cut) {
     QApplication::clipboard()->clear();
-    m_proxy->setCutPaths({});
+    m_model->setCutPaths({});
   }
 }
 
-QStringList ExplorerPane::localPaths(const QMimeData* data) {
-  QStringList out;
-  if (!data) return out;
-  for (const QUrl& u : data->urls())
-    if (u.isLocalFile()) out << u.toLocalFile();
-  return out;
-}
 
 namespace {
 
@@ -126,15 +123,39 @@ QStringList failureLines(const fileops::ExplorerRunResult& r) {
 
 }  // namespace
 
+fileops::ExplorerRunResult ExplorerPane::runWithProgress(
+    const char* label, const std::function<fileops::ExplorerRunResult(const common::RunHooks&)>& work) {
+  // Off the UI thread; the dialog with its cancel button appears after 400 ms.
+  m_fileRunBusy = true;
+  common::WorkerRun worker(this, tr2(label), tr2("Cancel"));
+  common::RunHooks hooks;
+  hooks.cancel = worker.cancelFlag();
+  hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
+  fileops::ExplorerRunResult r;
+  worker.run([&] { r = work(hooks); });
+  m_fileRunBusy = false;
+  if (r.cancelled)
+    common::LangMessageDlg(tr2("Stopped: %1 items were done. Undo in the history takes them back.").arg(r.done),
+                           common::mtInformation, {common::mbOK}, m_language);
+  return r;
+}
+
 void ExplorerPane::transferInto(const QStringList& sources, const QString& folder, bool move) {
-  const QStringList failures = failureLines(fileops::transferInto(sources, folder, move));
+  if (m_fileRunBusy) return;
+  const QStringList failures = failureLines(runWithProgress(
+      move ? QT_TRANSLATE_NOOP("ExplorerPane", "Moving ...") : QT_TRANSLATE_NOOP("ExplorerPane", "Copying ..."),
+      [&](const common::RunHooks& hooks) { return fileops::transferInto(sources, folder, move, hooks); }));
+  // The tree follows: the target, and the sources' folders when they were moved.
+  m_treeModel->refresh(folder);
+  if (move)
+    for (const QString& source : sources) m_treeModel->refresh(source.left(std::max<qsizetype>(1, source.lastIndexOf('/'))));
   if (!failures.isEmpty())
     common::LangMessageDlg(common::translateSystemReasons(failures.join('\n'), m_language), common::mtError,
                            {common::mbOK}, m_language);
 }
 
 bool ExplorerPane::dropInto(const QMimeData* data, const QString& folder, Qt::KeyboardModifiers modifiers) {
-  const QStringList sources = localPaths(data);
+  const QStringList sources = explorer::localPaths(data);
   if (sources.isEmpty() || folder.isEmpty()) return false;
   bool move = false;
   if (modifiers & Qt::ShiftModifier) {
@@ -156,12 +177,16 @@ void ExplorerPane::deleteToTrash() { trashPaths(selectedPaths()); }
 void ExplorerPane::trashPaths(const QStringList& paths) {
   if (paths.isEmpty()) return;
   const QString question = paths.size() == 1
-                               ? tr2("Do you want to move \"%1\" to the trash?").arg(QFileInfo(paths[0]).fileName())
+                               ? tr2("Do you want to move \"%1\" to the trash?").arg(fileops::escapedName(paths[0].mid(paths[0].lastIndexOf('/') + 1)))
                                : tr2("Do you want to move these %1 items to the trash?").arg(paths.size());
   if (common::LangMessageDlg(question, common::mtConfirmation, {common::mbYes, common::mbNo}, m_language) !=
       common::mrYes)
     return;
-  const QStringList failures = failureLines(fileops::trashItems(paths));
+  if (m_fileRunBusy) return;
+  const QStringList failures = failureLines(runWithProgress(
+      QT_TRANSLATE_NOOP("ExplorerPane", "Moving to the trash ..."),
+      [&](const common::RunHooks& hooks) { return fileops::trashItems(paths, hooks); }));
+  for (const QString& path : paths) m_treeModel->refresh(path.left(std::max<qsizetype>(1, path.lastIndexOf('/'))));
   if (!failures.isEmpty())
     common::LangMessageDlg(common::translateSystemReasons(failures.join('\n'), m_language), common::mtError,
                            {common::mbOK}, m_language);
@@ -189,7 +214,10 @@ ShortcutResult writeShortcut(const QString& folder, const QString& target, app::
 
 void showItemProperties(const QString& path, app::TLanguage language) {
   if (path.isEmpty()) return;
-  const QFileInfo info(path);
+  // By the path's bytes (links followed, as the list shows them).
+  const platform::EntryStat info = platform::statPathFollowingLinks(path);
+  const qsizetype slash = path.lastIndexOf('/');
+  const QString name = path.mid(slash + 1), folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
   const std::uint32_t a = platform::readAttributes(path);
   QStringList attrs;
   if (a & platform::AttrReadOnly) attrs << paneText(language, "read-only");
@@ -199,10 +227,12 @@ void showItemProperties(const QString& path, app::TLanguage language) {
   const auto line = [language](const char* label, const QString& value) {
     return paneText(language, label) + value + '\n';
   };
-  const QString text = info.fileName() + QStringLiteral("\n\n") + line("Folder: ", info.absolutePath()) +
-                       (info.isDir() ? QString() : line("Size: ", app::FormatByteSize(info.size()))) +
-                       line("Modified: ", QLocale().toString(info.lastModified(), QLocale::LongFormat)) +
-                       paneText(language, "Attributes: ") + (attrs.isEmpty() ? QStringLiteral("-") : attrs.join(", "));
+  const bool folderItem = info.ok && info.kind == platform::EntryKind::Folder;
+  const QString text =
+      fileops::escapedName(name) + QStringLiteral("\n\n") + line("Folder: ", fileops::escapedName(folder)) +
+      (folderItem ? QString() : line("Size: ", app::FormatByteSize(info.size))) +
+      line("Modified: ", QLocale().toString(platform::dateTimeFromNs(info.lastWriteNs).toLocalTime(), QLocale::LongFormat)) +
+      paneText(language, "Attributes: ") + (attrs.isEmpty() ? QStringLiteral("-") : attrs.join(", "));
   common::LangMessageDlg(text, common::mtInformation, {common::mbOK}, language);
 }
 

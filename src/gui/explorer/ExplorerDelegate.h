@@ -2,10 +2,9 @@
 // The delegates of the thumbnail and large-icon views.
 
 #include "core/app/ExplorerRules.h"
-#include "gui/app/ExplorerPane.h"
-#include "gui/app/ThumbnailCache.h"
+#include "gui/explorer/ExplorerPane.h"
+#include "gui/explorer/ThumbnailCache.h"
 
-#include <QFileSystemModel>
 #include <QApplication>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -44,8 +43,7 @@ public:
       p->drawPixmap(target, pix);
       if (thumbnail && m_look->smallIcon) {
         // The file-type icon of the picture in the lower right corner.
-        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(index.model());
-        const QVariant type = proxy ? proxy->mapToSource(index).data(Qt::DecorationRole) : QVariant();
+        const QVariant type = index.data(ExplorerListModel::TypeIconRole);
         if (type.canConvert<QIcon>())
           p->drawPixmap(QRect(target.right() - 17, target.bottom() - 17, 16, 16),
                         type.value<QIcon>().pixmap(16, 16));

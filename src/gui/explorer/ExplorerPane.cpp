@@ -1,17 +1,20 @@
-#include "gui/app/ExplorerPane.h"
+#include "gui/explorer/ExplorerPane.h"
 #include "gui/common/ElidedLabel.h"
-#include "gui/app/ExplorerPaneSupport.h"
-#include "gui/app/ExplorerDelegate.h"
+#include "gui/explorer/ExplorerPaneSupport.h"
+#include "gui/explorer/ExplorerDelegate.h"
 
 #include "core/app/ExplorerRules.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/NativePath.h"
+#include "core/platform/DirectoryWalker.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/Volumes.h"
-#include "gui/app/ThumbnailCache.h"
+#include "gui/explorer/ThumbnailCache.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/LangText.h"
+#include "gui/common/SystemErrorText.h"
 #include "gui/common/WorkerRun.h"
 
 #include <QAbstractFileIconProvider>
@@ -51,62 +54,6 @@ using explorer::renameInPlace;
 using explorer::withSlash;
 
 
-// Icons and type names from the file name alone, cached per extension. The
-// model asks for both of every file on the UI thread as rows arrive; the stock
-// provider opens each file to guess its type, which froze the window for
-// seconds in folders of many thousand files.
-class NameIconProvider : public QAbstractFileIconProvider {
-public:
-  QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
-  QIcon icon(const QFileInfo& info) const override {
-    if (info.isDir()) return folderIcon();
-    return lookUp(info).icon;
-  }
-  QString type(const QFileInfo& info) const override {
-    if (info.isDir()) return QAbstractFileIconProvider::type(info);
-    return lookUp(info).type;
-  }
-
-private:
-  struct Entry {
-    QIcon icon;
-    QString type;
-  };
-  QIcon folderIcon() const {
-    const QMutexLocker lock(&m_mutex);
-    if (m_folder.isNull()) m_folder = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::Folder);
-    return m_folder;
-  }
-  Entry lookUp(const QFileInfo& info) const {
-    const QString suffix = info.suffix().toLower();
-    const QMutexLocker lock(&m_mutex);
-    auto it = m_bySuffix.constFind(suffix);
-    if (it != m_bySuffix.cend()) return *it;
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-    Entry e;
-    e.icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
-    if (e.icon.isNull()) e.icon = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::File);
-    e.type = mime.isDefault() && !suffix.isEmpty() ? suffix.toUpper() : mime.comment();
-    return *m_bySuffix.insert(suffix, e);
-  }
-  mutable QMutex m_mutex;
-  mutable QIcon m_folder;
-  mutable QHash<QString, Entry> m_bySuffix;
-};
-
-
-// The folder tree's model, with in-place renames that never replace.
-class FolderTreeModel : public QFileSystemModel {
-public:
-  using QFileSystemModel::QFileSystemModel;
-  std::function<void(const QString&)> renameFailed;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::EditRole || index.column() != 0) return false;
-    return renameInPlace(fileInfo(index), value.toString(), renameFailed);
-  }
-};
-
-
 }  // namespace
 
 // ---------------------------------------------------------------- pane
@@ -136,12 +83,8 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   treeLayout->setSpacing(2);
   m_tree = new QTreeView(m_treePanel);
   m_tree->setObjectName(QStringLiteral("VirtualExplorerTreeview") + suffix);
-  auto* treeModel = new FolderTreeModel(this);
-  treeModel->renameFailed = [this](const QString& why) { reportRenameFailure(why); };
-  m_treeModel = treeModel;
-  m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  m_treeModel->setRootPath(QStringLiteral("/"));
-  m_treeModel->setReadOnly(false);  // names editable, items dropped onto folders move or copy
+  m_treeModel = new FolderTreeModel(this);
+  m_treeModel->renameFailed = [this](const QString& why) { reportRenameFailure(why); };
   // When the model drops rows (a re-read, a folder deleted elsewhere) the tree
   // moves its current item to a neighbour; that is no navigation of the user's.
   // Connected before the tree's own selection model so the flag is up first.
@@ -168,7 +111,6 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   m_tree->installEventFilter(this);
   m_tree->viewport()->installEventFilter(this);
   m_tree->viewport()->setAcceptDrops(true);  // drops handled in eventFilter
-  for (int c = 1; c < m_treeModel->columnCount(); ++c) m_tree->hideColumn(c);
   m_tree->setHeaderHidden(true);
   m_tree->setUniformRowHeights(true);
   m_tree->setAnimated(false);
@@ -190,20 +132,33 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
   listLayout->setContentsMargins(0, 0, 0, 0);
   listLayout->setSpacing(0);
   m_thumbs = new ThumbnailCache(this);
-  m_proxy = new ExplorerListModel(this, m_combo, m_thumbs);
+  m_model = new ExplorerListModel(this, m_combo, m_thumbs);
   m_refreshTimer = new QTimer(this);
   m_refreshTimer->setSingleShot(true);
   m_refreshTimer->setInterval(0);
   connect(m_refreshTimer, &QTimer::timeout, this, &ExplorerPane::flushRefresh);
-  makeListModel();
-  m_proxy->renameFailed = [this](const QString& why) { reportRenameFailure(why); };
+  m_model->renameFailed = [this](const QString& why) { reportRenameFailure(why); };
+  connect(m_model, &ExplorerListModel::folderLoaded, this, &ExplorerPane::onFolderLoaded);
+  connect(m_model, &ExplorerListModel::subfoldersChanged, this, [this](const QString& folder) {
+    m_treeModel->refresh(folder.size() > 1 ? folder.chopped(1) : folder);
+  });
+  connect(m_model, &ExplorerListModel::folderGone, this, [this](const QString& folder) {
+    // The shown folder was removed or moved away: its nearest parent that is left.
+    QString up = folder.size() > 1 ? folder.chopped(1) : folder;
+    const auto isFolder = [](const QString& p) {
+      return platform::statPathFollowingLinks(p).kind == platform::EntryKind::Folder;
+    };
+    while (up.size() > 1 && !isFolder(up)) up = up.left(std::max<qsizetype>(1, up.lastIndexOf('/')));
+    if (up.isEmpty() || !setRoot(up)) m_model->release();
+    m_treeModel->refresh(up);
+  });
   m_views = new QStackedWidget(listPanel);
   m_listView = new QListView(m_views);
   m_listView->setObjectName(QStringLiteral("VirtualExplorerListviewEx") + suffix);
   m_reportView = new QTreeView(m_views);
   m_reportView->setObjectName(QStringLiteral("VirtualExplorerListviewEx") + suffix + "Report");
-  m_listView->setModel(m_proxy);
-  m_reportView->setModel(m_proxy);
+  m_listView->setModel(m_model);
+  m_reportView->setModel(m_model);
   m_selection = m_listView->selectionModel();
   m_reportView->setSelectionModel(m_selection);
   for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(m_listView), static_cast<QAbstractItemView*>(m_reportView)}) {
@@ -262,15 +217,6 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
     l->setMargin(1);
     statusLayout->addWidget(l);
   }
-  m_leftOut = new common::ElidedLabel(m_statusBar);
-  m_leftOut->setObjectName(QStringLiteral("LeftOutEntries"));
-  m_leftOut->setFrameShape(QFrame::StyledPanel);
-  m_leftOut->setFrameShadow(QFrame::Sunken);
-  m_leftOut->setMinimumHeight(18);
-  m_leftOut->setMargin(1);
-  m_leftOut->setStyleSheet(QStringLiteral("color: #a00000;"));
-  m_leftOut->hide();
-  statusLayout->addWidget(m_leftOut);
   statusLayout->addStretch(1);
   listLayout->addWidget(m_statusBar);
   m_splitter->addWidget(m_treePanel);
@@ -313,38 +259,28 @@ ExplorerPane::ExplorerPane(const QString& suffix, QWidget* parent) : QWidget(par
             if (current.isValid() && !m_treeRowsRemoving) setRoot(m_treeModel->filePath(current));
           });
   connect(m_combo, &TVSTComboBoxFilter::filterChanged, this, [this] {
-    m_proxy->refilter();
+    m_model->refilter();
     updateStatusBar();
   });
   // The marks are read often (every preview refresh); they are kept until the
   // selection, the rows or their order change. Updates of sizes and dates
   // (dataChanged) leave names and kinds alone.
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(m_proxy, signal, this, [this] { m_markCache.reset(); });
-  connect(m_proxy, &QAbstractItemModel::rowsMoved, this, [this] { m_markCache.reset(); });
-  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { m_markCache.reset(); });
-  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { m_markCache.reset(); });
+    connect(m_model, signal, this, [this] { m_markCache.reset(); });
+  connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_markCache.reset(); });
   connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ExplorerPane::onSelectionChanged);
-  // Rows arrive and leave in bursts (a re-read, files removed elsewhere): the
-  // status bar, which walks every marked row, is brought up to date once after
-  // the burst, not once per row.
-  connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { requestRefresh(false); });
-  connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
-    if (parent == m_listView->rootIndex()) widenListColumn(first, last);
-  });
-  connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { fitListColumn(); });
-  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { fitListColumn(); });
-  connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { requestRefresh(false); });
-  // A changed filter (folders only, hidden items) reaches the list as a new layout, not as removed rows.
-  // A new order (the model sorts rows a moment after they arrive) changes the
-  // order of the marked items, which the panels take as the order to work in.
-  connect(m_proxy, &QAbstractItemModel::layoutChanged, this,
-          [this] { requestRefresh(m_updateDepth == 0 && m_selection->hasSelection()); });
-  connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { requestRefresh(false); });
+  // A reset (a sort, the whole folder replacing its first part, a filter)
+  // would drop the marks; they are taken before and set again after it.
+  connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &ExplorerPane::keepMarksOverReset);
+  connect(m_model, &QAbstractItemModel::modelReset, this, &ExplorerPane::restoreMarksAfterReset);
+  // Rows arrive and leave in bursts (changes made elsewhere): the status bar
+  // is brought up to date once after the burst, not once per row.
+  connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { requestRefresh(false); });
+  connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { requestRefresh(false); });
+  connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitListColumn(); });
 
   buildDriveBar();
   buildSpecialBar();
-  applyModelFilter();
   setViewStyle(ViewStyle::List);
   retranslate();
   setRoot(QDir::homePath());
@@ -411,7 +347,6 @@ void ExplorerPane::openSpecialFolder(platform::SpecialFolder folder) {
 }
 
 void ExplorerPane::retranslate() {
-  showLeftOut(m_leftOutCount);
   for (QAction* a : m_specialBar->actions()) {
     const QByteArray name = a->data().toString().toLatin1();
     a->setToolTip(tr2(name.constData()));
@@ -426,7 +361,7 @@ void ExplorerPane::retranslate() {
     m_viewButtons[i]->setToolTip(tr2(viewHints[i]));
     m_viewButtons[i]->setStatusTip(m_viewButtons[i]->toolTip());
   }
-  m_fs->setHeaderTexts({tr2("Name"), tr2("Size"), tr2("Type"), tr2("Modified"), tr2("Attributes")});
+  m_model->setHeaderTexts({tr2("Name"), tr2("Size"), tr2("Type"), tr2("Modified"), tr2("Attributes")});
   updateStatusBar();
 }
 
@@ -437,42 +372,47 @@ void ExplorerPane::setLanguage(app::TLanguage language) {
   retranslate();
 }
 
-QDir::Filters ExplorerPane::listFilter() const {
-  QDir::Filters f = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives;
-  if (!m_foldersOnly) f |= QDir::Files | QDir::System;
-  if (m_showHidden) f |= QDir::Hidden;
-  return f;
+void ExplorerPane::onFolderLoaded(const QString& folder) {
+  if (folder != m_folder) return;
+  fitListColumn();
+  updateStatusBar();
+  queueAllThumbnails();
+  applyRestore();
 }
 
-void ExplorerPane::makeListModel() {
-  // A fresh model reads the folder from scratch. QFileSystemModel keeps every
-  // entry it once listed and, on a re-read, drops the ones gone one row at a
-  // time; after a run that renamed thousands of files that meant thousands of
-  // removals, each moving the marks and the views, for minutes.
-  ExplorerFsModel* old = m_fs;
-  m_fs = new ExplorerFsModel(this);
-  static NameIconProvider iconProvider;
-  m_fs->setIconProvider(&iconProvider);
-  m_fs->setReadOnly(false);  // drops move and copy; renames go through the proxy
-  m_fs->setFilter(listFilter());
-  if (old) {
-    m_fs->setHeaderTexts({tr2("Name"), tr2("Size"), tr2("Type"), tr2("Modified"), tr2("Attributes")});
-    // The order the user chose in the report view stays.
-    m_fs->sort(m_reportView->header()->sortIndicatorSection(), m_reportView->header()->sortIndicatorOrder());
+void ExplorerPane::keepMarksOverReset() {
+  if (m_kept || !m_selection->hasSelection()) return;
+  KeptMarks kept;
+  kept.byEntry = m_model->resetKeepsEntries();
+  if (kept.byEntry) {
+    for (const QItemSelectionRange& r : m_selection->selection())
+      for (int row = r.top(); row <= r.bottom() && row < m_model->rows(); ++row) kept.entries.push_back(m_model->entryAt(row));
+    const QModelIndex c = m_selection->currentIndex();
+    if (c.isValid() && c.row() < m_model->rows()) kept.current = m_model->entryAt(c.row());
+  } else {
+    kept.paths = selectedPaths();
   }
-  connect(m_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-    if (withSlash(path) != m_folder) return;
-    updateStatusBar();
-    queueAllThumbnails();
-    countLeftOutEntries();
-    // After the model's own sort of the new rows, which is queued the same way.
-    if (m_restore) QTimer::singleShot(0, this, [this] { applyRestore(); });
-  });
-  m_proxy->setSourceModel(m_fs);
-  if (old) {
-    old->disconnect(this);
-    old->deleteLater();
+  m_kept = std::move(kept);
+}
+
+void ExplorerPane::restoreMarksAfterReset() {
+  if (!m_kept) return;
+  const KeptMarks kept = std::move(*m_kept);
+  m_kept.reset();
+  if (!kept.byEntry) {
+    markPaths(kept.paths);
+    return;
   }
+  std::vector<int> rows;
+  rows.reserve(kept.entries.size());
+  for (const std::uint32_t e : kept.entries)
+    if (const int row = m_model->rowOfEntry(e); row >= 0) rows.push_back(row);
+  m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
+  if (kept.current >= 0)
+    if (const int row = m_model->rowOfEntry(std::uint32_t(kept.current)); row >= 0)
+      m_selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+  // The marked items come in a new order, which the panels take as the order to work in.
+  requestRefresh(true);
 }
 
 void ExplorerPane::applyRestore() {
@@ -484,25 +424,17 @@ void ExplorerPane::applyRestore() {
   currentView()->horizontalScrollBar()->setValue(r.hscroll);
 }
 
-void ExplorerPane::applyModelFilter() {
-  m_fs->setFilter(listFilter());
-  QDir::Filters t = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives;
-  if (m_showHidden) t |= QDir::Hidden;
-  m_treeModel->setFilter(t);
-}
-
 void ExplorerPane::setShowHidden(bool on) {
   if (on == m_showHidden) return;
   m_showHidden = on;
-  m_proxy->setShowHidden(on);
-  applyModelFilter();
-  m_proxy->refilter();
+  m_model->setShowHidden(on);
+  m_treeModel->setShowHidden(on);
 }
 
 void ExplorerPane::setFoldersOnly(bool on) {
   if (on == m_foldersOnly) return;
   m_foldersOnly = on;
-  applyModelFilter();
+  m_model->setFoldersOnly(on);
 }
 
 QAbstractItemView* ExplorerPane::currentView() const {
@@ -512,11 +444,12 @@ QAbstractItemView* ExplorerPane::currentView() const {
 void ExplorerPane::setViewStyle(ViewStyle style) {
   m_style = style;
   m_viewButtons[int(style)]->setChecked(true);
-  m_proxy->setThumbnailMode(style == ViewStyle::Thumbs);
+  m_model->setThumbnailMode(style == ViewStyle::Thumbs);
   if (style == ViewStyle::Report) {
     m_views->setCurrentWidget(m_reportView);
     return;
   }
+  fitListColumn();
   m_views->setCurrentWidget(m_listView);
   m_listView->setItemDelegate(new QStyledItemDelegate(m_listView));
   m_listView->setGridSize(QSize());
@@ -563,8 +496,7 @@ void ExplorerPane::setViewStyle(ViewStyle style) {
 
 void ExplorerPane::queueAllThumbnails() {
   if (m_style != ViewStyle::Thumbs || !m_look.loadAllAtOnce) return;
-  const QModelIndex root = m_listView->rootIndex();
-  for (int r = 0, n = m_proxy->rowCount(root); r < n; ++r) m_proxy->index(r, 0, root).data(Qt::DecorationRole);
+  for (int r = 0, n = m_model->rows(); r < n; ++r) m_model->index(r, 0).data(Qt::DecorationRole);
 }
 
 void ExplorerPane::applyThumbnailLook(const ThumbnailLook& look) {
@@ -577,62 +509,48 @@ void ExplorerPane::applyThumbnailLook(const ThumbnailLook& look) {
 
 // In the list style all names of a column share one width, as wide as the
 // widest name (the view's own cell would cut "Die Band - Zweiter Song.mp3"),
-// but never wider than the list itself.
+// but never wider than the list itself. The width comes from a bounded sample
+// of the names (the longest ones by their number of characters, a few hundred
+// of them), so a folder of 100 000 names costs no more than one of 500.
 void ExplorerPane::fitListColumn() {
   if (m_style != ViewStyle::List) return;
-  m_listView->setGridSize(QSize(kListColumnWidth, kListRowHeight));
-  widenListColumn(0, m_proxy->rowCount(m_listView->rootIndex()) - 1);
-}
-
-void ExplorerPane::widenListColumn(int first, int last) {
-  if (m_style != ViewStyle::List || last < first) return;
+  constexpr int kSample = 256;
   const QFontMetrics fm = m_listView->fontMetrics();
-  const QModelIndex root = m_listView->rootIndex();
   // icon, the gaps around it and the delegate's text margins
   const int decoration = m_listView->iconSize().width() + 3 * m_listView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
-  int widest = m_listView->gridSize().width();
-  // Names in Latin-1 are measured as the sum of their letters' advances
-  // (kerning only narrows a name, so none is cut); laying out every name of
-  // a folder of 20 000 held the window for half a second after each sort.
-  if (m_letterDpi != fm.fontDpi() || m_letterFont != m_listView->font().key()) {
-    m_letterWidths.fill(-1);
-    m_letterDpi = fm.fontDpi();
-    m_letterFont = m_listView->font().key();
-  }
-  for (int r = first; r <= last; ++r) {
-    const QString name = m_proxy->index(r, 0, root).data().toString();
-    int width = 0;
-    for (const QChar c : name) {
-      if (c.unicode() >= m_letterWidths.size()) {
-        width = fm.horizontalAdvance(name);
-        break;
-      }
-      int& w = m_letterWidths[c.unicode()];
-      if (w < 0) w = fm.horizontalAdvance(c);
-      width += w;
+  const int n = m_model->rows();
+  std::vector<std::pair<qsizetype, int>> longest;  // (characters, row)
+  longest.reserve(std::size_t(std::min(n, kSample)) + 1);
+  const auto shorter = [](const std::pair<qsizetype, int>& a, const std::pair<qsizetype, int>& b) { return a.first > b.first; };
+  for (int r = 0; r < n; ++r) {
+    const qsizetype length = m_model->nameLength(r);
+    if (int(longest.size()) == kSample && length <= longest.front().first) continue;
+    longest.emplace_back(length, r);
+    std::push_heap(longest.begin(), longest.end(), shorter);
+    if (int(longest.size()) > kSample) {
+      std::pop_heap(longest.begin(), longest.end(), shorter);
+      longest.pop_back();
     }
-    widest = std::max(widest, width + decoration);
   }
+  int widest = kListColumnWidth;
+  for (const auto& [length, row] : longest)
+    widest = std::max(widest, fm.horizontalAdvance(m_model->index(row, 0).data().toString()) + decoration);
   widest = std::min(widest, std::max(kListColumnWidth, m_listView->viewport()->width()));
   if (widest != m_listView->gridSize().width()) m_listView->setGridSize(QSize(widest, kListRowHeight));
 }
 
 bool ExplorerPane::setRoot(const QString& folder) {
-  const QFileInfo info(folder);
-  if (folder.isEmpty() || !info.isDir()) return false;
-  const QString path = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+  // By the path's bytes: a folder whose name is not UTF-8 is shown like any other.
+  if (folder.isEmpty() || platform::statPathFollowingLinks(folder).kind != platform::EntryKind::Folder) return false;
+  QString path = platform::canonicalPath(folder);
+  if (path.isEmpty()) path = platform::absolutePath(folder);
   m_thumbs->clearQueue();
-  m_fs->forgetAttributes();
-  const QModelIndex src = m_fs->setRootPath(path);
-  m_proxy->setRootSource(src);
-  m_proxy->refilter();
-  const QModelIndex root = m_proxy->mapFromSource(src);
-  m_listView->setRootIndex(root);
-  m_reportView->setRootIndex(root);
-  fitListColumn();
+  m_kept.reset();
   m_selection->clearSelection();
   const QString before = m_folder;
   m_folder = withSlash(path);
+  m_model->setFolder(m_folder);
+  fitListColumn();
   if (!m_historyStep && !before.isEmpty() && before != m_folder) {
     m_backHistory.append(before);
     if (m_backHistory.size() > 100) m_backHistory.removeFirst();
@@ -657,10 +575,7 @@ QString ExplorerPane::dropFolderAt(QObject* viewport, const QPoint& pos) const {
   const QAbstractItemView* view = viewport == m_reportView->viewport() ? static_cast<QAbstractItemView*>(m_reportView)
                                                                         : m_listView;
   const QModelIndex i = view->indexAt(pos);
-  if (i.isValid()) {
-    const QModelIndex s = m_proxy->mapToSource(i);
-    if (m_fs->isDir(s)) return m_fs->filePath(s);
-  }
+  if (i.isValid() && m_model->isDir(i.row())) return m_model->filePath(i.row());
   return m_folder;
 }
 
@@ -697,7 +612,8 @@ bool ExplorerPane::goForward() {
 
 bool ExplorerPane::goUp() {
   if (m_folder == QLatin1String("/") || m_folder.isEmpty()) return false;
-  return setRoot(QFileInfo(m_folder.chopped(1)).dir().absolutePath());
+  const QString folder = m_folder.chopped(1);
+  return setRoot(folder.left(std::max<qsizetype>(1, folder.lastIndexOf('/'))));
 }
 
 bool ExplorerPane::handleNavigationKey(QObject* watched, const QKeyEvent* key) {
@@ -744,7 +660,7 @@ QModelIndexList ExplorerPane::markedRows() const {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   QModelIndexList out;
   out.reserve(qsizetype(rows.size()));
-  for (int row : rows) out << m_proxy->index(row, 0, root);
+  for (int row : rows) out << m_model->index(row, 0, root);
   return out;
 }
 
@@ -752,30 +668,51 @@ QItemSelection ExplorerPane::rowSelection(std::vector<int> rows) const {
   // Neighbouring rows become one range; one range per row made selecting all
   // rows of a large folder take minutes.
   const QModelIndex root = m_listView->rootIndex();
-  const int lastColumn = m_proxy->columnCount(root) - 1;
+  const int lastColumn = m_model->columnCount(root) - 1;
   std::sort(rows.begin(), rows.end());
   QItemSelection sel;
   for (size_t i = 0; i < rows.size();) {
     size_t j = i;
     while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1) ++j;
-    sel.append(QItemSelectionRange(m_proxy->index(rows[i], 0, root), m_proxy->index(rows[j], lastColumn, root)));
+    sel.append(QItemSelectionRange(m_model->index(rows[i], 0, root), m_model->index(rows[j], lastColumn, root)));
     i = j + 1;
   }
   return sel;
 }
 
+std::vector<std::pair<int, int>> ExplorerPane::markedRanges() const {
+  // A row counts as marked when any of its cells is selected; overlapping and
+  // neighbouring ranges are joined.
+  std::vector<std::pair<int, int>> ranges;
+  for (const QItemSelectionRange& r : m_selection->selection())
+    if (!r.parent().isValid()) ranges.emplace_back(r.top(), std::min(r.bottom(), m_model->rows() - 1));
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<int, int>> joined;
+  for (const auto& r : ranges) {
+    if (r.first > r.second) continue;
+    if (!joined.empty() && r.first <= joined.back().second + 1) joined.back().second = std::max(joined.back().second, r.second);
+    else joined.push_back(r);
+  }
+  return joined;
+}
+
 QList<MarkedItem> ExplorerPane::markedItems() const {
   if (m_pausedMarks) return *m_pausedMarks;
   if (m_markCache && m_markCacheFolder == m_folder) return *m_markCache;
-  const QModelIndexList rows = markedRows();
   QList<MarkedItem> items;
-  items.reserve(rows.size());
-  for (const QModelIndex& i : rows) {
-    // Marked rows are children of the shown folder: its path and the name are
-    // the item's path, without the model's walk up the parents for each row.
-    const QModelIndex s = m_proxy->mapToSource(i);
-    const QString name = m_fs->fileName(s);
-    items.append({m_folder + name, app::countsAsFile(m_fs->isDir(s), name)});
+  // Marked rows are children of the shown folder: its path and the name's
+  // bytes make the item's path, decoded once.
+  QByteArray path = platform::nativePath(m_folder);
+  const qsizetype base = path.size();
+  for (const auto& [top, bottom] : markedRanges()) {
+    items.reserve(items.size() + (bottom - top + 1));
+    for (int row = top; row <= bottom; ++row) {
+      path.truncate(base);
+      path.append(m_model->nameBytes(row));
+      const bool folder = m_model->isDir(row);
+      QString item = platform::pathFromNative(path);
+      items.append({item, folder ? app::countsAsFile(true, item.mid(m_folder.size())) : true});
+    }
   }
   m_markCache = items;
   m_markCacheFolder = m_folder;
@@ -793,13 +730,13 @@ QString ExplorerPane::firstSelectedPath() const {
   int first = -1;
   for (const QItemSelectionRange& r : m_selection->selection())
     if (r.parent() == root && (first < 0 || r.top() < first)) first = r.top();
-  return first < 0 ? QString() : m_folder + m_fs->fileName(m_proxy->mapToSource(m_proxy->index(first, 0, root)));
+  return first < 0 || first >= m_model->rows() ? QString() : m_model->filePath(first);
 }
 
 QString ExplorerPane::focusedPath() const {
   const QModelIndex c = m_selection->currentIndex();
   if (c.isValid() && m_selection->isSelected(c.siblingAtColumn(0)))
-    return m_fs->filePath(m_proxy->mapToSource(c));
+    return m_model->filePath(c.row());
   const QList<MarkedItem> items = markedItems();
   return items.isEmpty() ? QString() : items.first().path;
 }
@@ -818,7 +755,8 @@ void ExplorerPane::beginUpdate() {
     restore.vscroll = currentView()->verticalScrollBar()->value();
     restore.hscroll = currentView()->horizontalScrollBar()->value();
     currentView()->setUpdatesEnabled(false);
-    makeListModel();  // holds no folder until the pause ends
+    m_kept.reset();
+    m_model->release();  // holds no folder until the pause ends
     m_restore = std::move(restore);
   }
 }
@@ -845,8 +783,8 @@ void ExplorerPane::rebuild() {
   m_marksAfterPause.reset();
   m_pausedMarks.reset();
   const QString folder = m_folder;
-  makeListModel();
-  setRoot(folder);
+  m_kept.reset();
+  if (!setRoot(folder)) m_model->release();
   m_restore = std::move(restore);
 }
 
@@ -862,43 +800,39 @@ void ExplorerPane::setMarkedPaths(const QStringList& paths) {
 }
 
 void ExplorerPane::markPaths(const QStringList& paths) {
-  // Paths in the shown folder are found by one pass over its rows; looking
-  // each up in the model walks its path and was slow for thousands.
-  const QModelIndex root = m_listView->rootIndex();
-  QSet<QString> names;
-  std::vector<int> rows;
+  if (!m_model->loaded() && !m_model->folder().isEmpty()) {
+    // The folder is still being read: the marks are set once it is.
+    Restore restore;
+    restore.marks = paths;
+    restore.vscroll = currentView()->verticalScrollBar()->value();
+    restore.hscroll = currentView()->horizontalScrollBar()->value();
+    m_restore = std::move(restore);
+    return;
+  }
+  // Paths in the shown folder are found by one pass over its rows, comparing
+  // the names' bytes.
+  QSet<QByteArray> names;
   for (const QString& path : paths) {
     QString p = path;
     if (p.size() > 1 && p.endsWith('/')) p.chop(1);
     const qsizetype slash = p.lastIndexOf('/');
-    if (slash >= 0 && QStringView(p).left(slash + 1) == m_folder) {
-      names.insert(p.mid(slash + 1));
-    } else {
-      const QModelIndex i = m_proxy->mapFromSource(m_fs->index(p));
-      if (i.isValid() && i.parent() == root) rows.push_back(i.row());
-    }
+    if (slash >= 0 && QStringView(p).left(slash + 1) == m_folder) names.insert(platform::nativePath(p.mid(slash + 1)));
   }
-  if (!names.isEmpty()) {
-    for (int r = 0, n = m_proxy->rowCount(root); r < n && !names.isEmpty(); ++r)
-      if (names.remove(m_fs->fileName(m_proxy->mapToSource(m_proxy->index(r, 0, root))))) rows.push_back(r);
-    // Names the list does not show yet (its folder is still being read) are
-    // looked up one by one; the model adds their rows at once.
-    for (const QString& name : std::as_const(names)) {
-      const QModelIndex i = m_proxy->mapFromSource(m_fs->index(m_folder + name));
-      if (i.isValid() && i.parent() == root) rows.push_back(i.row());
-    }
-  }
+  std::vector<int> rows;
+  for (int r = 0, n = m_model->rows(); r < n && !names.isEmpty(); ++r)
+    if (names.remove(m_model->nameBytes(r).toByteArray())) rows.push_back(r);
   m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
   flushRefresh();  // whoever set the marks sees the status bar and the panels follow at once
 }
 
 void ExplorerPane::markAll(bool foldersPage) {
-  const QModelIndex root = m_listView->rootIndex();
   std::vector<int> rows;
-  const int n = m_proxy->rowCount(root);
+  const int n = m_model->rows();
+  rows.reserve(std::size_t(n));
   for (int r = 0; r < n; ++r) {
-    const QModelIndex s = m_proxy->mapToSource(m_proxy->index(r, 0, root));
-    if (app::markAllSelects(m_fs->isDir(s), m_fs->fileName(s), foldersPage)) rows.push_back(r);
+    // Only a folder's name matters (a folder named *.zip counts as a file).
+    const bool folder = m_model->isDir(r);
+    if (app::markAllSelects(folder, folder ? m_model->fileName(r) : QString(), foldersPage)) rows.push_back(r);
   }
   m_restore.reset();
   m_selection->select(rowSelection(std::move(rows)), QItemSelectionModel::ClearAndSelect);
@@ -908,39 +842,24 @@ void ExplorerPane::markAll(bool foldersPage) {
 
 void ExplorerPane::focusList() { currentView()->setFocus(); }
 
-int ExplorerPane::itemCount() const { return m_proxy->rowCount(m_listView->rootIndex()); }
+int ExplorerPane::itemCount() const { return m_model->rows(); }
 
 void ExplorerPane::updateStatusBar() {
   if (m_updateDepth > 0) return;  // paused for a run: shown again when it ends
-  const QModelIndexList rows = markedRows();
-  qint64 size = 0;
-  for (const QModelIndex& i : rows) {
-    const QModelIndex s = m_proxy->mapToSource(i);
-    if (!m_fs->isDir(s)) size += m_fs->size(s);
+  // Summed over the selection's ranges, a few numbers per row, never through indexes.
+  qint64 size = 0, marked = 0;
+  for (const auto& [top, bottom] : markedRanges()) {
+    size += m_model->fileSizeSum(top, bottom);
+    marked += bottom - top + 1;
   }
-  m_status[0]->setText(tr2("Number: ") + QString::number(itemCount()));
-  m_status[1]->setText(tr2("Marked: ") + QString::number(rows.size()));
+  QString count = tr2("Number: ") + QString::number(itemCount());
+  if (m_model->loaded() && m_model->loadError() != 0)
+    // An empty list is never passed off as an empty folder.
+    count += QStringLiteral(" - ") + common::translateSystemReasons(
+        tr2("The folder could not be read: %1").arg(platform::systemErrorText(m_model->loadError())), m_language);
+  m_status[0]->setText(count);
+  m_status[1]->setText(tr2("Marked: ") + QString::number(marked));
   m_status[2]->setText(app::FormatByteSize(size, QLocale()));
-}
-
-void ExplorerPane::countLeftOutEntries() {
-  // The list comes from Qt's file system model, which decodes names as UTF-8
-  // and cannot show the others; the pane says how many it leaves out rather
-  // than pretending the folder holds only what it shows. Counted on a pool
-  // thread: a folder can hold a million entries.
-  const QString folder = m_folder;
-  common::readInBackground(this, [folder] { return platform::countEntriesWithRawNames(folder); },
-                           [folder](ExplorerPane* self, qsizetype count) {
-                             if (self->m_folder == folder) self->showLeftOut(count);
-                           });
-}
-
-void ExplorerPane::showLeftOut(qsizetype count) {
-  m_leftOutCount = count;
-  m_leftOut->setVisible(count > 0);
-  m_leftOut->setText(tr2("Not shown: %1").arg(count));
-  m_leftOut->setToolTip(tr2("Entries whose names are not valid UTF-8 cannot be shown in this list. "
-                            "vantorim-cli handles them."));
 }
 
 void ExplorerPane::onSelectionChanged() {
@@ -964,13 +883,13 @@ void ExplorerPane::flushRefresh() {
 }
 
 void ExplorerPane::activate(const QModelIndex& index) {
-  const QModelIndex s = m_proxy->mapToSource(index);
-  const QString path = m_fs->filePath(s);
-  if (m_fs->isDir(s) && !app::countsAsFile(true, m_fs->fileName(s))) {
+  if (!index.isValid() || index.row() >= m_model->rows()) return;
+  const QString path = m_model->filePath(index.row());
+  if (m_model->isDir(index.row()) && !app::countsAsFile(true, m_model->fileName(index.row()))) {
     setRoot(path);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  QDesktopServices::openUrl(explorer::fileUrl(path));
 }
 
 void ExplorerPane::showContextMenu(const QPoint& globalPos) {
@@ -1051,8 +970,7 @@ bool ExplorerPane::eventFilter(QObject* watched, QEvent* event) {
     if (!i.isValid()) {
       emit itemHovered(QString(), false);
     } else {
-      const QModelIndex s = m_proxy->mapToSource(i);
-      emit itemHovered(m_fs->isDir(s) ? QString() : m_fs->filePath(s), true);
+      emit itemHovered(m_model->isDir(i.row()) ? QString() : m_model->filePath(i.row()), true);
     }
   }
   if (watched == m_tree || watched == m_tree->viewport()) {
