@@ -1,5 +1,8 @@
 #include "core/platform/FolderWatcher.h"
+
 #include "core/platform/NativePath.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -9,51 +12,18 @@
 
 namespace vantorim::platform {
 
-FolderWatcher::FolderWatcher() { m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
+namespace {
+constexpr std::uint32_t kEntryEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE;
+constexpr std::uint32_t kWatchMask =
+    kEntryEvents | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
+constexpr std::uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+}  // namespace
+
+FolderWatcher::FolderWatcher() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
 FolderWatcher::~FolderWatcher() {
   if (m_fd >= 0) ::close(m_fd);
-}
-
-bool FolderWatcher::watch(const QString& folder) {
-  stop();
-  if (m_fd < 0) return false;
-  const std::uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_MODIFY |
-                             IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
-  m_watch = ::inotify_add_watch(m_fd, nativePath(folder).constData(), mask);
-  return m_watch >= 0;
-}
-
-void FolderWatcher::stop() {
-  if (m_fd >= 0 && m_watch >= 0) ::inotify_rm_watch(m_fd, m_watch);
-  m_watch = -1;
-  // Events of the folder before are dropped: they name entries of another folder.
-  FolderChanges drop;
-  take(drop);
-}
-
-void FolderWatcher::take(FolderChanges& into) {
-  if (m_fd < 0) return;
-  alignas(struct inotify_event) char buffer[16 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    for (ssize_t pos = 0; pos < n;) {
-      const auto* ev = reinterpret_cast<const struct inotify_event*>(buffer + pos);
-      pos += ssize_t(sizeof(struct inotify_event) + ev->len);
-      if (ev->mask & IN_Q_OVERFLOW) {
-        into.rescan = true;
-        continue;
-      }
-      if (ev->wd != m_watch || m_watch < 0) continue;  // a folder watched before
-      if (ev->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-        into.folderGone = true;
-        continue;
-      }
-      if (ev->len > 0) into.names.insert(QByteArray(ev->name, qsizetype(std::strlen(ev->name))));
-    }
-  }
 }
 
 bool FolderWatcher::wait(int timeoutMs) const {
@@ -64,6 +34,87 @@ bool FolderWatcher::wait(int timeoutMs) const {
     if (r < 0 && errno == EINTR) continue;
     return r > 0;
   }
+}
+
+int FolderWatcher::add(const QString& folder, int* error) {
+  if (m_fd < 0) {
+    if (error) *error = EBADF;
+    return -1;
+  }
+  const int wd = ::inotify_add_watch(m_fd, nativePath(folder).constData(), kWatchMask);
+  if (wd < 0 && error) *error = errno;
+  return wd;
+}
+
+void FolderWatcher::remove(int watch) {
+  if (m_fd >= 0 && watch >= 0) ::inotify_rm_watch(m_fd, watch);
+}
+
+void FolderWatcher::drain(const std::function<void(int, std::uint32_t, const char*)>& onEvent) {
+  if (m_fd < 0) return;
+  alignas(struct inotify_event) char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    for (ssize_t at = 0; at + ssize_t(sizeof(struct inotify_event)) <= n;) {
+      struct inotify_event ev;
+      std::memcpy(&ev, buffer + at, sizeof ev);
+      const char* name = ev.len > 0 ? buffer + at + sizeof(struct inotify_event) : "";
+      onEvent(ev.wd, ev.mask, name);
+      at += ssize_t(sizeof(struct inotify_event)) + ssize_t(ev.len);
+    }
+  }
+}
+
+std::vector<FolderWatcher::Event> FolderWatcher::readEvents() {
+  std::vector<Event> events;
+  drain([&](int watch, std::uint32_t mask, const char*) {
+    Event e;
+    e.watch = watch;
+    if (mask & IN_Q_OVERFLOW) e.what |= Overflow;
+    if (mask & kFolderGone) e.what |= FolderGone;
+    if (mask & kEntryEvents) e.what |= EntriesChanged;
+    if (e.what != 0) events.push_back(e);
+  });
+  return events;
+}
+
+std::uint64_t FolderWatcher::userWatchLimit() {
+  QFile f(QStringLiteral("/proc/sys/fs/inotify/max_user_watches"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  return f.readAll().trimmed().toULongLong();
+}
+
+bool FolderWatcher::watch(const QString& folder) {
+  stop();
+  if (m_fd < 0) return false;
+  // The folder the user opened may be reached through a link of its own.
+  m_watch = ::inotify_add_watch(m_fd, nativePath(folder).constData(), kWatchMask & ~std::uint32_t(IN_DONT_FOLLOW));
+  return m_watch >= 0;
+}
+
+void FolderWatcher::stop() {
+  remove(m_watch);
+  m_watch = -1;
+  // Events of the folder before are dropped: they name entries of another folder.
+  FolderChanges drop;
+  take(drop);
+}
+
+void FolderWatcher::take(FolderChanges& into) {
+  drain([&](int watch, std::uint32_t mask, const char* name) {
+    if (mask & IN_Q_OVERFLOW) {
+      into.rescan = true;
+      return;
+    }
+    if (watch != m_watch || m_watch < 0) return;  // a folder watched before
+    if (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+      into.folderGone = true;
+      return;
+    }
+    if (*name != '\0') into.names.insert(QByteArray(name, qsizetype(std::strlen(name))));
+  });
 }
 
 }  // namespace vantorim::platform

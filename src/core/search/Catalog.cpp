@@ -3,7 +3,7 @@
 #include "core/platform/Attributes.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileAccess.h"
-#include "core/platform/FolderWatch.h"
+#include "core/platform/FolderWatcher.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
 #include "core/platform/SpecialFolders.h"
