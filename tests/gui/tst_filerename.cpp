@@ -4,6 +4,7 @@
 #include "../core/support/TrueTypeFont.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/rename/FunctionsLayer.h"
 #include "gui/rename/Mp3Layer.h"
 #include "gui/rename/NameDiffDelegate.h"
 #include "gui/rename/TtfLayer.h"
@@ -782,14 +783,14 @@ private slots:
   }
 
   // VANTORIM_SHOTS=folder: the preview with its marks in German and English
-  // (diff-de.png, diff-en.png).
+  // (diff-de.png, diff-en.png), on the functions layer.
   void diffScreenshot() {
     const QString folder = qEnvironmentVariable("VANTORIM_SHOTS");
     if (folder.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
     QTemporaryDir dir;
     gui::test::FakeExplorer list;
-    for (const char* n : {"IMG_0815.JPG", "IMG_0816.jpeg", "Strand IMG_2.jpg", "Größe IMG.png", "caf\xC3\xA9 IMG_9.txt",
-                          "\xF0\x9F\x98\x80 IMG_1.gif", "Urlaub.doc"})
+    for (const char* n : {"IMG_0815.JPG", "Bild7.jpg", "  Strand_.jpg", "Größe 5.png", "caf\xC3\xA9 9.txt",
+                          "ÄrgerÜberFoto12.jpg", "\xF0\x9F\x98\x80 1.gif", "Urlaub.doc"})
       list.marked.append(item(touch(dir.filePath(QString::fromUtf8(n)))));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -799,10 +800,11 @@ private slots:
     layout->addWidget(panel);
     panel->setExplorer(&list);
     panel->setFilenamePreview(preview);
-    panel->setMode(3);
-    panel->controls().searchText->setText("IMG_");
-    panel->controls().replaceText->setText("Foto ");
-    window.resize(1100, 560);
+    // Numbers padded, umlauts spelled out, spaces before capitals, spaces
+    // trimmed, "_" replaced: insertions, removals and replacements at once.
+    panel->setCurrentLayer(1);
+    panel->functionsLayer()->setExpression("<N:ZSA3:SZU:LVG:LFA:ZED_; >");
+    window.resize(1100, 600);
     window.show();
     for (const auto& [language, code] : {std::pair{app::lgGerman, "de"}, std::pair{app::lgEnglish, "en"}}) {
       panel->setLanguage(language);
@@ -812,6 +814,18 @@ private slots:
       QApplication::processEvents();
       QVERIFY(window.grab().save(QStringLiteral("%1/diff-%2.png").arg(folder, code)));
     }
+    // The same marks on a dark palette (diff-dark-en.png).
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    preview->grid()->setPalette(dark);
+    QApplication::processEvents();
+    QVERIFY(preview->grab().save(QStringLiteral("%1/diff-dark-en.png").arg(folder)));
   }
 
   // Set VANTORIM_SHOT=<file.png> to save a picture of the panel beside its preview.

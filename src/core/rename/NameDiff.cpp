@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace vantorim::rename {
@@ -66,7 +67,9 @@ std::vector<Op> lcsScript(const Units& a, qsizetype ab, qsizetype ae, const Unit
       ops.push_back(Op::Keep);
       ++i;
       ++j;
-    } else if (len[std::size_t((i + 1) * w + j)] >= len[std::size_t(i * w + j + 1)]) {
+    } else if (len[std::size_t((i + 1) * w + j)] > len[std::size_t(i * w + j + 1)]) {
+      // On a tie the new character goes in first, so a kept character is
+      // matched as late as it can be ("Größe" -> "Groesse" keeps the last "e").
       ops.push_back(Op::Delete);
       ++i;
     } else {
@@ -94,14 +97,19 @@ NameDiff diffNames(QStringView oldName, QStringView newName) {
   const std::vector<Op> middle = lcsScript(a, head, n - tail, b, head, m - tail);
   ops.insert(ops.end(), middle.begin(), middle.end());
   ops.insert(ops.end(), std::size_t(tail), Op::Keep);
-  // A single kept character amid changes that both take out and put in
-  // ("009" -> "010" keeping one "0") reads better as part of one replacement.
+  // A single kept character with only insertions on one side and only
+  // deletions on the other ("009" -> "010" keeping the middle "0") is a
+  // character that merely moved: it reads better as part of one replacement.
+  const auto gapKind = [&ops](std::ptrdiff_t from, std::ptrdiff_t direction) {  // 1 deletes only, 2 inserts only, 0 else
+    int seen = 0;
+    for (std::ptrdiff_t q = from; q >= 0 && q < std::ptrdiff_t(ops.size()) && ops[std::size_t(q)] != Op::Keep; q += direction)
+      seen |= ops[std::size_t(q)] == Op::Delete ? 1 : 2;
+    return seen == 3 ? 0 : seen;
+  };
   for (std::size_t p = 1; p + 1 < ops.size(); ++p) {
     if (ops[p] != Op::Keep || ops[p - 1] == Op::Keep || ops[p + 1] == Op::Keep) continue;
-    bool deletes = false, inserts = false;
-    for (std::size_t q = p; q-- > 0 && ops[q] != Op::Keep;) (ops[q] == Op::Delete ? deletes : inserts) = true;
-    for (std::size_t q = p + 1; q < ops.size() && ops[q] != Op::Keep; ++q) (ops[q] == Op::Delete ? deletes : inserts) = true;
-    if (!deletes || !inserts) continue;
+    const int before = gapKind(std::ptrdiff_t(p) - 1, -1), after = gapKind(std::ptrdiff_t(p) + 1, 1);
+    if (before == 0 || after == 0 || before == after) continue;
     ops[p] = Op::Delete;
     ops.insert(ops.begin() + std::ptrdiff_t(p) + 1, Op::Insert);
     ++p;

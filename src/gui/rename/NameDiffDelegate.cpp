@@ -68,7 +68,9 @@ void TNameDiffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   opt.text.clear();  // background, selection and focus as usual; the text comes below
   style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-  const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -2, 0);
+  // The same margin the style gives the text of an unmarked cell.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
   const QPalette::ColorGroup group = !opt.state.testFlag(QStyle::State_Enabled) ? QPalette::Disabled
                                      : opt.state.testFlag(QStyle::State_Active)   ? QPalette::Active
                                                                                   : QPalette::Inactive;

@@ -31,7 +31,7 @@ TEST(RenameCliDiff, MarksChangesInEachMode) {
       {"replace, piped: brackets", {"--mode", "replace", "--search", "Foto", "--replace", "Bild"},
        "Foto7.jpg    ->  [-Foto-]{+Bild+}7.jpg\nFotoAlt.txt  ->  [-Foto-]{+Bild+}Alt.txt\n"},
       {"case change is a change", {"--mode", "case", "--case", "upper"},
-       "Foto7.jpg    ->  F[-oto-]{+OTO+}7.jpg\nFotoAlt.txt  ->  F[-otoAlt-]{+OTOALT+}.txt\n"},
+       "Foto7.jpg    ->  F[-oto-]{+OTO+}7.jpg\nFotoAlt.txt  ->  F[-oto-]{+OTO+}A[-lt-]{+LT+}.txt\n"},
       {"insert", {"--mode", "insert", "--text", "2026_", "--position", "0", "--color=never"},
        "Foto7.jpg    ->  {+2026_+}Foto7.jpg\nFotoAlt.txt  ->  {+2026_+}FotoAlt.txt\n"},
       {"cut, forced colour", {"--mode", "cut", "--position", "0", "--count", "4", "--color", "always"},
@@ -83,7 +83,7 @@ TEST(RenameCliDiff, NameBytesThatAreNotUtf8StayBytes) {
   std::fclose(file);
   const CliRun run = cli({"--preview", "--diff", "--mode", "case", "--case", "upper", dir.path("t")});
   EXPECT_EQ(run.rc, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out, QByteArray("a\xE4" "b.txt  ->  [-a\xE4" "b-]{+A\xE4" "B+}.txt\n"));
+  EXPECT_EQ(run.out, QByteArray("a\xE4" "b.txt  ->  [-a-]{+A+}\xE4[-b-]{+B+}.txt\n"));
 }
 
 TEST(RenameCliDiff, JsonCarriesTheMarkedForm) {
