@@ -31,7 +31,9 @@ struct Units {
   QStringView text;
   std::vector<qsizetype> starts;
   qsizetype count() const { return qsizetype(starts.size()) - 1; }
-  QStringView at(qsizetype i) const { return text.mid(starts[std::size_t(i)], starts[std::size_t(i) + 1] - starts[std::size_t(i)]); }
+  QStringView at(qsizetype i) const {
+    return text.mid(starts[std::size_t(i)], starts[std::size_t(i) + 1] - starts[std::size_t(i)]);
+  }
   qsizetype offset(qsizetype i) const { return starts[std::size_t(i)]; }
 };
 
@@ -42,7 +44,8 @@ constexpr qsizetype kMaxCells = qsizetype(1) << 22;
 enum class Op : std::uint8_t { Keep, Delete, Insert };
 
 // Edit script of the longest common subsequence of a[ab..ae) and b[bb..be).
-std::vector<Op> lcsScript(const Units& a, qsizetype ab, qsizetype ae, const Units& b, qsizetype bb, qsizetype be) {
+std::vector<Op> lcsScript(const Units& a, qsizetype ab, qsizetype ae, const Units& b, qsizetype bb,
+                          qsizetype be) {
   const qsizetype n = ae - ab, m = be - bb;
   std::vector<Op> ops;
   if (n == 0 || m == 0 || n * m > kMaxCells) {
@@ -100,9 +103,11 @@ NameDiff diffNames(QStringView oldName, QStringView newName) {
   // A single kept character with only insertions on one side and only
   // deletions on the other ("009" -> "010" keeping the middle "0") is a
   // character that merely moved: it reads better as part of one replacement.
-  const auto gapKind = [&ops](std::ptrdiff_t from, std::ptrdiff_t direction) {  // 1 deletes only, 2 inserts only, 0 else
+  const auto gapKind = [&ops](std::ptrdiff_t from,
+                              std::ptrdiff_t direction) {  // 1 deletes only, 2 inserts only, 0 else
     int seen = 0;
-    for (std::ptrdiff_t q = from; q >= 0 && q < std::ptrdiff_t(ops.size()) && ops[std::size_t(q)] != Op::Keep; q += direction)
+    for (std::ptrdiff_t q = from; q >= 0 && q < std::ptrdiff_t(ops.size()) && ops[std::size_t(q)] != Op::Keep;
+         q += direction)
       seen |= ops[std::size_t(q)] == Op::Delete ? 1 : 2;
     return seen == 3 ? 0 : seen;
   };

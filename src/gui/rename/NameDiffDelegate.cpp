@@ -9,13 +9,15 @@ namespace vantorim::rename {
 namespace {
 
 QColor mix(const QColor& a, const QColor& b, double share) {  // `share` of a, the rest of b
-  return QColor::fromRgbF(float(a.redF() * share + b.redF() * (1 - share)), float(a.greenF() * share + b.greenF() * (1 - share)),
+  return QColor::fromRgbF(float(a.redF() * share + b.redF() * (1 - share)),
+                          float(a.greenF() * share + b.greenF() * (1 - share)),
                           float(a.blueF() * share + b.blueF() * (1 - share)));
 }
 
 // A palette is dark when its text is lighter than its base.
 bool isDark(const QPalette& palette, QPalette::ColorGroup group) {
-  return palette.color(group, QPalette::Text).lightnessF() > palette.color(group, QPalette::Base).lightnessF();
+  return palette.color(group, QPalette::Text).lightnessF() >
+         palette.color(group, QPalette::Base).lightnessF();
 }
 
 }  // namespace
@@ -26,7 +28,8 @@ TNameDiffDelegate::TNameDiffDelegate(int oldColumn, int newColumn, QObject* pare
 QColor TNameDiffDelegate::insertedColor(const QPalette& palette, QPalette::ColorGroup group) {
   // The highlight, pulled towards the text colour so it stands off the base
   // as text does: darker on a light theme, lighter on a dark one.
-  return mix(palette.color(group, QPalette::Highlight), palette.color(group, QPalette::Text), isDark(palette, group) ? 0.55 : 0.6);
+  return mix(palette.color(group, QPalette::Highlight), palette.color(group, QPalette::Text),
+             isDark(palette, group) ? 0.55 : 0.6);
 }
 
 QColor TNameDiffDelegate::removedColor(const QPalette& palette, QPalette::ColorGroup group) {
@@ -46,7 +49,8 @@ const NameDiff& TNameDiffDelegate::diffFor(int row, const QString& oldName, cons
   return it->diff;
 }
 
-void TNameDiffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void TNameDiffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
   const int column = index.column();
   if (column != m_oldColumn && column != m_newColumn) {
     QStyledItemDelegate::paint(painter, option, index);
@@ -70,10 +74,11 @@ void TNameDiffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
   // The same margin the style gives the text of an unmarked cell.
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-  const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+  const QRect textRect =
+      style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
   const QPalette::ColorGroup group = !opt.state.testFlag(QStyle::State_Enabled) ? QPalette::Disabled
-                                     : opt.state.testFlag(QStyle::State_Active)   ? QPalette::Active
-                                                                                  : QPalette::Inactive;
+                                     : opt.state.testFlag(QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
   const bool selected = opt.state.testFlag(QStyle::State_Selected);
   const QColor plain = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
   const QColor cameColor = selected ? plain : insertedColor(opt.palette, group);
@@ -93,7 +98,8 @@ void TNameDiffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   int x = textRect.left();
   const auto draw = [&](QStringView piece, const QFont& font, const QColor& color, bool tint) {
     const int w = QFontMetrics(font).horizontalAdvance(piece.toString());
-    if (tint && !selected) painter->fillRect(QRect(x, lineTop, w, metrics.height()), insertedTint(opt.palette, group));
+    if (tint && !selected)
+      painter->fillRect(QRect(x, lineTop, w, metrics.height()), insertedTint(opt.palette, group));
     painter->setFont(font);
     painter->setPen(color);
     painter->drawText(QPoint(x, baseline), piece.toString());

@@ -19,7 +19,7 @@ namespace vantorim::rename {
 
 class TNameDiffDelegate : public QStyledItemDelegate {
   Q_OBJECT
-public:
+ public:
   // The old names are in column `oldColumn`, the new ones in `newColumn`.
   explicit TNameDiffDelegate(int oldColumn, int newColumn, QObject* parent = nullptr);
 
@@ -35,7 +35,7 @@ public:
   // The tint behind the characters that came in.
   static QColor insertedTint(const QPalette& palette, QPalette::ColorGroup group = QPalette::Active);
 
-private:
+ private:
   struct Entry {
     QString oldName, newName;
     NameDiff diff;

@@ -22,9 +22,18 @@ void expectWellFormed(const QString& oldName, const QString& newName, const Name
       case DiffKind::Kept:
         EXPECT_EQ(oldName.mid(s.oldStart, s.oldLength), newName.mid(s.newStart, s.newLength));
         break;
-      case DiffKind::Inserted: EXPECT_EQ(s.oldLength, 0); EXPECT_GT(s.newLength, 0); break;
-      case DiffKind::Removed: EXPECT_GT(s.oldLength, 0); EXPECT_EQ(s.newLength, 0); break;
-      case DiffKind::Replaced: EXPECT_GT(s.oldLength, 0); EXPECT_GT(s.newLength, 0); break;
+      case DiffKind::Inserted:
+        EXPECT_EQ(s.oldLength, 0);
+        EXPECT_GT(s.newLength, 0);
+        break;
+      case DiffKind::Removed:
+        EXPECT_GT(s.oldLength, 0);
+        EXPECT_EQ(s.newLength, 0);
+        break;
+      case DiffKind::Replaced:
+        EXPECT_GT(s.oldLength, 0);
+        EXPECT_GT(s.newLength, 0);
+        break;
     }
     if (k > 0) {
       EXPECT_NE(diff.spans[k - 1].kind, s.kind);
@@ -46,7 +55,7 @@ struct DiffCase {
   const char* what;
   const char* oldName;  // UTF-8
   const char* newName;
-  const char* marked;   // expected in the "[-old-]{+new+}" form
+  const char* marked;  // expected in the "[-old-]{+new+}" form
 };
 
 class NameDiffTable : public ::testing::TestWithParam<DiffCase> {};
@@ -64,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, NameDiffTable,
     ::testing::Values(
         DiffCase{"identical", "Bild001.jpg", "Bild001.jpg", "Bild001.jpg"},
-        DiffCase{"both empty", "", "", ""},
-        DiffCase{"from empty", "", "a.txt", "{+a.txt+}"},
+        DiffCase{"both empty", "", "", ""}, DiffCase{"from empty", "", "a.txt", "{+a.txt+}"},
         DiffCase{"to empty", "a.txt", "", "[-a.txt-]"},
         DiffCase{"insert in front", "foto.jpg", "2026_foto.jpg", "{+2026_+}foto.jpg"},
         DiffCase{"insert in the middle", "Bild1.jpg", "Bild001.jpg", "Bild{+00+}1.jpg"},
@@ -84,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         // "e" + COMBINING ACUTE against a plain "e": the mark stays with its letter.
         DiffCase{"combining mark", "cafe\xCC\x81.txt", "cafe.txt", "caf[-e\xCC\x81-]{+e+}.txt"},
         DiffCase{"combining mark added", "Kase", "Ka\xCC\x88se", "K[-a-]{+a\xCC\x88+}se"},
-        DiffCase{"emoji kept", "\xF0\x9F\x98\x80 a.txt", "\xF0\x9F\x98\x80 b.txt", "\xF0\x9F\x98\x80 [-a-]{+b+}.txt"},
+        DiffCase{"emoji kept", "\xF0\x9F\x98\x80 a.txt", "\xF0\x9F\x98\x80 b.txt",
+                 "\xF0\x9F\x98\x80 [-a-]{+b+}.txt"},
         // Two emoji that share their high surrogate must not be cut in half.
         DiffCase{"emoji replaced", "\xF0\x9F\x98\x80.png", "\xF0\x9F\x98\x81.png",
                  "[-\xF0\x9F\x98\x80-]{+\xF0\x9F\x98\x81+}.png"},
@@ -92,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "x[-\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD-]{+\xF0\x9F\x91\x8D+}"}),
     [](const ::testing::TestParamInfo<DiffCase>& info) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
       return name;
     });
 
