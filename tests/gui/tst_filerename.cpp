@@ -789,7 +789,8 @@ private slots:
     if (folder.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
     QTemporaryDir dir;
     gui::test::FakeExplorer list;
-    for (const char* n : {"IMG_0815.JPG", "Bild7.jpg", "  Strand_.jpg", "Größe 5.png", "caf\xC3\xA9 9.txt",
+    for (const char* n : {"IMG_0815.JPG", "Bild7.jpg",
+                          "Ein sehr langer Dateiname vom Sommerurlaub am Meer mit der ganzen Familie 2.jpg", "  Strand_.jpg", "Größe 5.png", "caf\xC3\xA9 9.txt",
                           "ÄrgerÜberFoto12.jpg", "\xF0\x9F\x98\x80 1.gif", "Urlaub.doc"})
       list.marked.append(item(touch(dir.filePath(QString::fromUtf8(n)))));
     QWidget window;

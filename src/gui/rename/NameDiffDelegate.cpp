@@ -93,8 +93,21 @@ void TNameDiffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   const int baseline = textRect.top() + (textRect.height() - metrics.height()) / 2 + metrics.ascent();
   const int lineTop = baseline - metrics.ascent();
 
+  // A name wider than its cell ends in an ellipsis, as an unmarked one does;
+  // the marks are drawn up to it.
+  const QString& shown = isNew ? newName : oldName;
+  const QString ellipsis(QChar(0x2026));
+  QRect clip = textRect;
+  const bool tooWide =
+      metrics.horizontalAdvance(shown) + (isNew ? 4 * int(diff.spans.size()) : 0) > textRect.width();
+  if (tooWide) clip.setRight(textRect.right() - metrics.horizontalAdvance(ellipsis));
   painter->save();
-  painter->setClipRect(textRect);
+  if (tooWide) {
+    painter->setFont(plainFont);
+    painter->setPen(plain);
+    painter->drawText(QPoint(clip.right() + 1, baseline), ellipsis);
+  }
+  painter->setClipRect(clip);
   int x = textRect.left();
   const auto draw = [&](QStringView piece, const QFont& font, const QColor& color, bool tint) {
     const int w = QFontMetrics(font).horizontalAdvance(piece.toString());
@@ -113,7 +126,7 @@ void TNameDiffDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     x += 4;
   };
   for (const DiffSpan& span : diff.spans) {
-    if (x > textRect.right()) break;
+    if (x > clip.right()) break;
     if (isNew) {
       const QStringView piece = QStringView(newName).mid(span.newStart, span.newLength);
       if (span.kind == DiffKind::Kept)
