@@ -9,8 +9,10 @@
 #include "core/platform/CancelSignals.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/Terminal.h"
 #include "core/rename/Gathering.h"
 #include "core/rename/GeneralRules.h"
+#include "core/rename/NameDiff.h"
 #include "core/rename/NameFunctions.h"
 #include "core/rename/NameText.h"
 #include "core/rename/RenamingLibrary.h"
@@ -169,6 +171,7 @@ int runRenameCommand(const QStringList& args) {
       "  vantorim-cli rename --library libvantorim_umlauts.so --preview *.txt\n"
       "  vantorim-cli rename --mp3 track-artist-title --preview Music\n"
       "  vantorim-cli rename --ttf --preview Fonts\n"
+      "  vantorim-cli rename --mode case --case upper --preview --diff *.txt\n"
       "  vantorim-cli rename --undo\n\n"
       "MP3 (--mp3 FORM) names files after their ID3 version 1 tags: artist and title joined by\n"
       "' - ', 'Unbekannt' for a missing artist, a running number for a missing title; the track\n"
@@ -181,6 +184,10 @@ int runRenameCommand(const QStringList& args) {
       "Libraries (--library) are loaded from the program folder, the folder of the shipped\n"
       "libraries (lib/<multiarch>/vantorim/plugins) and $XDG_DATA_HOME/Belvantic/Vantorim/plugins\n"
       "only.\n\n"
+      "--diff marks the changes in each new name: on a terminal what came in is green and\n"
+      "underlined, what went out red and struck through (before what replaced it); without\n"
+      "colour (--color=never, output to a file or pipe, NO_COLOR set) as [-went-]{+came+}.\n"
+      "A case change counts as a change; a letter keeps its accents and an emoji is never cut.\n\n"
       "A folder's files are taken in natural order (Bild9 before Bild10), as the window\n"
       "lists them. Names are printed with their real bytes; in JSON a byte of a name that\n"
       "is not valid UTF-8 is written as the escape \\udc80..\\udcff.");
@@ -224,13 +231,16 @@ int runRenameCommand(const QStringList& args) {
   const QCommandLineOption target("target", "In place or into --dest: " + optionNames<TargetMode>() + ".", "KIND", "rename");
   const QCommandLineOption dest("dest", "Destination folder for move and copy.", "DIR");
   const QCommandLineOption preview("preview", "Only print old and new names side by side.");
+  const QCommandLineOption diff("diff", "With --preview: mark in each new name what changed against the old one.");
+  const QCommandLineOption color("color", "With --diff: colour auto (when standard output is a terminal), always or never.",
+                                 "WHEN", "auto");
   const QCommandLineOption log("log", "Operation log file (default: the program's log).", "FILE");
   const QCommandLineOption undo("undo", "Rename the files of the log back.");
   const QCommandLineOption json("json", "Print the result as JSON.");
   parser.addOptions({mode, recursive, filter, logical, base, digits, start, step, letters, extCase, indexAt,
                      complete, search, replace, text, position, count, fromEnd, caseKind, applyTo, shortenKind,
                      oldExt, newExt, allExt, dateSource, ownDate, mdy, ownTime, arrange, order, place, target, dest,
-                     preview, log, undo, json, functions, library, list, mp3, ttf});
+                     preview, diff, color, log, undo, json, functions, library, list, mp3, ttf});
   const QCommandLineOption quiet = support::quietOption();
   parser.addOption(quiet);
   if (const auto done = vantorim::cli::support::parseArguments(parser, "rename", args)) return *done;
@@ -301,6 +311,21 @@ int runRenameCommand(const QStringList& args) {
   p.dateOrder = *od;
   p.datePlacement = *pl;
   const Placement placement{*tg, support::absolutePath(parser.value(dest))};
+
+  // How a diff is shown; checked before any file is read.
+  if (parser.isSet(diff) && !parser.isSet(preview)) {
+    err() << "vantorim-cli rename: --diff goes with --preview\n";
+    return support::kExitRefused;
+  }
+  const QString colorWhen = parser.value(color);
+  if (colorWhen != u"auto" && colorWhen != u"always" && colorWhen != u"never") {
+    err() << "vantorim-cli rename: --color takes auto, always or never, not '" << colorWhen << "'\n";
+    return support::kExitRefused;
+  }
+  const bool colored = parser.isSet(diff) &&
+                       (colorWhen == u"always" ||
+                        (colorWhen == u"auto" && vantorim::platform::isTerminal(1) && qEnvironmentVariableIsEmpty("NO_COLOR") &&
+                         qgetenv("TERM") != "dumb"));
 
   // Files
   if (int(parser.isSet(functions)) + int(parser.isSet(library)) + int(parser.isSet(mp3)) + int(parser.isSet(ttf)) > 1) {
@@ -409,6 +434,10 @@ int runRenameCommand(const QStringList& args) {
       QJsonArray rows;
       for (const PlannedEntry& e : plan.entries) {
         QJsonObject row{{"old", e.oldPath}, {"new", e.newPath}};
+        if (parser.isSet(diff)) {
+          const QString oldName = fileNameOf(e.oldPath), newName = fileNameOf(e.newPath);
+          row["diff"] = markedDiffText(oldName, newName, diffNames(oldName, newName));
+        }
         if (e.isConflict()) row["conflict"] = e.reason;
         rows.append(row);
       }
@@ -456,6 +485,37 @@ int runRenameCommand(const QStringList& args) {
           put(name);
         }
       };
+      // The new name with its changes marked: ANSI colour and underline or
+      // strike-through on a terminal, the bracket form otherwise.
+      const auto putDiff = [&](const QString& oldPath, const QString& newPath) {
+        const QStringView oldName = nameOf(oldPath), newName = nameOf(newPath);
+        const NameDiff nameDiff = diffNames(oldName, newName);
+        QString shown;
+        if (!colored) {
+          shown = markedDiffText(oldName, newName, nameDiff);
+        } else {
+          for (const DiffSpan& span : nameDiff.spans) {
+            if (span.kind == DiffKind::Kept) {
+              shown += newName.mid(span.newStart, span.newLength);
+              continue;
+            }
+            if (span.oldLength > 0) {
+              shown += u"\x1b[31;9m";
+              shown += oldName.mid(span.oldStart, span.oldLength);
+              shown += u"\x1b[0m";
+            }
+            if (span.newLength > 0) {
+              shown += u"\x1b[32;4m";
+              shown += newName.mid(span.newStart, span.newLength);
+              shown += u"\x1b[0m";
+            }
+          }
+        }
+        if (vantorim::platform::holdsRawBytes(shown))
+          buffer += vantorim::platform::nativePath(shown);
+        else
+          put(shown);
+      };
       const auto flushBuffer = [&] {
         std::fwrite(buffer.constData(), 1, std::size_t(buffer.size()), stdout);
         buffer.clear();
@@ -466,7 +526,10 @@ int runRenameCommand(const QStringList& args) {
         putName(e.oldPath);
         put(QStringView(spaces).left(width - widths[row++] + 2));
         buffer += "->  ";
-        putName(e.newPath);
+        if (parser.isSet(diff))
+          putDiff(e.oldPath, e.newPath);
+        else
+          putName(e.newPath);
         if (e.isConflict()) {
           buffer += "  !! ";
           put(e.reason);

@@ -4,7 +4,9 @@
 #include "../core/support/TrueTypeFont.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/rename/FunctionsLayer.h"
 #include "gui/rename/Mp3Layer.h"
+#include "gui/rename/NameDiffDelegate.h"
 #include "gui/rename/TtfLayer.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
@@ -31,6 +33,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace vantorim;
 using namespace vantorim::rename;
@@ -701,6 +706,127 @@ private slots:
     QCOMPARE(box->value(), 140);
     QCOMPARE(preview.grid()->columnWidth(1), 140);
     QVERIFY(box->findChild<QLineEdit*>()->isReadOnly());
+  }
+
+  // The changed characters are marked in both name columns, in colours taken
+  // from the palette, and only rows that were drawn are compared.
+  void previewMarksChangedCharacters() {
+    TFilenamePreview preview;
+    QCOMPARE(preview.grid()->itemDelegate(), static_cast<QAbstractItemDelegate*>(preview.diffDelegate()));
+    QStringList oldNames, newNames;
+    oldNames << "/a/same.txt" << "/a/Foto7.jpg" << "/a/IMG_0001.jpeg";
+    newNames << "/a/same.txt" << "/a/Bild7.jpg" << "/a/0001.jpeg";
+    for (int i = 0; i < 2000; ++i) {
+      oldNames << QStringLiteral("/a/n%1.txt").arg(i);
+      newNames << QStringLiteral("/a/N%1.txt").arg(i);
+    }
+    preview.setFileNamesOld(oldNames);
+    preview.setFileNamesNew(newNames);
+    preview.resize(500, 300);
+    preview.show();
+    preview.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const QImage image = preview.grid()->viewport()->grab().toImage();
+    const QPalette pal = preview.grid()->palette();
+    auto count = [&](int row, int column, const QColor& color) {
+      const QRect cell = preview.grid()->visualRect(preview.grid()->model()->index(row, column));
+      int n = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+          if (image.rect().contains(x, y) && QColor(image.pixel(x, y)).rgb() == color.rgb()) ++n;
+      return n;
+    };
+    const QColor tint = TNameDiffDelegate::insertedTint(pal), gone = TNameDiffDelegate::removedColor(pal),
+                 came = TNameDiffDelegate::insertedColor(pal);
+    // An unchanged name carries no mark.
+    QCOMPARE(count(0, 0, gone) + count(0, 1, tint) + count(0, 1, came), 0);
+    // Foto -> Bild: struck through in the old name, underlined on a tint in the new.
+    QVERIFY(count(1, 0, gone) > 0);
+    QVERIFY(count(1, 1, tint) > 0);
+    QVERIFY(count(1, 1, came) > 0);
+    // IMG_ went out: the new name shows where, and nothing came in.
+    QVERIFY(count(2, 1, gone) > 0);
+    QCOMPARE(count(2, 1, tint), 0);
+    // Item texts stay the plain names.
+    QCOMPARE(preview.grid()->item(1, 1)->text(), QString("Bild7.jpg"));
+    // 2003 rows, but only those on screen were compared.
+    QVERIFY(preview.diffDelegate()->cachedRows() > 0);
+    QVERIFY2(preview.diffDelegate()->cachedRows() < 100, qPrintable(QString::number(preview.diffDelegate()->cachedRows())));
+  }
+
+  // The mark colours stand off the background as text does, on light and dark themes.
+  void diffColoursReadOnLightAndDark() {
+    auto luminance = [](const QColor& c) {
+      auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    auto contrast = [&](const QColor& a, const QColor& b) {
+      const double la = luminance(a), lb = luminance(b);
+      return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    QPalette light;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    light.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    for (const QPalette& pal : {light, dark}) {
+      const QColor base = pal.color(QPalette::Base);
+      const QColor tint = TNameDiffDelegate::insertedTint(pal);
+      QVERIFY2(contrast(TNameDiffDelegate::insertedColor(pal), tint) >= 4.5, qPrintable(base.name()));
+      QVERIFY2(contrast(TNameDiffDelegate::removedColor(pal), base) >= 4.5, qPrintable(base.name()));
+      QVERIFY(TNameDiffDelegate::insertedColor(pal) != pal.color(QPalette::Text));
+      QVERIFY(TNameDiffDelegate::removedColor(pal) != TNameDiffDelegate::insertedColor(pal));
+    }
+  }
+
+  // VANTORIM_SHOTS=folder: the preview with its marks in German and English
+  // (diff-de.png, diff-en.png), on the functions layer.
+  void diffScreenshot() {
+    const QString folder = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (folder.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    QTemporaryDir dir;
+    gui::test::FakeExplorer list;
+    for (const char* n : {"IMG_0815.JPG", "Bild7.jpg",
+                          "Ein sehr langer Dateiname vom Sommerurlaub am Meer mit der ganzen Familie 2.jpg", "  Strand_.jpg", "Größe 5.png", "caf\xC3\xA9 9.txt",
+                          "ÄrgerÜberFoto12.jpg", "\xF0\x9F\x98\x80 1.gif", "Urlaub.doc"})
+      list.marked.append(item(touch(dir.filePath(QString::fromUtf8(n)))));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* preview = new TFilenamePreview(&window);
+    auto* panel = new TFileRename(&window);
+    layout->addWidget(preview, 1);
+    layout->addWidget(panel);
+    panel->setExplorer(&list);
+    panel->setFilenamePreview(preview);
+    // Numbers padded, umlauts spelled out, spaces before capitals, spaces
+    // trimmed, "_" replaced: insertions, removals and replacements at once.
+    panel->setCurrentLayer(1);
+    panel->functionsLayer()->setExpression("<N:ZSA3:SZU:LVG:LFA:ZED_; >");
+    window.resize(1100, 600);
+    window.show();
+    for (const auto& [language, code] : {std::pair{app::lgGerman, "de"}, std::pair{app::lgEnglish, "en"}}) {
+      panel->setLanguage(language);
+      preview->setLanguage(language);
+      panel->SetPreviewActive(true);
+      panel->RefreshPreview();
+      QApplication::processEvents();
+      QVERIFY(window.grab().save(QStringLiteral("%1/diff-%2.png").arg(folder, code)));
+    }
+    // The same marks on a dark palette (diff-dark-en.png).
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    preview->grid()->setPalette(dark);
+    QApplication::processEvents();
+    QVERIFY(preview->grab().save(QStringLiteral("%1/diff-dark-en.png").arg(folder)));
   }
 
   // Set VANTORIM_SHOT=<file.png> to save a picture of the panel beside its preview.

@@ -2,6 +2,7 @@
 
 #include "core/rename/NameText.h"
 #include "gui/common/GuiHelpers.h"
+#include "gui/rename/NameDiffDelegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +21,8 @@ const char* kContext = "TFilenamePreview";
 
 TFilenamePreview::TFilenamePreview(QWidget* parent)
     : QWidget(parent), m_strip(new QWidget(this)), m_title(new QLabel(m_strip)), m_message(new QLabel(m_strip)), m_width(new QSpinBox(m_strip)),
-      m_back(new QToolButton(m_strip)), m_grid(new QTableWidget(10, 2, this)) {
+      m_back(new QToolButton(m_strip)), m_grid(new QTableWidget(10, 2, this)),
+      m_diff(new TNameDiffDelegate(0, 1, m_grid)) {
   resize(250, 400);
   m_strip->setAutoFillBackground(true);
   QPalette pal = m_strip->palette();
@@ -68,6 +70,8 @@ TFilenamePreview::TFilenamePreview(QWidget* parent)
   m_grid->verticalHeader()->hide();
   m_grid->verticalHeader()->setDefaultSectionSize(16);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Each name is compared with its partner when its row is drawn.
+  m_grid->setItemDelegate(m_diff);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -97,6 +101,7 @@ void TFilenamePreview::setHeader() {
 }
 
 void TFilenamePreview::setRows(int rows) {
+  m_diff->clearCache();
   m_grid->clearContents();
   m_grid->setRowCount(rows);
 }

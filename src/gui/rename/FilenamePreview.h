@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace vantorim::rename {
 
+class TNameDiffDelegate;
+
 class TFilenamePreview : public QWidget, public common::LanguageAware, public gui::ToolPanel {
   Q_OBJECT
 public:
@@ -50,6 +52,8 @@ public:
   static QColor warningBackground() { return QColor(0xFF, 0xF4, 0xC8); }
 
   QTableWidget* grid() const { return m_grid; }
+  // Draws both name columns with the changed characters marked.
+  TNameDiffDelegate* diffDelegate() const { return m_diff; }
   QSpinBox* columnWidthBox() const { return m_width; }
 
 signals:
@@ -72,6 +76,7 @@ private:
   QSpinBox* m_width;
   QToolButton* m_back;
   QTableWidget* m_grid;
+  TNameDiffDelegate* m_diff;
 };
 
 }  // namespace vantorim::rename

@@ -24,7 +24,7 @@ PseudoTerminal::~PseudoTerminal() {
   if (m_slave >= 0) ::close(m_slave);
 }
 
-std::optional<TerminalRun> runCliOnTerminal(const QStringList& args) {
+std::optional<TerminalRun> runCliOnTerminal(const QStringList& args, bool outputOnTerminal) {
   int master = -1, slave = -1;
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return std::nullopt;
   int pipeFds[2];
@@ -46,8 +46,8 @@ std::optional<TerminalRun> runCliOnTerminal(const QStringList& args) {
     ::setsid();
     const int null = ::open("/dev/null", O_RDONLY);
     ::dup2(null, 0);
-    ::dup2(pipeFds[1], 1);
-    ::dup2(slave, 2);
+    ::dup2(outputOnTerminal ? slave : pipeFds[1], 1);
+    ::dup2(outputOnTerminal ? pipeFds[1] : slave, 2);
     ::close(master);
     ::close(pipeFds[0]);
     ::execv(program.constData(), argv.data());

@@ -15,8 +15,10 @@ struct TerminalRun {
   QByteArray terminal;  // what the terminal received (standard error)
 };
 
-// Empty when no pseudo-terminal or process could be had.
-std::optional<TerminalRun> runCliOnTerminal(const QStringList& args);
+// Empty when no pseudo-terminal or process could be had. With
+// `outputOnTerminal`, standard output goes to the terminal instead
+// (`terminal` then holds it, `out` standard error).
+std::optional<TerminalRun> runCliOnTerminal(const QStringList& args, bool outputOnTerminal = false);
 
 // A pseudo-terminal pair for tests of terminal checks; both closed with the object.
 class PseudoTerminal {
