@@ -3,6 +3,8 @@
 #include "core/common/LogCategories.h"
 #include "core/platform/NativePath.h"
 
+#include <QDir>
+
 namespace vantorim::common {
 
 namespace {
@@ -19,6 +21,22 @@ QString leftBehind(const RunStep& step) {
 }
 
 }  // namespace
+
+QList<RunStep> stepsToMakeFolder(const QString& folder) {
+  QList<RunStep> steps;
+  for (QString f = QDir::cleanPath(folder); !f.isEmpty() && !platform::entryExists(f);) {
+    RunStep step;
+    step.kind = ChangeKind::CreatedFolder;
+    step.from = step.itemFrom = step.itemTo = f;
+    step.item = -1;
+    step.lastOfItem = false;
+    steps.prepend(step);
+    const qsizetype slash = f.lastIndexOf(u'/');
+    if (slash <= 0) break;
+    f = f.left(slash);
+  }
+  return steps;
+}
 
 RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
   RunOutcome out;

@@ -95,6 +95,10 @@ struct RunExecution {
   bool halted = false;
 };
 
+// Steps that make `folder` and those of its parents that are missing, the
+// outermost first, each of no item (-1); none when the folder exists.
+QList<RunStep> stepsToMakeFolder(const QString& folder);
+
 // Executes the steps in order. Steps are written to the journal and pairs
 // recorded in the log before their steps, in batches, and each batch's write
 // is checked before its steps are taken: a journal or log that cannot be

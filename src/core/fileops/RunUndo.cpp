@@ -42,11 +42,6 @@ bool holdsAtEnd(const QString& path, const PlacedBytes& expected) {
   return f.seek(expected.offset) && f.read(expected.bytes.size()) == expected.bytes;
 }
 
-QString parentOf(const QString& path) {
-  const qsizetype slash = path.lastIndexOf(u'/');
-  return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
 // The entries of a folder as they are now (names as the program carries them).
 QStringList entriesOf(const QString& folder) {
   QStringList out;
@@ -240,11 +235,11 @@ common::RunStep inverseStep(const JournalChange& c, qsizetype item) {
 OpResult carryOut(common::RunStep& s) {
   switch (s.kind) {
     case ChangeKind::Moved:
-      if (const QString folder = parentOf(s.to); !QFileInfo::exists(folder))
+      if (const QString folder = platform::splitLastComponent(s.to).first; !QFileInfo::exists(folder))
         if (const OpResult made = platform::makePath(folder); !made) return made;
       return platform::renameNoReplace(s.from, s.to);
     case ChangeKind::Restored:
-      if (const QString folder = parentOf(s.from); !QFileInfo::exists(folder))
+      if (const QString folder = platform::splitLastComponent(s.from).first; !QFileInfo::exists(folder))
         if (const OpResult made = platform::makePath(folder); !made) return made;
       return platform::restoreFromTrash(s.to, s.from);
     case ChangeKind::Trashed: {

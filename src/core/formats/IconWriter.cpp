@@ -241,11 +241,6 @@ QByteArray encodedFile(const QString& path, const IconImage& image, IconFileType
   return type == IconFileType::Icon ? encodeIconFile(image) : encodeBitmapFile(image);
 }
 
-QString parentOf(const QString& path) {
-  const qsizetype slash = path.lastIndexOf(u'/');
-  return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
 // Saves each image at its path as one run "icons" in the journal: a new file
 // is CreatedFile (never replacing one), a file there already is rewritten
 // whole (the old one into the trash), the folder `makeFolder` and its missing
@@ -274,28 +269,14 @@ IconSaveRun saveIconFiles(const std::vector<std::pair<QString, const IconImage*>
     step.itemTo = path;
     steps << step;
   }
-  if (!steps.isEmpty() && !makeFolder.isEmpty()) {
-    QList<common::RunStep> folders;
-    for (QString folder = makeFolder; !platform::entryExists(folder); folder = parentOf(folder)) {
-      common::RunStep step;
-      step.kind = common::ChangeKind::CreatedFolder;
-      step.from = folder;
-      step.item = -1;
-      step.lastOfItem = false;
-      step.itemFrom = folder;
-      step.itemTo = folder;
-      folders.prepend(step);
-      if (folder == parentOf(folder)) break;
-    }
-    steps = folders + steps;
-  }
+  if (!steps.isEmpty() && !makeFolder.isEmpty()) steps = common::stepsToMakeFolder(makeFolder) + steps;
   const auto failAll = [&](const QString& why) {
     for (const common::RunStep& s : steps)
       if (s.item >= 0 && out.icons[std::size_t(s.item)].error.isEmpty()) out.icons[std::size_t(s.item)].error = why;
   };
   if (steps.isEmpty()) return out;
   common::RunRecorder journal;
-  if (const platform::OpResult begun = journal.begin(QStringLiteral("icons"), {makeFolder.isEmpty() ? parentOf(steps.front().from) : makeFolder}); !begun) {
+  if (const platform::OpResult begun = journal.begin(QStringLiteral("icons"), {makeFolder.isEmpty() ? platform::splitLastComponent(steps.front().from).first : makeFolder}); !begun) {
     out.journalRefused = true;
     out.journalError = begun.error;
     failAll(QStringLiteral("not saved: the journal cannot be written (%1)").arg(begun.error));

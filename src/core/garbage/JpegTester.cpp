@@ -356,23 +356,7 @@ JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesF
     }
   }
   // The target folder of the copies and its missing parents, made first.
-  if (!steps.isEmpty() && !copiesFolder.isEmpty()) {
-    QList<common::RunStep> folders;
-    for (QString folder = QDir::cleanPath(copiesFolder); !folder.isEmpty() && !platform::entryExists(folder);) {
-      common::RunStep step;
-      step.kind = common::ChangeKind::CreatedFolder;
-      step.from = folder;
-      step.item = -1;
-      step.lastOfItem = false;
-      step.itemFrom = folder;
-      step.itemTo = folder;
-      folders.prepend(step);
-      const qsizetype slash = folder.lastIndexOf(u'/');
-      if (slash <= 0) break;
-      folder = folder.left(slash);
-    }
-    steps = folders + steps;
-  }
+  if (!steps.isEmpty() && !copiesFolder.isEmpty()) steps = common::stepsToMakeFolder(copiesFolder) + steps;
 
   std::vector<bool> inRun(std::size_t(total), false);
   QSet<QString> folders;  // made for the copies

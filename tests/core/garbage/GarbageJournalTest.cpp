@@ -9,6 +9,7 @@
 #include "core/garbage/DuplicateFinder.h"
 #include "core/garbage/EmptyFolders.h"
 #include "core/garbage/JpegTester.h"
+#include "support/FolderListing.h"
 #include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -57,35 +58,6 @@ protected:
   TempDir m_files;
 };
 
-// Every file with its bytes, and every folder, below `root`.
-std::map<QString, QByteArray> treeOf(const QString& root) {
-  std::map<QString, QByteArray> tree;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    tree[path] = QFileInfo(path).isDir() ? QByteArray("<folder>") : readAll(path);
-  }
-  return tree;
-}
-
-// The entries that differ between two trees (a few of them), empty when none.
-std::string differences(const std::map<QString, QByteArray>& expected, const std::map<QString, QByteArray>& now) {
-  QStringList lines;
-  qsizetype count = 0;
-  const auto note = [&](const QString& line) {
-    if (++count <= 5) lines << line;
-  };
-  for (const auto& [path, bytes] : expected) {
-    const auto it = now.find(path);
-    if (it == now.end()) note("missing: " + path);
-    else if (it->second != bytes) note("other bytes: " + path);
-  }
-  for (const auto& [path, bytes] : now)
-    if (expected.count(path) == 0) note("added: " + path);
-  if (count > 5) lines << QStringLiteral("... %1 in all").arg(count);
-  return lines.join('\n').toStdString();
-}
 
 }  // namespace
 
@@ -112,7 +84,7 @@ TEST_F(GarbageJournal, TenThousandTrashedCopiesComeBackFromTheJournal) {
   std::map<QString, QByteArray> withFolders = before;
   for (const auto& [path, bytes] : before)
     for (QString f = QFileInfo(path).path(); f != m_files.path(); f = QFileInfo(f).path()) withFolders[f] = "<folder>";
-  EXPECT_EQ(differences(withFolders, treeOf(m_files.path())), "");
+  EXPECT_EQ(test::treeDifferences(withFolders, test::treeWithBytes(m_files.path())), "");
   EXPECT_EQ(entriesIn(trash("info")), 0);
   EXPECT_EQ(entriesIn(trash("files")), 0);
 }
@@ -123,7 +95,7 @@ TEST_F(GarbageJournal, TrashedEmptyFoldersComeBack) {
   m_files.mkdir("a/d");
   m_files.mkdir("other/e");
   m_files.write("kept/data.txt", "data");
-  const std::map<QString, QByteArray> before = treeOf(m_files.path());
+  const std::map<QString, QByteArray> before = test::treeWithBytes(m_files.path());
   const garbage::EmptyFolderScan scan = garbage::findEmptyFolders({m_files.path()});
   ASSERT_EQ(scan.folders, (QStringList{m_files.path("a"), m_files.path("a/b"), m_files.path("a/b/c"),
                                        m_files.path("a/d"), m_files.path("other"), m_files.path("other/e")}));
@@ -131,13 +103,13 @@ TEST_F(GarbageJournal, TrashedEmptyFoldersComeBack) {
   EXPECT_EQ(del.trashed.size(), 6);
   EXPECT_TRUE(del.skipped.empty());
   ASSERT_GT(del.journal.run, 0);
-  EXPECT_EQ(treeOf(m_files.path()).size(), 2u);  // kept/ and its file
+  EXPECT_EQ(test::treeWithBytes(m_files.path()).size(), 2u);  // kept/ and its file
   EXPECT_EQ(journal()->run(del.journal.run)->tool, "empty-folders");
 
   const fileops::RunUndoOutcome undone = fileops::undoJournalRun(del.journal.run);
   EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
   EXPECT_EQ(undone.restored, 6);
-  EXPECT_EQ(differences(before, treeOf(m_files.path())), "");
+  EXPECT_EQ(test::treeDifferences(before, test::treeWithBytes(m_files.path())), "");
   EXPECT_EQ(entriesIn(trash("info")), 0);
 }
 
@@ -148,7 +120,7 @@ TEST_F(GarbageJournal, MovedJpegFilesComeBack) {
   const QString bad1 = m_files.write("pics/bad.jpg", QByteArray(1000, 'b'));
   const QString bad2 = m_files.write("pics/deep/small.jpeg", QByteArray(20, 's'));
   m_files.write("pics/good.jpg", good);
-  const std::map<QString, QByteArray> before = treeOf(m_files.path("pics"));
+  const std::map<QString, QByteArray> before = test::treeWithBytes(m_files.path("pics"));
   garbage::JpegTestOptions o;
   o.mode = garbage::JpegTestOptions::Mode::Move;
   o.workingDirectory = m_files.mkdir("work");
@@ -162,7 +134,7 @@ TEST_F(GarbageJournal, MovedJpegFilesComeBack) {
   const fileops::RunUndoOutcome undone = fileops::undoJournalRun(r.journal.run);
   EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
   EXPECT_EQ(undone.restored, 2);
-  EXPECT_EQ(differences(before, treeOf(m_files.path("pics"))), "");
+  EXPECT_EQ(test::treeDifferences(before, test::treeWithBytes(m_files.path("pics"))), "");
   EXPECT_EQ(entriesIn(m_files.path("work/Defekt")), 0);
 }
 
@@ -226,7 +198,7 @@ TEST_F(GarbageJournal, AKilledCommandLineCleanUpIsUndone) {
     ASSERT_TRUE(QDir(m_files.path()).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(m_files.path()));
     c.make();
-    const std::map<QString, QByteArray> before = treeOf(m_files.path());
+    const std::map<QString, QByteArray> before = test::treeWithBytes(m_files.path());
     QProcess cli;
     cli.start(test::cliPath(), c.args);
     ASSERT_TRUE(cli.waitForStarted());
@@ -241,7 +213,7 @@ TEST_F(GarbageJournal, AKilledCommandLineCleanUpIsUndone) {
     if (!ended) ::kill(pid_t(cli.processId()), SIGKILL);
     cli.waitForFinished();
     ASSERT_FALSE(ended) << "the clean-up ended before it could be killed";
-    const std::map<QString, QByteArray> after = treeOf(m_files.path());
+    const std::map<QString, QByteArray> after = test::treeWithBytes(m_files.path());
     qsizetype missing = 0;
     for (const auto& [path, bytes] : before) missing += after.count(path) == 0 ? 1 : 0;
     ASSERT_GT(missing, 0);
@@ -254,7 +226,7 @@ TEST_F(GarbageJournal, AKilledCommandLineCleanUpIsUndone) {
     EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
     // Each trashed item is missing on its own: the folders go deepest first.
     EXPECT_EQ(undone.restored, missing);
-    EXPECT_EQ(differences(before, treeOf(m_files.path())), "");
+    EXPECT_EQ(test::treeDifferences(before, test::treeWithBytes(m_files.path())), "");
     // The trash is empty again; a kill between the info file that reserves
     // a name and the move itself may leave that one info file alone.
     EXPECT_EQ(entriesIn(trash("files")), 0);

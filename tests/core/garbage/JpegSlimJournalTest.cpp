@@ -8,6 +8,7 @@
 #include "core/common/RunRecorder.h"
 #include "core/fileops/RunUndo.h"
 #include "core/garbage/JpegTester.h"
+#include "support/FolderListing.h"
 #include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -46,34 +47,6 @@ QByteArray jpeg(int n) {
          QByteArray(30 + n % 7, 'T');
 }
 
-// Every file with its bytes, and every folder, below `root`.
-std::map<QString, QByteArray> treeOf(const QString& root) {
-  std::map<QString, QByteArray> tree;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    tree[path] = QFileInfo(path).isDir() ? QByteArray("<folder>") : readAll(path);
-  }
-  return tree;
-}
-
-std::string differences(const std::map<QString, QByteArray>& expected, const std::map<QString, QByteArray>& now) {
-  QStringList lines;
-  qsizetype count = 0;
-  const auto note = [&](const QString& line) {
-    if (++count <= 5) lines << line;
-  };
-  for (const auto& [path, bytes] : expected) {
-    const auto it = now.find(path);
-    if (it == now.end()) note("missing: " + path);
-    else if (it->second != bytes) note("other bytes: " + path);
-  }
-  for (const auto& [path, bytes] : now)
-    if (expected.count(path) == 0) note("added: " + path);
-  if (count > 5) lines << QStringLiteral("... %1 in all").arg(count);
-  return lines.join('\n').toStdString();
-}
 
 class JpegSlimJournal : public test::OwnJournalTest {
 protected:
@@ -101,7 +74,7 @@ TEST_F(JpegSlimJournal, FilesReducedInPlaceComeBackByteForByte) {
   const QByteArray bare = QByteArray("\xFF\xD8") + segment(0xDA, 12, '\x01') + QByteArray(50, 'x') + "\xFF\xD9";
   paths << m_files.write("pics/bare.jpg", bare);
   ASSERT_TRUE(QFile::setPermissions(paths[0], QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-  const std::map<QString, QByteArray> before = treeOf(m_files.path());
+  const std::map<QString, QByteArray> before = test::treeWithBytes(m_files.path());
 
   const garbage::JpegReduceResult r = garbage::ReduceJpegFiles(paths, options());
   EXPECT_TRUE(r.problems.empty());
@@ -129,19 +102,19 @@ TEST_F(JpegSlimJournal, FilesReducedInPlaceComeBackByteForByte) {
   const fileops::RunUndoOutcome undone = fileops::undoJournalRun(r.journal.run);
   EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
   EXPECT_EQ(undone.restored, 10);
-  EXPECT_EQ(differences(before, treeOf(m_files.path())), "");
+  EXPECT_EQ(test::treeDifferences(before, test::treeWithBytes(m_files.path())), "");
   EXPECT_EQ(QFileInfo(paths[0]).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser);
 }
 
 TEST_F(JpegSlimJournal, CopiesAndTheirFolderGoAgainOnUndo) {
   QStringList paths;
   for (int k = 0; k < 3; ++k) paths << m_files.write(QStringLiteral("p%1.jpg").arg(k), jpeg(k));
-  const std::map<QString, QByteArray> before = treeOf(m_files.path());
+  const std::map<QString, QByteArray> before = test::treeWithBytes(m_files.path());
   const garbage::JpegReduceResult r = garbage::ReduceJpegFiles(paths, options(true));
   EXPECT_TRUE(r.problems.empty());
   ASSERT_EQ(r.reduced.size(), 3u);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(readAll(m_work.path(QStringLiteral("copies/small/p%1.jpg").arg(k))).size(), jpeg(k).size() - r.reduced[std::size_t(k)].second);
-  EXPECT_EQ(differences(before, treeOf(m_files.path())), "");
+  EXPECT_EQ(test::treeDifferences(before, test::treeWithBytes(m_files.path())), "");
 
   const fileops::RunUndoOutcome undone = fileops::undoJournalRun(r.journal.run);
   EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
@@ -181,7 +154,7 @@ TEST_F(JpegSlimJournal, UndoLeavesANewFileChangedSinceAlone) {
 TEST_F(JpegSlimJournal, AFullJournalStopsTheRunBeforeItsFirstUnrecordedChange) {
   QStringList paths;
   for (int k = 0; k < 1500; ++k) paths << m_files.write(QStringLiteral("p%1.jpg").arg(k), jpeg(k));
-  const std::map<QString, QByteArray> before = treeOf(m_files.path());
+  const std::map<QString, QByteArray> before = test::treeWithBytes(m_files.path());
   {
     const auto j = journal();  // made, so that its first pages exist
   }
@@ -212,7 +185,7 @@ TEST_F(JpegSlimJournal, AFullJournalStopsTheRunBeforeItsFirstUnrecordedChange) {
   const fileops::RunUndoOutcome undone = fileops::undoJournalRun(r.journal.run);
   EXPECT_TRUE(undone.complete()) << undone.error.toStdString();
   EXPECT_EQ(undone.restored, 2 * qsizetype(r.reduced.size()));
-  EXPECT_EQ(differences(before, treeOf(m_files.path())), "");
+  EXPECT_EQ(test::treeDifferences(before, test::treeWithBytes(m_files.path())), "");
 }
 
 // The command line killed in the middle of a run: the run never ended, and
@@ -220,7 +193,7 @@ TEST_F(JpegSlimJournal, AFullJournalStopsTheRunBeforeItsFirstUnrecordedChange) {
 // not reached the journal yet.
 TEST_F(JpegSlimJournal, AKilledCommandLineRunIsUndone) {
   for (int k = 0; k < 4000; ++k) m_files.write(QStringLiteral("f%1/p%2.jpg").arg(k / 500).arg(k), jpeg(k));
-  const std::map<QString, QByteArray> before = treeOf(m_files.path());
+  const std::map<QString, QByteArray> before = test::treeWithBytes(m_files.path());
   QProcess cli;
   cli.start(test::cliPath(), {"jpegslim", m_files.path(), "--app", "--trailing", "--work-dir", m_work.path()});
   ASSERT_TRUE(cli.waitForStarted());
@@ -237,7 +210,7 @@ TEST_F(JpegSlimJournal, AKilledCommandLineRunIsUndone) {
   if (!ended) ::kill(pid_t(cli.processId()), SIGKILL);
   cli.waitForFinished();
   ASSERT_FALSE(ended) << "the run ended before it could be killed";
-  ASSERT_NE(differences(before, treeOf(m_files.path())), "");
+  ASSERT_NE(test::treeDifferences(before, test::treeWithBytes(m_files.path())), "");
 
   const auto j = journal();
   const QList<common::JournalRun> runs = j->runs();
@@ -249,7 +222,7 @@ TEST_F(JpegSlimJournal, AKilledCommandLineRunIsUndone) {
   EXPECT_GT(undone.restored, 0);
   // A kill while the new content of the file under way was written leaves
   // that unfinished file (never on record) beside the others: one at most.
-  std::map<QString, QByteArray> after = treeOf(m_files.path());
+  std::map<QString, QByteArray> after = test::treeWithBytes(m_files.path());
   qsizetype leftOver = 0;
   for (auto it = after.begin(); it != after.end();) {
     if (QFileInfo(it->first).fileName().startsWith('.') && before.count(it->first) == 0) {
@@ -260,5 +233,5 @@ TEST_F(JpegSlimJournal, AKilledCommandLineRunIsUndone) {
     }
   }
   EXPECT_LE(leftOver, 1);
-  EXPECT_EQ(differences(before, after), "");
+  EXPECT_EQ(test::treeDifferences(before, after), "");
 }
