@@ -84,17 +84,7 @@ void ExplorerListModel::setFolder(const QString& folder) {
   m_folder = folder;
   m_hiddenNames = platform::readHiddenList(folder);
   m_attrCache.clear();
-  m_changes.clear();
-  m_coalesce->stop();
-  beginResetModel();
-  m_listing = fileops::FolderListing();
-  m_sorted.clear();
-  m_rows.clear();
-  m_rowOfValid = false;
-  m_complete = false;
-  m_loadError = 0;
-  ++m_listingStamp;
-  endResetModel();
+  clearListing();
   // Watched before it is read: nothing that changes meanwhile is missed.
   m_watcher.watch(folder);
   startLoad();
@@ -104,6 +94,10 @@ void ExplorerListModel::release() {
   if (m_cancel) m_cancel->store(true);
   ++m_generation;
   m_watcher.stop();
+  clearListing();
+}
+
+void ExplorerListModel::clearListing() {
   m_changes.clear();
   m_coalesce->stop();
   beginResetModel();

@@ -105,6 +105,8 @@ Q_SIGNALS:
 
 private:
   void startLoad();
+  // Empties the list (no folder read yet), dropping changes that wait.
+  void clearListing();
   void takeSnapshot(quint64 generation, fileops::ListingSnapshot&& snapshot);
   void takeOrder(quint64 generation, quint64 listingStamp, std::vector<std::uint32_t>&& order);
   bool accepts(std::uint32_t entry) const;
