@@ -1,6 +1,7 @@
 #include "gui/explorer/ExplorerPane.h"
 #include "gui/explorer/ExplorerPaneSupport.h"
 
+#include "core/common/ErrorText.h"
 #include "core/app/ExplorerRules.h"
 #include "core/fileops/ExplorerChanges.h"
 #include "core/fileops/FolderListing.h"
@@ -117,7 +118,7 @@ QStringList failureLines(const fileops::ExplorerRunResult& r) {
   QStringList lines;
   if (r.refused || r.stoppedByJournal) lines << r.error;
   for (const common::ItemFailure& f : r.failures)
-    lines << platform::displayPath(QFileInfo(f.oldPath).fileName()) + QStringLiteral(": ") + f.reason;
+    lines << platform::displayPath(QFileInfo(f.oldPath).fileName()) + QStringLiteral(": ") + common::errorText(f, app::AppLanguage);
   return lines;
 }
 

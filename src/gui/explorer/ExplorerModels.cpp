@@ -1,6 +1,7 @@
 #include "gui/explorer/ExplorerPane.h"
 #include "gui/explorer/ExplorerPaneSupport.h"
 
+#include "core/common/ErrorText.h"
 #include "core/fileops/ExplorerChanges.h"
 
 #include "core/app/ExplorerRules.h"
@@ -148,7 +149,7 @@ bool renameInPlace(const QString& path, const QString& newName,
     return false;
   }
   const fileops::ExplorerRunResult r = fileops::renameItem(path, newName);
-  if (!r.ok() && failed) failed(r.failures.isEmpty() ? r.error : r.failures.front().reason);
+  if (!r.ok() && failed) failed(r.failures.isEmpty() ? r.error : common::errorText(r.failures.front(), app::AppLanguage));
   return r.ok() && r.done > 0;
 }
 
