@@ -10,6 +10,7 @@
 #include "core/folders/FolderSeries.h"
 #include "core/folders/FolderStructure.h"
 #include "core/formats/FolderTree.h"
+#include "support/SignalWhen.h"
 #include "support/FolderListing.h"
 #include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
@@ -317,16 +318,8 @@ TEST_F(FolderRunsJournal, AKilledCommandLineRunIsUndone) {
     cli.start(test::cliPath(), c.args);
     ASSERT_TRUE(cli.waitForStarted());
     // Killed once some folders are made: when the target holds a few hundred.
-    bool ended = false;
-    while (entriesIn(target) < 300) {
-      if (cli.waitForFinished(1)) {
-        ended = true;
-        break;
-      }
-    }
-    if (!ended) ::kill(pid_t(cli.processId()), SIGKILL);
-    cli.waitForFinished();
-    ASSERT_FALSE(ended) << "the run ended before it could be killed";
+    ASSERT_TRUE(test::signalWhen(cli, SIGKILL, [&] { return entriesIn(target) >= 300; }))
+        << "the run ended before it could be killed";
     const qsizetype made = entriesIn(target) - 1;
     ASSERT_GT(made, 0);
 
@@ -352,16 +345,8 @@ TEST_F(FolderRunsJournal, ASignalStopsTheCommandLineBetweenFolders) {
     QProcess cli;
     cli.start(test::cliPath(), {"folder-series", target, "--base", "S", "--start", "1", "--end", "30000", "--yes"});
     ASSERT_TRUE(cli.waitForStarted());
-    bool ended = false;
-    while (entriesIn(target) < 300) {
-      if (cli.waitForFinished(1)) {
-        ended = true;
-        break;
-      }
-    }
-    if (!ended) ::kill(pid_t(cli.processId()), sig);
-    cli.waitForFinished();
-    ASSERT_FALSE(ended) << "the run ended before the signal";
+    ASSERT_TRUE(test::signalWhen(cli, sig, [&] { return entriesIn(target) >= 300; }))
+        << "the run ended before the signal";
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(cli.exitCode(), status);
     const qsizetype made = entriesIn(target);

@@ -9,6 +9,7 @@
 #include "core/garbage/DuplicateFinder.h"
 #include "core/garbage/EmptyFolders.h"
 #include "core/garbage/JpegTester.h"
+#include "support/SignalWhen.h"
 #include "support/FolderListing.h"
 #include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
@@ -203,16 +204,8 @@ TEST_F(GarbageJournal, AKilledCommandLineCleanUpIsUndone) {
     cli.start(test::cliPath(), c.args);
     ASSERT_TRUE(cli.waitForStarted());
     // Killed once some items are gone: when the trash holds a few hundred.
-    bool ended = false;
-    while (entriesIn(trash("files")) < 300) {
-      if (cli.waitForFinished(1)) {
-        ended = true;
-        break;
-      }
-    }
-    if (!ended) ::kill(pid_t(cli.processId()), SIGKILL);
-    cli.waitForFinished();
-    ASSERT_FALSE(ended) << "the clean-up ended before it could be killed";
+    ASSERT_TRUE(test::signalWhen(cli, SIGKILL, [&] { return entriesIn(trash("files")) >= 300; }))
+        << "the clean-up ended before it could be killed";
     const std::map<QString, QByteArray> after = test::treeWithBytes(m_files.path());
     qsizetype missing = 0;
     for (const auto& [path, bytes] : before) missing += after.count(path) == 0 ? 1 : 0;

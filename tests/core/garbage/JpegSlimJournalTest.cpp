@@ -8,6 +8,7 @@
 #include "core/common/RunRecorder.h"
 #include "core/fileops/RunUndo.h"
 #include "core/garbage/JpegTester.h"
+#include "support/SignalWhen.h"
 #include "support/FolderListing.h"
 #include "support/JournalFixture.h"
 #include "support/TestEnvironment.h"
@@ -200,16 +201,9 @@ TEST_F(JpegSlimJournal, AKilledCommandLineRunIsUndone) {
   // Killed once some files are done: when the trash holds a few hundred, and
   // at a point of its own each time (the count it waits for varies).
   const qsizetype at = 200 + qsizetype(QDateTime::currentMSecsSinceEpoch() % 300);
-  bool ended = false;
-  while (QDir(trash("files")).entryList(QDir::Files | QDir::Hidden).size() < at) {
-    if (cli.waitForFinished(1)) {
-      ended = true;
-      break;
-    }
-  }
-  if (!ended) ::kill(pid_t(cli.processId()), SIGKILL);
-  cli.waitForFinished();
-  ASSERT_FALSE(ended) << "the run ended before it could be killed";
+  ASSERT_TRUE(test::signalWhen(
+      cli, SIGKILL, [&] { return QDir(trash("files")).entryList(QDir::Files | QDir::Hidden).size() >= at; }))
+      << "the run ended before it could be killed";
   ASSERT_NE(test::treeDifferences(before, test::treeWithBytes(m_files.path())), "");
 
   const auto j = journal();
