@@ -41,7 +41,6 @@ public:
   bool valid() const { return m_fd >= 0; }
   // Readable when events wait; -1 when inotify is not available.
   int fd() const { return m_fd; }
-  int descriptor() const { return m_fd; }
   // Waits until events are waiting, at most `timeoutMs`; true when some are.
   bool wait(int timeoutMs) const;
 

@@ -671,7 +671,7 @@ std::uint64_t Catalog::watch() {
   return m_watchedFolders;
 }
 
-int Catalog::watchDescriptor() const { return m_watcher ? m_watcher->descriptor() : -1; }
+int Catalog::watchDescriptor() const { return m_watcher ? m_watcher->fd() : -1; }
 
 void Catalog::takeEvents() {
   if (!m_watcher) return;
