@@ -516,6 +516,10 @@ Sollen sie ebenfalls entfernt werden?</translation>
         <translation>Geändert</translation>
     </message>
     <message>
+        <source>Metadata</source>
+        <translation>Metadaten</translation>
+    </message>
+    <message>
         <source>Folder</source>
         <translation>Ordner</translation>
     </message>

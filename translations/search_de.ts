@@ -231,6 +231,134 @@
         <source>%1 name(s) found in the catalog - %2 ms</source>
         <translation>%1 Name(n) im Katalog gefunden - %2 ms</translation>
     </message>
+    <message>
+        <source>Metadata</source>
+        <translation>Metadaten</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musik</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schrift</translation>
+    </message>
+    <message>
+        <source>Taken From</source>
+        <translation>Aufgenommen ab</translation>
+    </message>
+    <message>
+        <source>Taken Until</source>
+        <translation>Aufgenommen bis</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Make or model of the camera (EXIF), a part of it is enough</source>
+        <translation>Hersteller oder Modell der Kamera (EXIF), ein Teil davon genügt</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Width of the picture in pixels; an empty field is no bound</source>
+        <translation>Breite des Bildes in Pixeln; ein leeres Feld ist keine Grenze</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Height of the picture in pixels; an empty field is no bound</source>
+        <translation>Höhe des Bildes in Pixeln; ein leeres Feld ist keine Grenze</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>Stichwort</translation>
+    </message>
+    <message>
+        <source>A keyword of the picture (IPTC), a part of it is enough</source>
+        <translation>Ein Stichwort des Bildes (IPTC), ein Teil davon genügt</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>Bildunterschrift</translation>
+    </message>
+    <message>
+        <source>The caption of the picture (IPTC)</source>
+        <translation>Die Bildunterschrift (IPTC)</translation>
+    </message>
+    <message>
+        <source>By-line</source>
+        <translation>Urheber</translation>
+    </message>
+    <message>
+        <source>The author of the picture (IPTC by-line)</source>
+        <translation>Der Urheber des Bildes (IPTC By-line)</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Artist of the MP3 file (ID3 tag)</source>
+        <translation>Interpret der MP3-Datei (ID3-Tag)</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Album of the MP3 file (ID3 tag)</source>
+        <translation>Album der MP3-Datei (ID3-Tag)</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Title of the MP3 file (ID3 tag)</source>
+        <translation>Titel der MP3-Datei (ID3-Tag)</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Genre of the MP3 file (ID3 tag)</source>
+        <translation>Genre der MP3-Datei (ID3-Tag)</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Year of the MP3 file (ID3 tag); an empty field is no bound</source>
+        <translation>Jahr der MP3-Datei (ID3-Tag); ein leeres Feld ist keine Grenze</translation>
+    </message>
+    <message>
+        <source>Family</source>
+        <translation>Familie</translation>
+    </message>
+    <message>
+        <source>Family name of the TrueType font, a part of it is enough</source>
+        <translation>Familienname der TrueType-Schrift, ein Teil davon genügt</translation>
+    </message>
+    <message>
+        <source>Only files that carry these fields are read: JPEG and TIFF pictures, MP3 files, TrueType fonts.</source>
+        <translation>Gelesen werden nur Dateien, die diese Felder tragen: JPEG- und TIFF-Bilder, MP3-Dateien, TrueType-Schriften.</translation>
+    </message>
 </context>
 <context>
     <name>TIconExtraction</name>

@@ -47,8 +47,24 @@ const char* const kHelp =
     "  -c, --contains PHRASE      files containing PHRASE (case ignored for A-Z)\n"
     "      --case-sensitive       compare PHRASE exactly\n"
     "  -w, --whole-word           PHRASE must stand as a whole word\n"
+    "Metadata (only files whose kind carries the field are read; texts are contained,\n"
+    "case ignored; a range is MIN..MAX, either side may be empty, or one value):\n"
+    "      --taken FROM..TO       EXIF date taken of JPEG/TIFF pictures; dates\n"
+    "                             (2024-05-10) or with time (2024-05-10T18:30[:00]);\n"
+    "                             TO includes the whole day or minute it names\n"
+    "      --camera TEXT          EXIF camera make or model\n"
+    "      --width MIN..MAX       picture width in pixels (JPEG, TIFF)\n"
+    "      --height MIN..MAX      picture height in pixels\n"
+    "      --keyword TEXT         an IPTC keyword of a JPEG picture\n"
+    "      --caption TEXT         the IPTC caption\n"
+    "      --by-line TEXT         the IPTC by-line (author)\n"
+    "      --artist TEXT, --album TEXT, --title TEXT, --genre TEXT\n"
+    "                             the ID3 tag of an MP3 file\n"
+    "      --year FROM..TO        the ID3 year\n"
+    "      --font-family TEXT     the family name of a TrueType font\n"
     "  -0, --null                 end each path with NUL instead of a line break\n"
     "      --json                 print entries with size, attributes and times as JSON\n"
+    "                             (and \"metadata\": the metadata values that matched)\n"
     "      --quiet                show no progress line on the terminal\n"
     "      --catalog              answer from the catalog of names (see 'vantorim-cli\n"
     "                             catalog'): folders whose change time moved are read\n"
@@ -145,7 +161,55 @@ QJsonObject toJson(const TFileInfo& i) {
   o["accessed"] = isoLocal(i.LastAccess);
   o["created"] = isoLocal(i.Created);
   o["level"] = i.Level;
+  if (!i.MetaValue.isEmpty()) o["metadata"] = i.MetaValue;
   return o;
+}
+
+// "MIN..MAX" with either side empty, or one number for both; nullopt when bad.
+struct NumberRange {
+  std::int64_t min = 0, max = 0;  // 0: open
+};
+std::optional<NumberRange> parseRange(const QString& text, std::int64_t highest) {
+  const QString t = text.trimmed();
+  const qsizetype dots = t.indexOf(QStringLiteral(".."));
+  const QString lo = (dots < 0 ? t : t.left(dots)).trimmed();
+  const QString hi = (dots < 0 ? t : t.mid(dots + 2)).trimmed();
+  if (lo.isEmpty() && hi.isEmpty()) return std::nullopt;
+  NumberRange r;
+  for (const auto& [part, into] : {std::pair{lo, &r.min}, std::pair{hi, &r.max}}) {
+    if (part.isEmpty()) continue;
+    bool ok = false;
+    const qlonglong n = part.toLongLong(&ok);
+    if (!ok || n < 1 || n > highest) return std::nullopt;
+    *into = n;
+  }
+  if (r.min != 0 && r.max != 0 && r.min > r.max) return std::nullopt;
+  return r;
+}
+
+// "FROM..TO" of dates or date-times; TO reaches to the end of what it names (the
+// day of a date alone, the minute of a time without seconds).
+std::optional<std::pair<QDateTime, QDateTime>> parseTakenRange(const QString& text) {
+  const QString t = text.trimmed();
+  const qsizetype dots = t.indexOf(QStringLiteral(".."));
+  if (dots < 0) return std::nullopt;
+  const auto bound = [](QString part, bool end) -> std::optional<QDateTime> {
+    part = part.trimmed();
+    if (part.isEmpty()) return QDateTime();
+    if (const QDate d = QDate::fromString(part, QStringLiteral("yyyy-MM-dd")); d.isValid())
+      return end ? QDateTime(d, QTime(23, 59, 59, 999)) : QDateTime(d, QTime(0, 0));
+    part.replace(' ', 'T');
+    if (const QDateTime dt = QDateTime::fromString(part, QStringLiteral("yyyy-MM-ddTHH:mm:ss")); dt.isValid())
+      return end ? dt.addMSecs(999) : dt;
+    if (const QDateTime dt = QDateTime::fromString(part, QStringLiteral("yyyy-MM-ddTHH:mm")); dt.isValid())
+      return end ? dt.addMSecs(59999) : dt;
+    return std::nullopt;
+  };
+  const auto from = bound(t.left(dots), false);
+  const auto to = bound(t.mid(dots + 2), true);
+  if (!from || !to || (!from->isValid() && !to->isValid())) return std::nullopt;
+  if (from->isValid() && to->isValid() && *from > *to) return std::nullopt;
+  return std::pair{*from, *to};
 }
 
 int usageError(const QString& message) {
@@ -289,6 +353,44 @@ int runFind(const QStringList& args) {
       c.Content.IgnoreCase = false;
     } else if (a == "-w" || a == "--whole-word") {
       c.Content.WholeWord = true;
+    } else if (a == "--taken") {
+      if (!value(v)) return usageError(a + " needs FROM..TO");
+      const auto range = parseTakenRange(v);
+      if (!range)
+        return usageError("not a range of dates FROM..TO (2024-05-10..2024-05-31, 2024-05-10T18:30.., "
+                          "either side may be empty, FROM not after TO): " + v);
+      c.Metadata.TakenFrom = range->first;
+      c.Metadata.TakenTo = range->second;
+    } else if (a == "--width" || a == "--height") {
+      if (!value(v)) return usageError(a + " needs MIN..MAX");
+      const auto range = parseRange(v, 0xFFFFFFFFLL);
+      if (!range)
+        return usageError("not a range of pixels MIN..MAX (640..1920, 1000.., ..800 or 1024; whole numbers "
+                          "above 0, MIN not above MAX): " + v);
+      (a == "--width" ? c.Metadata.MinWidth : c.Metadata.MinHeight) = std::uint32_t(range->min);
+      (a == "--width" ? c.Metadata.MaxWidth : c.Metadata.MaxHeight) = std::uint32_t(range->max);
+    } else if (a == "--year") {
+      if (!value(v)) return usageError(a + " needs FROM..TO");
+      const auto range = parseRange(v, 9999);
+      if (!range)
+        return usageError("not a range of years FROM..TO (1990..1999, 2000.., ..1980 or 1977; FROM not after "
+                          "TO): " + v);
+      c.Metadata.YearFrom = int(range->min);
+      c.Metadata.YearTo = int(range->max);
+    } else if (a == "--camera" || a == "--keyword" || a == "--caption" || a == "--by-line" || a == "--artist" ||
+               a == "--album" || a == "--title" || a == "--genre" || a == "--font-family") {
+      if (!value(v) || v.isEmpty()) return usageError(a + " needs a text");
+      TMetadataCriteria& m = c.Metadata;
+      QString& field = a == "--camera"    ? m.Camera
+                       : a == "--keyword" ? m.Keyword
+                       : a == "--caption" ? m.Caption
+                       : a == "--by-line" ? m.ByLine
+                       : a == "--artist"  ? m.Artist
+                       : a == "--album"   ? m.Album
+                       : a == "--title"   ? m.Title
+                       : a == "--genre"   ? m.Genre
+                                          : m.FontFamily;
+      field = v;
     } else if (a == "-0" || a == "--null") {
       nul = true;
     } else if (a == "--json") {
@@ -363,6 +465,6 @@ int runFind(const QStringList& args) {
 }
 
 const bool registered = vantorim::cli::registerCommand(
-    {"find", "search files by name, place, time, size and content", &runFind});
+    {"find", "search files by name, place, time, size, content and metadata", &runFind});
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gui/common/UpDownLong.h"
 #include "gui/explorer/ExplorerPane.h"
 #include "gui/app/FormOptionen.h"
+#include "gui/app/SearchResultList.h"
 #include "gui/app/HistoryDialog.h"
 #include "gui/rename/FileList.h"
 #include "gui/rename/FileRename.h"
@@ -32,8 +33,10 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -440,6 +443,69 @@ private Q_SLOTS:
       QVERIFY(QTest::qWaitForWindowExposed(&options));
       settle();
       options.grab().save(out + "/options-" + code + ".png");
+    }
+  }
+
+  // The search page with metadata criteria filled in and the results of a
+  // keyword search with their metadata column, in both languages; only with
+  // VANTORIM_SHOTS set.
+  void metadataSearchScreenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (out.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    QTemporaryDir dir;
+    // Small JPEGs, each with an APP13 segment holding its IPTC keywords.
+    const auto picture = [](const QList<QByteArray>& keywords) {
+      QByteArray sets;
+      for (const QByteArray& k : keywords)
+        sets.append("\x1C\x02\x19", 3).append(char(0)).append(char(k.size())).append(k);
+      QByteArray block("Photoshop 3.0\0" "8BIM\x04\x04\0\0", 22);
+      block.append(char(0)).append(char(0)).append(char(sets.size() >> 8)).append(char(sets.size() & 0xFF));
+      block += sets;
+      if (block.size() % 2) block += '\0';
+      const int length = int(block.size()) + 2;
+      QByteArray jpeg("\xFF\xD8\xFF\xED", 4);
+      jpeg.append(char(length >> 8)).append(char(length & 0xFF)).append(block).append("\xFF\xD9", 2);
+      return jpeg;
+    };
+    const struct {
+      const char* name;
+      QList<QByteArray> keywords;
+    } pictures[] = {
+        {"Urlaub/IMG_0412.jpg", {"Strand", "Sommer"}},  {"Urlaub/IMG_0413.jpg", {"Strandkorb", "Ostsee"}},
+        {"Urlaub/IMG_0420.jpg", {"Hafen"}},             {"Familie/IMG_1001.jpg", {"Geburtstag"}},
+        {"Familie/IMG_1002.jpg", {"Strandbad", "Kinder"}}, {"Archiv/scan_017.jpg", {"Postkarte", "Strand 1962"}},
+    };
+    for (const auto& p : pictures) {
+      QDir().mkpath(QFileInfo(dir.filePath(p.name)).path());
+      QFile f(dir.filePath(p.name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(picture(p.keywords));
+    }
+    for (const app::TLanguage language : {app::lgGerman, app::lgEnglish}) {
+      const QString code = language == app::lgGerman ? QStringLiteral("de") : QStringLiteral("en");
+      app::AppSettings = app::Settings();
+      app::AppLanguage = language;
+      installTranslations(common::languageCode(app::AppLanguage));
+      TFormHaupt window;
+      window.setWindowState(Qt::WindowNoState);
+      window.resize(1280, 800);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      window.pageControlHaupt()->setCurrentIndex(TFormHaupt::pgSearch);
+      auto* panel = dynamic_cast<search::TFileSearch*>(window.panel(PanelId::FileSearch01)->widget());
+      QVERIFY(panel != nullptr);
+      panel->c.fileName->setText(QStringLiteral("*.jpg"));
+      panel->c.location->setText(dir.path() + '/');
+      panel->c.recursive->setChecked(true);
+      panel->c.keyword->setText(QStringLiteral("strand"));
+      panel->c.minWidth->setText(QString());
+      panel->c.takenFrom->setChecked(false);
+      QSignalSpy finished(panel, &search::TFileSearch::OnSearchFinished);
+      panel->StartSearch();
+      QVERIFY(finished.wait(20000));
+      QCOMPARE(window.searchResults()->resultCount(), 4);
+      settle();
+      window.grab().save(out + "/metasearch-" + code + ".png");
     }
   }
 

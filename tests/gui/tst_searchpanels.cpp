@@ -15,6 +15,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -281,6 +284,81 @@ private slots:
     QCOMPARE(panel.c.location->text(), dir.path() + "/");
     QCOMPARE(dialogs.asked.last().text, QStringLiteral("Bitte wählen Sie das zu durchsuchende Verzeichnis aus:"));
     QCOMPARE(dialogs.unexpected, 0);
+  }
+
+  // The metadata page's fields give the metadata criteria; empty fields none.
+  void metadataControlsMapToCriteria() {
+    TFileSearch panel;
+    QVERIFY(criteriaFromForm(panel.formValues()).Metadata.isEmpty());
+    QCOMPARE(panel.c.metaPages->count(), 3);
+    QVERIFY(!panel.c.takenFromEdit->isEnabled());
+    panel.c.takenFrom->setChecked(true);
+    QVERIFY(panel.c.takenFromEdit->isEnabled());
+    panel.c.takenFromEdit->setDateTime(QDateTime(QDate(2008, 5, 30), QTime(15, 0)));
+    panel.c.takenTo->setChecked(true);
+    panel.c.takenToEdit->setDateTime(QDateTime(QDate(2008, 5, 31), QTime(18, 30)));
+    panel.c.camera->setText(" Canon ");
+    panel.c.minWidth->setText("640");
+    panel.c.maxHeight->setText("480");
+    panel.c.keyword->setText("beach");
+    panel.c.caption->setText("pier");
+    panel.c.byLine->setText("Anna");
+    panel.c.artist->setText("Band");
+    panel.c.yearFrom->setText("1990");
+    panel.c.yearTo->setText("1999");
+    panel.c.fontFamily->setText("Sans");
+    const TMetadataCriteria m = criteriaFromForm(panel.formValues()).Metadata;
+    QCOMPARE(m.TakenFrom, QDateTime(QDate(2008, 5, 30), QTime(15, 0)));
+    QCOMPARE(m.TakenTo, QDateTime(QDate(2008, 5, 31), QTime(18, 30, 59, 999)));  // the whole minute
+    QCOMPARE(m.Camera, QStringLiteral("Canon"));
+    QCOMPARE(m.MinWidth, 640u);
+    QCOMPARE(m.MaxWidth, 0u);
+    QCOMPARE(m.MaxHeight, 480u);
+    QCOMPARE(m.Keyword, QStringLiteral("beach"));
+    QCOMPARE(m.Caption, QStringLiteral("pier"));
+    QCOMPARE(m.ByLine, QStringLiteral("Anna"));
+    QCOMPARE(m.Artist, QStringLiteral("Band"));
+    QCOMPARE(m.YearFrom, 1990);
+    QCOMPARE(m.YearTo, 1999);
+    QCOMPARE(m.FontFamily, QStringLiteral("Sans"));
+  }
+
+  // A search by keyword finds the tagged picture and the result list shows the
+  // keyword that matched in its metadata column, hidden again for the next search.
+  void keywordSearchFillsTheMetadataColumn() {
+    QTemporaryDir dir;
+    const QByteArray sets = QByteArray("\x1C\x02\x19\x00\x05" "beach", 10);
+    QByteArray block("Photoshop 3.0\0" "8BIM\x04\x04\0\0\0\0\0", 25);
+    block.append(char(sets.size())).append(sets);
+    const int length = int(block.size()) + 2;
+    QByteArray jpeg("\xFF\xD8\xFF\xED", 4);
+    jpeg.append(char(length >> 8)).append(char(length & 0xFF)).append(block).append("\xFF\xD9", 2);
+    for (const char* name : {"tagged.jpg", "other.jpg"}) {
+      QFile f(dir.filePath(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(name) == "tagged.jpg" ? jpeg : QByteArray("\xFF\xD8\xFF\xD9", 4));
+    }
+    TFileSearch panel;
+    gui::SearchResultList list;
+    panel.setSearchResults(&list);
+    QVERIFY(list.isColumnHidden(gui::SearchResultModel::ColMetadata));
+    panel.c.fileName->setText("*");
+    panel.c.location->setText(dir.path() + "/");
+    panel.c.keyword->setText("BEA");
+    QSignalSpy finished(&panel, &TFileSearch::OnSearchFinished);
+    panel.StartSearch();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(list.resultCount(), 1);
+    QVERIFY(!list.isColumnHidden(gui::SearchResultModel::ColMetadata));
+    QCOMPARE(list.model()->index(0, gui::SearchResultModel::ColName).data().toString(), QStringLiteral("tagged.jpg"));
+    QCOMPARE(list.model()->index(0, gui::SearchResultModel::ColMetadata).data().toString(), QStringLiteral("beach"));
+    QCOMPARE(list.model()->headerData(gui::SearchResultModel::ColMetadata, Qt::Horizontal).toString(),
+             QStringLiteral("Metadaten"));
+    panel.c.keyword->clear();
+    panel.StartSearch();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(list.resultCount(), 2);
+    QVERIFY(list.isColumnHidden(gui::SearchResultModel::ColMetadata));
   }
 
   void resultListTakesAHundredThousandRowsAndSorts() {

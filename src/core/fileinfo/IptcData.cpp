@@ -263,6 +263,20 @@ QString TIPTCdata::value(const QString& name, const QString& fallback) const {
   return i < 0 ? fallback : m_tags[size_t(i)].data;
 }
 
+QStringList TIPTCdata::values(const QString& name) const {
+  QStringList out;
+  for (const TTagEntry& e : m_tags) {
+    if (e.name.compare(name, Qt::CaseInsensitive) != 0) continue;
+    const std::vector<Dataset> sets = readDatasets(e.raw);
+    if (sets.empty()) {
+      out << e.data;  // added by hand, not read
+      continue;
+    }
+    for (const Dataset& ds : sets) out << decodeValue(ds.value, m_encoding);
+  }
+  return out;
+}
+
 void TIPTCdata::setValue(int index, const QString& value) {
   if (index >= 0 && index < count()) m_tags[size_t(index)].data = value;
 }

@@ -39,6 +39,9 @@ public:
   const std::vector<TTagEntry>& tags() const { return m_tags; }
   int indexOf(const QString& name) const;
   QString value(const QString& name, const QString& fallback = {}) const;
+  // Every value of a dataset as read, one per dataset (keywords that hold a
+  // comma stay whole), from all entries of that name, in file order.
+  QStringList values(const QString& name) const;
   void setValue(int index, const QString& value);
   int addTag(const QString& name, const QString& value = {});
   int addToListTag(const QString& name, const QString& value);

@@ -144,6 +144,16 @@ long ReadOnlyFile::readSome(char* buffer, std::size_t size) {
   }
 }
 
+qint64 ReadOnlyFile::size() const {
+  struct stat st {};
+  return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+bool ReadOnlyFile::isRegular() const {
+  struct stat st {};
+  return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void ReadOnlyFile::close() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;

@@ -61,6 +61,10 @@ public:
   qint64 readAt(qint64 offset, char* buffer, qint64 len, QString* error) const;
   // Reads on from the current position: up to `size` bytes, 0 at the end, -1 on error.
   long readSome(char* buffer, std::size_t size);
+  // The file's size in bytes, -1 when it cannot be read.
+  qint64 size() const;
+  // Whether it is a regular file (a FIFO, device or socket is never read).
+  bool isRegular() const;
   void close();
 
 private:

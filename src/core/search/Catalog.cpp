@@ -854,12 +854,12 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
         if (s.Attribute.ExactMatch ? ((held ^ s.Attribute.Attributes) & ~std::uint32_t(ffSystem | ffArchive)) != 0
                                    : !s.attributesPass(held))
           continue;
-        const bool dosNow = needDos && s.Content.isEmpty();
+        const bool dosNow = needDos && !s.readsFiles();
         if (dosNow) {
           bits |= dosBits();
           if (!s.attributesPass(bits & (s.AttributesToRead | ffDirectory))) continue;
         }
-        if (!s.Content.isEmpty() && kind != EntryKind::File) continue;
+        if (s.readsFiles() && kind != EntryKind::File) continue;
         const std::int64_t size = kind == EntryKind::Folder ? 0 : m_entrySize[i];
         if (s.needsSize() && !s.sizePass(kind == EntryKind::Folder, size)) continue;
         if (s.needsTimes() && !s.timesPass(m_entryCreated[i], m_entryWrite[i], m_entryAccess[i])) continue;
@@ -870,12 +870,16 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
             if ((excluded = x.matches(folderNow(), name, rec.device))) break;
           if (excluded) continue;
         }
-        if (!s.Content.isEmpty()) {
+        QString metaValue;
+        if (s.readsFiles()) {
+          // A file whose kind cannot carry the metadata asked for is never opened.
+          if (!s.Metadata.isEmpty() && !s.Metadata.carriedBy(raw, std::strlen(raw))) continue;
           if (needDos) {
             bits |= dosBits();
             if (!s.attributesPass(bits & (s.AttributesToRead | ffDirectory))) continue;
           }
-          if (!s.Content.matchesFile(pathNow())) continue;
+          if (!s.Metadata.isEmpty() && !s.Metadata.matchesFile(pathNow(), &metaValue)) continue;
+          if (!s.Content.isEmpty() && !s.Content.matchesFile(pathNow())) continue;
         }
         pathNow();
         // A result with details shows all its attribute bits, as a walk's does.
@@ -887,6 +891,7 @@ CatalogQueryResult Catalog::query(const TSearchCriteria& criteria, const std::fu
         info.Kind = kind;
         info.Level = v.depth + 1;
         info.Attributes = bits;
+        info.MetaValue = std::move(metaValue);
         if (options.details) {
           info.Size = size;
           info.Created = platform::dateTimeFromNs(m_entryCreated[i]);

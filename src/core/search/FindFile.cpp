@@ -47,7 +47,7 @@ void fillDetails(TFileInfo& info, const platform::EntryStat& st) {
   info.Links = st.links;
 }
 
-// A worker pool that reads file contents while the walk goes on. The walk hands
+// A worker pool that reads file contents and metadata while the walk goes on. The walk hands
 // over batches of files (one lock and one wake-up per batch, not per file); a
 // file is described by its folder's handle and name bytes and the facts already
 // read, and becomes a `TFileInfo` only when it matches.
@@ -70,8 +70,8 @@ public:
   };
   using Report = std::function<void(const QString& folder, TFileInfo&& info)>;
 
-  ContentPool(const ContentMatcher& matcher, int threads, const std::atomic<bool>& aborted, Report report)
-      : m_matcher(matcher), m_aborted(aborted), m_report(std::move(report)) {
+  ContentPool(const TTargetSearch& search, int threads, const std::atomic<bool>& aborted, Report report)
+      : m_search(search), m_aborted(aborted), m_report(std::move(report)) {
     for (int i = 0; i < threads; ++i) {
       try {
         m_threads.emplace_back([this, owner = t_searchOnThisThread] {
@@ -152,7 +152,8 @@ private:
       for (const Item& item : batch.items) {
         if (m_aborted.load(std::memory_order_relaxed)) break;
         const char* name = batch.names.data() + item.nameOffset;
-        if (!m_matcher.matchesFileAt(batch.dirs[item.folder]->fd(), name)) continue;
+        QString metaValue;
+        if (!m_search.fileMatchesAt(batch.dirs[item.folder]->fd(), name, &metaValue)) continue;
         const QString& folder = batch.folders[item.folder];
         TFileInfo info;
         info.Name = platform::pathFromNative(name, qsizetype(std::strlen(name)));
@@ -161,13 +162,14 @@ private:
         info.Kind = item.kind;
         info.Level = item.level;
         info.Attributes = item.attributes;
+        info.MetaValue = std::move(metaValue);
         if (item.hasStat && item.stat.ok) fillDetails(info, item.stat);
         m_report(folder, std::move(info));
       }
     }
   }
 
-  const ContentMatcher& m_matcher;
+  const TTargetSearch& m_search;
   const std::atomic<bool>& m_aborted;
   Report m_report;
   std::mutex m_mutex;
@@ -247,8 +249,8 @@ void TFindFile::run() {
   const TTargetSearch& s = *m_search;
   int threads = ContentThreads > 0 ? ContentThreads : std::min(8, std::max(1, QThread::idealThreadCount()));
   std::unique_ptr<ContentPool> pool;
-  if (!s.Content.isEmpty() && threads > 1)
-    pool = std::make_unique<ContentPool>(s.Content, threads, m_aborted,
+  if (s.readsFiles() && threads > 1)
+    pool = std::make_unique<ContentPool>(s, threads, m_aborted,
                                          [this](const QString& folder, TFileInfo&& info) { report(folder, std::move(info)); });
   if (pool && !pool->hasReaders()) pool.reset();
 
@@ -304,7 +306,7 @@ void TFindFile::run() {
       // must be in it.
       std::uint32_t bits = attributes.read(e, s.AttributesToRead);
       if (!s.attributesPass(bits)) return true;
-      if (!s.Content.isEmpty() && !e.isFile()) return true;  // only regular files have contents to read
+      if (s.readsFiles() && !e.isFile()) return true;  // only regular files have contents to read
       const bool isFolder = e.isFolder();
       if (s.needsSize() && !s.sizePass(isFolder, e.size())) return true;
       if (s.needsTimes()) {
@@ -319,6 +321,8 @@ void TFindFile::run() {
         for (const ExcludedMask& x : s.Excluded)
           if (x.matches(e.folder(), e.name(), folderDevice)) return true;
       }
+      // A file whose kind cannot carry the metadata asked for is never opened.
+      if (!s.Metadata.isEmpty() && !s.Metadata.carriedBy(raw, std::strlen(raw))) return true;
 
       if (pool) {
         // Content is read by the pool; the entry becomes a TFileInfo only when it matches.
@@ -344,7 +348,7 @@ void TFindFile::run() {
       }
       info.Attributes = bits;
 
-      if (!s.Content.isEmpty() && !s.Content.matchesFileAt(e.folderFd(), raw)) return true;
+      if (s.readsFiles() && !s.fileMatchesAt(e.folderFd(), raw, &info.MetaValue)) return true;
       report(info.Folder, std::move(info));
       return true;
     };

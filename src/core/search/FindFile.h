@@ -1,10 +1,10 @@
 #pragma once
 // The search engine: walks folders and reports every entry that matches a
-// `TSearchCriteria` (name masks, attributes, times, size, contained text).
+// `TSearchCriteria` (name masks, attributes, times, size, contained text, metadata).
 //
 // Runs on the caller's thread or, with `Threaded`, on a worker thread of its own.
 // `OnFolderChange` runs on the thread that walks; `OnFileMatch` too, except in content
-// searches, where the threads that read the files report their matches (one at a
+// and metadata searches, where the threads that read the files report their matches (one at a
 // time, never two handlers at once, in no fixed order). `OnSearchBegin` runs in
 // `Execute`; `OnSearchFinish` runs on the thread the object lives on. A receiver on another thread (a result list)
 // connects to `filesFound`, which hands the matches over in batches through queued
@@ -44,6 +44,7 @@ struct TFileInfo {
   std::uint64_t Device = 0;
   std::uint64_t Links = 0;
   int Level = 1;  // level of the containing folder; the searched folder is 1
+  QString MetaValue;  // the metadata values that matched (metadata criteria only)
 };
 
 enum class TFolderIgnore { fiNone, fiJustThis, fiJustSubfolders, fiThisAndSubfolders };
@@ -69,7 +70,7 @@ public:
   // criteria did not need (one extended-attribute read per match). A caller
   // that shows no attributes leaves it off.
   bool DetailAttributes = true;
-  int ContentThreads = 0;  // threads that read file contents; 0 picks by the machine
+  int ContentThreads = 0;  // threads that read file contents and metadata; 0 picks by the machine
 
   FileMatchHandler OnFileMatch;
   FolderChangeHandler OnFolderChange;

@@ -54,6 +54,13 @@ QStringList splitList(const QString& text, bool foldRepeats) {
 }
 }  // namespace
 
+bool TMetadataCriteria::isEmpty() const {
+  return !TakenFrom.isValid() && !TakenTo.isValid() && Camera.isEmpty() && MinWidth == 0 && MaxWidth == 0 &&
+         MinHeight == 0 && MaxHeight == 0 && Keyword.isEmpty() && Caption.isEmpty() && ByLine.isEmpty() &&
+         Artist.isEmpty() && Album.isEmpty() && Title.isEmpty() && Genre.isEmpty() && YearFrom == 0 &&
+         YearTo == 0 && FontFamily.isEmpty();
+}
+
 QStringList splitMaskList(const QString& text) { return splitList(text, true); }
 QStringList splitLocationList(const QString& text) { return splitList(text, false); }
 

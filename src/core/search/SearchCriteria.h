@@ -56,12 +56,30 @@ struct TContentCriteria {
   bool WholeWord = false;
 };
 
+// What is written inside a file's metadata. A text matches when the field
+// contains it (case ignored); an empty text is no criterion. Ranges are
+// inclusive; an invalid time or 0 is no bound. Only files whose kind carries
+// every field asked for can match: pictures (JPEG; TIFF for the EXIF fields and
+// the size), MP3 files (ID3 version 1 tag) and TrueType fonts.
+struct TMetadataCriteria {
+  QDateTime TakenFrom, TakenTo;  // EXIF date taken, compared as the wall time written
+  QString Camera;                // EXIF make or model
+  std::uint32_t MinWidth = 0, MaxWidth = 0, MinHeight = 0, MaxHeight = 0;  // pixels
+  QString Keyword, Caption, ByLine;     // IPTC
+  QString Artist, Album, Title, Genre;  // ID3
+  int YearFrom = 0, YearTo = 0;         // ID3 year
+  QString FontFamily;                   // TrueType
+
+  bool isEmpty() const;
+};
+
 struct TSearchCriteria {
   TFileCriteria Files;
   TAttributeCriteria Attribute;
   TDateTimeCriteria TimeStamp;
   TSizeCriteria Size;
   TContentCriteria Content;
+  TMetadataCriteria Metadata;
 };
 
 // Conversions between local date-times and date-time numbers.

@@ -17,6 +17,7 @@ TSearchCriteria criteriaFromForm(const SearchFormValues& form) {
   c.Content.Phrase = form.containedText;
   c.Content.IgnoreCase = !form.caseSensitive;
   c.Content.WholeWord = false;
+  c.Metadata = form.metadata;
 
   std::uint32_t attributes = 0;
   if (form.readOnly) attributes |= ffReadonly;

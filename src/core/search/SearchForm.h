@@ -34,6 +34,7 @@ struct SearchFormValues {
   bool exactMatch = false;
   std::int64_t minKB = 0;  // 0: no bound
   std::int64_t maxKB = 0;  // 0: no bound
+  TMetadataCriteria metadata;  // taken over as it is
 };
 
 // The criteria of a user search. Sizes are kept in 64 bits, so the largest

@@ -7,6 +7,7 @@
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/Volumes.h"
 #include "core/search/ContentMatcher.h"
+#include "core/search/MetadataMatcher.h"
 #include "core/search/SearchCriteria.h"
 #include "core/search/WildcardMask.h"
 
@@ -121,6 +122,7 @@ struct TTargetSearch {
   TDateTimeCriteria TimeStamp;
   TSizeCriteria Size;
   ContentMatcher Content;
+  MetadataMatcher Metadata;
   std::uint32_t AttributesToRead = 0;
 
   explicit TTargetSearch(const TSearchCriteria& c) : Attribute(c.Attribute), TimeStamp(c.TimeStamp), Size(c.Size) {
@@ -169,8 +171,22 @@ struct TTargetSearch {
       Content = ContentMatcher(c.Content.Phrase, c.Content.IgnoreCase, c.Content.WholeWord);
       Attribute.Attributes &= ~std::uint32_t(ffDirectory);  // folders never match a content search
     }
+    if (!c.Metadata.isEmpty()) {
+      Metadata = MetadataMatcher(c.Metadata);
+      Attribute.Attributes &= ~std::uint32_t(ffDirectory);  // folders carry no metadata
+    }
     // Only bits that can make an entry fail need to be read.
     AttributesToRead = Attribute.ExactMatch ? kAttributeBits : (kAttributeBits & ~Attribute.Attributes);
+  }
+
+  // Whether the files themselves are read (metadata or contents).
+  bool readsFiles() const { return !Content.isEmpty() || !Metadata.isEmpty(); }
+
+  // The criteria that read the file, metadata first (only its header is read);
+  // `metaValue` gets the metadata values that matched.
+  bool fileMatchesAt(int dirFd, const char* name, QString* metaValue) const {
+    if (!Metadata.isEmpty() && !Metadata.matchesFileAt(dirFd, name, metaValue)) return false;
+    return Content.isEmpty() || Content.matchesFileAt(dirFd, name);
   }
 
   bool needsTimes() const {

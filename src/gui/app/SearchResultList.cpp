@@ -49,6 +49,11 @@ SearchResultList::SearchResultList(QWidget* parent) : QTreeView(parent), m_model
   header()->resizeSection(Col::ColFolder, 200);
   header()->resizeSection(Col::ColSize, 80);
   header()->resizeSection(Col::ColType, 120);
+  header()->resizeSection(Col::ColMetadata, 220);
+  // The values that matched stand beside the name; the column is shown only
+  // by a search with metadata criteria.
+  header()->moveSection(Col::ColMetadata, Col::ColFolder);
+  setColumnHidden(Col::ColMetadata, true);
   setEnabled(false);  // inactive until a search fills it
   // Double click (or Enter) opens an item with the program the desktop gives it.
   connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
@@ -61,7 +66,8 @@ SearchResultList::SearchResultList(QWidget* parent) : QTreeView(parent), m_model
 QString SearchResultList::tr2(const char* source) const { return common::langText(m_language, kContext, source); }
 
 void SearchResultList::retranslate() {
-  m_model->setHeaders({tr2("Name"), tr2("In Folder"), tr2("Size"), tr2("Type"), tr2("Modified")}, tr2("Folder"));
+  m_model->setHeaders({tr2("Name"), tr2("In Folder"), tr2("Size"), tr2("Type"), tr2("Modified"), tr2("Metadata")},
+                      tr2("Folder"));
 }
 
 void SearchResultList::setLanguage(app::TLanguage language) {
@@ -73,6 +79,7 @@ void SearchResultList::setLanguage(app::TLanguage language) {
 void SearchResultList::clearResults() {
   m_model->clear();
   m_cut.clear();
+  setColumnHidden(Col::ColMetadata, true);
 }
 
 void SearchResultList::addResults(const QStringList& paths) {
@@ -84,6 +91,7 @@ void SearchResultList::addFound(const QList<search::TFileInfo>& batch) {
   if (batch.isEmpty()) return;
   setEnabled(true);
   m_model->add(batch);
+  if (m_model->hasMetadata() && isColumnHidden(Col::ColMetadata)) setColumnHidden(Col::ColMetadata, false);
 }
 
 void SearchResultList::commitResults() { m_model->commit(); }

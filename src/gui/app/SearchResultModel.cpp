@@ -28,6 +28,11 @@ QString SearchResultModel::pathAt(int row) const {
   return m_folders[qsizetype(r.folder)] + nameOf(r);
 }
 
+QString SearchResultModel::metadataAt(int row) const {
+  if (row < 0 || row >= count() || m_metadata.isEmpty()) return {};
+  return m_metadata.value(m_rows[size_t(row)].nameOffset);
+}
+
 bool SearchResultModel::isFolderAt(int row) const { return row >= 0 && row < count() && m_rows[size_t(row)].isDir; }
 
 std::uint32_t SearchResultModel::folderIndex(const QString& folder) {
@@ -50,6 +55,7 @@ void SearchResultModel::clear() {
   m_folders.clear();
   m_folderIndex.clear();
   m_cutPaths.clear();
+  m_metadata.clear();
   m_committed = 0;
   endResetModel();
 }
@@ -66,6 +72,7 @@ void SearchResultModel::add(const QList<search::TFileInfo>& batch) {
     r.isDir = info.Kind == platform::EntryKind::Folder;
     r.size = r.isDir ? -1 : info.Size;
     r.modified = info.LastWrite.isValid() ? info.LastWrite.toMSecsSinceEpoch() : 0;
+    if (!info.MetaValue.isEmpty()) m_metadata.insert(r.nameOffset, info.MetaValue);
     m_rows.push_back(r);
   }
   scheduleCommit();
@@ -165,6 +172,7 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
           return r.modified ? QLocale().toString(QDateTime::fromMSecsSinceEpoch(r.modified).toLocalTime(),
                                                  QLocale::ShortFormat)
                             : QString();
+        case ColMetadata: return m_metadata.isEmpty() ? QString() : m_metadata.value(r.nameOffset);
       }
       break;
     case Qt::DecorationRole:
@@ -202,6 +210,11 @@ void SearchResultModel::sort(int column, Qt::SortOrder order) {
   // once here; folding both sides in every comparison of a sort of 100 000
   // rows held the window for half a second.
   std::vector<QString> nameKeys, folderKeys;
+  std::vector<QString> metaKeys;
+  if (column == ColMetadata) {
+    metaKeys.reserve(m_rows.size());
+    for (const Row& r : m_rows) metaKeys.push_back(m_metadata.value(r.nameOffset).toCaseFolded());
+  }
   if (column != ColSize && column != ColModified) {
     nameKeys.reserve(m_rows.size());
     for (const Row& r : m_rows) nameKeys.push_back(nameOf(r).toCaseFolded());
@@ -216,6 +229,9 @@ void SearchResultModel::sort(int column, Qt::SortOrder order) {
     switch (column) {
       case ColSize: return x.size < y.size;
       case ColModified: return x.modified < y.modified;
+      case ColMetadata:
+        if (metaKeys[a] != metaKeys[b]) return metaKeys[a] < metaKeys[b];
+        return nameKeys[a] < nameKeys[b];
       case ColFolder:
         if (x.folder != y.folder) return folderKeys[x.folder] < folderKeys[y.folder];
         [[fallthrough]];

@@ -20,7 +20,7 @@ namespace vantorim::gui {
 class SearchResultModel : public QAbstractTableModel {
   Q_OBJECT
 public:
-  enum Column { ColName, ColFolder, ColSize, ColType, ColModified, ColCount };
+  enum Column { ColName, ColFolder, ColSize, ColType, ColModified, ColMetadata, ColCount };
   static constexpr int kPathRole = Qt::UserRole + 1;
   static constexpr int kCommitInterval = 50;  // ms
 
@@ -35,6 +35,9 @@ public:
   void commit();
   // Rows, committed and waiting.
   int count() const { return int(m_rows.size()); }
+  // Whether any row holds metadata values that matched (the column is then shown).
+  bool hasMetadata() const { return !m_metadata.isEmpty(); }
+  QString metadataAt(int row) const;
   QString pathAt(int row) const;
   bool isFolderAt(int row) const;
   // Drops the rows of these paths.
@@ -73,6 +76,9 @@ private:
   QStringList m_headers;
   QString m_folderType;
   QSet<QString> m_cutPaths;
+  // The metadata values of the rows that have some, by the row's name offset
+  // (unique per row and kept by sorting), so rows without stay small.
+  QHash<std::uint32_t, QString> m_metadata;
 };
 
 }  // namespace vantorim::gui

@@ -10,9 +10,11 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSocketNotifier>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +71,7 @@ TFileSearch::TFileSearch(QWidget* parent) : QWidget(parent), m_kit(m_captions, k
   outer->addWidget(buildNameColumn(), 1);
   outer->addWidget(buildDateColumn(), 1);
   outer->addWidget(buildMiscColumn(), 1);
+  outer->addWidget(buildMetadataColumn(), 1);
 
   m_engine.Threaded = true;
   m_engine.ThreadPriority = QThread::NormalPriority;
@@ -271,6 +275,95 @@ QWidget* TFileSearch::buildMiscColumn() {
   return box;
 }
 
+QWidget* TFileSearch::buildMetadataColumn() {
+  auto* box = new QGroupBox(m_inner);
+  m_kit.caption(box, "Metadata");
+  auto* v = new QVBoxLayout(box);
+  v->setContentsMargins(pl::kMargin, pl::kMargin, pl::kMargin, pl::kMargin);
+  v->setSpacing(pl::kSpacing);
+  c.metaPages = new QTabWidget(box);
+  c.metaPages->setObjectName(QStringLiteral("MetadataPages"));
+  v->addWidget(c.metaPages);
+  const auto page = [&](const char* name) {
+    auto* w = new QWidget(c.metaPages);
+    w->setObjectName(QString::fromLatin1(name));
+    c.metaPages->addTab(w, QString());
+    return columnGrid(w);
+  };
+  // A text field under its caption, across the page.
+  const auto text = [&](QGridLayout* g, int row, const char* caption, const char* hint, QLineEdit*& edit) {
+    QWidget* parent = g->parentWidget();
+    g->addWidget(m_kit.label(parent, caption), row, 0);
+    edit = m_kit.edit(parent, hint);
+    g->addWidget(edit, row, 1, 1, 3);
+  };
+  // A range: "from" and "to" fields; an empty field is no bound.
+  const auto range = [&](QGridLayout* g, int row, const char* caption, const char* hint, int digits, QLineEdit*& from,
+                         QLineEdit*& to) {
+    QWidget* parent = g->parentWidget();
+    g->addWidget(m_kit.label(parent, caption), row, 0);
+    from = m_kit.edit(parent, hint);
+    to = m_kit.edit(parent, hint);
+    for (QLineEdit* e : {from, to}) {
+      e->setValidator(new QIntValidator(1, digits > 4 ? 999999 : 9999, e));
+      e->setMinimumWidth(QFontMetrics(e->font()).horizontalAdvance(QString(digits + 1, QLatin1Char('0'))));
+    }
+    g->addWidget(from, row, 1);
+    g->addWidget(m_kit.label(parent, "to"), row, 2);
+    g->addWidget(to, row, 3);
+  };
+
+  QGridLayout* pic = page("PagePicture");
+  const QDate today = QDate::currentDate();
+  const auto taken = [&](int row, QCheckBox*& check, const char* caption, QDateTimeEdit*& edit, QTime time) {
+    check = new QCheckBox(pic->parentWidget());
+    m_kit.caption(check, caption);
+    edit = new QDateTimeEdit(QDateTime(today, time), pic->parentWidget());
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    edit->setMinimumWidth(edit->sizeHint().width());  // the whole date and time stay readable
+    edit->setEnabled(false);
+    connect(check, &QCheckBox::toggled, edit, &QWidget::setEnabled);
+    pic->addWidget(check, row, 0);
+    pic->addWidget(edit, row, 1, 1, 3);
+  };
+  taken(0, c.takenFrom, "Taken From", c.takenFromEdit, QTime(0, 0));
+  taken(1, c.takenTo, "Taken Until", c.takenToEdit, QTime(23, 59, 59));
+  text(pic, 2, "Camera", "Make or model of the camera (EXIF), a part of it is enough", c.camera);
+  range(pic, 3, "Width", "Width of the picture in pixels; an empty field is no bound", 6, c.minWidth, c.maxWidth);
+  range(pic, 4, "Height", "Height of the picture in pixels; an empty field is no bound", 6, c.minHeight,
+        c.maxHeight);
+  text(pic, 5, "Keyword", "A keyword of the picture (IPTC), a part of it is enough", c.keyword);
+  text(pic, 6, "Caption", "The caption of the picture (IPTC)", c.caption);
+  text(pic, 7, "By-line", "The author of the picture (IPTC by-line)", c.byLine);
+  pic->setRowStretch(8, 1);
+  pic->setColumnStretch(1, 1);
+  pic->setColumnStretch(3, 1);
+
+  QGridLayout* music = page("PageMusic");
+  text(music, 0, "Artist", "Artist of the MP3 file (ID3 tag)", c.artist);
+  text(music, 1, "Album", "Album of the MP3 file (ID3 tag)", c.album);
+  text(music, 2, "Title", "Title of the MP3 file (ID3 tag)", c.title);
+  text(music, 3, "Genre", "Genre of the MP3 file (ID3 tag)", c.genre);
+  range(music, 4, "Year", "Year of the MP3 file (ID3 tag); an empty field is no bound", 4, c.yearFrom, c.yearTo);
+  music->setRowStretch(5, 1);
+  music->setColumnStretch(1, 1);
+  music->setColumnStretch(3, 1);
+
+  QGridLayout* font = page("PageFont");
+  text(font, 0, "Family", "Family name of the TrueType font, a part of it is enough", c.fontFamily);
+  font->setRowStretch(1, 1);
+  font->setColumnStretch(1, 1);
+  font->setColumnStretch(3, 1);
+
+  auto* note = new QLabel(box);
+  note->setWordWrap(true);
+  m_kit.caption(note, "Only files that carry these fields are read: JPEG and TIFF pictures, MP3 files, TrueType fonts.");
+  v->addWidget(note);
+  v->addStretch(1);
+  return box;
+}
+
 QWidget* TFileSearch::buildButtons() {
   auto* w = new QWidget(m_inner);
   auto* v = new QHBoxLayout(w);
@@ -303,6 +396,9 @@ QWidget* TFileSearch::buildButtons() {
 
 void TFileSearch::applyLanguage() {
   m_captions.apply();
+  c.metaPages->setTabText(0, tr2("Picture"));
+  c.metaPages->setTabText(1, tr2("Music"));
+  c.metaPages->setTabText(2, tr2("Font"));
   if (m_building) c.buildCatalog->setText(tr2("Stop Building"));
   showCatalogState();
 }
@@ -343,6 +439,29 @@ SearchFormValues TFileSearch::formValues() const {
   f.exactMatch = c.exactMatch->isChecked();
   f.minKB = c.minSize->text().toLongLong();
   f.maxKB = c.maxSize->text().toLongLong();
+  TMetadataCriteria& m = f.metadata;
+  const auto number = [](const QLineEdit* e) { return e->text().trimmed().toUInt(); };
+  if (c.takenFrom->isChecked()) m.TakenFrom = c.takenFromEdit->dateTime();
+  if (c.takenTo->isChecked()) {
+    // The minute shown reaches to its last second.
+    const QDateTime to = c.takenToEdit->dateTime();
+    m.TakenTo = QDateTime(to.date(), QTime(to.time().hour(), to.time().minute(), 59, 999));
+  }
+  m.Camera = c.camera->text().trimmed();
+  m.MinWidth = number(c.minWidth);
+  m.MaxWidth = number(c.maxWidth);
+  m.MinHeight = number(c.minHeight);
+  m.MaxHeight = number(c.maxHeight);
+  m.Keyword = c.keyword->text().trimmed();
+  m.Caption = c.caption->text().trimmed();
+  m.ByLine = c.byLine->text().trimmed();
+  m.Artist = c.artist->text().trimmed();
+  m.Album = c.album->text().trimmed();
+  m.Title = c.title->text().trimmed();
+  m.Genre = c.genre->text().trimmed();
+  m.YearFrom = int(number(c.yearFrom));
+  m.YearTo = int(number(c.yearTo));
+  m.FontFamily = c.fontFamily->text().trimmed();
   return f;
 }
 
@@ -558,8 +677,8 @@ void TFileSearch::showCatalogState() {
 void TFileSearch::searchAsYouType() {
   if (!c.instant->isChecked() || !m_catalog || m_catalogQueryBusy || m_engine.Busy()) return;
   TSearchCriteria criteria = criteriaFromForm(formValues());
-  // Contained text is read from the files: Find does that on a worker.
-  if (!criteria.Content.Phrase.isEmpty()) return;
+  // Contained text and metadata are read from the files: Find does that on a worker.
+  if (!criteria.Content.Phrase.isEmpty() || !criteria.Metadata.isEmpty()) return;
   criteria.Files.FileName = typedMasks(criteria.Files.FileName);
   if (!m_catalog->covers(criteria)) {
     showCatalogState();
