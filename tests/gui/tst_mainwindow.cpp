@@ -579,12 +579,29 @@ private Q_SLOTS:
     QVERIFY(QFileInfo::exists(from.filePath("a.txt")));
     QCOMPARE(QFileInfo(to.filePath("sub/a.txt")).size(), 3);
     QCOMPARE(m_dialogs.asked.size(), questions + 2);
-    // A name taken in the target: the file there stays, the failure is told.
-    m_dialogs.answerMessage(common::mrOk);
-    QVERIFY(drop({from.filePath("c.txt")}, to.path(), Qt::ShiftModifier));
+    // A name taken in the target: asked before anything is done; skipping
+    // leaves both files as they are, and so does cancelling.
+    using Reply = common::ConflictReply;
+    for (const Reply::Choice choice : {Reply::Skip, Reply::Cancel}) {
+      m_dialogs.answerConflict(choice, false);
+      drop({from.filePath("c.txt")}, to.path(), Qt::ShiftModifier);
+      QCOMPARE(m_dialogs.asked.last().kind, test::ScriptedDialogService::Kind::Conflict);
+      QCOMPARE(m_dialogs.asked.last().conflict.name, QStringLiteral("c.txt"));
+      QCOMPARE(QFileInfo(to.filePath("c.txt")).size(), 9);
+      QCOMPARE(QFileInfo(from.filePath("c.txt")).size(), 5);
+    }
+    // Two taken names, one question: "keep both" for all gives the new ones names of their own.
+    writeFile(to.filePath("d.txt"), 9);
+    writeFile(from.filePath("d.txt"), 6);
+    const qsizetype before = m_dialogs.asked.size();
+    m_dialogs.answerConflict(Reply::KeepBoth, true);
+    QVERIFY(drop({from.filePath("c.txt"), from.filePath("d.txt")}, to.path(), Qt::ControlModifier));
+    QCOMPARE(m_dialogs.asked.size(), before + 1);
+    QCOMPARE(m_dialogs.asked.last().conflict.count, 2);
     QCOMPARE(QFileInfo(to.filePath("c.txt")).size(), 9);
-    QCOMPARE(QFileInfo(from.filePath("c.txt")).size(), 5);
-    QCOMPARE(m_dialogs.asked.last().type, common::mtError);
+    QCOMPARE(QFileInfo(to.filePath("c (2).txt")).size(), 5);
+    QCOMPARE(QFileInfo(to.filePath("d.txt")).size(), 9);
+    QCOMPARE(QFileInfo(to.filePath("d (2).txt")).size(), 6);
     // A folder never goes into itself.
     m_dialogs.answerMessage(common::mrOk);
     QVERIFY(drop({to.filePath("sub")}, to.filePath("sub"), Qt::ShiftModifier));
