@@ -95,7 +95,7 @@ ExplorerRunResult execute(ExplorerChange change, QList<RunStep> steps, QList<com
     const QString made = s.kind == ChangeKind::CreatedFolder || s.kind == ChangeKind::CreatedFile ? s.from
                          : s.kind == ChangeKind::Moved || s.kind == ChangeKind::Copied ? s.to
                                                                                        : QString();
-    if (!made.isEmpty() && s.lastOfItem && platform::entryExists(made)) result.madePaths << made;
+    if (!made.isEmpty() && platform::entryExists(made)) result.madePaths << made;
   }
   return result;
 }
