@@ -133,7 +133,12 @@ fileops::ExplorerRunResult ExplorerPane::runWithProgress(
   hooks.cancel = worker.cancelFlag();
   hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   fileops::ExplorerRunResult r;
+  // The list does not follow the run file by file (thousands of changes
+  // read the folder again and again beside the run); it reads the folder
+  // once when the run has ended.
+  beginUpdate();
   worker.run([&] { r = work(hooks); });
+  endUpdate();
   m_fileRunBusy = false;
   if (r.cancelled)
     common::LangMessageDlg(tr2("Stopped: %1 items were done. Undo in the history takes them back.").arg(r.done),
