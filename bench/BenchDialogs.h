@@ -22,7 +22,7 @@ public:
     value = name;
     return true;
   }
-  int selectDirectory(QString&, const QString&, const QString&, common::TLanguage) override { return common::mrAbort; }
+  int selectDirectory(QString&, const QString&, const QString&, common::TLanguage) override { return common::mrAbort; }  common::ConflictReply askConflict(const common::ConflictQuestion&, common::TLanguage) override { return {}; }
 };
 
 }  // namespace vantorim::bench

@@ -40,8 +40,8 @@ set(own_files
   core/common/OperationLog.cpp
   core/common/Journal.cpp
   core/common/TextFile.cpp
-  core/search/Catalog.cpp
-  gui/explorer/ThumbnailCache.cpp)
+  core/fileinfo/SharedThumbnails.cpp
+  core/search/Catalog.cpp)
 
 # Places that still change files in a loop of their own; each leaves this
 # list when it runs through executeRun. Empty now: every change is a run; a

@@ -63,6 +63,42 @@
         <source>Confirm</source>
         <translation>Bestätigung</translation>
     </message>
+    <message>
+        <source>Name already taken</source>
+        <translation>Name schon vergeben</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists in &quot;%2&quot;.</source>
+        <translation>„%1“ gibt es in „%2“ schon.</translation>
+    </message>
+    <message>
+        <source>Another item of this run has the same name.</source>
+        <translation>Ein anderes Objekt dieses Vorgangs hat denselben Namen.</translation>
+    </message>
+    <message>
+        <source>Replace moves the item there into the trash; nothing is written over.</source>
+        <translation>Ersetzen legt das vorhandene Objekt in den Papierkorb; nichts wird überschrieben.</translation>
+    </message>
+    <message>
+        <source>Do this for all %1 conflicts</source>
+        <translation>Für alle %1 Konflikte so verfahren</translation>
+    </message>
+    <message>
+        <source>&amp;Skip</source>
+        <translation>Über&amp;springen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep both</source>
+        <translation>&amp;Beide behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>TFormSprache</name>

@@ -27,7 +27,7 @@ public:
     return common::mrYes;
   }
   bool inputQuery(const QString&, const QString&, QString&, common::TLanguage) override { return false; }
-  int selectDirectory(QString&, const QString&, const QString&, common::TLanguage) override { return common::mrAbort; }
+  int selectDirectory(QString&, const QString&, const QString&, common::TLanguage) override { return common::mrAbort; }  common::ConflictReply askConflict(const common::ConflictQuestion&, common::TLanguage) override { return {}; }
 };
 class MarkedFolder : public gui::ExplorerInterface {
 public:

@@ -1,6 +1,7 @@
 // The main window's page rules, undo command, explorer panes and search results.
 
 #include "core/app/Settings.h"
+#include "core/fileinfo/SharedThumbnails.h"
 #include "gui/explorer/ExplorerDelegate.h"
 #include "gui/explorer/ExplorerPane.h"
 #include "gui/app/FormHaupt.h"
@@ -14,6 +15,7 @@
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
 
+#include <QBuffer>
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
@@ -579,12 +581,29 @@ private Q_SLOTS:
     QVERIFY(QFileInfo::exists(from.filePath("a.txt")));
     QCOMPARE(QFileInfo(to.filePath("sub/a.txt")).size(), 3);
     QCOMPARE(m_dialogs.asked.size(), questions + 2);
-    // A name taken in the target: the file there stays, the failure is told.
-    m_dialogs.answerMessage(common::mrOk);
-    QVERIFY(drop({from.filePath("c.txt")}, to.path(), Qt::ShiftModifier));
+    // A name taken in the target: asked before anything is done; skipping
+    // leaves both files as they are, and so does cancelling.
+    using Reply = common::ConflictReply;
+    for (const Reply::Choice choice : {Reply::Skip, Reply::Cancel}) {
+      m_dialogs.answerConflict(choice, false);
+      drop({from.filePath("c.txt")}, to.path(), Qt::ShiftModifier);
+      QCOMPARE(m_dialogs.asked.last().kind, test::ScriptedDialogService::Kind::Conflict);
+      QCOMPARE(m_dialogs.asked.last().conflict.name, QStringLiteral("c.txt"));
+      QCOMPARE(QFileInfo(to.filePath("c.txt")).size(), 9);
+      QCOMPARE(QFileInfo(from.filePath("c.txt")).size(), 5);
+    }
+    // Two taken names, one question: "keep both" for all gives the new ones names of their own.
+    writeFile(to.filePath("d.txt"), 9);
+    writeFile(from.filePath("d.txt"), 6);
+    const qsizetype before = m_dialogs.asked.size();
+    m_dialogs.answerConflict(Reply::KeepBoth, true);
+    QVERIFY(drop({from.filePath("c.txt"), from.filePath("d.txt")}, to.path(), Qt::ControlModifier));
+    QCOMPARE(m_dialogs.asked.size(), before + 1);
+    QCOMPARE(m_dialogs.asked.last().conflict.count, 2);
     QCOMPARE(QFileInfo(to.filePath("c.txt")).size(), 9);
-    QCOMPARE(QFileInfo(from.filePath("c.txt")).size(), 5);
-    QCOMPARE(m_dialogs.asked.last().type, common::mtError);
+    QCOMPARE(QFileInfo(to.filePath("c (2).txt")).size(), 5);
+    QCOMPARE(QFileInfo(to.filePath("d.txt")).size(), 9);
+    QCOMPARE(QFileInfo(to.filePath("d (2).txt")).size(), 6);
     // A folder never goes into itself.
     m_dialogs.answerMessage(common::mrOk);
     QVERIFY(drop({to.filePath("sub")}, to.filePath("sub"), Qt::ShiftModifier));
@@ -949,41 +968,50 @@ private Q_SLOTS:
     QCOMPARE(m_dialogs.unexpected, 0);
   }
 
-  // Thumbnails are decoded off the UI thread, fit the size, and with per-folder
-  // storage come back from "Thumbnails.Cache" without decoding again.
-  void thumbnailsDecodeAndComeBackFromTheFolderCache() {
+  // Thumbnails are decoded off the UI thread and fit the size; with saving on
+  // they go to the shared cache with the file's keys. One found there (here
+  // another program's, blue for a red picture) is shown without decoding,
+  // until the picture changes.
+  void thumbnailsComeFromAndGoToTheSharedCache() {
     QTemporaryDir dir;
     QImage picture(400, 200, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    QVERIFY(picture.save(dir.filePath("rot.png")));
     const QString path = dir.filePath("rot.png");
-    {
+    QVERIFY(picture.save(path));
+    const auto shown = [&](bool save) {
       ThumbnailCache cache;
       cache.setThumbnailSize(QSize(100, 100));
-      cache.setStorage(true, 1);
+      cache.setStorage(save, 0);
       QSignalSpy ready(&cache, &ThumbnailCache::ready);
-      QVERIFY(cache.thumbnail(path).isNull());  // queued
-      QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kListingWait);
-      const QImage thumb = cache.thumbnail(path);
-      QCOMPARE(thumb.size(), QSize(100, 50));
-      QCOMPARE(thumb.pixelColor(50, 25), QColor(Qt::red));
-      cache.clearQueue();  // writes the folder's cache file
-    }
-    QVERIFY(QFileInfo::exists(dir.filePath("Thumbnails.Cache")));
-    {
-      ThumbnailCache again;
-      again.setThumbnailSize(QSize(100, 100));
-      again.setStorage(true, 1);
-      QCOMPARE(again.thumbnail(path).size(), QSize(100, 50));  // from the file, at once
-    }
-    QFile changed(path);  // a later change of the picture makes its cached thumbnail stale
+      if (!cache.thumbnail(path).isNull()) return QImage();  // queued first
+      if (!QTest::qWaitFor([&] { return ready.count() == 1; }, kListingWait)) return QImage();
+      return cache.thumbnail(path);
+    };
+    QImage thumb = shown(true);
+    QCOMPARE(thumb.size(), QSize(100, 50));
+    QCOMPARE(thumb.pixelColor(50, 25), QColor(Qt::red));
+    const QByteArray kept = fileinfo::readThumbnail(path, fileinfo::ThumbnailSize::Normal);
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(QImage::fromData(kept).size(), QSize(128, 64));
+
+    QImage blue(128, 64, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(blue.save(&buffer, "PNG"));
+    QVERIFY(fileinfo::writeThumbnail(path, fileinfo::ThumbnailSize::Normal, png));
+    thumb = shown(false);
+    QCOMPARE(thumb.size(), QSize(100, 50));
+    QCOMPARE(thumb.pixelColor(50, 25), QColor(Qt::blue));
+
+    QFile changed(path);  // a later change of the picture makes the cached thumbnail stale
     QVERIFY(changed.open(QIODevice::ReadWrite));
     QVERIFY(changed.setFileTime(QFileInfo(path).lastModified().addSecs(5), QFileDevice::FileModificationTime));
     changed.close();
-    ThumbnailCache stale;
-    stale.setThumbnailSize(QSize(100, 100));
-    stale.setStorage(true, 1);
-    QVERIFY(stale.thumbnail(path).isNull());  // decoded anew
+    QCOMPARE(shown(false).pixelColor(50, 25), QColor(Qt::red));
+    // Nothing is written into the folder shown.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rot.png"});
   }
 
   void closingAsksAndNoKeepsTheWindowOpen() {

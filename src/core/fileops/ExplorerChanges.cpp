@@ -2,11 +2,13 @@
 
 #include "core/app/ExplorerRules.h"
 #include "core/common/LogCategories.h"
+#include "core/common/WholeFileRewrite.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileIdentity.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
 
+#include <QRegularExpression>
 
 namespace vantorim::fileops {
 
@@ -51,16 +53,20 @@ OpResult carryOut(RunStep& s) {
 }
 
 // A copy made for a move to another volume goes when the original could not
-// be put into the trash.
+// be put into the trash; an entry put into the trash to make room comes back
+// when the item could not take its place.
 OpResult revert(const RunStep& s) {
   if (s.kind == ChangeKind::Copied) return platform::moveToTrash(s.to);
+  if (s.kind == ChangeKind::Trashed && !s.to.isEmpty()) return platform::restoreFromTrash(s.to, s.from);
   return OpResult::failure(QStringLiteral("cannot be turned back"));
 }
 
 ExplorerRunResult execute(ExplorerChange change, QList<RunStep> steps, QList<common::ItemFailure> refusedItems,
-                          qsizetype itemCount, const QStringList& folders, const common::RunHooks& hooks) {
+                          qsizetype itemCount, const QStringList& folders, const common::RunHooks& hooks,
+                          qsizetype skipped = 0) {
   ExplorerRunResult result;
   result.failures = std::move(refusedItems);
+  result.skipped = skipped;
   for (const common::ItemFailure& f : result.failures)
     if (hooks.onFailure) hooks.onFailure(f);
   if (steps.isEmpty()) return result;
@@ -72,7 +78,7 @@ ExplorerRunResult execute(ExplorerChange change, QList<RunStep> steps, QList<com
   }
   common::RunExecution exec;
   exec.steps = std::move(steps);
-  exec.itemsBefore = result.failures.size();
+  exec.itemsBefore = result.failures.size() + skipped;
   exec.itemCount = itemCount;
   exec.act = carryOut;
   exec.revert = revert;
@@ -118,48 +124,143 @@ QString explorerToolName(ExplorerChange change) {
   return {};
 }
 
-ExplorerRunResult transferInto(const QStringList& sources, const QString& folder, bool move,
-                               const common::RunHooks& hooks) {
-  const QString target = withSlash(folder);
-  const platform::FileIdentity targetFolder = platform::identityOf(folder);
+namespace {
+
+// The steps of a copy or move, what stops items before anything is touched,
+// and the conflicts met on the way.
+struct TransferPlan {
   QList<RunStep> steps;
   QList<common::ItemFailure> refused;
-  QSet<QString> taken;
+  QList<TransferConflict> conflicts;
+  qsizetype skipped = 0;
+};
+
+TransferPlan planTransfer(const QStringList& sources, const QString& folder, bool move, const ConflictAnswers& answers) {
+  const QString target = withSlash(folder);
+  const platform::FileIdentity targetFolder = platform::identityOf(folder);
+  TransferPlan plan;
+  QSet<QString> taken;  // the names the run gives in the folder
   int group = 0;
   for (qsizetype item = 0; item < sources.size(); ++item) {
     const QString& from = sources[item];
-    const QString to = target + nameOf(from);
+    QString to = target + nameOf(from);
     if (from == to) continue;
     // By the path's bytes (a link itself, not followed): names that are not UTF-8 are items like any other.
     const platform::EntryStat info = platform::statPath(from);
-    const bool folder = info.ok && info.kind == platform::EntryKind::Folder;
-    const bool file = info.ok && info.kind == platform::EntryKind::File;
-    const auto refuse = [&](const QString& why) { refused.append({from, to, why}); };
-    if (folder && target.startsWith(withSlash(from))) {
-      refuse(QStringLiteral("a folder cannot go into itself"));
-    } else if (platform::entryExists(to) || taken.contains(to)) {
-      refuse(QStringLiteral("%1 exists").arg(platform::displayPath(to)));
-    } else if (!move && folder) {
-      refuse(QStringLiteral("folders can only be moved"));
-    } else if (!move) {
-      steps << stepFor(ChangeKind::Copied, from, to, item);
-    } else if (file && platform::identityOf(from).device != targetFolder.device) {
+    const bool isFolder = info.ok && info.kind == platform::EntryKind::Folder;
+    const bool isFile = info.ok && info.kind == platform::EntryKind::File;
+    const auto refuse = [&](platform::ErrorCode code, const QString& why, const QString& about) {
+      plan.refused.append(common::ItemFailure::of(from, to, OpResult::failure(code, why, about)));
+    };
+    if (isFolder && target.startsWith(withSlash(from))) {
+      refuse(platform::ErrorCode::Other, QStringLiteral("a folder cannot go into itself"), from);
+      continue;
+    }
+    if (!move && isFolder) {
+      refuse(platform::ErrorCode::Other, QStringLiteral("folders can only be moved"), from);
+      continue;
+    }
+    QList<RunStep> replaced;  // the entry put into the trash first
+    const bool takenByRun = taken.contains(to);
+    if (takenByRun || platform::entryExists(to)) {
+      const platform::EntryStat there = platform::statPath(to);
+      plan.conflicts.append({item, from, to, takenByRun, there.ok && there.kind == platform::EntryKind::Folder});
+      const QString exists = QStringLiteral("%1 exists").arg(platform::displayPath(to));
+      switch (answers.forItem(item)) {
+        case OnConflict::Report: refuse(platform::ErrorCode::NameTaken, exists, to); continue;
+        case OnConflict::Skip: ++plan.skipped; continue;
+        case OnConflict::KeepBoth: {
+          const QString free = keepBothName(to, taken, isFolder);
+          if (free.isEmpty()) {
+            refuse(platform::ErrorCode::NameTaken, exists, to);
+            continue;
+          }
+          to = free;
+          break;
+        }
+        case OnConflict::Replace: {
+          // Only an entry that stands there now, and never one that holds the item.
+          if (takenByRun) {
+            refuse(platform::ErrorCode::NameTaken,
+                   QStringLiteral("another item of this run goes to %1").arg(platform::displayPath(to)), to);
+            continue;
+          }
+          if (withSlash(from).startsWith(withSlash(to))) {
+            refuse(platform::ErrorCode::Other, QStringLiteral("%1 holds the item").arg(platform::displayPath(to)), to);
+            continue;
+          }
+          RunStep trash = stepFor(ChangeKind::Trashed, to, QString(), item);
+          trash.itemFrom = from;
+          trash.itemTo = to;
+          trash.lastOfItem = false;
+          trash.before = common::encodeRewriteIdentity(platform::identityOf(to));
+          replaced << trash;
+          break;
+        }
+      }
+    }
+    QList<RunStep> itemSteps = replaced;
+    if (!move) {
+      itemSteps << stepFor(ChangeKind::Copied, from, to, item);
+    } else if (isFile && platform::identityOf(from).device != targetFolder.device) {
       // Another volume: a copy, then the original into the trash; both or neither.
       RunStep copy = stepFor(ChangeKind::Copied, from, to, item);
-      copy.group = group;
       copy.lastOfItem = false;
       RunStep trash = stepFor(ChangeKind::Trashed, from, QString(), item);
-      trash.group = group++;
       trash.itemTo = to;
-      steps << copy << trash;
+      itemSteps << copy << trash;
     } else {
-      steps << stepFor(ChangeKind::Moved, from, to, item);
+      itemSteps << stepFor(ChangeKind::Moved, from, to, item);
     }
+    if (itemSteps.size() > 1) {
+      for (RunStep& s : itemSteps) s.group = group;
+      ++group;
+    }
+    plan.steps << itemSteps;
     taken.insert(to);
   }
+  return plan;
+}
+
+}  // namespace
+
+QString keepBothName(const QString& path, const QSet<QString>& taken, bool folder) {
+  const QString place = withSlash(folderPart(path));
+  const QString name = nameOf(path);
+  // The ending stays ("photo.jpg" -> "photo (2).jpg"); a name starting with
+  // its only dot has none.
+  qsizetype dot = folder ? -1 : name.lastIndexOf(u'.');
+  if (dot <= 0) dot = name.size();
+  QString stem = name.left(dot);
+  const QString ending = name.mid(dot);
+  qint64 n = 2;
+  static const QRegularExpression numbered(QStringLiteral(" \\(([0-9]{1,6})\\)$"));
+  if (const QRegularExpressionMatch m = numbered.match(stem); m.hasMatch() && m.capturedStart() > 0) {
+    stem.truncate(m.capturedStart());
+    n = m.captured(1).toLongLong() + 1;
+  }
+  for (const qint64 last = n + 100000; n < last; ++n) {
+    const QString candidate = place + stem + QStringLiteral(" (%1)").arg(n) + ending;
+    if (!taken.contains(candidate) && !platform::entryExists(candidate)) return candidate;
+  }
+  return {};
+}
+
+QList<TransferConflict> findTransferConflicts(const QStringList& sources, const QString& folder, bool move) {
+  // A plan that answers every conflict with "keep both" meets each one
+  // (a later item may then meet a name an earlier one took).
+  ConflictAnswers keep;
+  keep.all = OnConflict::KeepBoth;
+  return planTransfer(sources, folder, move, keep).conflicts;
+}
+
+ExplorerRunResult transferInto(const QStringList& sources, const QString& folder, bool move,
+                               const common::RunHooks& hooks, const ConflictAnswers& answers) {
+  TransferPlan plan = planTransfer(sources, folder, move, answers);
   QStringList folders{folder};
   if (!sources.isEmpty()) folders.prepend(folderPart(sources.front()));
-  return execute(move ? ExplorerChange::Move : ExplorerChange::Copy, steps, refused, sources.size(), folders, hooks);
+  return execute(move ? ExplorerChange::Move : ExplorerChange::Copy, plan.steps, plan.refused, sources.size(), folders,
+                 hooks, plan.skipped);
 }
 
 ExplorerRunResult trashItems(const QStringList& paths, const common::RunHooks& hooks) {

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -427,11 +428,14 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
     ::close(in);
     return OpResult::systemFailure(err);
   }
-  std::vector<char> buf(1 << 20);
+  // A buffer as large as the file (up to 1 MiB), not cleared first: a folder
+  // of small files is copied without clearing a megabyte for each.
+  const std::size_t bufSize = std::size_t(std::clamp<off_t>(st.st_size, 4096, off_t(1) << 20));
+  const std::unique_ptr<char[]> buf(new char[bufSize]);
   bool ok = true;
   int err = 0;
   for (;;) {
-    const ssize_t n = ::read(in, buf.data(), buf.size());
+    const ssize_t n = ::read(in, buf.get(), bufSize);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -441,7 +445,7 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
     }
     ssize_t done = 0;
     while (done < n) {
-      const ssize_t w = ::write(out, buf.data() + done, static_cast<size_t>(n - done));
+      const ssize_t w = ::write(out, buf.get() + done, static_cast<size_t>(n - done));
       if (w < 0) {
         if (errno == EINTR) continue;
         ok = false;

@@ -39,4 +39,8 @@ int LangSelectDirectory(QString& folder, const QString& caption, const QString& 
   return dialogService().selectDirectory(folder, caption, prompt, language);
 }
 
+ConflictReply LangAskConflict(const ConflictQuestion& question, TLanguage language) {
+  return dialogService().askConflict(question, language);
+}
+
 }  // namespace vantorim::common

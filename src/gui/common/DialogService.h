@@ -74,6 +74,22 @@ constexpr int modalResultOf(TMsgDlgBtn b) {
   return results[b];
 }
 
+// The question a copy or move asks when names in the target are taken.
+struct ConflictQuestion {
+  QString name;          // the taken name, shown (bytes that are not UTF-8 escaped)
+  QString folder;        // where it is taken, shown
+  int count = 1;         // conflicts still to answer, this one included
+  bool move = false;
+  bool takenByRun = false;  // another item of the same run takes the name: no replace
+};
+
+// The answer: what to do with this conflict (and all that follow when `forAll`).
+struct ConflictReply {
+  enum Choice { Cancel, Skip, KeepBoth, Replace };
+  Choice choice = Cancel;
+  bool forAll = false;
+};
+
 class DialogService {
 public:
   virtual ~DialogService() = default;
@@ -94,6 +110,9 @@ public:
   // leaves it unchanged. Returns mrOk, mrNo or mrAbort.
   virtual int selectDirectory(QString& folder, const QString& caption, const QString& prompt,
                               TLanguage language) = 0;
+
+  // A name taken in the target of a copy or move: skip, keep both or replace.
+  virtual ConflictReply askConflict(const ConflictQuestion& question, TLanguage language) = 0;
 };
 
 // The service in use; the real dialogs unless a test installed another one.
@@ -112,5 +131,6 @@ bool LangInputQuery(const QString& caption, const QString& prompt, QString& valu
                     TLanguage language);
 int LangSelectDirectory(QString& folder, const QString& caption, const QString& prompt,
                         TLanguage language);
+ConflictReply LangAskConflict(const ConflictQuestion& question, TLanguage language);
 
 }  // namespace vantorim::common

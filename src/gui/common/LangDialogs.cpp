@@ -4,6 +4,9 @@
 #include "gui/common/PaintGradient.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -261,6 +264,63 @@ void TQueryForm::reject() { done(mrCancel); }
 
 // ---------------------------------------------------------------------------
 
+TConflictForm::TConflictForm(const ConflictQuestion& question, TLanguage language, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("ConflictForm"));
+  setFont(QApplication::font("QMessageBox"));
+  const auto text = [language](const char* source) { return langText(language, kContext, source); };
+  setWindowTitle(text(QT_TRANSLATE_NOOP("LangDialogs", "Name already taken")));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* image = new QLabel(this);
+  image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
+  image->setAlignment(Qt::AlignTop);
+  top->addWidget(image);
+  QString message = text(QT_TRANSLATE_NOOP("LangDialogs", "\"%1\" already exists in \"%2\"."))
+                        .arg(question.name, question.folder);
+  message += QLatin1Char('\n') + (question.takenByRun
+                                      ? text(QT_TRANSLATE_NOOP("LangDialogs", "Another item of this run has the same name."))
+                                      : text(QT_TRANSLATE_NOOP("LangDialogs", "Replace moves the item there into the trash; nothing is written over.")));
+  auto* label = new QLabel(message, this);
+  label->setObjectName(QStringLiteral("Message"));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 50);
+  top->addWidget(label, 1);
+  layout->addLayout(top);
+  m_forAll = new QCheckBox(text(QT_TRANSLATE_NOOP("LangDialogs", "Do this for all %1 conflicts")).arg(question.count), this);
+  m_forAll->setObjectName(QStringLiteral("ForAll"));
+  m_forAll->setVisible(question.count > 1);
+  layout->addWidget(m_forAll);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  const auto addButton = [&](const char* caption, const char* name, ConflictReply::Choice choice) {
+    auto* button = new QPushButton(text(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, choice] {
+      m_choice = choice;
+      choice == ConflictReply::Cancel ? reject() : accept();
+    });
+    buttons->addWidget(button);
+    return button;
+  };
+  m_skip = addButton(QT_TRANSLATE_NOOP("LangDialogs", "&Skip"), "Skip", ConflictReply::Skip);
+  m_keepBoth = addButton(QT_TRANSLATE_NOOP("LangDialogs", "&Keep both"), "KeepBoth", ConflictReply::KeepBoth);
+  m_replace = addButton(QT_TRANSLATE_NOOP("LangDialogs", "&Replace"), "Replace", ConflictReply::Replace);
+  m_replace->setEnabled(!question.takenByRun);
+  addButton(QT_TRANSLATE_NOOP("LangDialogs", "Cancel"), "Cancel", ConflictReply::Cancel);
+  m_skip->setDefault(true);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+ConflictReply TConflictForm::reply() const { return {m_choice, m_choice != ConflictReply::Cancel && m_forAll->isChecked()}; }
+
+void TConflictForm::paintEvent(QPaintEvent*) { paintDialogGradient(this); }
+
+// ---------------------------------------------------------------------------
+
 TSelectDirDlg::TSelectDirDlg(const QString& folder, const QString& caption, const QString& prompt,
                              TLanguage language, QWidget* parent)
     : QDialog(parent) {
@@ -345,6 +405,12 @@ int QtDialogService::messageDlg(const QString& text, TMsgDlgType type, TMsgDlgBu
   TMessageForm form(text, type, buttons, language, QApplication::activeWindow());
   if (x >= 0 || y >= 0) form.move(x >= 0 ? x : form.x(), y >= 0 ? y : form.y());
   return form.exec();
+}
+
+ConflictReply QtDialogService::askConflict(const ConflictQuestion& question, TLanguage language) {
+  TConflictForm form(question, language, QApplication::activeWindow());
+  form.exec();
+  return form.reply();
 }
 
 bool QtDialogService::inputQuery(const QString& caption, const QString& prompt, QString& value,

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -95,6 +96,29 @@ private:
   QPushButton* m_abort = nullptr;
 };
 
+// A name taken in the target of a copy or move: skip, keep both, replace
+// (the other entry goes into the trash) or cancel, and "for all".
+class TConflictForm : public QDialog {
+  Q_OBJECT
+public:
+  TConflictForm(const ConflictQuestion& question, TLanguage language, QWidget* parent = nullptr);
+  ConflictReply reply() const;
+  QPushButton* skipButton() const { return m_skip; }
+  QPushButton* keepBothButton() const { return m_keepBoth; }
+  QPushButton* replaceButton() const { return m_replace; }
+  QCheckBox* forAllBox() const { return m_forAll; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QPushButton* m_skip = nullptr;
+  QPushButton* m_keepBoth = nullptr;
+  QPushButton* m_replace = nullptr;
+  QCheckBox* m_forAll = nullptr;
+  ConflictReply::Choice m_choice = ConflictReply::Cancel;
+};
+
 // The real dialogs.
 class QtDialogService : public DialogService {
 public:
@@ -105,6 +129,7 @@ public:
                   TLanguage language) override;
   int selectDirectory(QString& folder, const QString& caption, const QString& prompt,
                       TLanguage language) override;
+  ConflictReply askConflict(const ConflictQuestion& question, TLanguage language) override;
 };
 
 }  // namespace vantorim::common

@@ -133,7 +133,12 @@ fileops::ExplorerRunResult ExplorerPane::runWithProgress(
   hooks.cancel = worker.cancelFlag();
   hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   fileops::ExplorerRunResult r;
+  // The list does not follow the run file by file (thousands of changes
+  // read the folder again and again beside the run); it reads the folder
+  // once when the run has ended.
+  beginUpdate();
   worker.run([&] { r = work(hooks); });
+  endUpdate();
   m_fileRunBusy = false;
   if (r.cancelled)
     common::LangMessageDlg(tr2("Stopped: %1 items were done. Undo in the history takes them back.").arg(r.done),
@@ -141,11 +146,50 @@ fileops::ExplorerRunResult ExplorerPane::runWithProgress(
   return r;
 }
 
+std::optional<fileops::ConflictAnswers> ExplorerPane::askConflicts(const QStringList& sources, const QString& folder,
+                                                                  bool move) const {
+  // All conflicts are found before anything is touched and asked about
+  // once; "for all" answers the rest. Nothing is ever written over.
+  const QList<fileops::TransferConflict> conflicts = fileops::findTransferConflicts(sources, folder, move);
+  fileops::ConflictAnswers answers;
+  for (qsizetype k = 0; k < conflicts.size(); ++k) {
+    const fileops::TransferConflict& c = conflicts[k];
+    common::ConflictQuestion question;
+    question.name = fileops::escapedName(c.to.mid(c.to.lastIndexOf(u'/') + 1));
+    question.folder = fileops::escapedName(folder);
+    question.count = int(conflicts.size() - k);
+    question.move = move;
+    question.takenByRun = c.takenByRun;
+    const common::ConflictReply reply = common::LangAskConflict(question, m_language);
+    fileops::OnConflict choice = fileops::OnConflict::Skip;
+    switch (reply.choice) {
+      case common::ConflictReply::Cancel: return std::nullopt;
+      case common::ConflictReply::Skip: choice = fileops::OnConflict::Skip; break;
+      case common::ConflictReply::KeepBoth: choice = fileops::OnConflict::KeepBoth; break;
+      case common::ConflictReply::Replace:
+        choice = c.takenByRun ? fileops::OnConflict::Skip : fileops::OnConflict::Replace;
+        break;
+    }
+    if (reply.forAll) {
+      // The run's own names cannot be replaced: they are kept apart instead.
+      answers.all = choice;
+      for (qsizetype rest = k; rest < conflicts.size(); ++rest)
+        if (conflicts[rest].takenByRun && choice == fileops::OnConflict::Replace)
+          answers.items.insert(conflicts[rest].item, fileops::OnConflict::KeepBoth);
+      break;
+    }
+    answers.items.insert(c.item, choice);
+  }
+  return answers;
+}
+
 void ExplorerPane::transferInto(const QStringList& sources, const QString& folder, bool move) {
   if (m_fileRunBusy) return;
+  const std::optional<fileops::ConflictAnswers> answers = askConflicts(sources, folder, move);
+  if (!answers) return;
   const QStringList failures = failureLines(runWithProgress(
       move ? QT_TRANSLATE_NOOP("ExplorerPane", "Moving ...") : QT_TRANSLATE_NOOP("ExplorerPane", "Copying ..."),
-      [&](const common::RunHooks& hooks) { return fileops::transferInto(sources, folder, move, hooks); }));
+      [&](const common::RunHooks& hooks) { return fileops::transferInto(sources, folder, move, hooks, *answers); }));
   // The tree follows: the target, and the sources' folders when they were moved.
   m_treeModel->refresh(folder);
   if (move)

@@ -104,7 +104,7 @@ void ExplorerListModel::clearListing() {
   m_listing = fileops::FolderListing();
   m_sorted.clear();
   m_rows.clear();
-  m_rowOfValid = false;
+  m_rowOfValid = m_sizeSumsValid = false;
   m_complete = false;
   m_loadError = 0;
   ++m_listingStamp;
@@ -184,7 +184,7 @@ void ExplorerListModel::rebuildRows() {
   m_rows.reserve(m_sorted.size());
   for (const std::uint32_t e : m_sorted)
     if (accepts(e)) m_rows.push_back(e);
-  m_rowOfValid = false;
+  m_rowOfValid = m_sizeSumsValid = false;
 }
 
 int ExplorerListModel::rowOfEntry(std::uint32_t entry) const {
@@ -197,17 +197,26 @@ int ExplorerListModel::rowOfEntry(std::uint32_t entry) const {
 }
 
 qint64 ExplorerListModel::fileSizeSum(int first, int last) const {
-  qint64 sum = 0;
-  for (int r = std::max(0, first); r <= last && r < rows(); ++r) {
-    const std::uint32_t e = m_rows[std::size_t(r)];
-    if (!m_listing.leadsToFolder(e)) sum += m_listing.size(e);
+  // Sums over the rows kept once per listing and order (the sizes of the
+  // files in rows before each row), so that the status bar asks for any
+  // range of marks in constant time, whatever was marked.
+  if (!m_sizeSumsValid || m_sizeSumsStamp != m_listingStamp) {
+    m_sizeSums.assign(m_rows.size() + 1, 0);
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+      const std::uint32_t e = m_rows[r];
+      m_sizeSums[r + 1] = m_sizeSums[r] + (m_listing.leadsToFolder(e) ? 0 : m_listing.size(e));
+    }
+    m_sizeSumsValid = true;
+    m_sizeSumsStamp = m_listingStamp;
   }
-  return sum;
+  first = std::max(0, first);
+  last = std::min(last, rows() - 1);
+  return last < first ? 0 : m_sizeSums[std::size_t(last) + 1] - m_sizeSums[std::size_t(first)];
 }
 
 std::size_t ExplorerListModel::memoryBytes() const {
   return m_listing.memoryBytes() + (m_sorted.capacity() + m_rows.capacity()) * sizeof(std::uint32_t) +
-         m_rowOf.capacity() * sizeof(int);
+         m_rowOf.capacity() * sizeof(int) + m_sizeSums.capacity() * sizeof(qint64);
 }
 
 void ExplorerListModel::filterChanged() {
@@ -431,7 +440,7 @@ void ExplorerListModel::applyChanges() {
     if (row >= 0) {
       beginRemoveRows({}, row, row);
       m_rows.erase(m_rows.begin() + row);
-      m_rowOfValid = false;
+      m_rowOfValid = m_sizeSumsValid = false;
       endRemoveRows();
     }
     const auto at = std::find(m_sorted.begin(), m_sorted.end(), entry);
@@ -444,7 +453,7 @@ void ExplorerListModel::applyChanges() {
     const int row = int(at - m_rows.begin());
     beginInsertRows({}, row, row);
     m_rows.insert(at, entry);
-    m_rowOfValid = false;
+    m_rowOfValid = m_sizeSumsValid = false;
     endInsertRows();
   };
   for (const QByteArray& name : std::as_const(changes.names)) {

@@ -70,7 +70,8 @@ public:
   std::uint32_t entryAt(int row) const { return m_rows[std::size_t(row)]; }
   // Row of an entry, or -1 when it is filtered out or gone.
   int rowOfEntry(std::uint32_t entry) const;
-  // Sum of the sizes of the files (not folders) among rows [first, last].
+  // Sum of the sizes of the files (not folders) among rows [first, last], in
+  // constant time after the first call for a listing and order.
   qint64 fileSizeSum(int first, int last) const;
   // True while a reset only reorders the same entries (a sort): marks can be kept by entry.
   bool resetKeepsEntries() const { return m_reorderReset; }
@@ -127,6 +128,10 @@ private:
   std::vector<std::uint32_t> m_rows;    // the entries shown, in that order
   mutable std::vector<int> m_rowOf;     // entry -> row, made when asked after a change
   mutable bool m_rowOfValid = false;
+  // Sizes of the files in the rows before each row (rows + 1 sums).
+  mutable std::vector<qint64> m_sizeSums;
+  mutable bool m_sizeSumsValid = false;
+  mutable quint64 m_sizeSumsStamp = 0;
   fileops::ListOrder m_order;
   fileops::ListOrder m_loadOrder;  // the order the folder is being read in
   bool m_complete = false;

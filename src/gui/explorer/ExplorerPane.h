@@ -204,6 +204,9 @@ private:
   void showTreeContextMenu(const QModelIndex& index, const QPoint& globalPos);
   // Copies or moves the items into `folder`, never replacing one; failures are reported.
   void transferInto(const QStringList& sources, const QString& folder, bool move);
+  // The answers to the names taken in `folder`, asked once per run; none when cancelled.
+  std::optional<fileops::ConflictAnswers> askConflicts(const QStringList& sources, const QString& folder,
+                                                      bool move) const;
   // The folder a drop at `pos` of `viewport` goes into; empty when none.
   QString dropFolderAt(QObject* viewport, const QPoint& pos) const;
   // Moves the items to the trash after asking; failures are reported.

@@ -20,7 +20,7 @@ namespace vantorim::test {
 
 class ScriptedDialogService : public common::DialogService {
 public:
-  enum class Kind { Message, Input, SelectDirectory };
+  enum class Kind { Message, Input, SelectDirectory, Conflict };
 
   // One question as the panel asked it.
   struct Asked {
@@ -31,6 +31,7 @@ public:
     QString title;  // the box title for messages, the caption for input and folder picker
     app::TLanguage language = app::lgGerman;
     QString value;  // input value or start folder as passed in
+    common::ConflictQuestion conflict;  // conflict only
   };
 
   QList<Asked> asked;
@@ -51,6 +52,10 @@ public:
   }
   void answerNoFolder() { m_answers.push_back({Kind::SelectDirectory, common::mrNo, {}}); }
   void abortFolder() { m_answers.push_back({Kind::SelectDirectory, common::mrAbort, {}}); }
+  // Next answer to a conflict of a copy or move.
+  void answerConflict(common::ConflictReply::Choice choice, bool forAll) {
+    m_answers.push_back({Kind::Conflict, forAll ? 1 : 0, {}, choice});
+  }
 
   // Answers not used yet; a test may check it is empty at its end.
   int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
@@ -75,6 +80,15 @@ public:
     return true;
   }
 
+  common::ConflictReply askConflict(const common::ConflictQuestion& question, app::TLanguage language) override {
+    Asked q{Kind::Conflict, common::mtConfirmation, question.name, {}, {}, language, question.folder};
+    q.conflict = question;
+    asked.push_back(q);
+    Answer a;
+    if (!next(Kind::Conflict, a)) return {};
+    return {a.choice, a.result != 0};
+  }
+
   int selectDirectory(QString& folder, const QString& caption, const QString& prompt,
                       app::TLanguage language) override {
     asked.push_back({Kind::SelectDirectory, common::mtCustom, prompt, {}, caption, language, folder});
@@ -94,6 +108,7 @@ private:
     Kind kind;
     int result;
     QString text;
+    common::ConflictReply::Choice choice = common::ConflictReply::Cancel;
   };
   bool next(Kind kind, Answer& out) {
     if (m_answers.empty() || m_answers.front().kind != kind) {
