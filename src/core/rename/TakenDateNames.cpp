@@ -29,28 +29,40 @@ QString asciiValue(const QByteArray& raw) {
   return QString::fromLatin1(nul < 0 ? raw : raw.left(nul)).trimmed();
 }
 
+// The number of `count` decimal digits at `at`; -1 when one is not a digit.
+int digitsAt(const QString& text, qsizetype at, int count) {
+  if (at + count > text.size()) return -1;
+  int value = 0;
+  for (int k = 0; k < count; ++k) {
+    const QChar c = text.at(at + k);
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
+}
+
 // "YYYY:MM:DD HH:MM:SS" (dashes in the date are taken too); invalid for the
-// empty "0000:00:00 00:00:00" some cameras write.
+// empty "0000:00:00 00:00:00" some cameras write. (Read on several threads:
+// no shared pattern objects.)
 QDateTime parseExifTime(const QString& text) {
-  static const QRegularExpression form(
-      QStringLiteral("^(\\d{4})[:-](\\d{2})[:-](\\d{2})[ T](\\d{2}):(\\d{2}):(\\d{2})"));
-  const QRegularExpressionMatch m = form.match(text);
-  if (!m.hasMatch()) return {};
-  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+  const auto sep = [&](qsizetype at, std::initializer_list<char16_t> allowed) {
+    return at < text.size() && std::find(allowed.begin(), allowed.end(), text.at(at).unicode()) != allowed.end();
+  };
+  if (!sep(4, {u':', u'-'}) || !sep(7, {u':', u'-'}) || !sep(10, {u' ', u'T'}) || !sep(13, {u':'}) || !sep(16, {u':'}))
+    return {};
+  const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+  const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
   if (!date.isValid() || !time.isValid()) return {};
   return QDateTime(date, time, Qt::UTC);
 }
 
 // "+02:00", "-05:30" as seconds east of UTC.
 std::optional<int> parseOffset(const QString& text) {
-  static const QRegularExpression form(QStringLiteral("^([+-])(\\d{2}):(\\d{2})$"));
-  const QRegularExpressionMatch m = form.match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  const int hours = m.captured(2).toInt(), minutes = m.captured(3).toInt();
-  if (hours > 14 || minutes > 59) return std::nullopt;
+  if (text.size() != 6 || (text[0] != u'+' && text[0] != u'-') || text[3] != u':') return std::nullopt;
+  const int hours = digitsAt(text, 1, 2), minutes = digitsAt(text, 4, 2);
+  if (hours < 0 || minutes < 0 || hours > 14 || minutes > 59) return std::nullopt;
   const int seconds = hours * 3600 + minutes * 60;
-  return m.captured(1) == u"-" ? -seconds : seconds;
+  return text[0] == u'-' ? -seconds : seconds;
 }
 
 // The sub-second digits as milliseconds ("5" is 500, "123456" is 123).

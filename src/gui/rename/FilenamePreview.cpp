@@ -97,7 +97,9 @@ void TFilenamePreview::setHeader() {
   QString newHeader = text(kContext, "New Filename");
   // The header counts the rows a run would refuse.
   if (m_conflictCount > 0) newHeader += QStringLiteral(" (%1 %2)").arg(m_conflictCount).arg(text(kContext, "conflicts"));
-  m_grid->setHorizontalHeaderLabels({text(kContext, "Old Filename"), newHeader});
+  QStringList labels{text(kContext, "Old Filename"), newHeader};
+  if (m_grid->columnCount() > 2) labels << text(kContext, "Name From");
+  m_grid->setHorizontalHeaderLabels(labels);
 }
 
 void TFilenamePreview::setRows(int rows) {
@@ -114,6 +116,8 @@ void TFilenamePreview::Show() {
     return;
   }
   m_grid->setUpdatesEnabled(false);
+  const bool sources = m_sources.size() == m_old.size();
+  m_grid->setColumnCount(sources ? 3 : 2);
   setRows(static_cast<int>(m_old.size()));
   const bool marks = m_conflicts.size() == m_old.size();
   m_conflictCount = 0;
@@ -129,7 +133,13 @@ void TFilenamePreview::Show() {
     }
     m_grid->setItem(i, 0, oldItem);
     m_grid->setItem(i, 1, newItem);
+    if (sources) {
+      auto* sourceItem = new QTableWidgetItem(m_sources.at(i));
+      if (newItem->toolTip().isEmpty()) newItem->setToolTip(m_sources.at(i));
+      m_grid->setItem(i, 2, sourceItem);
+    }
   }
+  if (sources) m_grid->resizeColumnToContents(2);
   setHeader();
   m_grid->setUpdatesEnabled(true);
 }
@@ -139,7 +149,9 @@ void TFilenamePreview::Clear() {
   m_old.clear();
   m_new.clear();
   m_conflicts.clear();
+  m_sources.clear();
   m_conflictCount = 0;
+  m_grid->setColumnCount(2);
   setHeader();
 }
 

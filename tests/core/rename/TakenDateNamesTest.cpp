@@ -3,6 +3,7 @@
 // bursts, offsets, files without the tag, equal names, the real pictures of
 // the corpus, and the command line with its run and undo.
 
+#include "core/fileops/FileSorting.h"
 #include "core/rename/GeneralRules.h"
 #include "core/rename/RenameRun.h"
 #include "core/rename/TakenDateNames.h"
@@ -340,6 +341,29 @@ TEST(TakenDateNames, RealPicturesGiveTheTimeOfTheOriginal) {
   for (qsizetype k = 1; k < dated; ++k) EXPECT_LE(out.times[k - 1], out.times[k]);
 }
 
+TEST(TakenDateNames, SortingIntoFoldersByDateCanTakeTheDayTaken) {
+  TempDir dir;
+  // The Canon's 23:58 was 00:01:12 of the next day once its clock is corrected.
+  const QString late = dir.write("in/late.jpg", exifJpeg("Canon", "Canon EOS 40D", "2024:05:01 23:58:00"));
+  const QString early = dir.write("in/early.jpg", exifJpeg("NIKON", "NIKON D70", "2024:05:01 08:00:00"));
+  const QString scan = dir.write("in/scan.jpg", "no picture");
+  for (const QString& p : {late, early, scan}) setModified(p, QDateTime(QDate(2025, 1, 9), QTime(12, 0)));
+  vantorim::fileops::SortSettings s;
+  s.criterion = vantorim::fileops::SortCriterion::FileDate;
+  s.targetRoot = dir.path("out");
+  const auto groups = [&] {
+    QStringList out;
+    for (const auto& item : vantorim::fileops::planSort({late, early, scan}, s).items)
+      out << QDir(dir.path("out")).relativeFilePath(item.target);
+    return out;
+  };
+  EXPECT_EQ(groups(), (QStringList{"09-01-2025/late.jpg", "09-01-2025/early.jpg", "09-01-2025/scan.jpg"}));
+  s.dateTaken = true;
+  EXPECT_EQ(groups(), (QStringList{"01-05-2024/late.jpg", "01-05-2024/early.jpg", "09-01-2025/scan.jpg"}));
+  s.corrections = {*parseTimeCorrection("Canon EOS 40D +00:03:12")};
+  EXPECT_EQ(groups(), (QStringList{"02-05-2024/late.jpg", "01-05-2024/early.jpg", "09-01-2025/scan.jpg"}));
+}
+
 class TakenDateCli : public vantorim::test::OwnJournalTest {};
 
 TEST_F(TakenDateCli, PreviewSaysTheSourceAndTheRunIsUndone) {
@@ -383,6 +407,19 @@ TEST_F(TakenDateCli, PreviewSaysTheSourceAndTheRunIsUndone) {
   EXPECT_EQ(QDir(dir.path("p")).entryList(QDir::Files), (QStringList{"DSC_0001.JPG", "IMG_0001.JPG", "scan.jpg"}));
   EXPECT_EQ(vantorim::test::readAll(a), exifJpeg("Canon", "Canon EOS 40D", "2024:05:01 10:00:00"));
   EXPECT_TRUE(QFileInfo::exists(b));
+}
+
+TEST_F(TakenDateCli, SortByTheDayTaken) {
+  TempDir dir;
+  dir.write("in/a.jpg", exifJpeg("Canon", "Canon EOS 40D", "2024:05:01 23:58:00"));
+  const auto run = vantorim::test::runCli({"sort", "--by", "date", "--taken", "--correct", "Canon EOS 40D=+00:03:12",
+                                           "--to", dir.path("out"), "--log", dir.path("Sort.txt"), dir.path("in/a.jpg")});
+  ASSERT_EQ(run.rc, 0) << run.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dir.path("out/02-05-2024/a.jpg")));
+  const auto bad = vantorim::test::runCli({"sort", "--by", "date", "--taken", "--correct", "Canon", "--to",
+                                           dir.path("out"), dir.path("out/02-05-2024/a.jpg")});
+  EXPECT_EQ(bad.rc, 2);
+  EXPECT_TRUE(QFileInfo::exists(dir.path("out/02-05-2024/a.jpg")));
 }
 
 TEST_F(TakenDateCli, CounterModesTakeTheOrderOfTheTimeTaken) {
