@@ -661,6 +661,7 @@ void TFileRename::modeChanged(int m) {
                                                     pgEinsetzen,  pgAusschneiden, pgSchreibung, pgNamenkuerzen,
                                                     pgDateiendung, pgDatumZeit01, pgExtern, pgAufnahme};
   c.options->setCurrentIndex(pageOfMode[m]);
+  if (m_modeScroll && m >= 0 && m < c.modes.size()) m_modeScroll->ensureWidgetVisible(c.modes[m]);
   const bool counter = m <= 1;
   if (m <= 2) {
     c.baseName->setEnabled(true);

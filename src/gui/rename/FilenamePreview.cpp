@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantorim::rename {
 
 namespace {
@@ -117,7 +119,7 @@ void TFilenamePreview::Show() {
   }
   m_grid->setUpdatesEnabled(false);
   const bool sources = m_sources.size() == m_old.size();
-  m_grid->setColumnCount(sources ? 3 : 2);
+  setSourceColumn(sources);
   setRows(static_cast<int>(m_old.size()));
   const bool marks = m_conflicts.size() == m_old.size();
   m_conflictCount = 0;
@@ -139,7 +141,10 @@ void TFilenamePreview::Show() {
       m_grid->setItem(i, 2, sourceItem);
     }
   }
-  if (sources) m_grid->resizeColumnToContents(2);
+  if (sources) {
+    m_grid->resizeColumnToContents(2);
+    fitNameColumns();
+  }
   setHeader();
   m_grid->setUpdatesEnabled(true);
 }
@@ -151,7 +156,7 @@ void TFilenamePreview::Clear() {
   m_conflicts.clear();
   m_sources.clear();
   m_conflictCount = 0;
-  m_grid->setColumnCount(2);
+  setSourceColumn(false);
   setHeader();
 }
 
@@ -177,6 +182,24 @@ void TFilenamePreview::resizeEvent(QResizeEvent* event) {
   m_width->setMinimum(width() / 2 - 11);
   m_width->setValue(width() / 2 - 11);
   m_width->blockSignals(false);
+  m_grid->setColumnWidth(0, col);
+  m_grid->setColumnWidth(1, col);
+  fitNameColumns();
+}
+
+void TFilenamePreview::setSourceColumn(bool shown) {
+  if ((m_grid->columnCount() > 2) == shown) return;
+  m_grid->setColumnCount(shown ? 3 : 2);
+  if (!shown) {  // the name columns take their width from the box again
+    m_grid->setColumnWidth(0, m_width->value());
+    m_grid->setColumnWidth(1, m_width->value());
+  }
+}
+
+void TFilenamePreview::fitNameColumns() {
+  // With the column of the names' sources, the name columns share what it leaves.
+  if (m_grid->columnCount() < 3) return;
+  const int col = std::max(80, (width() - 22 - m_grid->columnWidth(2)) / 2);
   m_grid->setColumnWidth(0, col);
   m_grid->setColumnWidth(1, col);
 }

@@ -69,6 +69,8 @@ protected:
 
 private:
   void setRows(int rows);
+  void fitNameColumns();
+  void setSourceColumn(bool shown);
 
   void setHeader();
 
