@@ -420,5 +420,13 @@ klicken Sie bitte einmal mit der linken Maustaste in dieses Feld.</translation>
         <source>The log ends in an entry that was cut off; only its complete entries were undone.</source>
         <translation>Das Protokoll endet mit einem abgeschnittenen Eintrag; nur seine vollständigen Einträge wurden rückgängig gemacht.</translation>
     </message>
+    <message>
+        <source>Date Taken (EXIF) Where A Photo Has It</source>
+        <translation>Aufnahmedatum (EXIF), wo ein Foto eines hat</translation>
+    </message>
+    <message>
+        <source>Photos go into the folder of the day they were taken; other files into that of their last change.</source>
+        <translation>Fotos kommen in den Ordner des Tages, an dem sie aufgenommen wurden; andere Dateien in den ihrer letzten Änderung.</translation>
+    </message>
 </context>
 </TS>

@@ -421,6 +421,46 @@ klicken Sie bitte einmal mit der linken Maustaste in dieses Feld.</translation>
         <source>YYYY.MM.DD</source>
         <translation>JJJJ.MM.TT</translation>
     </message>
+    <message>
+        <source>Date Taken (EXIF)</source>
+        <translation>Aufnahmedatum (EXIF)</translation>
+    </message>
+    <message>
+        <source>Order By Date Taken</source>
+        <translation>Nach Aufnahmedatum ordnen</translation>
+    </message>
+    <message>
+        <source>Number the files in the order their photos were taken (EXIF, with the clock corrections of the date taken mode)</source>
+        <translation>Die Dateien in der Reihenfolge nummerieren, in der die Fotos aufgenommen wurden (EXIF, mit den Uhrkorrekturen des Modus Aufnahmedatum)</translation>
+    </message>
+    <message>
+        <source>{YYYY} {YY} {MM} {DD} {hh} {mm} {ss}: date and time taken; {sub}: sub-seconds; {make}, {model}: camera; {n}, {nn}, {nnn}: counter in time order</source>
+        <translation>{YYYY} {YY} {MM} {DD} {hh} {mm} {ss}: Aufnahmedatum und -zeit; {sub}: Sekundenbruchteile; {make}, {model}: Kamera; {n}, {nn}, {nnn}: Zähler in zeitlicher Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Name Pattern</source>
+        <translation>Namensmuster</translation>
+    </message>
+    <message>
+        <source>Clock Corrections</source>
+        <translation>Uhrkorrekturen</translation>
+    </message>
+    <message>
+        <source>One camera a line: its model and the shift of its clock, e.g. Canon EOS 40D +00:03:12</source>
+        <translation>Eine Kamera je Zeile: ihr Modell und die Abweichung ihrer Uhr, z. B. Canon EOS 40D +00:03:12</translation>
+    </message>
+    <message>
+        <source>Files Without Date Taken</source>
+        <translation>Dateien ohne Aufnahmedatum</translation>
+    </message>
+    <message>
+        <source>Use File Time</source>
+        <translation>Dateizeit verwenden</translation>
+    </message>
+    <message>
+        <source>Leave Unchanged</source>
+        <translation>Unverändert lassen</translation>
+    </message>
 </context>
 <context>
     <name>TFileRename.CaseKind</name>
@@ -481,6 +521,10 @@ klicken Sie bitte einmal mit der linken Maustaste in dieses Feld.</translation>
     <message>
         <source>conflicts</source>
         <translation>Konflikte</translation>
+    </message>
+    <message>
+        <source>Name From</source>
+        <translation>Name aus</translation>
     </message>
 </context>
 <context>
@@ -610,6 +654,30 @@ Dieser Vorgang kann nicht rückgängig gemacht werden !</translation>
     <message>
         <source>This renaming function is not available.</source>
         <translation>Diese Umbenennungsfunktion ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>date taken</source>
+        <translation>Aufnahmedatum</translation>
+    </message>
+    <message>
+        <source>file time (no date taken)</source>
+        <translation>Dateizeit (kein Aufnahmedatum)</translation>
+    </message>
+    <message>
+        <source>left alone (no date taken)</source>
+        <translation>unverändert (kein Aufnahmedatum)</translation>
+    </message>
+    <message>
+        <source>'%1' is not a clock correction.
+Write the camera model and the shift, e.g. Canon EOS 40D +00:03:12</source>
+        <translation>'%1' ist keine Uhrkorrektur.
+Bitte das Kameramodell und die Abweichung angeben, z. B. Canon EOS 40D +00:03:12</translation>
+    </message>
+    <message>
+        <source>The name pattern holds no part of the date taken and no counter
+(for example {YYYY}-{MM}-{DD}_{hh}{mm}{ss} or {n}).</source>
+        <translation>Das Namensmuster enthält keinen Teil des Aufnahmedatums und keinen Zähler
+(zum Beispiel {YYYY}-{MM}-{DD}_{hh}{mm}{ss} oder {n}).</translation>
     </message>
 </context>
 <context>

@@ -18,11 +18,13 @@
 #include "core/rename/RenamingLibrary.h"
 #include "core/rename/RenameRun.h"
 #include "core/rename/TagRules.h"
+#include "core/rename/TakenDateNames.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -162,7 +164,7 @@ int runRenameCommand(const QStringList& args) {
       "Builds new names for files and renames, moves or copies them; never replaces a file.\n"
       "Renames and moves are written to the operation log, which --undo reads back.\n\n"
       "Modes: number (counter), letters (letter index), complete (base name + existing name),\n"
-      "replace, insert, cut, case, shorten, extension, date.\n\n"
+      "replace, insert, cut, case, shorten, extension, date, taken (date a photo was taken).\n\n"
       "Examples:\n"
       "  vantorim-cli rename --mode number --base Bild --digits 3 --start 1 --preview *.jpg\n"
       "  vantorim-cli rename -r --filter '*.mp3|*.mp+' --mode case --case words Music\n"
@@ -172,6 +174,8 @@ int runRenameCommand(const QStringList& args) {
       "  vantorim-cli rename --mp3 track-artist-title --preview Music\n"
       "  vantorim-cli rename --ttf --preview Fonts\n"
       "  vantorim-cli rename --mode case --case upper --preview --diff *.txt\n"
+      "  vantorim-cli rename --mode taken --pattern '{YYYY}{MM}{DD}_{hh}{mm}{ss}_{model}' \\\n"
+      "      --correct 'Canon EOS 40D=+00:03:12' --preview Photos\n"
       "  vantorim-cli rename --undo\n\n"
       "MP3 (--mp3 FORM) names files after their ID3 version 1 tags: artist and title joined by\n"
       "' - ', 'Unbekannt' for a missing artist, a running number for a missing title; the track\n"
@@ -188,6 +192,16 @@ int runRenameCommand(const QStringList& args) {
       "underlined, what went out red and struck through (before what replaced it); without\n"
       "colour (--color=never, output to a file or pipe, NO_COLOR set) as [-went-]{+came+}.\n"
       "A case change counts as a change; a letter keeps its accents and an emoji is never cut.\n\n"
+      "Taken (--mode taken) names pictures after the EXIF time their original was taken\n"
+      "(sub-seconds for bursts; the offset from UTC, when every picture has one, for the\n"
+      "order) and the camera. --pattern placeholders: {YYYY} {YY} {MM} {DD} {hh} {mm} {ss},\n"
+      "{sub} (sub-seconds), {make}, {model}, {n} {nn} {nnn}... (counter in time order, from 1);\n"
+      "the extension is kept. --correct 'MODEL=+hh:mm:ss' (or 'MODEL +hh:mm:ss', - for a\n"
+      "clock ahead; may be repeated) shifts one camera's times before the pictures are\n"
+      "ordered, so the photos of several cameras merge into one time order. Files without\n"
+      "the time: --fallback file-time (their last change) or leave (they keep their names).\n"
+      "Names that come out equal get _1, _2 in time order. The preview shows where each\n"
+      "name came from. --taken-order puts the number and letter modes in that time order.\n\n"
       "A folder's files are taken in natural order (Bild9 before Bild10), as the window\n"
       "lists them. Names are printed with their real bytes; in JSON a byte of a name that\n"
       "is not valid UTF-8 is written as the escape \\udc80..\\udcff.");
@@ -197,10 +211,17 @@ int runRenameCommand(const QStringList& args) {
   const QCommandLineOption mp3("mp3", "Rename MP3 files after their tags: " + optionNames<Mp3NameForm>() + ".", "FORM");
   const QCommandLineOption ttf("ttf", "Rename TrueType fonts after their full names.");
   const QCommandLineOption list("list", "Rename the files listed in FILE (one path a line; - for standard input), in that order.", "FILE");
-  const QCommandLineOption mode("mode", "Rename mode: " + optionNames<GeneralMode>() + " (or 0-9).", "MODE", "number");
+  const QCommandLineOption mode("mode", "Rename mode: " + optionNames<GeneralMode>() + " (or 0-9, 11).", "MODE", "number");
   const QCommandLineOption recursive({"r", "recursive"}, "Walk the given folder and its sub-folders.");
   const QCommandLineOption filter("filter", "File patterns for -r, separated by '|'.", "PATTERNS", "*.*");
   const QCommandLineOption logical("logical-sort", "Number and letter modes: order by the first number in the names.");
+  const QCommandLineOption takenOrder("taken-order", "Number and letter modes: order by the time the photos were taken (--correct applies).");
+  const QCommandLineOption pattern("pattern", "Taken: name pattern (see above).", "PATTERN",
+                                   TakenParams{}.pattern);
+  const QCommandLineOption correct("correct", "Taken: clock correction of one camera, MODEL=+hh:mm:ss (repeatable).",
+                                   "CORRECTION");
+  const QCommandLineOption fallback("fallback", "Taken, files without the time: " + optionNames<TakenFallback>() + ".",
+                                    "KIND", "file-time");
   const QCommandLineOption base("base", "Base name (number, letters, complete).", "TEXT");
   const QCommandLineOption digits("digits", "Counter digits 1-9.", "N", "1");
   const QCommandLineOption start("start", "Counter start value.", "N", "0");
@@ -237,7 +258,7 @@ int runRenameCommand(const QStringList& args) {
   const QCommandLineOption log("log", "Operation log file (default: the program's log).", "FILE");
   const QCommandLineOption undo("undo", "Rename the files of the log back.");
   const QCommandLineOption json("json", "Print the result as JSON.");
-  parser.addOptions({mode, recursive, filter, logical, base, digits, start, step, letters, extCase, indexAt,
+  parser.addOptions({mode, recursive, filter, logical, takenOrder, pattern, correct, fallback, base, digits, start, step, letters, extCase, indexAt,
                      complete, search, replace, text, position, count, fromEnd, caseKind, applyTo, shortenKind,
                      oldExt, newExt, allExt, dateSource, ownDate, mdy, ownTime, arrange, order, place, target, dest,
                      preview, diff, color, log, undo, json, functions, library, list, mp3, ttf});
@@ -270,6 +291,23 @@ int runRenameCommand(const QStringList& args) {
   const auto od = pick<DateOrder>(parser.value(order), "--order");
   const auto pl = pick<DatePlacement>(parser.value(place), "--place");
   const auto tg = pick<TargetMode>(parser.value(target), "--target");
+  const auto fb = pick<TakenFallback>(parser.value(fallback), "--fallback");
+  if (!fb) return 2;
+  for (const QString& text : parser.values(correct)) {
+    const auto c = parseTimeCorrection(text);
+    if (!c) {
+      err() << "vantorim-cli rename: --correct takes MODEL=+hh:mm:ss (or MODEL +hh:mm:ss), not '" << text << "'\n";
+      return support::kExitRefused;
+    }
+    p.taken.corrections << *c;
+  }
+  p.taken.pattern = parser.value(pattern);
+  p.taken.fallback = *fb;
+  p.takenOrder = parser.isSet(takenOrder);
+  if (p.takenOrder && parser.isSet(logical)) {
+    err() << "vantorim-cli rename: --taken-order and --logical-sort exclude each other\n";
+    return support::kExitRefused;
+  }
   if (!m || !d || !st || !pos || !cnt || !ec || !ia || !cv || !ck || !sk || !ds || !ar || !od || !pl || !tg) return 2;
   // --apply-to serves case (name, ext, both) and shorten to (name, name+ext).
   const QString part = parser.value(applyTo);
@@ -381,6 +419,7 @@ int runRenameCommand(const QStringList& args) {
   }
   NameLists lists = std::move(gathered.lists);
   qsizetype nameFailures = 0;
+  QHash<QString, NameSource> takenSources;  // mode taken: where each name came from
   if (parser.isSet(functions)) {
     const FunctionOutcome outcome = applyFunctionRule(parser.value(functions), placement, lists);
     if (outcome.targetMessage != Message::None) {
@@ -415,6 +454,14 @@ int runRenameCommand(const QStringList& args) {
     for (const vantorim::common::ItemFailure& f : outcome.failures)
       err() << "failed: " << f.oldPath << ": " << f.reason << "; the file keeps its name\n";
     nameFailures = outcome.failures.size();
+  } else if (p.mode == GeneralMode::TakenDate) {
+    const TakenOutcome outcome = applyTakenDateRule(p.taken, placement, lists);
+    if (outcome.aborted()) {
+      err() << "vantorim-cli rename: " << messageText(outcome.message, outcome.messageArg).replace('\n', ' ') << '\n';
+      return support::kExitRefused;
+    }
+    for (qsizetype k = 0; k < lists.oldPaths.size() && k < outcome.sources.size(); ++k)
+      takenSources.insert(lists.oldPaths.at(k), outcome.sources.at(k));
   } else {
     RuleState state;
     const RuleOutcome outcome = applyGeneralRule(p, placement, lists, state);
@@ -439,6 +486,10 @@ int runRenameCommand(const QStringList& args) {
           row["diff"] = markedDiffText(oldName, newName, diffNames(oldName, newName));
         }
         if (e.isConflict()) row["conflict"] = e.reason;
+        if (const auto source = takenSources.constFind(e.oldPath); source != takenSources.cend())
+          row["source"] = *source == NameSource::Taken      ? QStringLiteral("taken")
+                          : *source == NameSource::FileTime ? QStringLiteral("file-time")
+                                                            : QStringLiteral("left");
         rows.append(row);
       }
       vantorim::cli::support::printJsonValue(rows);
@@ -530,6 +581,11 @@ int runRenameCommand(const QStringList& args) {
           putDiff(e.oldPath, e.newPath);
         else
           putName(e.newPath);
+        if (const auto source = takenSources.constFind(e.oldPath); source != takenSources.cend()) {
+          buffer += "  [";
+          buffer += nameSourceSourceText(*source);
+          buffer += ']';
+        }
         if (e.isConflict()) {
           buffer += "  !! ";
           put(e.reason);

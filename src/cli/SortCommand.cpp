@@ -36,7 +36,8 @@ int runSortCommand(const QStringList& args) {
   parser.setApplicationDescription(
       "Moves (or copies) files into group folders below a target folder and writes the moves to the operation log.\n"
       "Criteria: initial (first character, folder a, b, ...), text (a string the path contains), type (extension),\n"
-      "size (a size class, folder named by its lower bound in bytes), date (last write, DD-MM-YYYY).\n\n"
+      "size (a size class, folder named by its lower bound in bytes), date (last write, DD-MM-YYYY;\n"
+      "with --taken the day a photo was taken, from its EXIF data, for pictures that have it).\n\n"
       "Examples:\n"
       "  vantorim-cli sort --by type --to ~/Sorted ~/Downloads/*\n"
       "  vantorim-cli sort --by initial --from A --until M -r ~/Texts\n"
@@ -55,11 +56,14 @@ int runSortCommand(const QStringList& args) {
   const QCommandLineOption minSize("min", "size: lower bound (bytes, or with k or m).", "SIZE", "0");
   const QCommandLineOption maxSize("max", "size: upper bound (bytes, or with k or m).", "SIZE", "0");
   const QCommandLineOption mdy("mdy", "date: folder names month first (MM-DD-YYYY).");
+  const QCommandLineOption taken("taken", "date: the day a photo was taken (EXIF) where a picture has it.");
+  const QCommandLineOption correct("correct", "date with --taken: clock correction of one camera, MODEL=+hh:mm:ss (repeatable).",
+                                   "CORRECTION");
   const QCommandLineOption preview("preview", "Only print where each file would go.");
   const QCommandLineOption log("log", "Operation log file (default: the program's log).", "FILE");
   const QCommandLineOption undo("undo", "Move the files of the last sort back.");
   const QCommandLineOption json("json", "Print the result as JSON.");
-  parser.addOptions({by, to, copy, recursive, filter, from, until, minLength, text, minSize, maxSize, mdy, preview, log,
+  parser.addOptions({by, to, copy, recursive, filter, from, until, minLength, text, minSize, maxSize, mdy, taken, correct, preview, log,
                      undo, json});
   if (const auto done = support::parseArguments(parser, "sort", args)) return *done;
   const QString logPath = parser.isSet(log) ? support::absolutePath(parser.value(log))
@@ -108,6 +112,15 @@ int runSortCommand(const QStringList& args) {
   s.lower = *lo;
   s.upper = *hi;
   s.dateFormat = parser.isSet(mdy) ? app::dfMMDDYYYY : app::dfDDMMYYYY;
+  s.dateTaken = parser.isSet(taken);
+  for (const QString& line : parser.values(correct)) {
+    const auto c = vantorim::rename::parseTimeCorrection(line);
+    if (!c) {
+      err() << "vantorim-cli sort: --correct takes MODEL=+hh:mm:ss, not '" << line << "'\n";
+      return support::kExitRefused;
+    }
+    s.corrections << *c;
+  }
 
   const QStringList given = parser.positionalArguments();
   if (given.isEmpty()) {

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -60,6 +61,34 @@ QString touch(const QString& path, const QByteArray& bytes = {}) {
 
 using test::mp3With;
 
+// A JPEG with a small EXIF block: the camera model and the time taken.
+QByteArray takenJpeg(const QByteArray& model, const QByteArray& taken) {
+  auto le16 = [](QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+  auto le32 = [](QByteArray& b, quint32 v) {
+    for (int k = 0; k < 4; ++k) b.append(char((v >> (8 * k)) & 0xFF));
+  };
+  const QByteArray modelValue = model + '\0', takenValue = taken + '\0';
+  // IFD0 at 8: Model and the EXIF IFD pointer; the EXIF IFD holds the time.
+  const quint32 ifd0 = 8, ifd0Size = 2 + 2 * 12 + 4, modelAt = ifd0 + ifd0Size;
+  const quint32 exifAt = modelAt + quint32(modelValue.size() + (modelValue.size() % 2));
+  const quint32 takenAt = exifAt + 2 + 12 + 4;
+  QByteArray tiff("II\x2A\x00\x08\x00\x00\x00", 8);
+  le16(tiff, 2);
+  le16(tiff, 0x0110); le16(tiff, 2); le32(tiff, quint32(modelValue.size())); le32(tiff, modelAt);
+  le16(tiff, 0x8769); le16(tiff, 4); le32(tiff, 1); le32(tiff, exifAt);
+  le32(tiff, 0);
+  tiff += modelValue;
+  if (modelValue.size() % 2) tiff += '\0';
+  le16(tiff, 1);
+  le16(tiff, 0x9003); le16(tiff, 2); le32(tiff, quint32(takenValue.size())); le32(tiff, takenAt);
+  le32(tiff, 0);
+  tiff += takenValue;
+  const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+  QByteArray jpeg("\xFF\xD8\xFF\xE1", 4);
+  jpeg.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+  return jpeg + payload + QByteArray("\xFF\xDA\x00\x02\xFF\xD9", 6);
+}
+
 }  // namespace
 
 class TestFileRename : public QObject {
@@ -82,6 +111,7 @@ private slots:
     QTest::newRow("5 cut") << 5 << int(pgAusschneiden) << true << false << true << false << false << true;
     QTest::newRow("9 date") << 9 << int(pgDatumZeit01) << true << false << true << false << true << true;
     QTest::newRow("10 external") << 10 << int(pgExtern) << true << false << true << false << true << true;
+    QTest::newRow("11 taken") << 11 << int(pgAufnahme) << true << false << true << false << true << true;
   }
   void modeChangeEnablingRules() {
     QFETCH(int, mode);
@@ -112,9 +142,97 @@ private slots:
       QCOMPARE(c.completeGroup->isHidden(), mode != 2);
     }
     QCOMPARE(c.logicalSorting->isEnabled(), logical);
+    QCOMPARE(c.takenOrder->isEnabled(), mode <= 1);
     QCOMPARE(c.recursive->isEnabled(), recursiveEnabled);
     QCOMPARE(c.recursive->isChecked(), recursiveKept);
     if (mode == 3) QVERIFY(c.searchText->text().isEmpty());
+  }
+
+  // The taken-date mode: names in time order after the clock correction, the
+  // source of each name in the preview's third column, a bad correction told.
+  void takenDateModeShowsTheSourceOfEachName() {
+    QTemporaryDir dir;
+    gui::test::FakeExplorer list;
+    list.marked.append(item(touch(dir.filePath("IMG_1.JPG"), takenJpeg("Canon EOS 40D", "2024:05:01 10:00:00"))));
+    list.marked.append(item(touch(dir.filePath("DSC_1.JPG"), takenJpeg("NIKON D70", "2024:05:01 10:02:00"))));
+    list.marked.append(item(touch(dir.filePath("notes.txt"), "x")));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* preview = new TFilenamePreview(&window);
+    auto* panel = new TFileRename(&window);
+    layout->addWidget(preview, 1);
+    layout->addWidget(panel);
+    panel->setExplorer(&list);
+    panel->setFilenamePreview(preview);
+    panel->setLanguage(app::lgEnglish);
+    preview->setLanguage(app::lgEnglish);
+    const auto& c = panel->controls();
+    panel->setMode(int(GeneralMode::TakenDate));
+    QCOMPARE(c.options->currentIndex(), int(pgAufnahme));
+    c.takenPattern->setText("{hh}{mm}{ss}");
+    c.takenCorrections->setPlainText("Canon EOS 40D +00:03:12");
+    TFileRename::setRadio(c.takenFallbackGroup, 1);
+    panel->SetPreviewActive(true);
+    panel->RefreshPreview();
+    QTableWidget* grid = preview->grid();
+    QCOMPARE(grid->columnCount(), 3);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("100200.JPG"));
+    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("100312.JPG"));
+    QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("notes.txt"));
+    QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("date taken"));
+    QCOMPARE(grid->item(2, 2)->text(), QStringLiteral("left alone (no date taken)"));
+    // A correction that cannot be read is told in the preview's header.
+    c.takenCorrections->setPlainText("Canon EOS 40D three minutes");
+    QVERIFY(preview->message().contains(QStringLiteral("three minutes")));
+    // Another mode shows two columns again.
+    c.takenCorrections->clear();
+    panel->setMode(3);
+    c.searchText->setText("IMG");
+    QCOMPARE(grid->columnCount(), 2);
+  }
+
+  // VANTORIM_SHOTS=folder: the taken-date mode with its preview in German
+  // and English (taken-de.png, taken-en.png).
+  void takenScreenshot() {
+    const QString folder = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (folder.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    QTemporaryDir dir;
+    gui::test::FakeExplorer list;
+    const struct {
+      const char* name;
+      const char* model;
+      const char* taken;
+    } photos[] = {{"IMG_0412.JPG", "Canon EOS 40D", "2024:07:14 09:58:30"},
+                  {"IMG_0413.JPG", "Canon EOS 40D", "2024:07:14 10:06:02"},
+                  {"IMG_0414.JPG", "Canon EOS 40D", "2024:07:14 10:20:47"},
+                  {"DSC_2201.JPG", "NIKON D70", "2024:07:14 10:03:15"},
+                  {"DSC_2202.JPG", "NIKON D70", "2024:07:14 10:15:40"},
+                  {"DSC_2203.JPG", "NIKON D70", "2024:07:14 10:15:40"}};
+    for (const auto& p : photos) list.marked.append(item(touch(dir.filePath(p.name), takenJpeg(p.model, p.taken))));
+    list.marked.append(item(touch(dir.filePath("scan_001.jpg"), "no picture")));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* preview = new TFilenamePreview(&window);
+    auto* panel = new TFileRename(&window);
+    layout->addWidget(preview, 1);
+    layout->addWidget(panel);
+    panel->setExplorer(&list);
+    panel->setFilenamePreview(preview);
+    panel->setMode(int(GeneralMode::TakenDate));
+    panel->controls().takenPattern->setText("{YYYY}-{MM}-{DD}_{hh}{mm}{ss}_{model}");
+    panel->controls().takenCorrections->setPlainText("Canon EOS 40D +00:03:12");
+    TFileRename::setRadio(panel->controls().takenFallbackGroup, 1);
+    window.resize(1280, 800);
+    window.show();
+    for (const auto& [language, code] : {std::pair{app::lgGerman, "de"}, std::pair{app::lgEnglish, "en"}}) {
+      panel->setLanguage(language);
+      preview->setLanguage(language);
+      panel->SetPreviewActive(true);
+      panel->RefreshPreview();
+      QApplication::processEvents();
+      QVERIFY(window.grab().save(QStringLiteral("%1/taken-%2.png").arg(folder, code)));
+    }
   }
 
   // Coming back to the general layer with the counter mode still chosen puts

@@ -145,7 +145,11 @@ SortPlan planSort(const QStringList& sources, const SortSettings& s) {
           plan.unreadable.push_back({source, {}, why});
           continue;
         }
-        const QDate d = t->lastWrite.toDateTime().toLocalTime().date();
+        QDate d = t->lastWrite.toDateTime().toLocalTime().date();
+        if (s.dateTaken) {
+          const rename::TakenTime taken = rename::takenTimeOf(rename::readTakenDate(source), s.corrections);
+          if (taken.fromTag) d = taken.time.date();
+        }
         const QString day = QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0'));
         const QString month = QStringLiteral("%1").arg(d.month(), 2, 10, QChar(u'0'));
         const QString year = QString::number(d.year());

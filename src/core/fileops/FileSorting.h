@@ -9,6 +9,7 @@
 #include "core/app/Settings.h"
 #include "core/common/OperationLog.h"
 #include "core/common/RunModel.h"
+#include "core/rename/TakenDateNames.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,10 @@ struct SortSettings {
   // Size class in bytes, both bounds included.
   std::uint64_t lower = 0, upper = 0;
   app::TDateFormat dateFormat = app::dfDDMMYYYY;
+  // Date: the day a photo was taken (EXIF, after the camera's clock
+  // correction) instead of the last write; files without it take the last write.
+  bool dateTaken = false;
+  QList<rename::TimeCorrection> corrections;
   QString targetRoot;  // with or without trailing '/'
 };
 

@@ -161,6 +161,9 @@ RuleOutcome RuleRun::counters(RuleState& state) {
   if (m_p.logicalSorting && (mode == GeneralMode::NumberIndex || mode == GeneralMode::CharacterIndex)) {
     logicalSort(m_lists.oldPaths);
     m_lists.newPaths = m_lists.oldPaths;
+  } else if (m_p.takenOrder && (mode == GeneralMode::NumberIndex || mode == GeneralMode::CharacterIndex)) {
+    sortByTakenTime(m_lists.oldPaths, m_p.taken.corrections);
+    m_lists.newPaths = m_lists.oldPaths;
   }
   const int digits = std::clamp(m_p.digits, 1, 9);
   const int step = std::clamp(m_p.step, 1, 1000);
@@ -445,6 +448,10 @@ RuleOutcome applyGeneralRule(const GeneralParams& params, const Placement& place
     case GeneralMode::Extension: return run.extension();
     case GeneralMode::DateTime: return run.dateTime(creationTime);
     case GeneralMode::External: break;
+    case GeneralMode::TakenDate: {
+      const TakenOutcome taken = applyTakenDateRule(params.taken, placement, lists);
+      return {taken.message, taken.messageArg};
+    }
   }
   return {Message::UnsupportedMode, {}};
 }

@@ -4,6 +4,7 @@
 
 #include "core/rename/Gathering.h"
 #include "core/rename/RenameMessages.h"
+#include "core/rename/TakenDateNames.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,8 +27,9 @@ enum class GeneralMode {
   Extension = 8,
   DateTime = 9,
   External = 10,
+  TakenDate = 11,
 };
-constexpr int kGeneralModeCount = 11;
+constexpr int kGeneralModeCount = 12;
 
 enum class DateFormat { DDMMYYYY, MMDDYYYY };
 
@@ -60,7 +62,7 @@ VANTORIM_OPTION_NAMES(GeneralMode, {"number", GeneralMode::NumberIndex}, {"lette
                       {"complete", GeneralMode::CompleteName}, {"replace", GeneralMode::Replace},
                       {"insert", GeneralMode::Insert}, {"cut", GeneralMode::Cut}, {"case", GeneralMode::Case},
                       {"shorten", GeneralMode::Shorten}, {"extension", GeneralMode::Extension},
-                      {"date", GeneralMode::DateTime})
+                      {"date", GeneralMode::DateTime}, {"taken", GeneralMode::TakenDate})
 VANTORIM_OPTION_NAMES(ExtensionCase, {"keep", ExtensionCase::Keep}, {"upper", ExtensionCase::Upper},
                       {"lower", ExtensionCase::Lower})
 VANTORIM_OPTION_NAMES(IndexPlace, {"end", IndexPlace::End}, {"start", IndexPlace::Start})
@@ -77,6 +79,7 @@ VANTORIM_OPTION_NAMES(DateArrangement, {"date", DateArrangement::Date}, {"date+t
                       {"time", DateArrangement::Time}, {"time+date", DateArrangement::TimeDate})
 VANTORIM_OPTION_NAMES(DateOrder, {"dmy", DateOrder::DayMonthYear}, {"mdy", DateOrder::MonthDayYear},
                       {"ymd", DateOrder::YearMonthDay})
+VANTORIM_OPTION_NAMES(TakenFallback, {"file-time", TakenFallback::FileTime}, {"leave", TakenFallback::Leave})
 VANTORIM_OPTION_NAMES(TargetMode, {"rename", TargetMode::Rename}, {"move", TargetMode::Move},
                       {"copy", TargetMode::Copy})
 #undef VANTORIM_OPTION_NAMES
@@ -106,6 +109,7 @@ E optionFromIndex(int index) { return static_cast<E>(index); }
 struct GeneralParams {
   GeneralMode mode = GeneralMode::NumberIndex;
   bool logicalSorting = false;  // modes 0 and 1
+  bool takenOrder = false;      // modes 0 and 1: in the order the photos were taken (taken.corrections apply)
 
   // Counters and base name (modes 0 to 2)
   QString baseName;
@@ -154,6 +158,9 @@ struct GeneralParams {
   DatePlacement datePlacement = DatePlacement::Before;
   DateArrangement dateArrangement = DateArrangement::Date;
   DateOrder dateOrder = DateOrder::DayMonthYear;
+
+  // Mode 11 (names from the time a photo was taken)
+  TakenParams taken;
 };
 
 // State the rules keep between runs of one panel.

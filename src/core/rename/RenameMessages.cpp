@@ -33,6 +33,10 @@ const char* messageSourceText(Message message) {
     case Message::UndoNotRead: return "The log file cannot be read (%1).\nNothing was undone.";
     case Message::UndoLogEmpty: return "The log file holds nothing to undo.";
     case Message::UndoIncomplete: return "%1 names could not be restored.";
+    case Message::InvalidCorrection:
+      return "'%1' is not a clock correction.\nWrite the camera model and the shift, e.g. Canon EOS 40D +00:03:12";
+    case Message::NoTakenPattern:
+      return "The name pattern holds no part of the date taken and no counter\n(for example {YYYY}-{MM}-{DD}_{hh}{mm}{ss} or {n}).";
   }
   return "";
 }

@@ -30,10 +30,12 @@ enum class Message {
   UndoNotRead,           // undo: the log cannot be read
   UndoLogEmpty,          // undo: the log holds no complete entry
   UndoIncomplete,        // undo: some names could not be restored
+  NoTakenPattern,        // mode 11: the pattern holds no time or counter placeholder
+  InvalidCorrection,     // mode 11: a clock correction that cannot be read (%1: the line)
 };
 
 // The English text (translated through the "vantorim::rename" context); `arg`
-// fills the %1 of RenameFailed, InvalidInteger, LogNotWritten, RunConflicts, LogRefused,
+// fills the %1 of RenameFailed, InvalidInteger, InvalidCorrection, LogNotWritten, RunConflicts, LogRefused,
 // RunStoppedByLog, UndoNotRead and UndoIncomplete.
 QString messageText(Message message, const QString& arg = {});
 

@@ -135,7 +135,18 @@ void TFileSorting::build() {
     g->setRowStretch(2, 1);
     g->setColumnStretch(3, 1);
   }
-  PanelKit::optionPage(c.pages, "Date");
+  // Criterion 4: the last write, or the day a photo was taken.
+  {
+    QWidget* page = PanelKit::optionPage(c.pages, "Date");
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(pl::kMargin, 0, pl::kMargin, 0);
+    c.dateTaken = new QCheckBox(page);
+    m_kit.caption(c.dateTaken, "Date Taken (EXIF) Where A Photo Has It");
+    m_kit.hint(c.dateTaken, "Photos go into the folder of the day they were taken; other files into that of their "
+                            "last change.");
+    v->addWidget(c.dateTaken);
+    v->addStretch(1);
+  }
   // The criterion pages scroll sideways on a narrow window instead of widening it.
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -199,6 +210,7 @@ SortSettings TFileSorting::settings() const {
   s.lower = c.lower->text().toULongLong() * unitOf(c.lowerUnit);
   s.upper = c.upper->text().toULongLong() * unitOf(c.upperUnit);
   s.dateFormat = m_dateFormat;
+  s.dateTaken = c.dateTaken->isChecked();
   return s;
 }
 

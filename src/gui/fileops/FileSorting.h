@@ -68,6 +68,7 @@ public:
     QComboBox* upperUnit;
     QLineEdit* target;
     QCheckBox* recursive;
+    QCheckBox* dateTaken;  // date: the day a photo was taken (EXIF) where it has one
   };
   const Controls& controls() const { return c; }
   // The balloon tip of the criterion group.

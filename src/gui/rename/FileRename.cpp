@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -191,6 +192,11 @@ QWidget* TFileRename::buildCommonStrip() {
   c.logicalSorting->setEnabled(false);
   m_kit.caption(c.logicalSorting, "Logical Sorting");
   m_kit.hint(c.logicalSorting, "Logical sorting after the first number within the file name.");
+  c.takenOrder = new QCheckBox(strip);
+  c.takenOrder->setEnabled(false);
+  m_kit.caption(c.takenOrder, "Order By Date Taken");
+  m_kit.hint(c.takenOrder, "Number the files in the order their photos were taken (EXIF, with the clock corrections "
+                           "of the date taken mode)");
   c.preview = new QPushButton(strip);
   c.preview->setCheckable(true);
   // The pressed state must be plain to see: the preview stays on until released.
@@ -199,12 +205,19 @@ QWidget* TFileRename::buildCommonStrip() {
                                           "border-radius: 3px; padding: 3px; }"));
   m_kit.caption(c.preview, "Preview");
   m_kit.hint(c.preview, "Preview");
-  for (QWidget* w : std::initializer_list<QWidget*>{c.recursive, c.useFileList, c.logicalSorting, c.preview})
+  for (QWidget* w : std::initializer_list<QWidget*>{c.recursive, c.useFileList, c.logicalSorting, c.takenOrder, c.preview})
     v->addWidget(w);
   v->addStretch(1);
   connect(c.recursive, &QCheckBox::clicked, this, [this] { recursiveClicked(); });
   connect(c.useFileList, &QCheckBox::clicked, this, [this] { useFileListClicked(); });
-  connect(c.logicalSorting, &QCheckBox::toggled, this, [this] { RefreshPreview(); });
+  connect(c.logicalSorting, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) c.takenOrder->setChecked(false);  // one order at a time
+    RefreshPreview();
+  });
+  connect(c.takenOrder, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) c.logicalSorting->setChecked(false);
+    RefreshPreview();
+  });
   connect(c.preview, &QPushButton::clicked, this, [this] { previewClicked(); });
   return strip;
 }
@@ -214,7 +227,7 @@ QWidget* TFileRename::buildGeneralLayer() {
   m_generalLayer = layer;
   auto* h = new QHBoxLayout(layer);
   h->setContentsMargins(2, 2, 2, 2);
-  // The mode list scrolls when the tool area is lower than its eleven items.
+  // The mode list scrolls when the tool area is lower than its twelve items.
   m_modeScroll = new QScrollArea(layer);
   m_modeScroll->setWidgetResizable(true);
   m_modeScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -222,10 +235,11 @@ QWidget* TFileRename::buildGeneralLayer() {
   static const char* const modeNames[kGeneralModeCount] = {
       "Number Index", "Character Index", "Complete Existing Filename", "Replace Symbol Series",
       "Insert Symbol Series", "Cut Out Symbol Series", "Upper/Lower Case", "Shorten Existing Filename",
-      "Change File Extension", "Date / Time", "External Renaming Function"};
+      "Change File Extension", "Date / Time", "External Renaming Function", "Date Taken (EXIF)"};
   c.modeGroup = m_kit.radioGroup(nullptr, "Options",
                                  {modeNames[0], modeNames[1], modeNames[2], modeNames[3], modeNames[4], modeNames[5],
-                                  modeNames[6], modeNames[7], modeNames[8], modeNames[9], modeNames[10]},
+                                  modeNames[6], modeNames[7], modeNames[8], modeNames[9], modeNames[10],
+                                  modeNames[11]},
                                  1, nullptr, [this](int id) { modeChanged(id); });
   c.modes = c.modeGroup->findChildren<QRadioButton*>();
   m_kit.hint(c.modeGroup, "Here you can choose the desired criterion");
@@ -519,6 +533,37 @@ void TFileRename::buildOptionPages() {
     connect(m_libraryPage, &TLibraryPage::libraryChanged, this, [this] { RefreshPreview(); });
     v->addWidget(m_libraryPage);
   }
+  // Aufnahmedatum: names from the time a photo was taken.
+  {
+    QWidget* w = part(page("Aufnahmedatum"));
+    QGridLayout* g = pageGrid(w);
+    c.takenPattern = m_kit.edit(w, "{YYYY} {YY} {MM} {DD} {hh} {mm} {ss}: date and time taken; {sub}: sub-seconds; "
+                                   "{make}, {model}: camera; {n}, {nn}, {nnn}: counter in time order");
+    c.takenPattern->setText(TakenParams{}.pattern);
+    fitWidthTo(c.takenPattern, QStringLiteral("{YYYY}-{MM}-{DD}_{hh}{mm}{ss}"));
+    refreshOn(c.takenPattern);
+    QLabel* patternLabel = m_kit.label(w, "Name Pattern");
+    patternLabel->setBuddy(c.takenPattern);
+    g->addWidget(patternLabel, 0, 0);
+    g->addWidget(c.takenPattern, 0, 1);
+    QLabel* correctionsLabel = m_kit.label(w, "Clock Corrections");
+    c.takenCorrections = new QPlainTextEdit(w);
+    c.takenCorrections->setTabChangesFocus(true);
+    c.takenCorrections->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_kit.hint(c.takenCorrections, "One camera a line: its model and the shift of its clock, e.g. "
+                                   "Canon EOS 40D +00:03:12");
+    c.takenCorrections->setPlaceholderText(QStringLiteral("Canon EOS 40D +00:03:12"));
+    c.takenCorrections->setMinimumHeight(QFontMetrics(c.takenCorrections->font()).lineSpacing() * 3 + 8);
+    correctionsLabel->setBuddy(c.takenCorrections);
+    connect(c.takenCorrections, &QPlainTextEdit::textChanged, this, [this] { RefreshPreview(); });
+    g->addWidget(correctionsLabel, 1, 0, Qt::AlignTop);
+    g->addWidget(c.takenCorrections, 1, 1);
+    c.takenFallbackGroup = m_kit.radioGroup(w, "Files Without Date Taken", {"Use File Time", "Leave Unchanged"}, 2,
+                                            nullptr, refresh);
+    g->addWidget(c.takenFallbackGroup, 2, 0, 1, 2);
+    g->setRowStretch(1, 1);
+    g->setColumnStretch(1, 1);
+  }
 }
 
 void TFileRename::fillExtensionBoxes() {
@@ -614,8 +659,9 @@ void TFileRename::setMode(int m) {
 void TFileRename::modeChanged(int m) {
   static const int pageOfMode[kGeneralModeCount] = {pgStammname1, pgStammname1, pgStammname1, pgZeichenkette,
                                                     pgEinsetzen,  pgAusschneiden, pgSchreibung, pgNamenkuerzen,
-                                                    pgDateiendung, pgDatumZeit01, pgExtern};
+                                                    pgDateiendung, pgDatumZeit01, pgExtern, pgAufnahme};
   c.options->setCurrentIndex(pageOfMode[m]);
+  if (m_modeScroll && m >= 0 && m < c.modes.size()) m_modeScroll->ensureWidgetVisible(c.modes[m]);
   const bool counter = m <= 1;
   if (m <= 2) {
     c.baseName->setEnabled(true);
@@ -634,6 +680,7 @@ void TFileRename::modeChanged(int m) {
     m_refreshing = was;
   }
   c.logicalSorting->setEnabled(counter && m_logicalSortingOffered);
+  c.takenOrder->setEnabled(counter);
   if (m <= 2) {
     c.recursive->setChecked(false);
     m_recursive = false;
@@ -797,6 +844,11 @@ GeneralParams TFileRename::params() const {
   p.datePlacement = optionFromIndex<DatePlacement>(radioIndex(c.placementGroup));
   p.dateArrangement = optionFromIndex<DateArrangement>(radioIndex(c.arrangementGroup));
   p.dateOrder = optionFromIndex<DateOrder>(radioIndex(c.dateOrderGroup));
+  p.takenOrder = c.takenOrder->isEnabled() && c.takenOrder->isChecked();
+  p.taken.pattern = c.takenPattern->text();
+  p.taken.fallback = optionFromIndex<TakenFallback>(radioIndex(c.takenFallbackGroup));
+  for (const QString& line : c.takenCorrections->toPlainText().split(u'\n'))
+    if (const auto correction = parseTimeCorrection(line)) p.taken.corrections << *correction;
   return p;
 }
 
@@ -859,6 +911,7 @@ bool TFileRename::gather(NameLists& lists, bool& cleared) {
 }
 
 bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& place) {
+  m_takenSources.clear();
   if (!gather(lists, cleared)) return false;
   if (cleared) return true;
   if (m_layer == 1) return applyFunctions(lists, place);
@@ -868,9 +921,51 @@ bool TFileRename::buildNames(NameLists& lists, bool& cleared, const Placement& p
     return false;
   }
   if (mode() == static_cast<int>(GeneralMode::External)) return applyLibrary(lists, place);
-  const RuleOutcome r = applyGeneralRule(params(), place, lists, m_ruleState);
+  if (mode() == static_cast<int>(GeneralMode::TakenDate)) return applyTakenDate(lists, place);
+  const GeneralParams p = params();
+  if (p.takenOrder) {
+    QList<TimeCorrection> corrections;
+    if (!takenCorrections(corrections)) return false;
+    // The pictures' tags are read off the UI thread while the window goes on.
+    RuleOutcome r;
+    {
+      const QScopedValueRollback reading(m_readingNames, true);
+      common::runOffUiThread([&] { r = applyGeneralRule(p, place, lists, m_ruleState); }, {});
+    }
+    if (r.message != Message::None) inform(r.message, r.messageArg);
+    return !r.aborted();
+  }
+  const RuleOutcome r = applyGeneralRule(p, place, lists, m_ruleState);
   if (r.message != Message::None) inform(r.message, r.messageArg);
   return !r.aborted();
+}
+
+bool TFileRename::takenCorrections(QList<TimeCorrection>& out) {
+  out.clear();
+  for (const QString& line : c.takenCorrections->toPlainText().split(u'\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    const auto correction = parseTimeCorrection(line);
+    if (!correction) {
+      inform(Message::InvalidCorrection, line.trimmed());
+      return false;
+    }
+    out << *correction;
+  }
+  return true;
+}
+
+bool TFileRename::applyTakenDate(NameLists& lists, const Placement& place) {
+  TakenParams taken = params().taken;
+  if (!takenCorrections(taken.corrections)) return false;
+  TakenOutcome r;
+  {
+    const QScopedValueRollback reading(m_readingNames, true);
+    common::runOffUiThread([&] { r = applyTakenDateRule(taken, place, lists); }, {});
+  }
+  if (r.message != Message::None) inform(r.message, r.messageArg);
+  if (r.aborted()) return false;
+  m_takenSources = r.sources;
+  return true;
 }
 
 bool TFileRename::applyFunctions(NameLists& lists, const Placement& place) {
@@ -1010,6 +1105,14 @@ void TFileRename::refreshPreviewOnce() {
     m_preview->setFileNamesNew(newPaths);
     m_preview->setFileNamesOld(lists.oldPaths);
     m_preview->setConflicts(conflicts);
+    // The taken-date mode says per row where the name came from.
+    QStringList sources;
+    if (m_takenSources.size() == lists.oldPaths.size()) {
+      sources.reserve(m_takenSources.size());
+      for (const NameSource source : m_takenSources)
+        sources << common::langText(language(), "vantorim::rename", nameSourceSourceText(source));
+    }
+    m_preview->setSources(sources);
     m_preview->Show();
   }
 }

@@ -24,6 +24,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -56,7 +57,7 @@ inline constexpr TSetRenameLayers kAllRenameLayers = rlGeneral | rlFunctions | r
 // Names of the option notebook's pages, in order.
 enum OptionPage {
   pgStammname1, pgStammname2, pgZeichenkette, pgEinsetzen, pgAusschneiden, pgSchreibung,
-  pgNamenkuerzen, pgDateiendung, pgDatumZeit01, pgDatumZeit02, pgExtern, kOptionPageCount
+  pgNamenkuerzen, pgDateiendung, pgDatumZeit01, pgDatumZeit02, pgExtern, pgAufnahme, kOptionPageCount
 };
 
 class TFileRename : public QWidget,
@@ -161,6 +162,7 @@ public:
     QCheckBox* recursive;
     QCheckBox* useFileList;
     QCheckBox* logicalSorting;
+    QCheckBox* takenOrder;
     QPushButton* preview;
     QLineEdit* baseName;
     QLineEdit* digits;
@@ -205,6 +207,9 @@ public:
     QGroupBox* dateOrderGroup;
     QToolButton* formatBackButton;
     QComboBox* libraryBox;
+    QLineEdit* takenPattern;
+    QPlainTextEdit* takenCorrections;
+    QGroupBox* takenFallbackGroup;
   };
   const Controls& controls() const { return c; }
   TFunctionsLayer* functionsLayer() const { return m_functionsLayer; }
@@ -255,6 +260,12 @@ private:
   // The functions layer and mode 10; false when a message ended the operation.
   bool applyFunctions(NameLists& lists, const Placement& place);
   bool applyLibrary(NameLists& lists, const Placement& place);
+  // The names from the dates the photos were taken (read off the UI thread);
+  // keeps where each name came from for the preview.
+  bool applyTakenDate(NameLists& lists, const Placement& place);
+  // The clock corrections typed one a line; false (after telling which line)
+  // when one cannot be read.
+  bool takenCorrections(QList<TimeCorrection>& out);
   // The MP3 and TTF layers.
   bool applyTagRule(NameLists& lists, const Placement& place);
   void refreshPreviewOnce();
@@ -314,6 +325,7 @@ private:
   common::TMsgDlgType m_liveType = common::mtInformation;
   common::WorkerRun* m_worker = nullptr;  // the run under way, for its progress and cancel
   RuleState m_ruleState;
+  QList<NameSource> m_takenSources;  // of the last names built in the taken-date mode
   // Re-captions every control from its English source text (run by applyLanguage).
   common::CaptionTable m_captions;
   common::PanelKit m_kit;

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantorim::rename {
 
 namespace {
@@ -97,7 +99,9 @@ void TFilenamePreview::setHeader() {
   QString newHeader = text(kContext, "New Filename");
   // The header counts the rows a run would refuse.
   if (m_conflictCount > 0) newHeader += QStringLiteral(" (%1 %2)").arg(m_conflictCount).arg(text(kContext, "conflicts"));
-  m_grid->setHorizontalHeaderLabels({text(kContext, "Old Filename"), newHeader});
+  QStringList labels{text(kContext, "Old Filename"), newHeader};
+  if (m_grid->columnCount() > 2) labels << text(kContext, "Name From");
+  m_grid->setHorizontalHeaderLabels(labels);
 }
 
 void TFilenamePreview::setRows(int rows) {
@@ -114,6 +118,8 @@ void TFilenamePreview::Show() {
     return;
   }
   m_grid->setUpdatesEnabled(false);
+  const bool sources = m_sources.size() == m_old.size();
+  setSourceColumn(sources);
   setRows(static_cast<int>(m_old.size()));
   const bool marks = m_conflicts.size() == m_old.size();
   m_conflictCount = 0;
@@ -129,6 +135,15 @@ void TFilenamePreview::Show() {
     }
     m_grid->setItem(i, 0, oldItem);
     m_grid->setItem(i, 1, newItem);
+    if (sources) {
+      auto* sourceItem = new QTableWidgetItem(m_sources.at(i));
+      if (newItem->toolTip().isEmpty()) newItem->setToolTip(m_sources.at(i));
+      m_grid->setItem(i, 2, sourceItem);
+    }
+  }
+  if (sources) {
+    m_grid->resizeColumnToContents(2);
+    fitNameColumns();
   }
   setHeader();
   m_grid->setUpdatesEnabled(true);
@@ -139,7 +154,9 @@ void TFilenamePreview::Clear() {
   m_old.clear();
   m_new.clear();
   m_conflicts.clear();
+  m_sources.clear();
   m_conflictCount = 0;
+  setSourceColumn(false);
   setHeader();
 }
 
@@ -165,6 +182,24 @@ void TFilenamePreview::resizeEvent(QResizeEvent* event) {
   m_width->setMinimum(width() / 2 - 11);
   m_width->setValue(width() / 2 - 11);
   m_width->blockSignals(false);
+  m_grid->setColumnWidth(0, col);
+  m_grid->setColumnWidth(1, col);
+  fitNameColumns();
+}
+
+void TFilenamePreview::setSourceColumn(bool shown) {
+  if ((m_grid->columnCount() > 2) == shown) return;
+  m_grid->setColumnCount(shown ? 3 : 2);
+  if (!shown) {  // the name columns take their width from the box again
+    m_grid->setColumnWidth(0, m_width->value());
+    m_grid->setColumnWidth(1, m_width->value());
+  }
+}
+
+void TFilenamePreview::fitNameColumns() {
+  // With the column of the names' sources, the name columns share what it leaves.
+  if (m_grid->columnCount() < 3) return;
+  const int col = std::max(80, (width() - 22 - m_grid->columnWidth(2)) / 2);
   m_grid->setColumnWidth(0, col);
   m_grid->setColumnWidth(1, col);
 }

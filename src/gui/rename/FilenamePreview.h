@@ -34,6 +34,10 @@ public:
   // list marks no row. Rows with a reason are coloured and carry it as tooltip.
   void setConflicts(const QStringList& reasons) { m_conflicts = reasons; }
   const QStringList& conflicts() const { return m_conflicts; }
+  // Per row, where its new name came from (shown in a third column); an
+  // empty list shows two columns.
+  void setSources(const QStringList& sources) { m_sources = sources; }
+  const QStringList& sources() const { return m_sources; }
   int conflictCount() const { return m_conflictCount; }
   static QColor conflictColor() { return QColor(255, 205, 205); }
 
@@ -65,10 +69,12 @@ protected:
 
 private:
   void setRows(int rows);
+  void fitNameColumns();
+  void setSourceColumn(bool shown);
 
   void setHeader();
 
-  QStringList m_old, m_new, m_conflicts;
+  QStringList m_old, m_new, m_conflicts, m_sources;
   int m_conflictCount = 0;
   QWidget* m_strip;
   QLabel* m_title;
