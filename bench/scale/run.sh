@@ -5,7 +5,8 @@
 #   bench/scale/run.sh [path/to/vantorim-cli] [sizes...]      (default sizes: 10000 100000 1000000)
 # Needs hyperfine and /usr/bin/time; peers that are missing are skipped (find, fdfind,
 # rg, jdupes, du, perl rename). Trees live in $BENCH_DIR (default /tmp/vantorim-scale)
-# and are kept between runs; KEEP=0 deletes each after its size is done.
+# and are kept between runs; KEEP=0 deletes each after its size is done. ENGINES (names
+# separated by spaces, e.g. ENGINES=rename-preview) times only those engines.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -34,6 +35,7 @@ peak() { /usr/bin/time -v bash -c "$1" 2>&1 >/dev/null | awk -F: '/Maximum resid
 # case NAME TARGET OURS PEER...: times all, records the result as one JSON line
 case_() {
   local name=$1 target=$2 ours=$3; shift 3
+  if [ -n "${ENGINES:-}" ] && [[ " $ENGINES " != *" $name "* ]]; then return; fi
   local cmds=("$ours") peers=()
   for p in "$@"; do
     local tool=${p%% *}
@@ -50,6 +52,8 @@ path, name, n, target, *mem = sys.argv[1:]
 res = json.load(open(path))["results"]
 print(json.dumps({"engine": name, "files": int(n), "target": float(target),
                   "cmds": [r["command"] for r in res], "means": [r["mean"] for r in res],
+                  "mins": [r["min"] for r in res], "medians": [r["median"] for r in res],
+                  "maxs": [r["max"] for r in res],
                   "peak_kib": [int(m) if m else 0 for m in mem]}))
 PY
 }
@@ -69,7 +73,7 @@ for N in "${SIZES[@]}"; do
   case_ empty-folders 1.0 "$CLI empty-folders $T" "find $T -type d -empty"
   case_ content-search 1.0 "$CLI find -c '$PHRASE' --case-sensitive $T" "rg -F -uuu -l '$PHRASE' $T"
   case_ content-search-nocase 1.0 "$CLI find -c '$PHRASE' $T" "rg -F -uuu -l -i '$PHRASE' $T"
-  [ -n "$PERL_RENAME" ] && case_ rename-preview 0.7 \
+  [ -n "$PERL_RENAME" ] && case_ rename-preview 0.5 \
     "$CLI rename --preview --mode number --base P --digits 7 $F" \
     "find $F -maxdepth 1 -type f -print0 | $PERL_RENAME -0 -n 's/Bild/P/'"
   case_ duplicates 0.6 "$CLI dupes $T" "jdupes -r -q $T"
@@ -83,15 +87,17 @@ python3 - "$OUT/rows.jsonl" <<'PY'
 import json, sys
 rows = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
 print()
+# times as min / median / max; the ratio of the medians
 print("| engine | files | ours s | peer | peer s | ratio | target | ours MiB | peer MiB | ours B/file | peer B/file |")
 print("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|")
+span = lambda r, i: f"{r['mins'][i]:.3f} / {r['medians'][i]:.3f} / {r['maxs'][i]:.3f}"
 for r in rows:
-    ours = r["means"][0]
+    ours = r["medians"][0]
     for i in range(1, len(r["cmds"])):
         peer = r["cmds"][i].split()[0]
-        ratio = ours / r["means"][i] if r["means"][i] else 0
+        ratio = ours / r["medians"][i] if r["medians"][i] else 0
         mark = "" if ratio <= r["target"] or i > 1 else " !"
         om, pm = r["peak_kib"][0], r["peak_kib"][i]
-        print(f"| {r['engine']} | {r['files']} | {ours:.3f} | {peer} | {r['means'][i]:.3f} | {ratio:.2f}{mark} | "
+        print(f"| {r['engine']} | {r['files']} | {span(r, 0)} | {peer} | {span(r, i)} | {ratio:.2f}{mark} | "
               f"{r['target'] if i == 1 else ''} | {om/1024:.1f} | {pm/1024:.1f} | {om*1024/r['files']:.0f} | {pm*1024/r['files']:.0f} |")
 PY

@@ -76,7 +76,8 @@ std::optional<int> number(const QString& text, int lo, int hi, const char* what)
 // sorted, and each becomes a path once. `listing` gets every name of the
 // folder (folders and the rest too) when it was read whole, so that the plan
 // need not read it again.
-QStringList filesOf(const QString& folder, std::shared_ptr<const vantorim::platform::FolderNames>& listing) {
+vantorim::common::PathList filesOf(const QString& folder,
+                                   std::shared_ptr<const vantorim::platform::FolderNames>& listing) {
   const QString prefix = vantorim::platform::DirectoryWalker::folderPath(folder);
   auto allNames = std::make_shared<vantorim::platform::FolderNames>(prefix);
   bool complete = true;
@@ -118,22 +119,29 @@ QStringList filesOf(const QString& folder, std::shared_ptr<const vantorim::platf
   const std::vector<std::uint32_t> order = vantorim::common::naturalOrder(base, spans);
   if (listingMaker.joinable()) listingMaker.join();
   if (complete) listing = std::move(allNames);
-  QStringList paths(qsizetype(order.size()));
-  QString* const out = paths.data();
-  const auto writePaths = [&](std::size_t from, std::size_t to) {
-    for (std::size_t at = from; at < to; ++at) {
-      const char* name = base + spans[order[at]].first;
-      const auto length = qsizetype(spans[order[at]].second);
-      if (std::all_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        QString& path = out[at];  // a name of ASCII characters: the path is written in one string
-        path.reserve(prefix.size() + length);
-        path.append(prefix).append(QLatin1String(name, length));
-      } else {
-        out[at] = prefix + vantorim::platform::pathFromNative(name, length);
-      }
+  // The folder is held once; each name goes in as it is read.
+  vantorim::common::PathList paths;
+  paths.reserve(qsizetype(order.size()));
+  QString text;
+  // The names are taken in sorted order, far from the order they were read
+  // in: what comes a few names later is asked for ahead (first where its
+  // name lies, then the name itself).
+  constexpr std::size_t kSpanAhead = 32, kNameAhead = 16;
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    if (at + kSpanAhead < order.size()) __builtin_prefetch(&spans[order[at + kSpanAhead]]);
+    if (at + kNameAhead < order.size()) __builtin_prefetch(base + spans[order[at + kNameAhead]].first);
+    const std::uint32_t k = order[at];
+    const char* name = base + spans[k].first;
+    const auto length = qsizetype(spans[k].second);
+    if (std::all_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      text.resize(length);  // a name of ASCII characters: one character a byte
+      QChar* to = text.data();
+      for (qsizetype j = 0; j < length; ++j) to[j] = QLatin1Char(name[j]);
+      paths.append(prefix, text);
+    } else {
+      paths.append(prefix, vantorim::platform::pathFromNative(name, length));
     }
-  };
-  vantorim::common::forEachSlice(order.size(), writePaths, 8192);
+  }
   return paths;
 }
 
@@ -479,7 +487,7 @@ int runRenameCommand(const QStringList& args) {
   if (parser.isSet(preview)) {
     if (parser.isSet(json)) {
       QJsonArray rows;
-      for (const PlannedEntry& e : plan.entries) {
+      for (const PlannedEntry e : plan.entries) {
         QJsonObject row{{"old", e.oldPath}, {"new", e.newPath}};
         if (parser.isSet(diff)) {
           const QString oldName = fileNameOf(e.oldPath), newName = fileNameOf(e.newPath);
@@ -494,23 +502,18 @@ int runRenameCommand(const QStringList& args) {
       }
       vantorim::cli::support::printJsonValue(rows);
     } else {
-      // Names are viewed inside their paths, each split once; only a name that
-      // holds bytes that are not UTF-8 takes the slower way out.
-      auto nameOf = [](const QString& path) { return QStringView(path).mid(path.lastIndexOf(u'/') + 1); };
+      // Names are viewed in the plan's lists (held apart from their folders);
+      // only a name that holds bytes that are not UTF-8 takes the slower way out.
+      const vantorim::common::PathList& olds = plan.entries.oldPaths;
+      const vantorim::common::PathList& news = plan.entries.newPaths;
       auto characters = [](QStringView text) {  // code points, as characterCount counts them
         qsizetype n = text.size();
         for (qsizetype k = 1; k < text.size(); ++k)
           if (text[k].isLowSurrogate() && text[k - 1].isHighSurrogate()) --n;
         return n;
       };
-      std::vector<qsizetype> widths;
-      widths.reserve(std::size_t(plan.entries.size()));
       qsizetype width = 0;
-      for (const PlannedEntry& e : plan.entries) {
-        const qsizetype w = characters(nameOf(e.oldPath));
-        width = std::max(width, w);
-        widths.push_back(w);
-      }
+      for (qsizetype i = 0; i < olds.size(); ++i) width = std::max(width, characters(olds.name(i)));
       // The lines go out as bytes through one buffer: a name that holds bytes
       // that are not UTF-8 is written with them, as writePath() does.
       const QString spaces(width + 2, u' ');
@@ -523,14 +526,13 @@ int runRenameCommand(const QStringList& args) {
         buffer.resize(at + utf8.requiredSpace(text.size()));
         buffer.truncate(utf8.appendToBuffer(buffer.data() + at, text) - buffer.constData());
       };
-      const auto putName = [&](const QString& path) {
-        const QStringView name = nameOf(path);
+      const auto putName = [&](QStringView name) {
         if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
           const qsizetype at = buffer.size();  // ASCII: one byte a character
           buffer.resize(at + name.size());
           char* to = buffer.data() + at;
           for (const QChar c : name) *to++ = char(c.unicode());
-        } else if (vantorim::platform::holdsRawBytes(path)) {
+        } else if (vantorim::platform::holdsRawBytes(name.toString())) {
           buffer += vantorim::platform::nativePath(name.toString());
         } else {
           put(name);
@@ -538,8 +540,7 @@ int runRenameCommand(const QStringList& args) {
       };
       // The new name with its changes marked: ANSI colour and underline or
       // strike-through on a terminal, the bracket form otherwise.
-      const auto putDiff = [&](const QString& oldPath, const QString& newPath) {
-        const QStringView oldName = nameOf(oldPath), newName = nameOf(newPath);
+      const auto putDiff = [&](QStringView oldName, QStringView newName) {
         const NameDiff nameDiff = diffNames(oldName, newName);
         QString shown;
         if (!colored) {
@@ -572,23 +573,25 @@ int runRenameCommand(const QStringList& args) {
         buffer.clear();
       };
       out().flush();
-      std::size_t row = 0;
-      for (const PlannedEntry& e : plan.entries) {
-        putName(e.oldPath);
-        put(QStringView(spaces).left(width - widths[row++] + 2));
+      for (qsizetype i = 0; i < olds.size(); ++i) {
+        const QStringView oldName = olds.name(i);
+        putName(oldName);
+        put(QStringView(spaces).left(width - characters(oldName) + 2));
         buffer += "->  ";
         if (parser.isSet(diff))
-          putDiff(e.oldPath, e.newPath);
+          putDiff(oldName, news.name(i));
         else
-          putName(e.newPath);
-        if (const auto source = takenSources.constFind(e.oldPath); source != takenSources.cend()) {
-          buffer += "  [";
-          buffer += nameSourceSourceText(*source);
-          buffer += ']';
+          putName(news.name(i));
+        if (!takenSources.isEmpty()) {
+          if (const auto source = takenSources.constFind(olds.at(i)); source != takenSources.cend()) {
+            buffer += "  [";
+            buffer += nameSourceSourceText(*source);
+            buffer += ']';
+          }
         }
-        if (e.isConflict()) {
+        if (plan.entries.isConflict(i)) {
           buffer += "  !! ";
-          put(e.reason);
+          put(plan.entries.reason(i));
         }
         buffer += '\n';
         if (buffer.size() >= kChunk) flushBuffer();

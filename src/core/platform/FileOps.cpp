@@ -338,24 +338,32 @@ private:
 }  // namespace
 
 void EntryProbe::prefetch(const QString& path) const {
-  if (!m_listing) return;
   const qsizetype slash = path.lastIndexOf(u'/');
-  if (slash < 0 || QStringView(path).left(slash + 1) != m_folder) return;
-  const NameBytes name(QStringView(path).mid(slash + 1));
-  m_listing->prefetch(name.data(), name.size());
+  if (slash < 0) return;
+  prefetch(QStringView(path).left(slash + 1), QStringView(path).mid(slash + 1));
+}
+
+void EntryProbe::prefetch(QStringView folder, QStringView name) const {
+  if (!m_listing || folder != m_folder) return;
+  const NameBytes bytes(name);
+  m_listing->prefetch(bytes.data(), bytes.size());
 }
 
 bool EntryProbe::exists(const QString& path) {
   const qsizetype slash = path.lastIndexOf(u'/');
-  const QStringView folder = QStringView(path).left(slash + 1);
   if (slash < 0 || slash + 1 == path.size()) return entryExists(path);
+  return exists(QStringView(path).left(slash + 1), QStringView(path).mid(slash + 1));
+}
+
+bool EntryProbe::exists(QStringView folder, QStringView name) {
+  if (folder.isEmpty() || name.isEmpty()) return entryExists(folder.toString() + name.toString());
   if (m_fd < 0 || folder != m_folder) openFolder(folder);
-  if (m_fd < 0) return entryExists(path);  // a folder that cannot be opened: the whole path decides
-  const NameBytes name(QStringView(path).mid(slash + 1));
+  if (m_fd < 0) return entryExists(folder.toString() + name.toString());  // a folder that cannot be opened: the whole path decides
+  const NameBytes bytes(name);
   if (!m_listing && m_listAfter >= 0 && ++m_probes >= m_listAfter) tryListing();
-  if (m_listing && !name.holdsNul() && !m_listing->mayHold(name.data(), name.size())) return false;
+  if (m_listing && !bytes.holdsNul() && !m_listing->mayHold(bytes.data(), bytes.size())) return false;
   struct stat st;
-  return ::fstatat(m_fd, name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return ::fstatat(m_fd, bytes.data(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 OpResult renameNoReplace(const QString& from, const QString& to) {

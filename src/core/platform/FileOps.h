@@ -81,8 +81,11 @@ public:
   EntryProbe(const EntryProbe&) = delete;
   EntryProbe& operator=(const EntryProbe&) = delete;
   bool exists(const QString& path);
+  // The same for a path given as its folder (with trailing '/') and name.
+  bool exists(QStringView folder, QStringView name);
   // A hint that exists(path) follows soon (see FolderNames::prefetch).
   void prefetch(const QString& path) const;
+  void prefetch(QStringView folder, QStringView name) const;
   // Whether the current folder is answered from its listing (for tests).
   bool answersFromListing() const { return m_listing != nullptr; }
 

@@ -54,10 +54,12 @@ GatherResult gatherFiles(const GatherRequest& request) {
         return result;
       }
       lists.recursionRoot = withSlash(request.currentFolder);
+      QStringList found;
       for (const QString& pattern : request.patterns) {
         if (pattern.isEmpty()) continue;
-        common::FindFilesRecursive(lists.recursionRoot + pattern, lists.oldPaths, request.pump);
+        common::FindFilesRecursive(lists.recursionRoot + pattern, found, request.pump);
       }
+      lists.oldPaths = found;
       lists.newPaths = lists.oldPaths;
       if (lists.oldPaths.isEmpty()) {
         result.message = Message::NoFileFound;

@@ -1,6 +1,7 @@
 #pragma once
 // Gathering the files to rename, the destination check and relative paths.
 
+#include "core/common/PathList.h"
 #include "core/rename/RenameMessages.h"
 
 #include <QList>
@@ -13,10 +14,11 @@ namespace vantorim::rename {
 
 // The old-name and new-name lists of a rename: entry i of newPaths is the new
 // full path of entry i of oldPaths. `recursionRoot` (with trailing '/') is set
-// when the files were gathered by walking a folder.
+// when the files were gathered by walking a folder. Each path is held as its
+// folder (once per folder) and its name.
 struct NameLists {
-  QStringList oldPaths;
-  QStringList newPaths;
+  common::PathList oldPaths;
+  common::PathList newPaths;
   QString recursionRoot;
 };
 
@@ -36,7 +38,7 @@ struct GatherRequest {
   QString currentFolder;         // Recursive: the folder the explorer shows; empty finds nothing
   QStringList patterns{"*.*"};   // Recursive: file patterns, in order
   bool fileListAttached = false; // FileList
-  QStringList fileList;          // FileList: full paths in the list's order
+  common::PathList fileList;     // FileList: full paths in the list's order
   bool previewActive = false;    // nothing marked clears the preview instead of a message
   std::function<void()> pump;    // called once per folder of a recursive walk
 };

@@ -126,9 +126,7 @@ public:
   // The new full path for file name `x` of entry `i`.
   QString place(qsizetype i, const QString& x, bool directIntoTarget) const {
     if (m_mode == TargetMode::Rename) {
-      // The folder is viewed in the path, not copied: one string per file.
-      const QString& path = m_lists.newPaths.at(i);
-      const QStringView folder = QStringView(path).left(path.lastIndexOf(u'/') + 1);
+      const QString& folder = m_lists.newPaths.folder(i);
       QString out;
       out.reserve(folder.size() + x.size());
       out.append(folder);
@@ -159,7 +157,9 @@ RuleOutcome RuleRun::counters(RuleState& state) {
   const auto mode = m_p.mode;
   const bool numberVariant = mode == GeneralMode::CompleteName && m_p.completeVariant == CompleteVariant::Number;
   if (m_p.logicalSorting && (mode == GeneralMode::NumberIndex || mode == GeneralMode::CharacterIndex)) {
-    logicalSort(m_lists.oldPaths);
+    QStringList sorted = m_lists.oldPaths.toStringList();
+    logicalSort(sorted);
+    m_lists.oldPaths = sorted;
     m_lists.newPaths = m_lists.oldPaths;
   } else if (m_p.takenOrder && (mode == GeneralMode::NumberIndex || mode == GeneralMode::CharacterIndex)) {
     sortByTakenTime(m_lists.oldPaths, m_p.taken.corrections);
@@ -194,26 +194,15 @@ RuleOutcome RuleRun::counters(RuleState& state) {
   if (mode == GeneralMode::CharacterIndex)
     letters = characterCount(m_p.startLetters) == digits ? m_p.startLetters : QString(digits, u'a');
   const bool atStart = m_p.indexPlace == IndexPlace::Start;
-  // Each new path is written into one string: the folder (or the target), the
-  // pieces of the name and the extension, with no string per piece.
-  const auto newPath = [&](qsizetype i, const QString& path, const QString& letters) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QStringView file = QStringView(path).mid(slash + 1);
+  // Each new name is written behind `out`: the pieces of the name and the
+  // extension, with no string per piece.
+  const auto appendName = [&](QString& out, qsizetype i, QStringView file, const QString& letters) {
     const qsizetype dot = file.lastIndexOf(u'.');
     const QStringView name = dot < 0 ? file : file.left(dot);
     const QStringView ext = dot < 0 ? QStringView() : file.mid(dot);
-    const QStringView prefix = m_mode == TargetMode::Rename ? QStringView(path).left(slash + 1) : QStringView(m_target);
     const PaddedNumber number(
         mode == GeneralMode::NumberIndex ? static_cast<std::int64_t>(i) * step + start : static_cast<std::int64_t>(i) + start,
         digits);
-    QString out;
-    qsizetype size = prefix.size() + ext.size();
-    if (mode == GeneralMode::NumberIndex) size += m_p.baseName.size() + number.size();
-    else if (mode == GeneralMode::CharacterIndex) size += m_p.baseName.size() + letters.size();
-    else if (numberVariant) size += number.size() + name.size();
-    else size += m_p.baseName.size() + name.size();
-    out.reserve(size);
-    out.append(prefix);
     if (mode == GeneralMode::NumberIndex) {
       if (!atStart) out.append(m_p.baseName);
       number.appendTo(out);
@@ -237,21 +226,55 @@ RuleOutcome RuleRun::counters(RuleState& state) {
         else if (!upper && c >= u'A' && c <= u'Z') out[k] = QChar(c + 32);
       }
     }
-    return out;
+  };
+  // A rename keeps each file in its folder: only its name is stored anew. A
+  // move or a copy puts every file straight into the target.
+  const auto store = [&](qsizetype i, QStringView name) {
+    if (m_mode == TargetMode::Rename) {
+      m_lists.newPaths.setName(i, name);
+    } else {
+      QString path = m_target;
+      path.append(name);
+      m_lists.newPaths.set(i, path);
+    }
   };
   // Letters follow one another; numbers come from the position alone, so the
-  // paths are written in slices on every core. The list is made the rule's
-  // own once, before any slice writes into it.
-  QString* const paths = m_lists.newPaths.data();
+  // names are made in slices on every core (each slice's names in one string)
+  // and then stored in order.
+  const common::PathList& paths = m_lists.newPaths;
   if (mode == GeneralMode::CharacterIndex) {
+    QString x;
     for (qsizetype i = 0; i < count; ++i) {
-      paths[i] = newPath(i, paths[i], letters);
+      x.clear();
+      appendName(x, i, paths.name(i), letters);
+      store(i, x);
       letters = advanceLetters(letters);
     }
   } else {
-    common::forEachSlice(std::size_t(count), [&](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) paths[i] = newPath(qsizetype(i), paths[i], letters);
-    });
+    constexpr std::size_t kSlices = 64;
+    const std::size_t total = std::size_t(count);
+    std::vector<QString> text(kSlices);
+    std::vector<std::vector<qsizetype>> ends(kSlices);
+    common::forEachSlice(kSlices, [&](std::size_t from, std::size_t to) {
+      for (std::size_t s = from; s < to; ++s) {
+        const std::size_t first = total * s / kSlices, last = total * (s + 1) / kSlices;
+        ends[s].reserve(last - first);
+        for (std::size_t i = first; i < last; ++i) {
+          appendName(text[s], qsizetype(i), paths.name(qsizetype(i)), letters);
+          ends[s].push_back(text[s].size());
+        }
+      }
+    }, 1);
+    qsizetype i = 0;
+    for (std::size_t s = 0; s < kSlices; ++s) {
+      qsizetype at = 0;
+      for (const qsizetype end : ends[s]) {
+        store(i++, QStringView(text[s]).mid(at, end - at));
+        at = end;
+      }
+      QString().swap(text[s]);
+      std::vector<qsizetype>().swap(ends[s]);
+    }
   }
   if (mode == GeneralMode::NumberIndex) state.lastNumber = static_cast<std::int64_t>(count) + start - 1;
   return {};
@@ -261,7 +284,7 @@ RuleOutcome RuleRun::replace() {
   if (m_p.searchText.isEmpty()) return {Message::NoSearchText, {}};
   for (qsizetype i = 0; i < m_lists.newPaths.size(); ++i) {
     const QString name = fileNameOf(m_lists.newPaths.at(i));
-    m_lists.newPaths[i] = place(i, replaceAll(name, m_p.searchText, m_p.replacement), false);
+    m_lists.newPaths.set(i, place(i, replaceAll(name, m_p.searchText, m_p.replacement), false));
   }
   return {};
 }
@@ -275,7 +298,7 @@ RuleOutcome RuleRun::insert() {
     if (n.size() < p) continue;  // too short: the entry keeps its path
     const size_t at = m_p.insertSide == Side::FromEnd ? n.size() - p : p;
     const CodePoints x = n.substr(0, at) + text + n.substr(at);
-    m_lists.newPaths[i] = place(i, fromCodePoints(x) + parts.extension, false);
+    m_lists.newPaths.set(i, place(i, fromCodePoints(x) + parts.extension, false));
   }
   return {};
 }
@@ -292,7 +315,7 @@ RuleOutcome RuleRun::cut() {
     } else if (p >= m) {
       n = cutRange(n, len - p, len - p + m);
     }
-    m_lists.newPaths[i] = place(i, fromCodePoints(n) + parts.extension, false);
+    m_lists.newPaths.set(i, place(i, fromCodePoints(n) + parts.extension, false));
   }
   return {};
 }
@@ -304,7 +327,7 @@ RuleOutcome RuleRun::caseChange() {
     NameParts parts = splitPath(m_lists.newPaths.at(i));
     if (onName) parts.name = changeCase(parts.name, m_p.caseKind, false);
     if (onExt) parts.extension = changeCase(parts.extension, m_p.caseKind, true);
-    m_lists.newPaths[i] = place(i, parts.name + parts.extension, false);
+    m_lists.newPaths.set(i, place(i, parts.name + parts.extension, false));
   }
   return {};
 }
@@ -331,7 +354,7 @@ RuleOutcome RuleRun::shorten() {
       if (r > 0) name = removeFromSide(name, r, fromEnd);
       if (ext.size() > 4) ext.resize(4);
     }
-    m_lists.newPaths[i] = place(i, fromCodePoints(name) + fromCodePoints(ext), false);
+    m_lists.newPaths.set(i, place(i, fromCodePoints(name) + fromCodePoints(ext), false));
   }
   return {};
 }
@@ -354,7 +377,7 @@ RuleOutcome RuleRun::extension() {
   for (qsizetype i = 0; i < m_lists.newPaths.size(); ++i) {
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
     if (onlyOld && parts.extension.compare(oldExt, Qt::CaseInsensitive) != 0) continue;
-    m_lists.newPaths[i] = place(i, parts.name + newExt, false);
+    m_lists.newPaths.set(i, place(i, parts.name + newExt, false));
   }
   return {};
 }
@@ -395,7 +418,7 @@ RuleOutcome RuleRun::dateTime(const CreationTimeReader& reader) {
     const NameParts parts = splitPath(m_lists.newPaths.at(i));
     const QString x = m_p.datePlacement == DatePlacement::Before ? d + u' ' + parts.name + parts.extension
                                              : parts.name + u' ' + d + parts.extension;
-    m_lists.newPaths[i] = place(i, x, false);
+    m_lists.newPaths.set(i, place(i, x, false));
   }
   return {};
 }

@@ -242,9 +242,9 @@ FunctionOutcome applyFunctionRule(const QString& expression, const Placement& pl
     const NameParts parts = splitPath(lists.newPaths.at(i));
     const QString x = applyFunctions(parsed.functions, parts.name) + parts.extension;
     if (placement.mode == TargetMode::Rename)
-      lists.newPaths[i] = folderOf(lists.oldPaths.at(i)) + x;
+      lists.newPaths.set(i, folderOf(lists.oldPaths.at(i)) + x);
     else
-      lists.newPaths[i] = target + relativePath(folderOf(lists.oldPaths.at(i)), lists.recursionRoot) + x;
+      lists.newPaths.set(i, target + relativePath(folderOf(lists.oldPaths.at(i)), lists.recursionRoot) + x);
   }
   return outcome;
 }

@@ -33,26 +33,27 @@ unsigned unloggable(QStringView text) {
   return found;
 }
 
-// Why the run must not rename `from` to `to`; empty when it may. Folders are
-// viewed in the paths, not copied.
-QString refusal(const RunRequest& request, const QString& from, const QString& to) {
-  const unsigned inFrom = unloggable(from), inTo = unloggable(to);
-  if (unloggable(QStringView(to).mid(to.lastIndexOf(u'/') + 1)) & kLineBreak)
-    return QStringLiteral("the new name contains a line break");
-  if ((inFrom | inTo) & kNul) return QStringLiteral("the name contains a NUL character");
-  // 1: a plain name in `folder`; -1: in `folder` but not a file name; 0: not in `folder`.
-  const auto verdict = [&to](QStringView folder) {
-    if (folder.isEmpty() || !QStringView(to).startsWith(folder)) return 0;
-    const QStringView name = QStringView(to).mid(folder.size());
-    if (name.contains(u'/')) return 0;
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return -1;
+using common::PathList;
+
+// Why the run must not rename entry i of `from` to entry i of `to`; empty
+// when it may. Paths are viewed as folder and name, never put together.
+QString refusal(const RunRequest& request, const PathList& from, const PathList& to, qsizetype i) {
+  const QStringView toFolder = to.folder(i), toName = to.name(i);
+  if (unloggable(toName) & kLineBreak) return QStringLiteral("the new name contains a line break");
+  if ((unloggable(from.folder(i)) | unloggable(from.name(i)) | unloggable(toFolder) | unloggable(toName)) & kNul)
+    return QStringLiteral("the name contains a NUL character");
+  // 1: a plain name in `folder` (with trailing '/'); -1: in `folder` but not a
+  // file name; 0: not in `folder` (or below it).
+  const auto verdict = [&](QStringView folder) {
+    if (folder.isEmpty() || toFolder != folder) return 0;
+    if (toName.isEmpty() || toName == QLatin1String(".") || toName == QLatin1String("..")) return -1;
     return 1;
   };
   int v = 0;
   if (request.mode == TargetMode::Rename) {
-    v = verdict(QStringView(from).left(from.lastIndexOf(u'/') + 1));
+    v = verdict(from.folder(i));
   } else {
-    v = verdict(request.targetDirectory + relativePath(folderOf(from), request.recursionRoot));
+    v = verdict(request.targetDirectory + relativePath(from.folder(i), request.recursionRoot));
     if (v == 0) v = verdict(request.targetDirectory);
   }
   if (v < 0) return QStringLiteral("the new name is empty or not a file name");
@@ -60,35 +61,28 @@ QString refusal(const RunRequest& request, const QString& from, const QString& t
   return QStringLiteral("the new name contains a folder separator");
 }
 
-// Entry indexes keyed by one path of each entry, open-addressed: a slot is
+// Entry indexes keyed by the paths of one list, open-addressed: a slot is
 // one number and a tag of the path's hash, where a hash of strings would hold
 // a node and a string per entry. Paths are compared only when tags match, so
 // a lookup rarely touches an entry that is not the one sought.
 class PathIndex {
 public:
-  PathIndex(const QList<PlannedEntry>& entries, QString PlannedEntry::*path, qsizetype capacity)
-      : m_entries(entries), m_path(path) {
+  PathIndex(const PathList& paths, qsizetype capacity) : m_paths(paths) {
     std::size_t size = 16;
     while (size < std::size_t(capacity) * 2) size *= 2;
     m_slots.assign(size, 0);  // entries fit in 32 bits: a list of 2^31 entries cannot be held
   }
 
-  static std::size_t hashOf(const QString& path) { return qHash(path); }
-
-  // The entry stored for `path` (whose hashOf is `hash`), -1 when none.
-  qsizetype value(const QString& path, std::size_t hash) const {
-    const std::uint32_t tag = tagOf(hash);
-    for (std::size_t s = hash & mask();; s = (s + 1) & mask()) {
-      const std::uint64_t slot = m_slots[s];
-      if (slot == 0) return -1;
-      if (std::uint32_t(slot >> 32) == tag && m_entries[entryOf(slot)].*m_path == path) return entryOf(slot);
-    }
+  // The entry whose path is entry j of `list` (whose hash is `hash`), -1 when none.
+  qsizetype value(const PathList& list, qsizetype j, std::size_t hash) const {
+    return find(hash, [&](qsizetype k) { return m_paths.equals(k, list, j); });
   }
-  qsizetype value(const QString& path) const { return value(path, hashOf(path)); }
-  bool contains(const QString& path) const { return value(path) >= 0; }
+  qsizetype value(QStringView path) const {
+    return find(PathList::hashOf(path), [&](qsizetype k) { return m_paths.equals(k, path); });
+  }
+  bool contains(QStringView path) const { return value(path) >= 0; }
   // Stores entry i under its path unless that path is stored already; false then.
   bool insert(qsizetype i, std::size_t hash) {
-    const QString& path = m_entries[i].*m_path;
     const std::uint32_t tag = tagOf(hash);
     for (std::size_t s = hash & mask();; s = (s + 1) & mask()) {
       const std::uint64_t slot = m_slots[s];
@@ -96,24 +90,36 @@ public:
         m_slots[s] = (std::uint64_t(tag) << 32) | std::uint32_t(i);
         return true;
       }
-      if (std::uint32_t(slot >> 32) == tag && m_entries[entryOf(slot)].*m_path == path) return false;
+      if (std::uint32_t(slot >> 32) == tag && m_paths.equals(entryOf(slot), m_paths, i)) return false;
     }
   }
-  bool insert(qsizetype i) { return insert(i, hashOf(m_entries[i].*m_path)); }
   // Asks for the slot of a hash ahead of its use: a large index does not fit
   // the caches, and loading slots side by side hides the wait for each.
   void prefetch(std::size_t hash) const { __builtin_prefetch(m_slots.data() + (hash & mask())); }
 
 private:
+  template <class Same>
+  qsizetype find(std::size_t hash, const Same& same) const {
+    const std::uint32_t tag = tagOf(hash);
+    for (std::size_t s = hash & mask();; s = (s + 1) & mask()) {
+      const std::uint64_t slot = m_slots[s];
+      if (slot == 0) return -1;
+      if (std::uint32_t(slot >> 32) == tag && same(entryOf(slot))) return entryOf(slot);
+    }
+  }
   // The upper half of the hash, never 0 so that a used slot is never 0.
   static std::uint32_t tagOf(std::size_t hash) { return std::uint32_t(std::uint64_t(hash) >> 32) | 1u; }
   static qsizetype entryOf(std::uint64_t slot) { return qsizetype(slot & 0xffffffffu); }
   std::size_t mask() const { return m_slots.size() - 1; }
 
-  const QList<PlannedEntry>& m_entries;
-  QString PlannedEntry::*m_path;
+  const PathList& m_paths;
   std::vector<std::uint64_t> m_slots;
 };
+
+// Whether entry i lies in the same folder in both lists.
+bool sameFolder(const PathList& a, const PathList& b, qsizetype i) {
+  return a.folder(i) == b.folder(i);
+}
 
 // Entries of a run that lie inside a folder the same run renames (a folder and
 // files in it on one list). Such an entry is planned on the paths it has once
@@ -130,28 +136,27 @@ struct NestedPaths {
   std::vector<char> intoItself;           // a folder whose new path lies inside itself
 };
 
-NestedPaths nestedPaths(const QList<PlannedEntry>& e, const PathIndex& sourceOf) {
+NestedPaths nestedPaths(const PlannedEntries& e, const PathIndex& sourceOf) {
   NestedPaths r;
   const std::size_t count = std::size_t(e.size());
-  // The nearest entry of the run, still to be renamed, whose old path is
-  // `folder` or a folder above it. Entries of one folder follow one another,
-  // so the answer for the last folder is kept.
+  // The nearest entry of the run, still to be renamed, whose old path is the
+  // folder of entry i of `list` or a folder above it. Entries of one folder
+  // follow one another, so the answer for the last folder is kept.
   struct Last {
-    QString folder;
+    std::uint32_t folder = 0;
     std::int32_t entry = -1;
     bool valid = false;
   };
-  const auto nearest = [&](QStringView path, Last& last) -> std::int32_t {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash <= 0) return -1;
-    const QStringView folder = path.left(slash);
-    if (last.valid && folder == last.folder) return last.entry;
-    last.folder = folder.toString();
+  const auto nearest = [&](const PathList& list, qsizetype i, Last& last) -> std::int32_t {
+    const std::uint32_t id = list.folderId(i);
+    if (last.valid && id == last.folder) return last.entry;
+    last.folder = id;
     last.valid = true;
     last.entry = -1;
-    for (qsizetype end = slash; end > 0; end = folder.left(end).lastIndexOf(u'/')) {
-      const qsizetype j = sourceOf.value(last.folder.left(end));
-      if (j >= 0 && e[j].issue == PlanIssue::None) {
+    const QString& folder = list.folder(i);
+    for (qsizetype end = folder.size() - 1; end > 0; end = folder.left(end).lastIndexOf(u'/')) {
+      const qsizetype j = sourceOf.value(QStringView(folder).left(end));
+      if (j >= 0 && e.issue(j) == PlanIssue::None) {
         last.entry = std::int32_t(j);
         break;
       }
@@ -160,12 +165,10 @@ NestedPaths nestedPaths(const QList<PlannedEntry>& e, const PathIndex& sourceOf)
   };
   Last lastOld, lastNew;
   for (std::size_t i = 0; i < count; ++i) {
-    const PlannedEntry& entry = e[qsizetype(i)];
-    if (entry.issue != PlanIssue::None) continue;
-    const std::int32_t in = nearest(entry.oldPath, lastOld);
-    const QStringView oldFolder = QStringView(entry.oldPath).left(entry.oldPath.lastIndexOf(u'/'));
-    const QStringView newFolder = QStringView(entry.newPath).left(entry.newPath.lastIndexOf(u'/'));
-    const std::int32_t into = oldFolder == newFolder ? in : nearest(entry.newPath, lastNew);
+    const qsizetype k = qsizetype(i);
+    if (e.issue(k) != PlanIssue::None) continue;
+    const std::int32_t in = nearest(e.oldPaths, k, lastOld);
+    const std::int32_t into = sameFolder(e.oldPaths, e.newPaths, k) ? in : nearest(e.newPaths, k, lastNew);
     if (in < 0 && into < 0) continue;
     if (!r.any) {
       r.any = true;
@@ -182,8 +185,8 @@ NestedPaths nestedPaths(const QList<PlannedEntry>& e, const PathIndex& sourceOf)
   r.diskNewPath.resize(count);
   r.intoItself.assign(count, 0);
   std::vector<char> state(count, 0);  // 1: being planned, 2: planned
-  const auto plannedNew = [&](std::size_t a) -> const QString& {
-    return r.newPath[a].isNull() ? e[qsizetype(a)].newPath : r.newPath[a];
+  const auto plannedNew = [&](std::size_t a) -> QString {
+    return r.newPath[a].isNull() ? e.newPaths.at(qsizetype(a)) : r.newPath[a];
   };
   // Folders before what they hold; the depth of the recursion is that of the paths.
   const std::function<void(std::size_t)> plan = [&](std::size_t i) {
@@ -193,11 +196,11 @@ NestedPaths nestedPaths(const QList<PlannedEntry>& e, const PathIndex& sourceOf)
       return;
     }
     state[i] = 1;
-    const PlannedEntry& entry = e[qsizetype(i)];
+    const qsizetype k = qsizetype(i);
     int level = 0;
     if (const std::int32_t a = r.inFolder[i]; a >= 0) {
       plan(std::size_t(a));
-      r.oldPath[i] = plannedNew(std::size_t(a)) + entry.oldPath.mid(e[a].oldPath.size());
+      r.oldPath[i] = plannedNew(std::size_t(a)) + e.oldPaths.at(k).mid(e.oldPaths.pathSize(a));
       level = r.level[std::size_t(a)] + 1;
     }
     if (const std::int32_t b = r.intoFolder[i]; b >= 0) {
@@ -205,8 +208,9 @@ NestedPaths nestedPaths(const QList<PlannedEntry>& e, const PathIndex& sourceOf)
         r.intoItself[i] = 1;
       } else {
         plan(std::size_t(b));
-        r.newPath[i] = plannedNew(std::size_t(b)) + entry.newPath.mid(e[b].oldPath.size());
-        r.diskNewPath[i] = entry.newPath;
+        const QString newPath = e.newPaths.at(k);
+        r.newPath[i] = plannedNew(std::size_t(b)) + newPath.mid(e.oldPaths.pathSize(b));
+        r.diskNewPath[i] = newPath;
         level = std::max(level, r.level[std::size_t(b)] + 1);
       }
     }
@@ -227,11 +231,15 @@ QString uniqueName(const QString& path, const QSet<QString>& claimed) {
 }
 
 // A change of letter case only: the file itself, on a file system that ignores case.
-bool caseOnly(const QString& from, const QString& to) {
-  return folderOf(from) == folderOf(to) && from.compare(to, Qt::CaseInsensitive) == 0;
+bool caseOnly(const PathList& from, const PathList& to, qsizetype i) {
+  return sameFolder(from, to, i) && from.name(i).compare(to.name(i), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
+
+PlannedEntry PlannedEntries::at(qsizetype i) const {
+  return {oldPaths.at(i), newPaths.at(i), issue(i), reason(i)};
+}
 
 QString issueText(PlanIssue issue) {
   switch (issue) {
@@ -257,12 +265,24 @@ RenamePlan planRename(const RunRequest& request) {
   RenamePlan plan;
   const qsizetype n = std::min(request.oldPaths.size(), request.newPaths.size());
   const bool copy = request.mode == TargetMode::Copy;
-  QList<PlannedEntry>& e = plan.entries;
-  e.reserve(n);
-  const auto runnable = [&](qsizetype i) { return e[i].issue == PlanIssue::None; };
+  PlannedEntries& e = plan.entries;
+  // The plan shares the request's folders and names until an entry changes.
+  const auto firstOf = [n](const PathList& list) {
+    if (list.size() == n) return list;
+    PathList part;
+    part.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) part.append(list.at(i));
+    return part;
+  };
+  e.oldPaths = firstOf(request.oldPaths);
+  e.newPaths = firstOf(request.newPaths);
+  e.issues.assign(std::size_t(n), PlanIssue::None);
+  PathList& olds = e.oldPaths;
+  PathList& news = e.newPaths;
+  const auto runnable = [&](qsizetype i) { return e.issues[std::size_t(i)] == PlanIssue::None; };
   const auto stop = [&](qsizetype i, PlanIssue issue, const QString& detail) {
-    e[i].issue = issue;
-    e[i].reason = detail.isEmpty() ? issueText(issue) : issueText(issue) + u' ' + detail;
+    e.issues[std::size_t(i)] = issue;
+    e.reasons.insert(i, detail.isEmpty() ? issueText(issue) : issueText(issue) + u' ' + detail);
   };
 
   // The entries themselves: unchanged names, names that may not be used, files listed twice.
@@ -273,42 +293,43 @@ RenamePlan planRename(const RunRequest& request) {
   const std::size_t count = std::size_t(n);
   const bool namesFinal = !request.makeNamesUnique;
   std::vector<std::size_t> oldHash(count, 0), newHash(count, 0);
-  std::vector<char> refused(count, 0);
-  e.resize(n);
-  PlannedEntry* const entries = e.data();
+  std::vector<char> refused(count, 0), same(count, 0);
   common::forEachSlice(count, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-      PlannedEntry& entry = entries[i];
-      entry.oldPath = request.oldPaths[qsizetype(i)];
-      entry.newPath = request.newPaths[qsizetype(i)];
-      oldHash[i] = PathIndex::hashOf(entry.oldPath);
+      const qsizetype k = qsizetype(i);
+      oldHash[i] = olds.hash(k);
       if (!namesFinal) continue;
-      newHash[i] = PathIndex::hashOf(entry.newPath);
-      refused[i] = entry.newPath != entry.oldPath && !refusal(request, entry.oldPath, entry.newPath).isEmpty();
+      newHash[i] = news.hash(k);
+      same[i] = olds.equals(k, news, k);
+      refused[i] = !same[i] && !refusal(request, olds, news, k).isEmpty();
     }
   });
-  PathIndex sourceOf(e, &PlannedEntry::oldPath, n);
+  PathIndex sourceOf(olds, n);
   QSet<QString> claimed;
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) sourceOf.prefetch(oldHash[i + kAhead]);
-    PlannedEntry& entry = entries[i];
-    if (!sourceOf.insert(qsizetype(i), oldHash[i])) {
-      stop(qsizetype(i), PlanIssue::ListedTwice, {});
+    const qsizetype k = qsizetype(i);
+    if (!sourceOf.insert(k, oldHash[i])) {
+      stop(k, PlanIssue::ListedTwice, {});
       continue;
     }
-    if (!namesFinal && entry.newPath != entry.oldPath) {
-      entry.newPath = uniqueName(entry.newPath, claimed);
-      claimed.insert(entry.newPath);
+    if (!namesFinal) {
+      if (!olds.equals(k, news, k)) {
+        const QString unique = uniqueName(news.at(k), claimed);
+        news.set(k, unique);
+        claimed.insert(unique);
+      }
+      same[i] = olds.equals(k, news, k);
     }
-    if (entry.newPath == entry.oldPath) {
-      entry.issue = PlanIssue::Unchanged;
-    } else if (namesFinal ? refused[i] != 0 : !refusal(request, entry.oldPath, entry.newPath).isEmpty()) {
-      stop(qsizetype(i), PlanIssue::InvalidName,
-           QStringLiteral("(%1)").arg(refusal(request, entry.oldPath, entry.newPath)));
+    if (same[i]) {
+      e.issues[i] = PlanIssue::Unchanged;
+    } else if (namesFinal ? refused[i] != 0 : !refusal(request, olds, news, k).isEmpty()) {
+      stop(k, PlanIssue::InvalidName, QStringLiteral("(%1)").arg(refusal(request, olds, news, k)));
     }
   }
 
   std::vector<char>().swap(refused);
+  std::vector<char>().swap(same);
 
   // Entries inside a folder that the run renames: their paths become the ones
   // they have once that folder has its new name, and they go a level after it.
@@ -316,18 +337,19 @@ RenamePlan planRename(const RunRequest& request) {
   std::optional<PathIndex> movedSources;  // the index over the paths as planned, when some moved
   if (nested.any) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (nested.intoItself[i] && runnable(qsizetype(i)))
-        stop(qsizetype(i), PlanIssue::InvalidName, QStringLiteral("(the folder would go into itself)"));
+      const qsizetype k = qsizetype(i);
+      if (nested.intoItself[i] && runnable(k))
+        stop(k, PlanIssue::InvalidName, QStringLiteral("(the folder would go into itself)"));
       if (!nested.oldPath[i].isNull()) {
-        entries[i].oldPath = nested.oldPath[i];
-        oldHash[i] = PathIndex::hashOf(entries[i].oldPath);
+        olds.set(k, nested.oldPath[i]);
+        oldHash[i] = olds.hash(k);
       }
       if (!nested.newPath[i].isNull()) {
-        entries[i].newPath = nested.newPath[i];
-        newHash[i] = PathIndex::hashOf(entries[i].newPath);
+        news.set(k, nested.newPath[i]);
+        newHash[i] = news.hash(k);
       }
     }
-    movedSources.emplace(e, &PlannedEntry::oldPath, n);
+    movedSources.emplace(olds, n);
     for (std::size_t i = 0; i < count; ++i) movedSources->insert(qsizetype(i), oldHash[i]);
   }
   PathIndex& sources = movedSources ? *movedSources : sourceOf;
@@ -335,9 +357,9 @@ RenamePlan planRename(const RunRequest& request) {
 
   // Against the run: one new name for one file only (the first one gets it).
   // Each new path is hashed once, for both indexes.
-  PathIndex targetOf(e, &PlannedEntry::newPath, n);
+  PathIndex targetOf(news, n);
   if (!namesFinal)
-    for (std::size_t i = 0; i < count; ++i) newHash[i] = PathIndex::hashOf(entries[i].newPath);
+    for (std::size_t i = 0; i < count; ++i) newHash[i] = news.hash(qsizetype(i));
   // (the nested entries' new paths were planned with the final names)
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) targetOf.prefetch(newHash[i + kAhead]);
@@ -354,18 +376,20 @@ RenamePlan planRename(const RunRequest& request) {
   common::forEachSlice(count, [&](std::size_t from, std::size_t to) {
     platform::EntryProbe probe(request.knownListing);
     // A planned path inside a renamed folder is looked for where it is now.
-    const auto onDisk = [&](std::size_t i) -> const QString& {
-      return nested.any && !nested.diskNewPath[i].isNull() ? nested.diskNewPath[i] : entries[i].newPath;
-    };
+    const auto disk = [&](std::size_t i) { return nested.any && !nested.diskNewPath[i].isNull(); };
     for (std::size_t i = from; i < to; ++i) {
       if (i + kAhead < to) {
-        sources.prefetch(newHash[i + kAhead]);
-        probe.prefetch(onDisk(i + kAhead));
+        const std::size_t a = i + kAhead;
+        sources.prefetch(newHash[a]);
+        if (disk(a)) probe.prefetch(nested.diskNewPath[a]);
+        else probe.prefetch(news.folder(qsizetype(a)), news.name(qsizetype(a)));
       }
-      if (entries[i].issue != PlanIssue::None) continue;
-      const qsizetype j = sources.value(entries[i].newPath, newHash[i]);
+      const qsizetype k = qsizetype(i);
+      if (e.issues[i] != PlanIssue::None) continue;
+      const qsizetype j = sources.value(news, k, newHash[i]);
       bearer[i] = std::int32_t(j);
-      if (j < 0 || j == qsizetype(i)) taken[i] = probe.exists(onDisk(i));
+      if (j < 0 || j == k)
+        taken[i] = disk(i) ? probe.exists(nested.diskNewPath[i]) : probe.exists(news.folder(k), news.name(k));
     }
   });
   std::vector<std::int32_t> dep(count, -1), dependent(count, -1);
@@ -373,7 +397,7 @@ RenamePlan planRename(const RunRequest& request) {
     stop(i, PlanIssue::TakenOutside, detail);
     // Whoever waited for this file to leave now finds its name taken.
     for (qsizetype k = dependent[i]; k >= 0 && runnable(k); k = dependent[k])
-      stop(k, PlanIssue::TakenOutside, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[i].oldPath)));
+      stop(k, PlanIssue::TakenOutside, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(olds.at(i))));
   };
   for (qsizetype i = 0; i < n; ++i) {
     if (!runnable(i)) continue;
@@ -381,14 +405,14 @@ RenamePlan planRename(const RunRequest& request) {
     if (j >= 0 && j != i) {
       // A name freed only a level deeper comes too late for this entry.
       if (nested.any && nested.level[std::size_t(j)] > nested.level[std::size_t(i)]) {
-        block(i, QStringLiteral("(%1 keeps its name until later)").arg(platform::displayPath(e[j].oldPath)));
+        block(i, QStringLiteral("(%1 keeps its name until later)").arg(platform::displayPath(olds.at(j))));
       } else if (!copy && runnable(j)) {
         dep[i] = std::int32_t(j);
         dependent[j] = std::int32_t(i);
       } else {
-        block(i, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[j].oldPath)));
+        block(i, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(olds.at(j))));
       }
-    } else if (taken[std::size_t(i)] && !(!copy && caseOnly(e[i].oldPath, e[i].newPath))) {
+    } else if (taken[std::size_t(i)] && !(!copy && caseOnly(olds, news, i))) {
       block(i, {});
     }
   }
@@ -401,16 +425,16 @@ RenamePlan planRename(const RunRequest& request) {
   // planned on the new name and cannot go either (shallow levels first).
   for (int level = 1; level <= nested.maxLevel; ++level) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (nested.level[i] != level || !runnable(qsizetype(i))) continue;
+      const qsizetype k = qsizetype(i);
+      if (nested.level[i] != level || !runnable(k)) continue;
       for (const std::int32_t a : {nested.inFolder[i], nested.intoFolder[i]}) {
-        if (a < 0 || runnable(a) || !runnable(qsizetype(i))) continue;
+        if (a < 0 || runnable(a) || !runnable(k)) continue;
         // Shown where it is, as it stays.
-        entries[i].oldPath = request.oldPaths[qsizetype(i)];
-        if (!nested.diskNewPath[i].isNull()) entries[i].newPath = nested.diskNewPath[i];
-        stop(qsizetype(i), PlanIssue::FolderStays, QStringLiteral("(%1)").arg(platform::displayPath(e[a].oldPath)));
-        for (qsizetype k = dependent[i]; k >= 0 && runnable(k); k = dependent[k])
-          stop(k, PlanIssue::TakenOutside,
-               QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(e[qsizetype(i)].oldPath)));
+        olds.setFrom(k, request.oldPaths, k);
+        if (!nested.diskNewPath[i].isNull()) news.set(k, nested.diskNewPath[i]);
+        stop(k, PlanIssue::FolderStays, QStringLiteral("(%1)").arg(platform::displayPath(olds.at(a))));
+        for (qsizetype d = dependent[i]; d >= 0 && runnable(d); d = dependent[d])
+          stop(d, PlanIssue::TakenOutside, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(olds.at(k))));
       }
     }
   }
@@ -451,16 +475,16 @@ RenamePlan planRename(const RunRequest& request) {
         continue;
       }
       const int group = int(plan.cycles++);
-      plan.temporaries << freeTemporaryName(folderOf(e[i].oldPath));
+      plan.temporaries << freeTemporaryName(olds.folder(i));
       plan.steps.push_back({i, group, PlannedStep::Via::ToTemporary});
       for (std::size_t k = path.size() - 1; k >= 1; --k) plan.steps.push_back({path[k], group, PlannedStep::Via::Direct});
       plan.steps.push_back({i, group, PlannedStep::Via::FromTemporary});
     }
   }
 
-  for (const PlannedEntry& entry : e) {
-    if (entry.isConflict()) ++plan.conflicts;
-    else if (entry.issue == PlanIssue::Unchanged) ++plan.unchanged;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (e.isConflict(i)) ++plan.conflicts;
+    else if (e.issue(i) == PlanIssue::Unchanged) ++plan.unchanged;
   }
   qCDebug(lcRename) << "plan:" << n << "entries," << plan.steps.size() << "steps," << plan.cycles << "cycles,"
                     << plan.conflicts << "conflicts," << plan.unchanged << "unchanged";
@@ -473,8 +497,8 @@ namespace {
 QStringList runFolders(const RenamePlan& plan) {
   constexpr qsizetype kShown = 8;
   QStringList folders;
-  for (const PlannedEntry& entry : plan.entries) {
-    const QString folder = folderOf(entry.oldPath);
+  for (qsizetype i = 0; i < plan.entries.size(); ++i) {
+    const QString& folder = plan.entries.oldPaths.folder(i);
     if (folders.isEmpty() || folders.back() != folder) {
       if (!folders.contains(folder)) folders << folder;
       if (folders.size() >= kShown) break;
@@ -519,8 +543,9 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
   // the run before it.
   if (copy && began) log.startEmpty();
 
-  for (const PlannedEntry& entry : plan.entries) {
-    if (!entry.isConflict()) continue;
+  for (qsizetype i = 0; i < plan.entries.size(); ++i) {
+    if (!plan.entries.isConflict(i)) continue;
+    const PlannedEntry entry = plan.entries.at(i);
     RunFailure failure{entry.oldPath, entry.newPath, entry.reason};
     qCWarning(lcRename) << "not renamed:" << platform::displayPath(entry.oldPath) << "->"
                         << platform::displayPath(entry.newPath) << ":" << entry.reason;
@@ -531,8 +556,8 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
   common::RunExecution run;
   run.steps.reserve(qsizetype(plan.steps.size()));
   for (const PlannedStep& step : plan.steps) {
-    const PlannedEntry& entry = plan.entries[step.entry];
-    common::RunStep s{entry.oldPath, entry.newPath, step.entry, step.cycle, true, entry.oldPath, entry.newPath};
+    const QString oldPath = plan.entries.oldPaths.at(step.entry), newPath = plan.entries.newPaths.at(step.entry);
+    common::RunStep s{oldPath, newPath, step.entry, step.cycle, true, oldPath, newPath};
     if (step.via == PlannedStep::Via::ToTemporary) {
       s.to = plan.temporaries[step.cycle];
       s.lastOfItem = false;

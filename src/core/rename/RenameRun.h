@@ -9,6 +9,7 @@
 #include "core/rename/RenameMessages.h"
 #include "core/platform/FileOps.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -24,8 +26,8 @@ namespace vantorim::rename {
 using RunFailure = common::ItemFailure;
 
 struct RunRequest {
-  QStringList oldPaths;
-  QStringList newPaths;        // same length as oldPaths
+  common::PathList oldPaths;
+  common::PathList newPaths;   // same length as oldPaths
   TargetMode mode = TargetMode::Rename;
   QString logPath;             // replaced by an empty log before the first file, written as the run goes
   bool makeNamesUnique = false; // MP3 layer: "_1", "_2", ... before the extension when taken
@@ -84,8 +86,50 @@ struct PlannedStep {
   Via via = Via::Direct;
 };
 
+// The entries of a plan, in the order of the request: the paths as folder and
+// name (each folder once), an issue per entry and the reasons of the few that
+// have one. Entries are read as PlannedEntry values, made when asked for.
+class PlannedEntries {
+public:
+  qsizetype size() const { return oldPaths.size(); }
+  bool isEmpty() const { return size() == 0; }
+  PlannedEntry at(qsizetype i) const;
+  PlannedEntry operator[](qsizetype i) const { return at(i); }
+  PlanIssue issue(qsizetype i) const { return issues[std::size_t(i)]; }
+  bool isConflict(qsizetype i) const { return issue(i) != PlanIssue::None && issue(i) != PlanIssue::Unchanged; }
+  QString reason(qsizetype i) const { return reasons.value(i); }
+
+  class const_iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = PlannedEntry;
+    using difference_type = qsizetype;
+    using pointer = void;
+    using reference = PlannedEntry;
+    const_iterator(const PlannedEntries* list, qsizetype i) : m_list(list), m_i(i) {}
+    PlannedEntry operator*() const { return m_list->at(m_i); }
+    const_iterator& operator++() {
+      ++m_i;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return m_i == other.m_i; }
+    bool operator!=(const const_iterator& other) const { return m_i != other.m_i; }
+
+  private:
+    const PlannedEntries* m_list;
+    qsizetype m_i;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  common::PathList oldPaths;
+  common::PathList newPaths;
+  std::vector<PlanIssue> issues;
+  QHash<qsizetype, QString> reasons;  // of the entries with an issue other than Unchanged
+};
+
 struct RenamePlan {
-  QList<PlannedEntry> entries;     // in the order of the request
+  PlannedEntries entries;
   // The order the renames are done in, by entry: the paths are taken from the
   // entries when the run starts, so a plan holds each path once.
   std::vector<PlannedStep> steps;

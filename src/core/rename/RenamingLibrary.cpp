@@ -194,9 +194,9 @@ LibraryOutcome applyLibraryRule(const QString& library, const Placement& placeme
       continue;
     }
     if (placement.mode == TargetMode::Rename)
-      lists.newPaths[i] = folderOf(lists.oldPaths.at(i)) + x;
+      lists.newPaths.set(i, folderOf(lists.oldPaths.at(i)) + x);
     else
-      lists.newPaths[i] = target + relativePath(folderOf(lists.oldPaths.at(i)), lists.recursionRoot) + x;
+      lists.newPaths.set(i, target + relativePath(folderOf(lists.oldPaths.at(i)), lists.recursionRoot) + x);
   }
   return outcome;
 }

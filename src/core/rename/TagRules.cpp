@@ -58,7 +58,7 @@ TagRuleOutcome applyMp3Rule(Mp3NameForm form, const Placement& placement, NameLi
     if (name.isEmpty()) continue;
     // Only the name is cleaned: the folder part names folders that exist or
     // mirror existing ones, and must not change.
-    lists.newPaths[i] = placeOf(placement, target, lists, i) + cleanTagFileName(name);
+    lists.newPaths.set(i, placeOf(placement, target, lists, i) + cleanTagFileName(name));
     ++outcome.renamed;
   }
   return outcome;
@@ -71,7 +71,7 @@ TagRuleOutcome applyTtfRule(const Placement& placement, NameLists& lists) {
     outcome.targetMessage = m;
     return outcome;
   }
-  QStringList newPaths = lists.newPaths;
+  common::PathList newPaths = lists.newPaths;
   formats::TTTFInfo info;
   qsizetype renamed = 0;
   for (qsizetype i = 0; i < lists.oldPaths.size(); ++i) {
@@ -82,7 +82,7 @@ TagRuleOutcome applyTtfRule(const Placement& placement, NameLists& lists) {
       return outcome;
     }
     if (info.fullName().isEmpty()) continue;
-    newPaths[i] = placeOf(placement, target, lists, i) + info.fullName() + QStringLiteral(".ttf");
+    newPaths.set(i, placeOf(placement, target, lists, i) + info.fullName() + QStringLiteral(".ttf"));
     ++renamed;
   }
   lists.newPaths = newPaths;

@@ -1097,13 +1097,15 @@ void TFileRename::refreshPreviewOnce() {
     QStringList conflicts;
     if (plan.hasConflicts()) {
       conflicts.reserve(plan.entries.size());
-      for (const PlannedEntry& e : plan.entries) conflicts << (e.isConflict() ? e.reason : QString());
+      for (qsizetype i = 0; i < plan.entries.size(); ++i)
+        conflicts << (plan.entries.isConflict(i) ? plan.entries.reason(i) : QString());
     }
     // The MP3 layer's plan gives equal names "_1", "_2": the preview shows those.
-    QStringList newPaths = lists.newPaths;
-    for (qsizetype i = 0; i < plan.entries.size() && i < newPaths.size(); ++i) newPaths[i] = plan.entries.at(i).newPath;
+    QStringList newPaths = lists.newPaths.toStringList();
+    for (qsizetype i = 0; i < plan.entries.size() && i < newPaths.size(); ++i)
+      newPaths[i] = plan.entries.newPaths.at(i);
     m_preview->setFileNamesNew(newPaths);
-    m_preview->setFileNamesOld(lists.oldPaths);
+    m_preview->setFileNamesOld(lists.oldPaths.toStringList());
     m_preview->setConflicts(conflicts);
     // The taken-date mode says per row where the name came from.
     QStringList sources;
@@ -1207,7 +1209,7 @@ QStringList TFileRename::gatherForTags() {
   bool cleared = false;
   if (!gather(lists, cleared)) return {};
   if (cleared || lists.oldPaths.isEmpty()) inform(Message::NoFileMarked);
-  return cleared ? QStringList() : lists.oldPaths;
+  return cleared ? QStringList() : lists.oldPaths.toStringList();
 }
 
 void TFileRename::WriteTags() {

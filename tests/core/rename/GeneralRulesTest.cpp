@@ -13,9 +13,9 @@ namespace {
 
 NameLists listsOf(const QStringList& paths) { return {paths, paths, {}}; }
 
-QStringList fileNames(const QStringList& paths) {
+QStringList fileNames(const vantorim::common::PathList& paths) {
   QStringList out;
-  for (const QString& p : paths) out << fileNameOf(p);
+  for (const QString p : paths) out << fileNameOf(p);
   return out;
 }
 

@@ -50,9 +50,9 @@ NameLists listsIn(const QString& folder, const QStringList& names) {
   return l;
 }
 
-QStringList namesOf(const QStringList& paths) {
+QStringList namesOf(const vantorim::common::PathList& paths) {
   QStringList out;
-  for (const QString& p : paths) out << fileNameOf(p);
+  for (const QString p : paths) out << fileNameOf(p);
   return out;
 }
 
