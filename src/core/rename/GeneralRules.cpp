@@ -162,7 +162,9 @@ RuleOutcome RuleRun::counters(RuleState& state) {
     m_lists.oldPaths = sorted;
     m_lists.newPaths = m_lists.oldPaths;
   } else if (m_p.takenOrder && (mode == GeneralMode::NumberIndex || mode == GeneralMode::CharacterIndex)) {
-    sortByTakenTime(m_lists.oldPaths, m_p.taken.corrections);
+    QStringList sorted = m_lists.oldPaths.toStringList();
+    sortByTakenTime(sorted, m_p.taken.corrections);
+    m_lists.oldPaths = sorted;
     m_lists.newPaths = m_lists.oldPaths;
   }
   const int digits = std::clamp(m_p.digits, 1, 9);

@@ -270,7 +270,7 @@ TakenOutcome applyTakenDateRule(const TakenParams& params, const Placement& plac
     return outcome;
   }
   const qsizetype count = lists.oldPaths.size();
-  const std::vector<TakenReading> readings = readAll(lists.oldPaths, reader);
+  const std::vector<TakenReading> readings = readAll(lists.oldPaths.toStringList(), reader);
   std::vector<TakenTime> times;
   times.reserve(readings.size());
   for (const TakenReading& r : readings) {

@@ -3,6 +3,7 @@
 // bursts, offsets, files without the tag, equal names, the real pictures of
 // the corpus, and the command line with its run and undo.
 
+#include "core/common/PathList.h"
 #include "core/fileops/FileSorting.h"
 #include "core/rename/GeneralRules.h"
 #include "core/rename/RenameRun.h"
@@ -96,7 +97,7 @@ QByteArray exifJpeg(const QByteArray& make, const QByteArray& model, const QByte
   return jpeg;
 }
 
-QStringList namesOf(const QStringList& paths) {
+QStringList namesOf(const vantorim::common::PathList& paths) {
   QStringList out;
   for (const QString& p : paths) out << QFileInfo(p).fileName();
   return out;
