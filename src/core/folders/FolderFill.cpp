@@ -71,6 +71,41 @@ FillResult computeFillLevels(const QString& folder, const common::RunHooks& hook
   return result;
 }
 
+QString fillKey(const FillRow& row) { return row.isFolderItself ? QStringLiteral("/") : row.name; }
+
+bool grewSince(const FillRow& row) { return row.delta && (row.delta->isNew || row.delta->bytes > 0); }
+
+FillSince compareWithLastScan(const QString& folder, QList<FillRow>& rows, const QString& journalPath) {
+  common::ScanRecord now;
+  for (const FillRow& row : std::as_const(rows)) {
+    // The folder's own row has no file count: its files are counted as one figure.
+    now.figures.append({fillKey(row), qint64(row.bytes), qint64(row.files)});
+    now.bytes += qint64(row.bytes);
+    now.files += qint64(row.files);
+  }
+  const common::ScanComparison compared =
+      common::compareWithLastScan(common::ScanKind::FillLevels, folder, now, journalPath);
+  FillSince since;
+  since.earlierFound = compared.earlierFound;
+  since.earlier = compared.earlier;
+  since.stored = compared.stored;
+  since.error = compared.error;
+  for (FillRow& row : rows) {
+    row.delta.reset();
+    if (const auto it = compared.deltas.constFind(fillKey(row)); it != compared.deltas.cend()) row.delta = *it;
+  }
+  const QString base = QDir::cleanPath(folder);
+  for (const common::ScanFigure& f : compared.gone) {
+    FillRow row;
+    row.isFolderItself = f.key == QLatin1String("/");
+    row.name = row.isFolderItself ? QFileInfo(base).fileName() : f.key;
+    row.path = row.isFolderItself ? base : base + (base.endsWith(u'/') ? QString() : QStringLiteral("/")) + f.key;
+    row.delta = common::ScanDelta{-f.bytes, -f.count, false};
+    since.gone.append(row);
+  }
+  return since;
+}
+
 QList<Rgb> fillPalette(qsizetype entries, int family) {
   family = std::clamp(family, 0, 2);
   QList<Rgb> palette;
