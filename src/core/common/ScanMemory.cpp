@@ -104,6 +104,7 @@ ScanComparison compareWithLastScan(ScanKind kind, const QString& folder, const S
   ScanComparison result;
   Journal journal;
   if (const platform::OpResult opened = openJournal(journal, journalPath); !opened) {
+    result.readFailed = true;
     result.error = opened.error;
     qCWarning(lcCommon) << "scan not compared:" << result.error;
     return result;
@@ -112,6 +113,7 @@ ScanComparison compareWithLastScan(ScanKind kind, const QString& folder, const S
   bool failed = false;
   const std::optional<ScanRow> row = journal.lastScan(int(kind), key, &failed);
   std::optional<ScanRecord> earlier = row ? recordOf(*row) : std::nullopt;
+  result.readFailed = failed || (row && !earlier);
   if (failed) result.error = QStringLiteral("the last scan cannot be read: %1").arg(journal.error());
   else if (row && !earlier) result.error = QStringLiteral("the last scan is damaged");
 

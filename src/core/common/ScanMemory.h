@@ -50,6 +50,7 @@ struct ScanComparison {
   qint64 filesDelta = 0;
   QHash<QString, ScanDelta> deltas;  // per key of the new scan, only when earlierFound
   QList<ScanFigure> gone;            // figures of the earlier scan whose key is no longer there
+  bool readFailed = false;           // the journal or the earlier scan could not be read
   bool stored = false;               // the new scan took the earlier one's place
   QString error;                     // why the earlier scan could not be read or the new one kept
 };

@@ -142,6 +142,7 @@ TypesSince compareWithLastScan(FileStatisticResult& result, const QString& journ
   TypesSince since;
   since.earlierFound = compared.earlierFound;
   since.earlier = compared.earlier;
+  since.readFailed = compared.readFailed;
   since.stored = compared.stored;
   since.error = compared.error;
   for (FileType& t : result.types) {

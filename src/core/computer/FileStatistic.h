@@ -78,6 +78,7 @@ struct TypesSince {
   bool earlierFound = false;  // false: the first scan, the types have no deltas
   QDateTime earlier;
   QList<FileType> gone;  // types of the earlier scan no longer found: count and size 0, delta minus what they held
+  bool readFailed = false;  // the journal or the earlier scan could not be read
   bool stored = false;
   QString error;  // why the earlier scan could not be read or this one not kept
 };

@@ -52,6 +52,7 @@ struct FillSince {
   bool earlierFound = false;  // false: the first scan, the rows have no deltas
   QDateTime earlier;
   QList<FillRow> gone;  // subfolders of the earlier scan no longer there: no size, delta minus what they held
+  bool readFailed = false;  // the journal or the earlier scan could not be read
   bool stored = false;  // this scan is kept for the next comparison
   QString error;        // why the earlier scan could not be read or this one not kept
 };
@@ -80,6 +81,9 @@ struct PieSlice {
   QString label;
   double megabytes = 0;
   int colour = 0;  // index into the palette
+  // The change since the last scan: the row's, or for "Others" the sum of
+  // those rows that have one; none when no row in it has one.
+  std::optional<common::ScanDelta> delta;
 };
 
 // Up to 20 rows: one slice per row in row order. More: the 19 largest rows
