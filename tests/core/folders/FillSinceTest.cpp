@@ -256,7 +256,9 @@ TEST(ScanMemory, SignedSizeTexts) {
       {-300 * 1024, &c, false, "\u2212" "300.0 kByte"},
       {-300 * 1024, &c, true, "-300.0 kByte"},
       {qint64(1.2 * 1073741824.0), &de, false, "+1,2 GByte"},
-      {512, &c, true, "+0.5 kByte"},
+      {512, &c, true, "+512 Byte"},
+      {-1023, &c, false, "\u2212" "1023 Byte"},
+      {1024, &c, true, "+1.0 kByte"},
       {0, &c, true, "\u00b1" "0 Byte"},
       {-(qint64(5) << 40), &c, true, "-5.0 TByte"},
       {qint64(2000) << 40, &c, true, "+2000.0 TByte"},  // no group separator
@@ -297,7 +299,7 @@ TEST_F(FillSince, CommandLine) {
     return QByteArray();
   };
   EXPECT_EQ(lineOf("photos"), "photos +3.0 MByte +1 files");
-  EXPECT_EQ(lineOf("fresh"), "fresh (new) +0.0 kByte +1 files");
+  EXPECT_EQ(lineOf("fresh"), "fresh (new) +10 Byte +1 files");
   EXPECT_EQ(lineOf("old"), "old (removed) -2.0 kByte -1 files");
   EXPECT_EQ(lineOf("top"), "top \xc2\xb1" "0 Byte");
   EXPECT_TRUE(lineOf("total").startsWith("total +3.0 MByte")) << second.out.toStdString();
