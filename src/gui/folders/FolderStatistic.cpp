@@ -212,7 +212,7 @@ void TFolderStatistic::layoutBox() {
   // by their parts, the last takes the rest. (A stretched last column keeps its
   // first width when the bar appears, and ends under the bar.)
   const int usable = std::max(0, width - 30);
-  const int parts[kColumns - 1] = {36, 22, 10, 10};
+  const int parts[kColumns - 1] = {30, 22, 13, 13};
   m_table->horizontalHeader()->setStretchLastSection(false);
   int used = 0;
   for (int i = 0; i < kColumns - 1; ++i) {
