@@ -149,6 +149,9 @@ ScanComparison compareWithLastScan(ScanKind kind, const QString& folder, const S
 
 QString signedSizeText(qint64 bytes, const QLocale& locale, bool asciiMinus) {
   if (bytes == 0) return QStringLiteral("\u00B10 Byte");
+  const QString sign = bytes > 0 ? QStringLiteral("+") : asciiMinus ? QStringLiteral("-") : QStringLiteral("\u2212");
+  // Below a kByte the bytes themselves: a small change stays visible.
+  if (bytes > -1024 && bytes < 1024) return sign + QString::number(bytes < 0 ? -bytes : bytes) + QStringLiteral(" Byte");
   static const char* const units[] = {" kByte", " MByte", " GByte", " TByte"};
   double value = std::abs(double(bytes)) / 1024.0;
   int unit = 0;
@@ -158,7 +161,6 @@ QString signedSizeText(qint64 bytes, const QLocale& locale, bool asciiMinus) {
   }
   QLocale plain = locale;
   plain.setNumberOptions(QLocale::OmitGroupSeparator);
-  const QString sign = bytes > 0 ? QStringLiteral("+") : asciiMinus ? QStringLiteral("-") : QStringLiteral("\u2212");
   return sign + plain.toString(value, 'f', 1) + QLatin1String(units[unit]);
 }
 

@@ -81,8 +81,9 @@ QByteArray packFigures(const QList<ScanFigure>& figures);
 std::optional<QList<ScanFigure>> unpackFigures(const QByteArray& blob);
 
 // A change of size: "+1.2 GByte", "−300.0 kByte" (one decimal, the units of
-// the program's size texts, the locale's decimal separator); "±0 Byte" for
-// none. `asciiMinus`: "-" instead of U+2212 (for the command line).
+// the program's size texts, the locale's decimal separator); below a kByte
+// the bytes ("+10 Byte"); "±0 Byte" for none. `asciiMinus`: "-" instead of
+// U+2212 (for the command line).
 QString signedSizeText(qint64 bytes, const QLocale& locale, bool asciiMinus = false);
 
 }  // namespace vantorim::common
