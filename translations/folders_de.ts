@@ -474,5 +474,49 @@ schreibgeschützt oder in Gebrauch.</translation>
         <source>Others</source>
         <translation>Sonstige</translation>
     </message>
+    <message>
+        <source>Change</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Only what grew or is new</source>
+        <translation>Nur Gewachsenes und Neues</translation>
+    </message>
+    <message>
+        <source>%1 since %2 (new)</source>
+        <translation>%1 seit %2 (neu)</translation>
+    </message>
+    <message>
+        <source>%1 since %2</source>
+        <translation>%1 seit %2</translation>
+    </message>
+    <message>
+        <source>Changes since the last scan on %1</source>
+        <translation>Änderungen seit dem letzten Einlesen am %1</translation>
+    </message>
+    <message>
+        <source>First scan of this folder: the next one shows what changed.</source>
+        <translation>Erstes Einlesen dieses Ordners: das nächste zeigt, was sich geändert hat.</translation>
+    </message>
+    <message>
+        <source>The last scan of this folder cannot be read: %1</source>
+        <translation>Das letzte Einlesen dieses Ordners kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>This scan cannot be kept for the next comparison: %1</source>
+        <translation>Dieses Einlesen kann nicht für den nächsten Vergleich behalten werden: %1</translation>
+    </message>
+    <message>
+        <source>Needs an earlier scan of the folder to compare with.</source>
+        <translation>Braucht ein früheres Einlesen des Ordners zum Vergleich.</translation>
+    </message>
+    <message>
+        <source>%1 (removed)</source>
+        <translation>%1 (entfernt)</translation>
+    </message>
+    <message>
+        <source>%1 (new)</source>
+        <translation>%1 (neu)</translation>
+    </message>
 </context>
 </TS>

@@ -732,7 +732,8 @@ private slots:
     const int tableRight = table->mapTo(box->viewport(), QPoint(table->width(), 0)).x();
     QVERIFY2(tableRight <= box->viewport()->width(),
              qPrintable(QString("table ends at %1, box viewport %2").arg(tableRight).arg(box->viewport()->width())));
-    const int lastRight = table->horizontalHeader()->sectionViewportPosition(3) + table->columnWidth(3);
+    const int last = table->columnCount() - 1;
+    const int lastRight = table->horizontalHeader()->sectionViewportPosition(last) + table->columnWidth(last);
     QVERIFY2(lastRight <= table->viewport()->width(),
              qPrintable(QString("last column ends at %1, table viewport %2 (columns %3 %4 %5 %6, box %7)")
                                    .arg(lastRight)
@@ -740,11 +741,141 @@ private slots:
                                    .arg(table->columnWidth(0))
                                    .arg(table->columnWidth(1))
                                    .arg(table->columnWidth(2))
-                                   .arg(table->columnWidth(3))
+                                   .arg(table->columnWidth(last))
                                    .arg(box->viewport()->width())));
     const QFontMetrics fm(table->horizontalHeader()->font());
-    QVERIFY2(table->columnWidth(3) >= fm.horizontalAdvance(QStringLiteral("Ordner")),
-             qPrintable(QString("last column %1 wide").arg(table->columnWidth(3))));
+    QVERIFY2(table->columnWidth(last) >= fm.horizontalAdvance(QStringLiteral("Änderung")),
+             qPrintable(QString("last column %1 wide").arg(table->columnWidth(last))));
+  }
+
+  // The second scan of a folder shows per subfolder what changed since the
+  // first (none at all on the first), the tooltips say since when, removed
+  // folders are listed, and the filter keeps what grew or is new.
+  void fillLevelsShowWhatGrewSinceTheLastScan() {
+    QTemporaryDir dir;
+    const QString top = dir.path() + "/grew";
+    touch(top + "/a/x", 1048576);
+    touch(top + "/b/y", 4096);
+    touch(top + "/gone/z", 100);
+    TFolderStatistic panel;
+    panel.setLanguage(app::lgEnglish);
+    panel.resize(420, 700);
+    QSignalSpy ended(&panel, &TFolderStatistic::computationEnded);
+    panel.setActFolder(top);
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(panel.table()->columnCount(), 5);
+    for (int row = 0; row < panel.table()->rowCount(); ++row) QCOMPARE(panel.table()->item(row, 4)->text(), QString());
+    QVERIFY(!panel.since().earlierFound);
+    QVERIFY(panel.since().stored);
+    QVERIFY(!panel.grownOnlyBox()->isEnabled());
+    QVERIFY(panel.sinceLabel()->text().startsWith(QStringLiteral("First scan")));
+    for (QPieSlice* slice : panel.pie()->slices()) QCOMPARE(slice->property("tip").toString(), QString());
+
+    touch(top + "/a/more", 2 * 1048576);
+    QVERIFY(QDir(top + "/gone").removeRecursively());
+    touch(top + "/new/n", 10);
+    panel.setActFolder(QString());  // clears, so the same folder computes again
+    panel.setActFolder(top);
+    QVERIFY(ended.wait(5000));
+    QVERIFY(panel.since().earlierFound);
+    const QString when = panel.since().earlier.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    QCOMPARE(panel.sinceLabel()->text(), QStringLiteral("Changes since the last scan on ") + when);
+    QStringList names, changes;
+    for (int row = 0; row < panel.table()->rowCount(); ++row) {
+      names << panel.table()->item(row, 0)->text();
+      changes << panel.table()->item(row, 4)->text();
+    }
+    QCOMPARE(names, QStringList({"grew", "a", "b", "new (new)", "gone (removed)"}));
+    QCOMPARE(changes, QStringList({QString::fromUtf8("\u00b10 Byte"), "+2.0 MByte", QString::fromUtf8("\u00b10 Byte"),
+                                   "+10 Byte", QString::fromUtf8("\u2212100 Byte")}));
+    QCOMPARE(panel.table()->item(1, 4)->toolTip(), "+2.0 MByte since " + when);
+    bool tipped = false;
+    for (QPieSlice* slice : panel.pie()->slices())
+      if (slice->label().startsWith("a ")) {
+        QCOMPARE(slice->property("tip").toString(), "a\n+2.0 MByte since " + when);
+        tipped = true;
+      }
+    QVERIFY(tipped);
+
+    // Only what grew or is new.
+    QVERIFY(panel.grownOnlyBox()->isEnabled());
+    panel.grownOnlyBox()->setChecked(true);
+    QCOMPARE(panel.table()->rowCount(), 2);
+    QCOMPARE(panel.table()->item(0, 0)->text(), QStringLiteral("a"));
+    QCOMPARE(panel.table()->item(1, 0)->text(), QStringLiteral("new (new)"));
+
+    panel.setLanguage(app::lgGerman);
+    // The number follows the program's locale, the words the panel's language.
+    QCOMPARE(panel.table()->item(0, 4)->toolTip(),
+             common::signedSizeText(2 * 1048576, QLocale()) + QStringLiteral(" seit ") + when);
+    QCOMPARE(panel.table()->horizontalHeaderItem(4)->text(), QString::fromUtf8("\u00c4nderung"));
+    panel.grownOnlyBox()->setChecked(false);
+    QCOMPARE(panel.table()->item(4, 0)->text(), QStringLiteral("gone (entfernt)"));
+  }
+
+  // A journal that cannot be opened: the scan is shown, without changes, and
+  // the panel says why.
+  void fillLevelsTellWhenTheScanCannotBeKept() {
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir dir, blocked;
+    QDir().mkpath(blocked.path() + "/Belvantic/Vantorim/journal.sqlite");
+    qputenv("XDG_DATA_HOME", blocked.path().toUtf8());
+    touch(dir.path() + "/top/a/x", 1000);
+    TFolderStatistic panel;
+    panel.setLanguage(app::lgEnglish);
+    QSignalSpy ended(&panel, &TFolderStatistic::computationEnded);
+    panel.setActFolder(dir.path() + "/top");
+    const bool done = ended.wait(5000);
+    qputenv("XDG_DATA_HOME", data);
+    QVERIFY(done);
+    QCOMPARE(panel.table()->rowCount(), 2);
+    QCOMPARE(panel.table()->item(1, 0)->text(), QStringLiteral("a"));
+    QCOMPARE(panel.table()->item(1, 4)->text(), QString());
+    QVERIFY(!panel.since().stored);
+    QVERIFY2(panel.sinceLabel()->text().startsWith(QStringLiteral("The last scan of this folder cannot be read")),
+             qPrintable(panel.sinceLabel()->text()));
+    QVERIFY(!panel.sinceLabel()->isHidden());
+  }
+
+  // Pictures of the fill levels with their changes, with VANTORIM_SHOTS set.
+  void fillLevelsWithChangesScreenshots() {
+    const QString out = qEnvironmentVariable("VANTORIM_SHOTS");
+    if (out.isEmpty()) QSKIP("VANTORIM_SHOTS not set");
+    const struct {
+      const char* name;
+      qint64 before;
+      qint64 after;
+    } folders[] = {{"Bilder", 6 * 1048576, 9 * 1048576}, {"Musik", 4 * 1048576, 4 * 1048576},
+                   {"Projekte", 3 * 1048576, 2 * 1048576}, {"Steuer", 1048576, 1048576 + 300 * 1024},
+                   {"Alt", 2 * 1048576, -1},            {"Neu", -1, 1536 * 1024}};
+    for (const app::TLanguage lang : {app::lgGerman, app::lgEnglish}) {
+      // A tree of its own per language: its first scan, then the changes.
+      QTemporaryDir dir;
+      const QString top = dir.path() + "/Dokumente";
+      for (const auto& f : folders)
+        if (f.before >= 0) touch(top + "/" + f.name + "/teil1", f.before);
+      touch(top + "/liesmich.txt", 200 * 1024);
+      TFolderStatistic first;
+      QSignalSpy firstEnded(&first, &TFolderStatistic::computationEnded);
+      first.setActFolder(top);
+      QVERIFY(firstEnded.wait(5000));
+      for (const auto& f : folders) {
+        if (f.after < 0) QVERIFY(QDir(top + "/" + f.name).removeRecursively());
+        else touch(top + "/" + f.name + "/teil1", f.after);
+      }
+      TFolderStatistic panel;
+      panel.setLanguage(lang);
+      panel.setTortenFarbe(2);
+      panel.resize(440, 900);
+      panel.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&panel));
+      QSignalSpy ended(&panel, &TFolderStatistic::computationEnded);
+      panel.setActFolder(top);
+      QVERIFY(ended.wait(5000));
+      QTest::qWait(300);
+      const QString code = lang == app::lgGerman ? QStringLiteral("de") : QStringLiteral("en");
+      panel.grab().save(out + QStringLiteral("/grew-%1.png").arg(code));
+    }
   }
 
   void aNewFolderReplacesTheRunningComputation() {

@@ -16,7 +16,7 @@ namespace {
 
 // "VSTJ": marks the file as this program's journal.
 constexpr int kApplicationId = 0x5653544a;
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyMs = 10000;
 
 // A prepared statement, finalized when it goes.
@@ -92,6 +92,13 @@ QStringList foldersFromBlob(const QByteArray& blob) {
   return out;
 }
 
+// The last scan of a folder per kind of scan (schema version 2): its figures
+// as one blob, so a scan costs one row.
+#define SCANS_TABLE                                                                                   \
+  "CREATE TABLE IF NOT EXISTS scans(kind INTEGER NOT NULL, folder BLOB NOT NULL, scanned INTEGER NOT NULL," \
+  " bytes INTEGER NOT NULL, files INTEGER NOT NULL, figures BLOB, PRIMARY KEY(kind, folder));"        \
+  "CREATE INDEX IF NOT EXISTS scans_scanned ON scans(scanned);"
+
 QDateTime fromMs(qint64 ms) { return ms > 0 ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime(); }
 
 }  // namespace
@@ -166,6 +173,14 @@ platform::OpResult Journal::createSchema() {
     }
     if (stored > kSchemaVersion)
       return platform::OpResult::failure(m_error = QStringLiteral("the journal was written by a newer version"));
+    if (stored < 2) {
+      // Version 2 adds the last scan of each folder; runs and changes stay as they are.
+      if (!exec("BEGIN IMMEDIATE;" SCANS_TABLE "PRAGMA user_version=2;COMMIT;")) {
+        const QString why = m_error;
+        exec("ROLLBACK");
+        return platform::OpResult::failure(m_error = why);
+      }
+    }
     return platform::OpResult::success();
   }
   const bool made = exec(
@@ -181,11 +196,12 @@ platform::OpResult Journal::createSchema() {
       " done INTEGER NOT NULL DEFAULT 0, dev INTEGER, ino INTEGER, size INTEGER, mtime INTEGER);"
       "CREATE INDEX IF NOT EXISTS changes_run ON changes(run);"
       "CREATE INDEX IF NOT EXISTS runs_undo ON runs(undo_of) WHERE undo_of <> 0;"
+      SCANS_TABLE
       "PRAGMA application_id=1448301642;"
-      "PRAGMA user_version=1;"
+      "PRAGMA user_version=2;"
       "COMMIT;");
   static_assert(kApplicationId == 1448301642);
-  static_assert(kSchemaVersion == 1);
+  static_assert(kSchemaVersion == 2);
   if (!made) {
     const QString why = m_error;
     exec("ROLLBACK");
@@ -534,6 +550,58 @@ qint64 Journal::prune(int maxAgeDays, int maxRuns) {
   m_folderIds.clear();
   m_folderPaths.clear();
   return removed;
+}
+
+std::optional<ScanRow> Journal::lastScan(int kind, const QByteArray& folder, bool* failed) const {
+  if (failed) *failed = false;
+  const auto fail = [&]() -> std::optional<ScanRow> {
+    m_error = sqliteError(m_db);
+    if (failed) *failed = true;
+    return std::nullopt;
+  };
+  if (!m_db) return fail();
+  Statement st(m_db, "SELECT scanned, bytes, files, figures FROM scans WHERE kind=? AND folder=?");
+  if (!st.ok()) return fail();
+  st.bind(1, qint64(kind));
+  st.bind(2, folder);
+  const int rc = st.step();
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) return fail();
+  return ScanRow{st.integer(0), st.integer(1), st.integer(2), st.blob(3)};
+}
+
+platform::OpResult Journal::storeScan(int kind, const QByteArray& folder, const ScanRow& row) {
+  if (!m_db) return platform::OpResult::failure(m_error = QStringLiteral("the journal is not open"));
+  Statement st(m_db, "INSERT OR REPLACE INTO scans(kind, folder, scanned, bytes, files, figures) VALUES(?,?,?,?,?,?)");
+  if (!st.ok()) return platform::OpResult::failure(m_error = sqliteError(m_db));
+  st.bind(1, qint64(kind));
+  st.bind(2, folder);
+  st.bind(3, row.scanned);
+  st.bind(4, row.bytes);
+  st.bind(5, row.files);
+  st.bind(6, row.figures);
+  if (st.step() != SQLITE_DONE) return platform::OpResult::failure(m_error = sqliteError(m_db));
+  return platform::OpResult::success();
+}
+
+qint64 Journal::pruneScans(int maxAgeDays, int maxScans) {
+  if (!m_db || (maxAgeDays <= 0 && maxScans <= 0)) return 0;
+  const qint64 cutoff =
+      maxAgeDays <= 0 ? 0 : QDateTime::currentMSecsSinceEpoch() - qint64(maxAgeDays) * 24 * 3600 * 1000;
+  Statement st(m_db,
+               "DELETE FROM scans WHERE scanned<?1 OR rowid NOT IN"
+               " (SELECT rowid FROM scans ORDER BY scanned DESC LIMIT ?2)");
+  if (!st.ok()) return 0;
+  st.bind(1, cutoff);
+  st.bind(2, maxScans <= 0 ? qint64(-1) : qint64(maxScans));
+  if (st.step() != SQLITE_DONE) return 0;
+  return sqlite3_changes(m_db);
+}
+
+qint64 Journal::scanCount() const {
+  if (!m_db) return 0;
+  Statement st(m_db, "SELECT count(*) FROM scans");
+  return st.ok() && st.step() == SQLITE_ROW ? st.integer(0) : 0;
 }
 
 void Journal::limitPages(int pages) {

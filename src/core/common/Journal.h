@@ -94,6 +94,15 @@ struct DoneMark {
   QByteArray after;  // the state it left (attributes); empty: keep the recorded one
 };
 
+// The last scan of one folder as stored: when, its totals and its figures
+// (one blob, laid out by the scan's owner).
+struct ScanRow {
+  qint64 scanned = 0;  // ms since the epoch
+  qint64 bytes = 0;
+  qint64 files = 0;
+  QByteArray figures;
+};
+
 class Journal {
 public:
   Journal();
@@ -136,6 +145,16 @@ public:
   // (0: no limit of that kind); the number removed.
   qint64 prune(int maxAgeDays, int maxRuns);
 
+  // The last scan of `folder` (its path bytes) of a kind of scan; none when
+  // there is none or it cannot be read (`failed` set, error() says why).
+  std::optional<ScanRow> lastScan(int kind, const QByteArray& folder, bool* failed = nullptr) const;
+  // Puts `row` in place of the folder's last scan of that kind.
+  platform::OpResult storeScan(int kind, const QByteArray& folder, const ScanRow& row);
+  // Forgets scans older than `maxAgeDays` and all but the newest `maxScans`
+  // (0: no limit of that kind); the number forgotten.
+  qint64 pruneScans(int maxAgeDays, int maxScans);
+  qint64 scanCount() const;
+
   // Lets the file grow to `pages` database pages only (as on a full volume).
   void limitPages(int pages);
   // For tests: the size of the journal's files on disk.
@@ -152,7 +171,7 @@ private:
   sqlite3* m_db = nullptr;
   QString m_path;
   QString m_setAsideAs;
-  QString m_error;
+  mutable QString m_error;
   bool m_damaged = false;  // the file is no journal or is damaged (not merely unwritable)
   QHash<QByteArray, qint64> m_folderIds;
   mutable QHash<qint64, QByteArray> m_folderPaths;

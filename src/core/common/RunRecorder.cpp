@@ -23,6 +23,7 @@ JournalLimits journalLimits() { return {g_keepDays.load(), g_keepRuns.load()}; }
 
 namespace testseam {
 void limitJournalPages(int pages) { g_journalPages = pages; }
+int journalPageLimit() { return g_journalPages.load(); }
 }  // namespace testseam
 
 RunRecorder::RunRecorder() : m_journal(std::make_unique<Journal>()) {}

@@ -57,6 +57,8 @@ namespace testseam {
 // Limits every journal opened from now on to `pages` database pages (0: no
 // limit), so that its writes fail as on a full volume.
 void limitJournalPages(int pages);
+// The limit set, for other writers of the journal (0: none).
+int journalPageLimit();
 }  // namespace testseam
 
 }  // namespace vantorim::common

@@ -132,6 +132,34 @@ FileStatisticResult collectFileStatistic(const QString& root, const std::atomic<
   return result;
 }
 
+TypesSince compareWithLastScan(FileStatisticResult& result, const QString& journalPath) {
+  common::ScanRecord now;
+  now.bytes = result.totalBytes;
+  now.files = result.fileCount;
+  for (const FileType& t : std::as_const(result.types)) now.figures.append({t.extension, t.totalBytes, t.count});
+  const common::ScanComparison compared =
+      common::compareWithLastScan(common::ScanKind::FileTypes, result.root, now, journalPath);
+  TypesSince since;
+  since.earlierFound = compared.earlierFound;
+  since.earlier = compared.earlier;
+  since.readFailed = compared.readFailed;
+  since.stored = compared.stored;
+  since.error = compared.error;
+  for (FileType& t : result.types) {
+    t.delta.reset();
+    if (const auto it = compared.deltas.constFind(t.extension); it != compared.deltas.cend()) t.delta = *it;
+  }
+  for (const common::ScanFigure& f : compared.gone) {
+    FileType t;
+    t.extension = f.key;
+    t.delta = common::ScanDelta{-f.bytes, -f.count, false};
+    since.gone.append(t);
+  }
+  return since;
+}
+
+bool grewSince(const FileType& type) { return type.delta && (type.delta->isNew || type.delta->bytes > 0); }
+
 QList<TypeSlice> occupationSlices(const QList<FileType>& types) {
   QList<TypeSlice> slices;
   const qsizetype shown = types.size() < 8 ? types.size() : 6;

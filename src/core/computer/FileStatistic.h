@@ -2,6 +2,8 @@
 // The file-type statistic of a folder tree or a whole volume: files counted
 // and summed per extension, sorted by total size, largest first.
 
+#include "core/common/ScanMemory.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vantorim::computer {
 
@@ -22,6 +25,8 @@ struct FileType {
   QString extension;
   std::int64_t count = 0;
   std::int64_t totalBytes = 0;
+  // The change since the last scan of the same root (bytes, files); none on a first scan.
+  std::optional<common::ScanDelta> delta;
   friend bool operator==(const FileType&, const FileType&) = default;
 };
 
@@ -67,6 +72,23 @@ struct FileStatisticProgress {
 // set, with what it gathered so far.
 FileStatisticResult collectFileStatistic(const QString& root, const std::atomic<bool>* stop = nullptr,
                                          FileStatisticProgress* progress = nullptr);
+
+// The types against the last complete statistic of the same root.
+struct TypesSince {
+  bool earlierFound = false;  // false: the first scan, the types have no deltas
+  QDateTime earlier;
+  QList<FileType> gone;  // types of the earlier scan no longer found: count and size 0, delta minus what they held
+  bool readFailed = false;  // the journal or the earlier scan could not be read
+  bool stored = false;
+  QString error;  // why the earlier scan could not be read or this one not kept
+};
+
+// Sets each type's delta against the root's last statistic and keeps this one
+// in its place. Only for a complete result (not a stopped one).
+TypesSince compareWithLastScan(FileStatisticResult& result, const QString& journalPath = {});
+
+// Whether a type grew or is new since the last scan.
+bool grewSince(const FileType& type);
 
 // One slice of the occupation chart.
 struct TypeSlice {

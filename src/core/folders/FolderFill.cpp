@@ -1,5 +1,7 @@
 #include "core/folders/FolderFill.h"
 
+#include "core/platform/DirectoryWalker.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/SizeWalk.h"
 
 #include <QDir>
@@ -16,19 +18,52 @@ QString fillSizeText(std::uint64_t bytes, const QLocale& locale) {
   return locale.toString(double(bytes) / 1048576.0, 'f', 3) + QStringLiteral(" MByte");
 }
 
+namespace {
+
+// The entries of a folder read once, names as their bytes (names that are not
+// UTF-8 kept): the subfolders (no links, no names beginning with a dot) and
+// the bytes of the regular files directly in it.
+struct FolderContent {
+  QStringList subfolderNames;
+  std::uint64_t ownBytes = 0;
+};
+
+FolderContent readFolderContent(const QString& folder) {
+  FolderContent content;
+  platform::listFolder(folder, [&](platform::ListedBatch&& batch) {
+    for (const platform::ListedEntry& e : batch.entries) {
+      const char* name = batch.names.data() + e.nameOffset;
+      if (e.kind == platform::EntryKind::Folder) {
+        if (e.nameLength > 0 && name[0] != '.') content.subfolderNames.append(platform::pathFromNative(name, e.nameLength));
+      } else if (e.kind == platform::EntryKind::File && e.statOk) {
+        content.ownBytes += std::uint64_t(std::max<std::int64_t>(0, e.size));
+      }
+    }
+    return true;
+  });
+  std::sort(content.subfolderNames.begin(), content.subfolderNames.end(),
+            [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  return content;
+}
+
+QString childPath(const QString& folder, const QString& name) {
+  return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+}  // namespace
+
 QStringList fillSubfolders(const QString& folder) {
   QStringList paths;
-  const QDir dir(folder);
-  const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-  for (const QFileInfo& info : entries)
-    if (!info.fileName().startsWith(QLatin1Char('.'))) paths.append(info.filePath());
+  for (const QString& name : readFolderContent(folder).subfolderNames) paths.append(childPath(folder, name));
   return paths;
 }
 
 FillResult computeFillLevels(const QString& folder, const common::RunHooks& hooks,
                              const std::function<void(const FillRow&)>& onRow) {
   FillResult result;
-  const QStringList subfolders = fillSubfolders(folder);
+  const FolderContent content = readFolderContent(folder);
+  QStringList subfolders;
+  for (const QString& name : content.subfolderNames) subfolders.append(childPath(folder, name));
   const qsizetype count = subfolders.size() + 1;
   const auto rowDone = [&](const FillRow& row) {
     result.rows.append(row);
@@ -42,8 +77,7 @@ FillResult computeFillLevels(const QString& folder, const common::RunHooks& hook
   own.name = QFileInfo(own.path).fileName();
   if (own.name.isEmpty()) own.name = own.path;
   own.isFolderItself = true;
-  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-  for (const QFileInfo& info : files) own.bytes += std::uint64_t(std::max<qint64>(0, info.size()));
+  own.bytes = content.ownBytes;
   rowDone(own);
 
   for (qsizetype i = 0; i < subfolders.size(); ++i) {
@@ -62,13 +96,49 @@ FillResult computeFillLevels(const QString& folder, const common::RunHooks& hook
     result.errors += sizes.errors;
     FillRow row;
     row.path = subfolders[i];
-    row.name = QFileInfo(subfolders[i]).fileName();
+    row.name = content.subfolderNames[i];
     row.bytes = sizes.total.bytes;
     row.files = sizes.total.files;
     row.folders = sizes.total.folders;
     rowDone(row);
   }
   return result;
+}
+
+QString fillKey(const FillRow& row) { return row.isFolderItself ? QStringLiteral("/") : row.name; }
+
+bool grewSince(const FillRow& row) { return row.delta && (row.delta->isNew || row.delta->bytes > 0); }
+
+FillSince compareWithLastScan(const QString& folder, QList<FillRow>& rows, const QString& journalPath) {
+  common::ScanRecord now;
+  for (const FillRow& row : std::as_const(rows)) {
+    // The folder's own row has no file count: its files are counted as one figure.
+    now.figures.append({fillKey(row), qint64(row.bytes), qint64(row.files)});
+    now.bytes += qint64(row.bytes);
+    now.files += qint64(row.files);
+  }
+  const common::ScanComparison compared =
+      common::compareWithLastScan(common::ScanKind::FillLevels, folder, now, journalPath);
+  FillSince since;
+  since.earlierFound = compared.earlierFound;
+  since.earlier = compared.earlier;
+  since.readFailed = compared.readFailed;
+  since.stored = compared.stored;
+  since.error = compared.error;
+  for (FillRow& row : rows) {
+    row.delta.reset();
+    if (const auto it = compared.deltas.constFind(fillKey(row)); it != compared.deltas.cend()) row.delta = *it;
+  }
+  const QString base = QDir::cleanPath(folder);
+  for (const common::ScanFigure& f : compared.gone) {
+    FillRow row;
+    row.isFolderItself = f.key == QLatin1String("/");
+    row.name = row.isFolderItself ? QFileInfo(base).fileName() : f.key;
+    row.path = row.isFolderItself ? base : base + (base.endsWith(u'/') ? QString() : QStringLiteral("/")) + f.key;
+    row.delta = common::ScanDelta{-f.bytes, -f.count, false};
+    since.gone.append(row);
+  }
+  return since;
 }
 
 QList<Rgb> fillPalette(qsizetype entries, int family) {
@@ -109,7 +179,8 @@ double megabytes(std::uint64_t bytes) { return std::round(double(bytes) / 104857
 QList<PieSlice> fillSlices(const QList<FillRow>& rows, const QString& othersLabel) {
   QList<PieSlice> slices;
   if (rows.size() <= 20) {
-    for (qsizetype i = 0; i < rows.size(); ++i) slices.append({rows[i].name, megabytes(rows[i].bytes), int(i)});
+    for (qsizetype i = 0; i < rows.size(); ++i)
+      slices.append({rows[i].name, megabytes(rows[i].bytes), int(i), rows[i].delta});
     return slices;
   }
   QList<const FillRow*> ranked;
@@ -117,10 +188,18 @@ QList<PieSlice> fillSlices(const QList<FillRow>& rows, const QString& othersLabe
   std::stable_sort(ranked.begin(), ranked.end(), [](const FillRow* a, const FillRow* b) { return a->bytes < b->bytes; });
   const qsizetype rest = ranked.size() - 19;
   std::uint64_t others = 0;
-  for (qsizetype i = 0; i < rest; ++i) others += ranked[i]->bytes;
-  slices.append({othersLabel, megabytes(others), 0});
+  std::optional<common::ScanDelta> othersDelta;
+  for (qsizetype i = 0; i < rest; ++i) {
+    others += ranked[i]->bytes;
+    if (const auto& d = ranked[i]->delta) {
+      if (!othersDelta) othersDelta = common::ScanDelta{};
+      othersDelta->bytes += d->bytes;
+      othersDelta->count += d->count;
+    }
+  }
+  slices.append({othersLabel, megabytes(others), 0, othersDelta});
   for (qsizetype i = rest; i < ranked.size(); ++i)
-    slices.append({ranked[i]->name, megabytes(ranked[i]->bytes), int(i - rest + 1)});
+    slices.append({ranked[i]->name, megabytes(ranked[i]->bytes), int(i - rest + 1), ranked[i]->delta});
   return slices;
 }
 

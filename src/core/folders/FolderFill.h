@@ -4,6 +4,7 @@
 // the pie palette and the pie's slices with an "Others" slice for long lists.
 
 #include "core/common/RunModel.h"
+#include "core/common/ScanMemory.h"
 
 #include <QList>
 #include <QLocale>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vantorim::folders {
 
@@ -21,6 +23,8 @@ struct FillRow {
   std::uint64_t files = 0;
   std::uint64_t folders = 0;
   bool isFolderItself = false;  // the first row: files directly in the folder, no counts
+  // The change since the folder's last scan (bytes, files); none on a first scan.
+  std::optional<common::ScanDelta> delta;
 };
 
 // "1.000 GByte" from 1073741824 bytes on, "1024.000 MByte" below, with the
@@ -43,6 +47,26 @@ struct FillResult {
 FillResult computeFillLevels(const QString& folder, const common::RunHooks& hooks = {},
                              const std::function<void(const FillRow&)>& onRow = {});
 
+// The table's rows against the folder's last complete scan.
+struct FillSince {
+  bool earlierFound = false;  // false: the first scan, the rows have no deltas
+  QDateTime earlier;
+  QList<FillRow> gone;  // subfolders of the earlier scan no longer there: no size, delta minus what they held
+  bool readFailed = false;  // the journal or the earlier scan could not be read
+  bool stored = false;  // this scan is kept for the next comparison
+  QString error;        // why the earlier scan could not be read or this one not kept
+};
+
+// Sets each row's delta against the last scan of `folder` and keeps `rows` as
+// its new last scan. Only for a complete result (not a stopped one).
+FillSince compareWithLastScan(const QString& folder, QList<FillRow>& rows, const QString& journalPath = {});
+
+// The key of a row in the stored scan: "/" for the folder's own files, the name otherwise.
+QString fillKey(const FillRow& row);
+
+// Whether a row grew or is new since the last scan (the "new since" filter).
+bool grewSince(const FillRow& row);
+
 struct Rgb {
   int red = 0;
   int green = 0;
@@ -57,6 +81,9 @@ struct PieSlice {
   QString label;
   double megabytes = 0;
   int colour = 0;  // index into the palette
+  // The change since the last scan: the row's, or for "Others" the sum of
+  // those rows that have one; none when no row in it has one.
+  std::optional<common::ScanDelta> delta;
 };
 
 // Up to 20 rows: one slice per row in row order. More: the 19 largest rows

@@ -2,6 +2,7 @@
 
 #include "core/app/Settings.h"
 #include "core/computer/DriveFigures.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/Volumes.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ShellImages.h"
@@ -17,10 +18,13 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QCursor>
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QMenu>
 #include <QPieSeries>
@@ -32,6 +36,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -199,7 +204,7 @@ void TComputerInfo::buildFilesTab() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   m_filesTabs = new QTabWidget(m_filesPage);
-  m_table = new QTableWidget(1, 3);
+  m_table = new QTableWidget(1, 4);
   m_table->verticalHeader()->hide();
   m_table->verticalHeader()->setDefaultSectionSize(18);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -208,6 +213,7 @@ void TComputerInfo::buildFilesTab() {
   m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #E0E0FF; }"));
   m_table->setColumnWidth(0, 68);
   m_table->setColumnWidth(1, 68);
+  m_table->setColumnWidth(2, 90);
   m_filesTabs->addTab(m_table, QString());
   m_occupationChart = new QChart;
   styleChart(m_occupationChart);
@@ -226,7 +232,19 @@ void TComputerInfo::buildFilesTab() {
   bold.setBold(true);
   m_driveTabs->setFont(bold);
   connect(m_driveTabs, &QTabBar::tabBarClicked, this, &TComputerInfo::driveTabClicked);
+  // What changed since the last statistic of the drive, and the filter for what grew.
+  m_sinceLabel = new QLabel(m_filesPage);
+  m_sinceLabel->setWordWrap(true);
+  m_sinceLabel->setContentsMargins(3, 1, 3, 1);
+  m_sinceLabel->hide();
+  m_grownOnly = new QCheckBox(m_filesPage);
+  m_grownOnly->setEnabled(false);
+  connect(m_grownOnly, &QCheckBox::toggled, this, [this] {
+    if (m_shown) fillFrom(m_shown);
+  });
   layout->addWidget(m_filesTabs, 1);
+  layout->addWidget(m_sinceLabel);
+  layout->addWidget(m_grownOnly);
   layout->addWidget(m_driveTabs);
   m_tabs->addTab(m_filesPage, QString());
   emptyView();
@@ -264,7 +282,10 @@ void TComputerInfo::applyLanguage() {
   m_capacityButtons->button(0)->setText(text(kContext, "System"));
   m_capacityButtons->button(1)->setText(text(kContext, "Free Capacity"));
   m_capacityButtons->button(2)->setText(text(kContext, "Used Capacity"));
-  m_table->setHorizontalHeaderLabels({text(kContext, "Filetype"), text(kContext, "Number"), text(kContext, "MByte")});
+  m_table->setHorizontalHeaderLabels(
+      {text(kContext, "Filetype"), text(kContext, "Number"), text(kContext, "MByte"), text(kContext, "Change")});
+  m_grownOnly->setText(text(kContext, "Only what grew or is new"));
+  if (m_shown) fillFrom(m_shown);
   m_occupationChart->setTitle(text(kContext, "Fixed Disk Occupation"));
   for (int bit = 0; bit < 7; ++bit) m_mediaActions[bit]->setText(text(kContext, kMediaCaptions[bit]));
   m_tabs->setTabToolTip(3, text(kContext, "First Call Of Files Tab") + QLatin1Char('\n') +
@@ -530,34 +551,107 @@ void TComputerInfo::updateClicked() {
 }
 
 void TComputerInfo::emptyView() {
+  m_shown = nullptr;
   m_table->clearContents();
   m_table->setRowCount(1);
   m_occupationPie->clear();
+  showSince(nullptr);
+}
+
+QString TComputerInfo::deltaTip(const TFileStatistic* statistic, const std::optional<common::ScanDelta>& delta) const {
+  if (!delta || !statistic->since().earlierFound) return {};
+  const QString when = statistic->since().earlier.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+  const QString size = common::signedSizeText(delta->bytes, QLocale());
+  return delta->isNew ? text(kContext, "%1 since %2 (new)").arg(size, when) : text(kContext, "%1 since %2").arg(size, when);
+}
+
+void TComputerInfo::showSince(const TFileStatistic* statistic) {
+  QString line;
+  bool trouble = false;
+  if (statistic && statistic->compared()) {
+    const computer::TypesSince& since = statistic->since();
+    if (since.earlierFound)
+      line = text(kContext, "Changes since the last scan on %1").arg(since.earlier.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    else if (!since.readFailed)
+      line = text(kContext, "First scan of this drive: the next one shows what changed.");
+    trouble = since.readFailed || !since.stored;
+    if (since.readFailed) line = text(kContext, "The last scan of this drive cannot be read: %1").arg(since.error);
+    else if (!since.stored)
+      line += QLatin1Char('\n') + text(kContext, "This scan cannot be kept for the next comparison: %1").arg(since.error);
+  }
+  m_sinceLabel->setText(line);
+  m_sinceLabel->setVisible(!line.isEmpty());
+  m_sinceLabel->setStyleSheet(trouble ? QStringLiteral("color: #B00000;") : QString());
+  m_grownOnly->setEnabled(statistic && statistic->compared() && statistic->since().earlierFound);
 }
 
 void TComputerInfo::fillFrom(const TFileStatistic* statistic) {
+  m_shown = statistic;
+  showSince(statistic);
   const QList<computer::FileType>& types = statistic->result().types;
+  const bool filter = m_grownOnly->isEnabled() && m_grownOnly->isChecked();
+  QList<const computer::FileType*> rows;
+  for (const computer::FileType& t : types)
+    if (!filter || computer::grewSince(t)) rows.append(&t);
+  const qsizetype gone = filter ? 0 : statistic->since().gone.size();
   m_table->clearContents();
-  m_table->setRowCount(std::max<int>(1, static_cast<int>(types.size())));
-  for (int i = 0; i < types.size(); ++i) {
-    const computer::FileType& t = types[i];
-    auto* ext = new QTableWidgetItem(t.extension);
-    auto* count = new QTableWidgetItem(QString::number(t.count));
-    auto* size = new QTableWidgetItem(computer::fixedText(computer::toMegabytes(t.totalBytes), 3));
-    count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_table->setRowCount(std::max<int>(1, static_cast<int>(rows.size() + gone)));
+  const auto fillRow = [&](int i, const computer::FileType& t, bool removed) {
+    const QString extension = platform::displayPath(t.extension);
+    auto* ext = new QTableWidgetItem(removed ? text(kContext, "%1 (removed)").arg(extension)
+                                     : t.delta && t.delta->isNew ? text(kContext, "%1 (new)").arg(extension)
+                                                                 : extension);
+    auto* count = new QTableWidgetItem(removed ? QString() : QString::number(t.count));
+    auto* size = new QTableWidgetItem(removed ? QString() : computer::fixedText(computer::toMegabytes(t.totalBytes), 3));
+    // A first statistic shows no change at all (not zero).
+    auto* change = new QTableWidgetItem(t.delta ? common::signedSizeText(t.delta->bytes, QLocale()) : QString());
+    if (t.delta && t.delta->bytes != 0)
+      change->setForeground(t.delta->bytes > 0 ? QColor(0x00, 0x70, 0x00) : QColor(0xB0, 0x00, 0x00));
+    const QString tip = deltaTip(statistic, t.delta);
+    for (QTableWidgetItem* item : {ext, count, size, change}) {
+      if (item != ext) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (!tip.isEmpty()) item->setToolTip(tip);
+      if (removed) {
+        QFont italic = item->font();
+        italic.setItalic(true);
+        item->setFont(italic);
+      }
+    }
     m_table->setItem(i, 0, ext);
     m_table->setItem(i, 1, count);
     m_table->setItem(i, 2, size);
-  }
+    m_table->setItem(i, 3, change);
+  };
+  for (int i = 0; i < rows.size(); ++i) fillRow(i, *rows[i], false);
+  for (qsizetype i = 0; i < gone; ++i) fillRow(int(rows.size() + i), statistic->since().gone[i], true);
   m_occupationPie->clear();
   const QList<computer::TypeSlice> slices = computer::occupationSlices(types);
   for (int i = 0; i < slices.size(); ++i) {
     const computer::TypeSlice& t = slices[i];
     QPieSlice* s = m_occupationPie->append(QString(), t.megabytes);
-    s->setProperty("name", t.isRest ? text(kContext, "Other") : t.label);
+    s->setProperty("name", t.isRest ? text(kContext, "Other") : platform::displayPath(t.label));
     s->setProperty("rest", t.isRest);
     s->setColor(t.isRest ? kSliceColours[6] : kSliceColours[i % 7]);
+    // The change since the last statistic: the type's, or the sum of the rest.
+    std::optional<common::ScanDelta> delta;
+    if (!t.isRest) {
+      delta = types[i].delta;
+    } else {
+      for (qsizetype k = i; k < types.size(); ++k)
+        if (types[k].delta) {
+          if (!delta) delta = common::ScanDelta{};
+          delta->bytes += types[k].delta->bytes;
+          delta->count += types[k].delta->count;
+        }
+    }
+    s->setProperty("tip", deltaTip(statistic, delta));
+    connect(s, &QPieSlice::hovered, this, [this, s](bool on) {
+      const QString tip = s->property("tip").toString();
+      if (on && !tip.isEmpty())
+        QToolTip::showText(QCursor::pos(), s->property("name").toString() + QLatin1Char('\n') + tip, m_occupationView);
+      else
+        QToolTip::hideText();
+    });
   }
   labelSlices(m_occupationPie);
 }

@@ -3,6 +3,7 @@
 // the drive cards, the capacity chart of the fixed drives, the system
 // information and the file-type statistic of every fixed drive.
 
+#include "core/common/ScanMemory.h"
 #include "core/computer/DriveList.h"
 #include "gui/common/LangText.h"
 #include "gui/common/ToolPanel.h"
@@ -13,7 +14,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QAbstractButton;
+class QCheckBox;
+class QLabel;
 class QButtonGroup;
 class QChart;
 class QChartView;
@@ -87,6 +92,8 @@ public:
   QTableWidget* table() const { return m_table; }
   QPieSeries* occupationPie() const { return m_occupationPie; }
   QPushButton* updateButton() const { return m_update; }
+  QCheckBox* grownOnlyBox() const { return m_grownOnly; }
+  QLabel* sinceLabel() const { return m_sinceLabel; }
   QMenu* mediaMenu() const { return m_menu; }
   QChart* capacityChart() const { return m_capacityChart; }
   const QList<TDriveInfo*>& gauges() const { return m_gauges; }
@@ -117,6 +124,8 @@ private:
   void runNextQueued();
   void updateClicked();
   void fillFrom(const TFileStatistic* statistic);
+  void showSince(const TFileStatistic* statistic);
+  QString deltaTip(const TFileStatistic* statistic, const std::optional<common::ScanDelta>& delta) const;
   void emptyView();
   TFileStatistic* statisticOfTab(int index) const;
   void gaugeClicked(TDriveInfo* gauge);
@@ -146,6 +155,9 @@ private:
   QChart* m_occupationChart;
   QPieSeries* m_occupationPie;
   QPushButton* m_update;
+  QLabel* m_sinceLabel;
+  QCheckBox* m_grownOnly;
+  QPointer<const TFileStatistic> m_shown;  // the statistic the table shows
   QTabBar* m_driveTabs;
   QMenu* m_menu;
   QList<QAction*> m_mediaActions;

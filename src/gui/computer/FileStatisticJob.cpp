@@ -26,8 +26,15 @@ void TFileStatistic::run() {
   m_progress.files = 0;
   m_progress.folders = 0;
   m_result = {};
+  m_since = {};
+  m_compared = false;
   const QString root = m_drive;
-  m_thread = QThread::create([this, root] { m_gathering = computer::collectFileStatistic(root, &m_stop, &m_progress); });
+  m_thread = QThread::create([this, root] {
+    m_gathering = computer::collectFileStatistic(root, &m_stop, &m_progress);
+    m_gatheringSince = {};
+    m_gatheringCompared = !m_gathering.stopped && m_gathering.rootReadable;
+    if (m_gatheringCompared) m_gatheringSince = computer::compareWithLastScan(m_gathering);
+  });
   connect(m_thread, &QThread::finished, this, &TFileStatistic::finished);
   m_thread->start();
 }
@@ -41,6 +48,9 @@ void TFileStatistic::finished() {
   m_thread = nullptr;
   m_result = std::move(m_gathering);
   m_gathering = {};
+  m_since = std::move(m_gatheringSince);
+  m_gatheringSince = {};
+  m_compared = m_gatheringCompared;
   m_completed = true;
   Q_EMIT OnStatisticReady(this);
 }

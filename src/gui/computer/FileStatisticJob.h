@@ -31,6 +31,10 @@ public:
   bool completed() const { return m_completed; }
   void setCompleted(bool value) { m_completed = value; }
   const computer::FileStatisticResult& result() const { return m_result; }
+  // The comparison with the last complete statistic of the same root (a
+  // stopped run is neither compared nor kept).
+  const computer::TypesSince& since() const { return m_since; }
+  bool compared() const { return m_compared; }
   const computer::FileStatisticProgress& progress() const { return m_progress; }
 
 Q_SIGNALS:
@@ -45,6 +49,10 @@ private:
   computer::FileStatisticProgress m_progress;
   computer::FileStatisticResult m_result;     // UI thread
   computer::FileStatisticResult m_gathering;  // the worker's until it ends
+  computer::TypesSince m_since;               // UI thread
+  computer::TypesSince m_gatheringSince;      // the worker's until it ends
+  bool m_compared = false;
+  bool m_gatheringCompared = false;
   QThread* m_thread = nullptr;
 };
 

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QCheckBox>
+#include <QCursor>
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
@@ -23,6 +25,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace vantorim::folders_gui {
@@ -30,6 +33,8 @@ namespace vantorim::folders_gui {
 namespace {
 const char* kContext = "TFolderStatistic";
 constexpr int kRowHeight = 16;
+constexpr int kColumns = 5;  // name, content, files, folders, change since the last scan
+constexpr int kChangeColumn = 4;
 }  // namespace
 
 // One computation: its cancel flag lives as long as the worker needs it.
@@ -68,7 +73,20 @@ TFolderStatistic::TFolderStatistic(QWidget* parent) : QWidget(parent) {
   m_chart->setFocusPolicy(Qt::NoFocus);
   inner->addWidget(m_chart);
 
-  m_table = new QTableWidget(1, 4, m_content);
+  // What changed since the folder's last scan, and the filter for what grew.
+  m_sinceLabel = new QLabel(m_content);
+  m_sinceLabel->setWordWrap(true);
+  m_sinceLabel->setContentsMargins(3, 2, 3, 2);
+  m_sinceLabel->hide();
+  inner->addWidget(m_sinceLabel);
+  m_grownOnly = new QCheckBox(m_content);
+  m_grownOnly->setEnabled(false);
+  connect(m_grownOnly, &QCheckBox::toggled, this, [this] {
+    if (!computing()) fillTable();
+  });
+  inner->addWidget(m_grownOnly);
+
+  m_table = new QTableWidget(1, kColumns, m_content);
   m_table->setSelectionMode(QAbstractItemView::NoSelection);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->setFocusPolicy(Qt::NoFocus);
@@ -112,12 +130,64 @@ TFolderStatistic::~TFolderStatistic() {
 
 void TFolderStatistic::applyLanguage() {
   m_table->setHorizontalHeaderLabels({text(kContext, "Folder Name"), text(kContext, "Content"),
-                                      text(kContext, "Files"), text(kContext, "Folders")});
+                                      text(kContext, "Files"), text(kContext, "Folders"),
+                                      text(kContext, "Change")});
+  m_grownOnly->setText(text(kContext, "Only what grew or is new"));
   m_chart->chart()->setTitle(text(kContext, "Directory Fill Level"));
   m_abort->setToolTip(text(kContext, "Abort"));
   m_abort->setAccessibleName(m_abort->toolTip());
   // Row texts carry the language's decimal separator.
-  for (qsizetype i = 0; i < m_rows.size(); ++i) fillRow(int(i), m_rows[i]);
+  if (computing()) {
+    for (qsizetype i = 0; i < m_rows.size(); ++i) fillRow(int(i), m_rows[i]);
+  } else {
+    fillTable();
+    if (m_compared) fillPie();  // only a complete computation has a pie
+  }
+  showSince();
+}
+
+QString TFolderStatistic::deltaTip(const std::optional<common::ScanDelta>& delta) const {
+  if (!delta || !m_since.earlierFound) return {};
+  const QString when = m_since.earlier.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+  const QString size = common::signedSizeText(delta->bytes, QLocale());
+  return delta->isNew ? text(kContext, "%1 since %2 (new)").arg(size, when)
+                      : text(kContext, "%1 since %2").arg(size, when);
+}
+
+void TFolderStatistic::showSince() {
+  QString line;
+  if (m_compared) {
+    if (m_since.earlierFound)
+      line = text(kContext, "Changes since the last scan on %1")
+                 .arg(m_since.earlier.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    else if (!m_since.readFailed)
+      line = text(kContext, "First scan of this folder: the next one shows what changed.");
+    if (m_since.readFailed)
+      line = text(kContext, "The last scan of this folder cannot be read: %1").arg(m_since.error);
+    else if (!m_since.stored)
+      line += QLatin1Char('\n') + text(kContext, "This scan cannot be kept for the next comparison: %1").arg(m_since.error);
+  }
+  m_sinceLabel->setText(line);
+  m_sinceLabel->setVisible(!line.isEmpty());
+  m_sinceLabel->setStyleSheet(m_compared && (m_since.readFailed || !m_since.stored) ? QStringLiteral("color: #B00000;")
+                                                                                    : QString());
+  m_grownOnly->setEnabled(m_compared && m_since.earlierFound);
+  m_grownOnly->setToolTip(m_grownOnly->isEnabled() ? QString()
+                                                   : text(kContext, "Needs an earlier scan of the folder to compare with."));
+}
+
+void TFolderStatistic::fillTable() {
+  const bool filter = m_grownOnly->isChecked() && m_compared && m_since.earlierFound;
+  QList<const folders::FillRow*> shown;
+  for (const folders::FillRow& row : std::as_const(m_rows))
+    if (!filter || folders::grewSince(row)) shown.append(&row);
+  m_table->clearContents();
+  const qsizetype gone = filter ? 0 : m_since.gone.size();
+  m_table->setRowCount(int(std::max<qsizetype>(1, shown.size() + (m_compared ? gone : 0))));
+  for (qsizetype i = 0; i < shown.size(); ++i) fillRow(int(i), *shown[i]);
+  if (m_compared)
+    for (qsizetype i = 0; i < gone; ++i) fillRow(int(shown.size() + i), m_since.gone[i], true);
+  layoutBox();
 }
 
 void TFolderStatistic::resizeEvent(QResizeEvent* event) {
@@ -142,14 +212,14 @@ void TFolderStatistic::layoutBox() {
   // by their parts, the last takes the rest. (A stretched last column keeps its
   // first width when the bar appears, and ends under the bar.)
   const int usable = std::max(0, width - 30);
-  const int parts[3] = {50, 26, 12};
+  const int parts[kColumns - 1] = {30, 22, 13, 13};
   m_table->horizontalHeader()->setStretchLastSection(false);
   int used = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kColumns - 1; ++i) {
     m_table->setColumnWidth(i, usable * parts[i] / 100);
     used += usable * parts[i] / 100;
   }
-  m_table->setColumnWidth(3, std::max(usable * 12 / 100, width - 2 * m_table->frameWidth() - used));
+  m_table->setColumnWidth(kColumns - 1, std::max(usable * 22 / 100, width - 2 * m_table->frameWidth() - used));
 }
 
 void TFolderStatistic::setActFolder(const QString& folder) {
@@ -174,6 +244,9 @@ void TFolderStatistic::start(const QString& folder) {
   auto run = std::make_shared<Run>();
   m_running = run;
   m_rows.clear();
+  m_since = {};
+  m_compared = false;
+  showSince();
   m_table->clearContents();
   m_table->setRowCount(1);
   m_pie->clear();
@@ -196,9 +269,14 @@ void TFolderStatistic::start(const QString& folder) {
     const auto onRow = [this, key](const folders::FillRow& row) {
       QMetaObject::invokeMethod(this, [this, key, row] { rowDone(key, row); }, Qt::QueuedConnection);
     };
-    const folders::FillResult result = folders::computeFillLevels(folder, hooks, onRow);
+    folders::FillResult result = folders::computeFillLevels(folder, hooks, onRow);
     const bool cancelled = result.cancelled || run->cancel.load();
-    QMetaObject::invokeMethod(this, [this, key, cancelled] { finished(key, cancelled); }, Qt::QueuedConnection);
+    // Only a complete scan is compared with the last one and kept in its place.
+    folders::FillSince since;
+    if (!cancelled) since = folders::compareWithLastScan(folder, result.rows);
+    QMetaObject::invokeMethod(
+        this, [this, key, cancelled, rows = std::move(result.rows), since] { finished(key, cancelled, rows, since); },
+        Qt::QueuedConnection);
   });
   m_threads.append(thread);
   connect(thread, &QThread::finished, this, [this, thread] {
@@ -223,29 +301,53 @@ void TFolderStatistic::rowDone(const Run* run, const folders::FillRow& row) {
   fillRow(int(m_rows.size() - 1), row);
 }
 
-void TFolderStatistic::fillRow(int tableRow, const folders::FillRow& row) {
+void TFolderStatistic::fillRow(int tableRow, const folders::FillRow& row, bool gone) {
   if (tableRow >= m_table->rowCount()) m_table->setRowCount(tableRow + 1);
   const QLocale locale;  // the program's locale: the user's decimal separator
   const QColor background = tableRow % 2 == 0 ? QColor(0xD0, 0xE0, 0xFF) : QColor(0xEE, 0xEE, 0xEE);
-  const QString cells[4] = {row.name, folders::fillSizeText(row.bytes, locale),
-                            row.isFolderItself ? QString() : QString::number(row.files),
-                            row.isFolderItself ? QString() : QString::number(row.folders)};
-  for (int col = 0; col < 4; ++col) {
+  // A first scan shows no change at all (not zero); a folder removed since shows only its change.
+  const QString change = row.delta ? common::signedSizeText(row.delta->bytes, locale) : QString();
+  const QString name = platform::displayPath(row.name);
+  const QString cells[kColumns] = {
+      gone ? text(kContext, "%1 (removed)").arg(name) : row.delta && row.delta->isNew ? text(kContext, "%1 (new)").arg(name) : name,
+      gone ? QString() : folders::fillSizeText(row.bytes, locale),
+      gone || row.isFolderItself ? QString() : QString::number(row.files),
+      gone || row.isFolderItself ? QString() : QString::number(row.folders), change};
+  const QString tip = deltaTip(row.delta);
+  for (int col = 0; col < kColumns; ++col) {
     auto* item = new QTableWidgetItem(cells[col]);
     item->setBackground(background);
-    item->setForeground(col == 1 ? QColor(0, 0, 0xFF) : QColor(Qt::black));
+    QColor ink = gone ? QColor(0x60, 0x60, 0x60) : col == 1 ? QColor(0, 0, 0xFF) : QColor(Qt::black);
+    if (col == kChangeColumn && row.delta && row.delta->bytes != 0)
+      ink = row.delta->bytes > 0 ? QColor(0x00, 0x70, 0x00) : QColor(0xB0, 0x00, 0x00);
+    item->setForeground(ink);
+    if (gone) {
+      QFont italic = item->font();
+      italic.setItalic(true);
+      item->setFont(italic);
+    }
     item->setTextAlignment(Qt::AlignVCenter | (col == 0 ? Qt::AlignLeft : Qt::AlignRight));
     item->setFlags(Qt::ItemIsEnabled);
+    if (!tip.isEmpty()) item->setToolTip(tip);
     m_table->setItem(tableRow, col, item);
   }
 }
 
-void TFolderStatistic::finished(const Run* run, bool cancelled) {
+void TFolderStatistic::finished(const Run* run, bool cancelled, const QList<folders::FillRow>& rows,
+                                const folders::FillSince& since) {
   if (run != m_running.get()) return;
   m_running.reset();
   m_abort->setEnabled(false);
   m_statusProgress->clear();
-  if (!cancelled) fillPie();  // an aborted computation leaves the pie empty
+  if (!cancelled) {
+    // The same rows, now with their changes since the last scan.
+    m_rows = rows;
+    m_since = since;
+    m_compared = true;
+    showSince();
+    fillTable();
+    fillPie();  // an aborted computation leaves the pie empty
+  }
   emit computationEnded(cancelled);
 }
 
@@ -257,9 +359,17 @@ void TFolderStatistic::fillPie() {
                    [](const folders::PieSlice& a, const folders::PieSlice& b) { return a.megabytes > b.megabytes; });
   const QList<folders::Rgb> palette = folders::fillPalette(m_rows.size(), m_family);
   for (const folders::PieSlice& s : slices) {
-    QPieSlice* slice = m_pie->append(s.label, s.megabytes);
+    QPieSlice* slice = m_pie->append(platform::displayPath(s.label), s.megabytes);
     const folders::Rgb c = palette.value(s.colour);
     slice->setBrush(QColor(c.red, c.green, c.blue));
+    // The change since the last scan shows when the pointer rests on the slice.
+    const QString tip = deltaTip(s.delta);
+    slice->setProperty("tip", tip.isEmpty() ? QString() : slice->label() + QLatin1Char('\n') + tip);
+    connect(slice, &QPieSlice::hovered, this, [this, slice](bool on) {
+      const QString t = slice->property("tip").toString();
+      if (on && !t.isEmpty()) QToolTip::showText(QCursor::pos(), t, m_chart);
+      else QToolTip::hideText();
+    });
   }
   const double sum = m_pie->sum();
   for (QPieSlice* slice : m_pie->slices()) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QChartView;
+class QCheckBox;
 class QLabel;
 class QPieSeries;
 class QScrollArea;
@@ -47,6 +48,12 @@ public:
 
   bool computing() const { return m_running != nullptr; }
   const QList<folders::FillRow>& rows() const { return m_rows; }
+  // The comparison with the folder's last scan, once a computation ended.
+  const folders::FillSince& since() const { return m_since; }
+  QCheckBox* grownOnlyBox() const { return m_grownOnly; }
+  QLabel* sinceLabel() const { return m_sinceLabel; }
+  // "+1.2 GByte since 12.12.2026 14:03" in the panel's language; empty without a delta.
+  QString deltaTip(const std::optional<common::ScanDelta>& delta) const;
   QTableWidget* table() const { return m_table; }
   QPieSeries* pie() const { return m_pie; }
   QToolButton* abortButton() const { return m_abort; }
@@ -66,8 +73,10 @@ private:
   void start(const QString& folder);
   void rowStarted(const Run* run, qsizetype index, qsizetype count);
   void rowDone(const Run* run, const folders::FillRow& row);
-  void finished(const Run* run, bool cancelled);
-  void fillRow(int tableRow, const folders::FillRow& row);
+  void finished(const Run* run, bool cancelled, const QList<folders::FillRow>& rows, const folders::FillSince& since);
+  void fillRow(int tableRow, const folders::FillRow& row, bool gone = false);
+  void fillTable();
+  void showSince();
   void fillPie();
   void layoutBox();
 
@@ -75,6 +84,8 @@ private:
   int m_family = 0;
   bool m_layingOut = false;  // layoutBox is at work (its changes resize the viewport)
   QList<folders::FillRow> m_rows;
+  folders::FillSince m_since;
+  bool m_compared = false;  // m_since belongs to the rows shown
   std::shared_ptr<Run> m_running;
   QList<QThread*> m_threads;  // ended or cancelled runs still on their way out
 
@@ -83,6 +94,8 @@ private:
   QChartView* m_chart = nullptr;
   QPieSeries* m_pie = nullptr;
   QTableWidget* m_table = nullptr;
+  QLabel* m_sinceLabel = nullptr;
+  QCheckBox* m_grownOnly = nullptr;
   QToolButton* m_abort = nullptr;
   QLabel* m_statusFolder = nullptr;
   QLabel* m_statusProgress = nullptr;
