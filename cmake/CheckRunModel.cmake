@@ -8,11 +8,12 @@ cmake_minimum_required(VERSION 3.25)
 # open() makes the file, its commit() puts it in place).
 set(writer "SafeFileWriter([ \t]+[A-Za-z_][A-Za-z0-9_]*)?[ \t]*[({]")
 
-set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|makeSymbolicLink|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode")
+set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|makeSymbolicLink|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode|replaceBySharedCopy|replaceByIndependentCopy")
 
 # The executors: the actions that carry out the steps of executeRun.
 set(executors
   core/common/RunModel.cpp
+  core/common/ShareState.cpp
   core/common/WholeFileRewrite.cpp
   core/fileinfo/IptcData.cpp
   core/fileinfo/ItemStamps.cpp

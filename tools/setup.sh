@@ -19,6 +19,8 @@ if [ "$mode" = test ]; then
   # lame (MP3 files for the tag and sort tests), id3v2 (ID3 tags), icoutils
   # (wrestool and icotool for the icon extraction), fontTools (TrueType names).
   packages+=(libimage-exiftool-perl lame id3v2 icoutils python3 python3-fonttools)
+  # mkfs.btrfs for the btrfs image the shared-copy (reflink) tests mount as root.
+  packages+=(btrfs-progs)
 fi
 if [ "$mode" = package ]; then
   # lintian checks the package, hardening-check (devscripts) the programs.

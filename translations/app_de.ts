@@ -802,6 +802,14 @@ Sollen sie ebenfalls entfernt werden?</translation>
         <translation>(in den Papierkorb)</translation>
     </message>
     <message>
+        <source>(bytes held as before)</source>
+        <translation>(Bytes wie vorher gehalten)</translation>
+    </message>
+    <message>
+        <source>shared copy</source>
+        <translation>geteilte Kopie</translation>
+    </message>
+    <message>
         <source>undoable</source>
         <translation>rückgängig machbar</translation>
     </message>

@@ -63,6 +63,18 @@
         <source>not reduced</source>
         <translation>nicht verkleinert</translation>
     </message>
+    <message>
+        <source>every file of its group is marked: none is kept to share</source>
+        <translation>Jede Datei ihrer Gruppe ist markiert: keine bleibt zum Teilen</translation>
+    </message>
+    <message>
+        <source>it lies on another volume than the kept file</source>
+        <translation>Sie liegt auf einem anderen Datenträger als die behaltene Datei</translation>
+    </message>
+    <message>
+        <source>not replaced: the journal cannot be written (%1)</source>
+        <translation>Nicht ersetzt: Das Journal kann nicht geschrieben werden (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TFileDuplicates</name>
@@ -234,6 +246,54 @@ Ja: löschen, Nein: die erste Datei jeder solchen Gruppe behalten, Abbrechen: ni
     <message>
         <source>%1 file(s) moved to the trash, %2 file(s) left in place:</source>
         <translation>%1 Datei(en) in den Papierkorb verschoben, %2 Datei(en) nicht angetastet:</translation>
+    </message>
+    <message>
+        <source>Move to the trash</source>
+        <translation>In den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Replace by shared copies (reflink)</source>
+        <translation>Durch geteilte Kopien ersetzen (Reflink)</translation>
+    </message>
+    <message>
+        <source>Replace by hard links</source>
+        <translation>Durch harte Links ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace Marked Duplicates</source>
+        <translation>Markierte Duplikate ersetzen</translation>
+    </message>
+    <message>
+        <source>Warning: a hard link makes the files one file under several names; a change to one then changes all of them.</source>
+        <translation>Warnung: Ein harter Link macht die Dateien zu einer Datei unter mehreren Namen; eine Änderung an einer ändert dann alle.</translation>
+    </message>
+    <message>
+        <source>Each copy shares the kept file&apos;s space and stays a file of its own; undo in the history.</source>
+        <translation>Jede Kopie teilt den Platz der behaltenen Datei und bleibt eine eigene Datei; rückgängig im Verlauf.</translation>
+    </message>
+    <message>
+        <source>Shared copies (reflink) are not available: %1</source>
+        <translation>Geteilte Kopien (Reflink) sind nicht möglich: %1</translation>
+    </message>
+    <message>
+        <source>Do you really want to replace the marked files by hard links to the kept file of their group ?
+
+Warning: the files are then one file under several names; a change to one changes all of them.</source>
+        <translation>Wollen Sie die markierten Dateien wirklich durch harte Links auf die behaltene Datei ihrer Gruppe ersetzen ?
+
+Warnung: Die Dateien sind dann eine Datei unter mehreren Namen; eine Änderung an einer ändert alle.</translation>
+    </message>
+    <message>
+        <source>Do you really want to replace the marked files by shared copies (reflinks) of the kept file of their group ?</source>
+        <translation>Wollen Sie die markierten Dateien wirklich durch geteilte Kopien (Reflinks) der behaltenen Datei ihrer Gruppe ersetzen ?</translation>
+    </message>
+    <message>
+        <source>Nothing was replaced: %1</source>
+        <translation>Nichts wurde ersetzt: %1</translation>
+    </message>
+    <message>
+        <source>%1 file(s) replaced, %2 file(s) left as they were:</source>
+        <translation>%1 Datei(en) ersetzt, %2 Datei(en) unverändert gelassen:</translation>
     </message>
 </context>
 <context>

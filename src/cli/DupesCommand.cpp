@@ -5,6 +5,8 @@
 
 #include "core/garbage/DuplicateFinder.h"
 #include "core/garbage/FileGathering.h"
+#include "core/garbage/SharedCopies.h"
+#include "core/platform/CancelSignals.h"
 
 using namespace vantorim::garbage;
 namespace support = vantorim::cli::support;
@@ -24,29 +26,54 @@ int runDupes(const QStringList& args) {
   const QCommandLineOption trash("trash-copies",
                                  "Move every file but the first of each group to the trash, each "
                                  "checked to be unchanged since the comparison.");
+  const QCommandLineOption reflink(
+      "reflink",
+      "Replace every file but the first of each group by a reflink of the first (the file system's "
+      "copy-on-write clone: the files stay independent, their space is shared). Each copy is compared "
+      "byte for byte right before and keeps its owner, mode and times; 'vantorim-cli undo' makes them "
+      "independent files again. Refused on a file system without reflinks (ext4, tmpfs).");
+  const QCommandLineOption hardlink(
+      "hardlink",
+      "Replace every file but the first of each group by a hard link to the first. Warning: the files "
+      "are then one file under several names, and a change to one changes all of them. Only where "
+      "owner and permissions agree; undone by 'vantorim-cli undo'.");
   const QCommandLineOption json("json", "Print the result as JSON.");
   const QCommandLineOption quiet = support::quietOption();
-  parser.addOptions({mask, trash, json, quiet});
+  parser.addOptions({mask, trash, reflink, hardlink, json, quiet});
   if (auto rc = support::parseArguments(parser, "dupes", args)) return *rc;
   if (parser.positionalArguments().isEmpty()) {
     vantorim::cli::err() << "vantorim-cli dupes: give at least one folder; see --help\n";
     return 2;
   }
+  if (int(parser.isSet(trash)) + int(parser.isSet(reflink)) + int(parser.isSet(hardlink)) > 1) {
+    vantorim::cli::err() << "vantorim-cli dupes: choose one of --trash-copies, --reflink and --hardlink\n";
+    return 2;
+  }
+  const bool share = parser.isSet(reflink) || parser.isSet(hardlink);
   const auto folders = support::existingFolders(parser.positionalArguments());
   if (!folders) return 2;
 
   support::ProgressLine progress("dupes", "files", parser.isSet(quiet));
+  const vantorim::platform::CancelSignals stopSignals;  // Ctrl-C stops between files
   RunControl control;
+  control.cancel = stopSignals.flag();
   control.progress = [&progress](const RunProgress& p) {
-    progress.setStage(p.stage == RunStage::CompareFiles ? "comparing" : p.stage == RunStage::TrashItems ? "trashing" : "gathering");
+    progress.setStage(p.stage == RunStage::CompareFiles ? "comparing" : p.stage == RunStage::TrashItems ? "trashing"
+                      : p.stage == RunStage::ShareItems ? "replacing" : "gathering");
     progress.update(p.done, p.total);
   };
   DuplicateSearchResult result =
       searchDuplicates(chooseSearchRoots(*folders), masksFromFilter(parser.value(mask)), control);
   TrashOutcome trashed;
+  ShareOutcome shared;
   if (parser.isSet(trash)) {
     markDuplicatesForDeletion(result.groups);
     trashed = deleteMarkedDuplicates(result.groups, control);
+  } else if (share) {
+    markDuplicatesForDeletion(result.groups);
+    shared = shareMarkedDuplicates(
+        result.groups, parser.isSet(reflink) ? vantorim::platform::ShareKind::Reflink : vantorim::platform::ShareKind::HardLink,
+        control);
   }
   progress.finish();
 
@@ -69,6 +96,14 @@ int runDupes(const QStringList& args) {
       o["journalRun"] = double(trashed.journal.run);
       if (!trashed.journal.error.isEmpty()) o["journalError"] = trashed.journal.error;
     }
+    if (share) {
+      o["replaced"] = QJsonArray::fromStringList(shared.replaced);
+      o["bytesShared"] = double(shared.bytesShared);
+      o["skipped"] = support::problemsToJson(shared.skipped);
+      o["journalRun"] = double(shared.journal.run);
+      if (shared.refused) o["refused"] = shared.refusal;
+      if (!shared.journal.error.isEmpty()) o["journalError"] = shared.journal.error;
+    }
     support::printJson(o);
   } else {
     bool first = true;
@@ -87,6 +122,12 @@ int runDupes(const QStringList& args) {
       vantorim::cli::err() << '\n';
     }
     support::printProblems(trashed.skipped);
+    for (const QString& p : shared.replaced) {
+      vantorim::cli::err() << (parser.isSet(reflink) ? "reflinked: " : "hard-linked: ");
+      vantorim::cli::writePath(vantorim::cli::err(), p);
+      vantorim::cli::err() << '\n';
+    }
+    if (!shared.refused) support::printProblems(shared.skipped);
     vantorim::cli::err() << result.filesFound << " files, " << result.candidates
                          << " of a shared size, " << result.duplicates << " duplicates in "
                          << result.groups.size() << " groups\n";
@@ -99,11 +140,32 @@ int runDupes(const QStringList& args) {
     vantorim::cli::err() << "vantorim-cli dupes: nothing was trashed: " << trashed.journal.error << '\n';
     return 2;
   }
+  if (share) {
+    if (stopSignals.exitStatus() != 0) return stopSignals.exitStatus();
+    if (shared.refused) {
+      vantorim::cli::err() << "vantorim-cli dupes: nothing was replaced: " << shared.refusal << '\n';
+      return 2;
+    }
+    if (shared.journal.refused) {
+      vantorim::cli::err() << "vantorim-cli dupes: nothing was replaced: " << shared.journal.error << '\n';
+      return 2;
+    }
+    if (shared.journal.stoppedByJournal) {
+      vantorim::cli::err() << "vantorim-cli dupes: stopped: " << shared.journal.error << "; the "
+                           << shared.replaced.size() << " files replaced before are on record\n";
+      return 1;
+    }
+    if (!shared.replaced.isEmpty() && !parser.isSet(json))
+      vantorim::cli::err() << shared.replaced.size() << " copies replaced, " << shared.bytesShared
+                           << " bytes now shared (journal run " << shared.journal.run << ")\n";
+    if (!shared.skipped.empty()) return 1;
+  }
   if (trashed.journal.stoppedByJournal) {
     vantorim::cli::err() << "vantorim-cli dupes: stopped: " << trashed.journal.error << "; the "
                          << trashed.trashed.size() << " files trashed before are on record\n";
     return 1;
   }
+  if (stopSignals.exitStatus() != 0) return stopSignals.exitStatus();
   return result.groups.empty() ? 1 : 0;
 }
 

@@ -41,6 +41,7 @@ QString kindText(ChangeKind kind) {
     case ChangeKind::Attributes: return QStringLiteral("attributes");
     case ChangeKind::Bytes: return QStringLiteral("bytes");
     case ChangeKind::Copied: return QStringLiteral("copied");
+    case ChangeKind::Shared: return QStringLiteral("shared copy");
   }
   return QStringLiteral("change");
 }

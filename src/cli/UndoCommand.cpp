@@ -28,6 +28,8 @@ QString backText(const common::JournalChange& c) {
     case ChangeKind::CreatedFile: return QStringLiteral("the new file %1 into the trash").arg(path);
     case ChangeKind::CreatedFolder: return QStringLiteral("remove the new folder %1").arg(path);
     case ChangeKind::RemovedFolder: return QStringLiteral("make the folder %1 again").arg(path);
+    case ChangeKind::Shared:
+      return QStringLiteral("%1 holds its bytes as before again (kept file %2)").arg(path, target);
     case ChangeKind::Attributes:
     case ChangeKind::Bytes: break;
   }

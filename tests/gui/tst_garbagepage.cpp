@@ -6,6 +6,8 @@
 #include "gui/garbage/FileDuplicates.h"
 #include "gui/garbage/FileJpegTester.h"
 #include "gui/garbage/ShowFoundDuplicatesDlg.h"
+#include "core/platform/FileIdentity.h"
+#include "core/platform/SharedCopy.h"
 #include "gui/common/PanelKit.h"
 #include "support/FakeExplorer.h"
 #include "support/GuiTestMain.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -332,6 +335,43 @@ private slots:
     QCOMPARE(f.readAll(), image);
   }
 
+  // The marked copies replaced by hard links after the warning: each is the
+  // kept file under its own name; reflinks, which this file system lacks,
+  // are not offered and the dialog says why.
+  void copiesReplacedByHardLinksAfterTheWarning() {
+    DupTree tree;
+    test::ScriptedDialogService dialogs;
+    FakeExplorer list;
+    TFileDuplicates panel;
+    panel.setLanguage(app::lgEnglish);
+    TShowFoundDuplicatesDlg* dlg = search(panel, list, tree);
+    QVERIFY(dlg);
+    const platform::OpResult reflinks = platform::reflinkSupport(QFileInfo(tree.a1).path());
+    QCOMPARE(dlg->controls().toReflink->isEnabled(), reflinks.ok);
+    if (!reflinks.ok) QVERIFY(dlg->controls().actionNote->text().contains("not available"));
+    dlg->markDuplicates();
+    dlg->setMarkedAction(TShowFoundDuplicatesDlg::MarkedAction::HardLink);
+    QCOMPARE(dlg->controls().remove->text(), QString("Replace Marked Duplicates"));
+    QVERIFY(dlg->controls().actionNote->text().contains("a change to one then changes all of them"));
+
+    dialogs.answerMessage(common::mrNo);  // the warning declined: nothing happens
+    dlg->deleteMarked();
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.asked[0].type, common::mtWarning);
+    QVERIFY(dialogs.asked[0].text.contains("a change to one changes all of them"));
+    const auto inode = [](const QString& p) { return platform::identityOf(p).inode; };
+    QVERIFY(inode(tree.a2) != inode(tree.a1));
+
+    dialogs.answerMessage(common::mrYes);
+    dlg->deleteMarked();
+    QCOMPARE(dialogs.unexpected, 0);
+    QCOMPARE(dlg->lastReplacement().replaced.size(), 3);
+    for (const DuplicateGroup& g : panel.result().groups)
+      for (std::size_t i = 1; i < g.size(); ++i) QCOMPARE(inode(g[i].file.path), inode(g[0].file.path));
+    QCOMPARE(inode(tree.a2), inode(tree.a1));
+    QVERIFY(inode(tree.odd) != inode(tree.a1));
+  }
+
   // Pictures of the page for looking at it as a user does; only with
   // VANTORIM_SHOTS set to a folder (run under xvfb-run for the real look).
   void screenshots() {
@@ -369,6 +409,9 @@ private slots:
       QVERIFY(QTest::qWaitForWindowExposed(dlg));
       QTest::qWait(100);
       dlg->grab().save(out + "/garbage-duplicates-result-" + code + ".png");
+      dlg->setMarkedAction(TShowFoundDuplicatesDlg::MarkedAction::HardLink);
+      QTest::qWait(100);
+      dlg->grab().save(out + "/dedupe-" + code + ".png");
       dlg->close();
       QTest::qWait(50);
       panel.grab().save(out + "/garbage-duplicates-panel-" + code + ".png");

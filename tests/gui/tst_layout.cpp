@@ -20,6 +20,7 @@
 #include "gui/app/FormOptionen.h"
 #include "gui/app/SearchResultList.h"
 #include "gui/app/HistoryDialog.h"
+#include "gui/garbage/ShowFoundDuplicatesDlg.h"
 #include "gui/rename/FileList.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
@@ -269,6 +270,39 @@ private Q_SLOTS:
     checker.visit(&dialog, QStringLiteral("history"));
     for (const QString& p : std::as_const(checker.problems)) qWarning("%s", qPrintable(p));
     QVERIFY2(checker.problems.isEmpty(), "controls overlap or are squeezed (listed above)");
+  }
+
+  void duplicatesDialogFits_data() { everyPageFits_data(); }
+
+  // The duplicate result with its choice of what happens to the marked files,
+  // each choice shown (the note below the choice grows with it).
+  void duplicatesDialogFits() {
+    QFETCH(int, language);
+    QTemporaryDir dir;
+    std::vector<garbage::DuplicateGroup> groups(1);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+      QFile f(dir.filePath(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("same bytes");
+      f.close();
+      garbage::FileRecord r;
+      r.path = dir.filePath(name);
+      r.size = 10;
+      groups[0].push_back({r, false});
+    }
+    garbage::gui::TShowFoundDuplicatesDlg dialog(&groups, app::TLanguage(language));
+    dialog.markDuplicates();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    using Action = garbage::gui::TShowFoundDuplicatesDlg::MarkedAction;
+    for (const Action action : {Action::Trash, Action::Reflink, Action::HardLink}) {
+      dialog.setMarkedAction(action);
+      settle();
+      LayoutChecker checker(&dialog);
+      checker.visit(&dialog, QStringLiteral("duplicates"));
+      for (const QString& p : std::as_const(checker.problems)) qWarning("%s", qPrintable(p));
+      QVERIFY2(checker.problems.isEmpty(), "controls overlap or are squeezed (listed above)");
+    }
   }
 
   // Pictures of the window for looking at it as a user does; only with

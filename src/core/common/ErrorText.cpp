@@ -103,6 +103,25 @@ Words wordsOf(ErrorCode code) {
     case ErrorCode::FolderNotEmpty: return {"%1 is not empty", "%1 ist nicht leer"};
     case ErrorCode::RecordDamaged:
       return {"the journal's record of %1 cannot be read", "Der Eintrag des Journals zu %1 ist nicht lesbar"};
+    case ErrorCode::NoReflinks:
+      return {"the file system of %1 cannot share data between files (no reflinks)",
+              "Das Dateisystem von %1 kann keine Daten zwischen Dateien teilen (keine Reflinks)"};
+    case ErrorCode::OtherVolume:
+      return {"%1 lies on another volume than the kept file",
+              "%1 liegt auf einem anderen Datenträger als die behaltene Datei"};
+    case ErrorCode::NotSameContent:
+      return {"%1 does not hold the same bytes as the kept file",
+              "%1 enthält nicht dieselben Bytes wie die behaltene Datei"};
+    case ErrorCode::ChangedWhileCompared:
+      return {"%1 changed while it was compared", "%1 wurde während des Vergleichs geändert"};
+    case ErrorCode::OwnerDiffers:
+      return {"%1 has another owner or other permissions than the kept file; a hard link cannot keep both",
+              "%1 hat einen anderen Besitzer oder andere Rechte als die behaltene Datei; ein harter Link kann nicht "
+              "beide behalten"};
+    case ErrorCode::OwnerNotKept:
+      return {"the owner of %1 cannot be kept", "Der Besitzer von %1 kann nicht beibehalten werden"};
+    case ErrorCode::InUse:
+      return {"%1 is open for writing by another program", "%1 ist von einem anderen Programm zum Schreiben geöffnet"};
     case ErrorCode::None:
     case ErrorCode::Other:
     case ErrorCode::System: break;

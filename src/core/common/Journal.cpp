@@ -103,7 +103,7 @@ QDateTime fromMs(qint64 ms) { return ms > 0 ? QDateTime::fromMSecsSinceEpoch(ms)
 
 }  // namespace
 
-bool isKnownChangeKind(int kind) { return kind >= int(ChangeKind::Moved) && kind <= int(ChangeKind::Copied); }
+bool isKnownChangeKind(int kind) { return kind >= int(ChangeKind::Moved) && kind <= int(ChangeKind::Shared); }
 
 Journal::Journal() = default;
 Journal::~Journal() { close(); }

@@ -37,6 +37,8 @@ enum class ChangeKind : int {
   Attributes = 7,     // path: state `before` -> `after` (mode, times, hidden, attribute word)
   Bytes = 8,          // path: bytes `before` -> `after` (a tag written in place)
   Copied = 9,         // path copied to target
+  Shared = 10,        // path: how its bytes are held, state `before` -> `after` (a file of its own,
+                      // a reflink of target, a hard link to target; common/ShareState.h)
 };
 
 // Whether a kind names a value the journal knows.

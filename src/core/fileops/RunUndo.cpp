@@ -1,6 +1,7 @@
 #include "core/fileops/RunUndo.h"
 
 #include "core/common/LogCategories.h"
+#include "core/common/ShareState.h"
 #include "core/common/WholeFileRewrite.h"
 #include "core/fileops/AttributeState.h"
 #include "core/platform/DirectoryWalker.h"
@@ -148,6 +149,18 @@ OpResult refusal(const JournalChange& c, const QSet<QString>& touchedLater, cons
       if (!holdsAtEnd(result, after)) return changedSince();
       return OpResult::success();
     }
+    case ChangeKind::Shared: {
+      // The entry the replacement left, unchanged; going back to a shared
+      // entry (a redo) needs the kept file too.
+      if (!now.known()) return gone();
+      if (!now.sameContent(c.left)) return changedSince();
+      const std::optional<common::ShareState> before = common::decodeShareState(c.before);
+      if (!before || !common::decodeShareState(c.after))
+        return refuse(ErrorCode::RecordDamaged, QStringLiteral("the journal's record of %1 cannot be read"), c.path);
+      if (before->kind != platform::ShareKind::Independent && !state.at(c.target).known())
+        return refuse(ErrorCode::NoLongerThere, QStringLiteral("%1 is no longer there"), c.target);
+      return OpResult::success();
+    }
     case ChangeKind::Attributes: {
       if (!now.known()) return gone();
       if (!now.sameEntry(c.left)) return other();
@@ -226,9 +239,23 @@ common::RunStep inverseStep(const JournalChange& c, qsizetype item) {
       s.before = c.after;
       s.after = c.before;
       break;
+    case ChangeKind::Shared: {
+      // Back to how the bytes were held; the entry to replace is the one the
+      // change left.
+      s.kind = c.kind;
+      s.from = c.path;
+      s.to = c.target;
+      common::ShareState now;
+      if (const std::optional<common::ShareState> after = common::decodeShareState(c.after)) now.kind = after->kind;
+      now.entry.identity = c.left;
+      s.before = common::encodeShareState(now);
+      s.after = c.before;
+      break;
+    }
   }
   s.itemFrom = resultOf(c);
   s.itemTo = c.kind == ChangeKind::Moved || c.kind == ChangeKind::Trashed ? c.path : s.from;
+  if (c.kind == ChangeKind::Shared) s.itemTo = c.path;
   return s;
 }
 
@@ -259,6 +286,7 @@ OpResult carryOut(common::RunStep& s) {
       return r;
     }
     case ChangeKind::CreatedFolder: return platform::makeFolder(s.from);
+    case ChangeKind::Shared: return common::carryOutShare(s);
     case ChangeKind::Attributes: {
       const std::optional<AttributeState> wanted = decodeAttributeState(s.after);
       if (!wanted) return OpResult::failure(QStringLiteral("the journal holds no state it can read"));
@@ -344,6 +372,19 @@ void markCarriedOut(QList<JournalChange>& changes) {
         const std::optional<AttributeState> now = readAttributeState(c.path, fieldsOf(*after));
         carriedOut = now && stateDifference(*after, *now).isEmpty() &&
                      !stateDifference(restrictedTo(*before, *after), *now).isEmpty();
+        break;
+      }
+      case ChangeKind::Shared: {
+        // Replaced when another entry stands there than the one before: the
+        // kept file itself (a hard link), or a new file of the same size.
+        const std::optional<common::ShareState> before = common::decodeShareState(c.before);
+        const std::optional<common::ShareState> after = common::decodeShareState(c.after);
+        const platform::FileIdentity now = platform::identityOf(c.path);
+        if (!before || !after || !now.known() || now.sameEntry(before->entry.identity)) break;
+        if (after->kind == platform::ShareKind::HardLink)
+          carriedOut = now.sameEntry(platform::identityOf(c.target));
+        else
+          carriedOut = now.size == before->entry.identity.size;
         break;
       }
       default: break;

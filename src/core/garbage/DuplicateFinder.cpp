@@ -18,6 +18,9 @@
 #include <memory>
 #include <cstring>
 #include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
 namespace vantorim::garbage {
 
@@ -126,24 +129,31 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
   walked.files.shrink_to_fit();
   const KeyPath pathOf = [&walked](const FileKey& k) { return walked.pathOf(k.locator); };
   // Each file is opened relative to its folder. Files of one size come in walk
-  // order, so a thread keeps its last folder open; the key holds the search's
-  // own number, so a folder of an earlier search is never taken (a thread holds
-  // at most one folder open until its next search).
-  static std::atomic<std::uint64_t> searches{0};
-  const std::uint64_t search = ++searches;
-  const KeyOpener opener = [&walked, search](const FileKey& k, platform::ReadOnlyFile& file, QString* error) {
-    struct Open {
-      std::uint64_t search = 0;
-      std::uint32_t folder = 0;
-      std::shared_ptr<platform::FolderHandle> handle;
-    };
-    thread_local Open last;
+  // order, so a thread keeps its last folder open, in a table of this search
+  // that closes them all when the search ends: no folder stays open after it
+  // (a volume that was searched can be unmounted at once).
+  struct Open {
+    std::uint32_t folder = 0;
+    std::shared_ptr<platform::FolderHandle> handle;
+  };
+  std::mutex openMutex;
+  std::unordered_map<std::thread::id, Open> openFolders;
+  const KeyOpener opener = [&walked, &openMutex, &openFolders](const FileKey& k, platform::ReadOnlyFile& file,
+                                                                 QString* error) {
     const std::uint32_t folder = folderOf(k.locator);
-    if (last.search != search || last.folder != folder || !last.handle) {
-      last = {search, folder, platform::FolderHandle::open(walked.folders[qsizetype(folder)], error)};
-      if (!last.handle) return false;
+    std::shared_ptr<platform::FolderHandle> handle;
+    {
+      const std::lock_guard<std::mutex> lock(openMutex);
+      const Open& last = openFolders[std::this_thread::get_id()];
+      if (last.handle && last.folder == folder) handle = last.handle;
     }
-    return file.openAt(last.handle->fd(), walked.nameAt(k.locator), error);
+    if (!handle) {
+      handle = platform::FolderHandle::open(walked.folders[qsizetype(folder)], error);
+      if (!handle) return false;
+      const std::lock_guard<std::mutex> lock(openMutex);
+      openFolders[std::this_thread::get_id()] = {folder, handle};
+    }
+    return file.openAt(handle->fd(), walked.nameAt(k.locator), error);
   };
 
   GroupingResult grouped = groupIdenticalKeys(std::move(walked.files), pathOf, opener, control);
@@ -179,8 +189,6 @@ MarkSummary summarizeMarks(const std::vector<DuplicateGroup>& groups) {
   return s;
 }
 
-namespace {
-
 QString changedReason(const FileRecord& f) {
   const platform::EntryStat st = platform::statPath(f.path);
   if (!st.ok) return QCoreApplication::translate("vantorim::garbage", "the file no longer exists");
@@ -189,8 +197,6 @@ QString changedReason(const FileRecord& f) {
     return QCoreApplication::translate("vantorim::garbage", "the file changed since it was compared");
   return {};
 }
-
-}  // namespace
 
 TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
                                     const RunControl& control) {

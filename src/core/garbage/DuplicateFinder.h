@@ -53,6 +53,10 @@ struct MarkSummary {
 };
 MarkSummary summarizeMarks(const std::vector<DuplicateGroup>& groups);
 
+// Why a file found by the search is no longer as it was compared (gone, or
+// another size, change time or inode); empty when it still is.
+QString changedReason(const FileRecord& f);
+
 struct TrashOutcome {
   QStringList trashed;
   std::vector<ItemProblem> skipped;  // changed, protected or failed

@@ -18,6 +18,7 @@ enum class RunStage {
   TrashItems,     // moving items to the trash
   TestJpegs,      // damage test of JPEG files
   ReduceJpegs,    // slimming of JPEG files
+  ShareItems,     // replacing copies by shared copies of their kept files
 };
 
 struct RunProgress {

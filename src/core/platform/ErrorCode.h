@@ -30,6 +30,13 @@ enum class ErrorCode : std::uint8_t {
   GroupFailed,        // another rename of its group failed
   FolderNotEmpty,
   RecordDamaged,      // the record of a change cannot be read
+  NoReflinks,         // the file system cannot share data between files
+  OtherVolume,        // a file lies on another volume than the one it must share data with
+  NotSameContent,     // a copy does not hold the same bytes as its kept file
+  ChangedWhileCompared,
+  OwnerDiffers,       // a hard link cannot keep the copy's own owner or permissions
+  OwnerNotKept,       // the owner of a replaced file cannot be given to its replacement
+  InUse,              // another program has the file open for writing
 };
 
 }  // namespace vantorim::platform

@@ -225,6 +225,7 @@ QString THistoryDialog::kindText(ChangeKind kind) const {
     case ChangeKind::Attributes: return T("attributes");
     case ChangeKind::Bytes: return T("contents");
     case ChangeKind::Copied: return T("copied");
+    case ChangeKind::Shared: return T("shared copy");
   }
   return {};
 }
@@ -338,6 +339,10 @@ void THistoryDialog::showSelectedRun() {
         break;
       case ChangeKind::RemovedFolder:
         item->setText(pcBack, shown(c.path));
+        break;
+      case ChangeKind::Shared:
+        item->setText(pcNow, shown(c.path));
+        item->setText(pcBack, T("(bytes held as before)"));
         break;
       default:
         item->setText(pcNow, shown(hasTarget ? c.target : c.path));

@@ -1,5 +1,6 @@
 #include "gui/garbage/ShowFoundDuplicatesDlg.h"
 
+#include "core/common/ErrorText.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -47,7 +49,7 @@ TShowFoundDuplicatesDlg::TShowFoundDuplicatesDlg(std::vector<DuplicateGroup>* gr
       m_groupModel(new DuplicateGroupModel(groups, this)),
       m_fileModel(new DuplicateFileModel(groups, this)) {
   setObjectName("ShowFoundDuplicatesDlg");
-  resize(692, 446);
+  resize(692, 540);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(kBorderRings, kBorderRings, kBorderRings, kBorderRings);
   auto* inner = new QWidget(this);
@@ -85,6 +87,24 @@ TShowFoundDuplicatesDlg::TShowFoundDuplicatesDlg(std::vector<DuplicateGroup>* gr
   c.summary = new QLabel(inner);
   v->addWidget(c.summary);
 
+  // What happens to the marked files.
+  auto* choice = new QHBoxLayout;
+  c.toTrash = new QRadioButton(text("Move to the trash"), inner);
+  c.toReflink = new QRadioButton(text("Replace by shared copies (reflink)"), inner);
+  c.toHardLink = new QRadioButton(text("Replace by hard links"), inner);
+  c.toTrash->setChecked(true);
+  choice->addWidget(c.toTrash);
+  choice->addWidget(c.toReflink);
+  choice->addWidget(c.toHardLink);
+  choice->addStretch(1);
+  v->addLayout(choice);
+  c.actionNote = new QLabel(inner);
+  c.actionNote->setWordWrap(true);
+  v->addWidget(c.actionNote);
+  // Only the file system can tell whether it shares data between files.
+  m_reflinks = reflinkSupportFor(*m_groups);
+  c.toReflink->setEnabled(m_reflinks.ok);
+
   auto* buttonBar = new QWidget(this);
   buttonBar->setObjectName("buttonBar");
   buttonBar->setStyleSheet("#buttonBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 silver, stop:1 white); }");
@@ -106,6 +126,11 @@ TShowFoundDuplicatesDlg::TShowFoundDuplicatesDlg(std::vector<DuplicateGroup>* gr
   connect(c.mark, &QPushButton::clicked, this, &TShowFoundDuplicatesDlg::markDuplicates);
   connect(c.remove, &QPushButton::clicked, this, &TShowFoundDuplicatesDlg::deleteMarked);
   connect(c.abort, &QPushButton::clicked, this, &QDialog::reject);
+  for (QRadioButton* r : {c.toTrash, c.toReflink, c.toHardLink})
+    connect(r, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) updateAction();
+    });
+  updateAction();
 
   m_groupModel->reset();
   if (!m_groups->empty()) c.groups->setCurrentIndex(m_groupModel->index(0));
@@ -175,6 +200,33 @@ QString TShowFoundDuplicatesDlg::markSummaryText() const {
 
 void TShowFoundDuplicatesDlg::updateSummary() { c.summary->setText(markSummaryText()); }
 
+void TShowFoundDuplicatesDlg::setMarkedAction(MarkedAction action) {
+  QRadioButton* r = action == MarkedAction::Reflink ? c.toReflink : action == MarkedAction::HardLink ? c.toHardLink : c.toTrash;
+  if (r->isEnabled()) r->setChecked(true);
+}
+
+TShowFoundDuplicatesDlg::MarkedAction TShowFoundDuplicatesDlg::markedAction() const {
+  if (c.toReflink->isChecked()) return MarkedAction::Reflink;
+  if (c.toHardLink->isChecked()) return MarkedAction::HardLink;
+  return MarkedAction::Trash;
+}
+
+void TShowFoundDuplicatesDlg::updateAction() {
+  const MarkedAction action = markedAction();
+  c.remove->setText(action == MarkedAction::Trash ? text("Delete Marked Duplicates") : text("Replace Marked Duplicates"));
+  QStringList notes;
+  if (action == MarkedAction::HardLink)
+    notes << text("Warning: a hard link makes the files one file under several names; a change to one then "
+                  "changes all of them.");
+  else if (action == MarkedAction::Reflink)
+    notes << text("Each copy shares the kept file's space and stays a file of its own; undo in the history.");
+  if (!m_reflinks.ok)
+    notes << text("Shared copies (reflink) are not available: %1")
+                 .arg(common::errorText(m_reflinks, common::TLanguage(m_language)));
+  c.actionNote->setText(notes.join('\n'));
+  c.actionNote->setVisible(!notes.isEmpty());
+}
+
 void TShowFoundDuplicatesDlg::deleteMarked() {
   using namespace common;
   hide();
@@ -182,6 +234,10 @@ void TShowFoundDuplicatesDlg::deleteMarked() {
   if (s.files == 0) {
     LangMessageDlg(text("There are no marked files yet !"), mtInformation, {mbOK}, m_language);
     show();
+    return;
+  }
+  if (const MarkedAction action = markedAction(); action != MarkedAction::Trash) {
+    replaceMarked(action);
     return;
   }
   const QString question =
@@ -220,6 +276,46 @@ void TShowFoundDuplicatesDlg::deleteMarked() {
     LangMessageDlg(text("%1 file(s) moved to the trash, %2 file(s) left in place:")
                            .arg(m_outcome.trashed.size())
                            .arg(m_outcome.skipped.size()) +
+                       "\n" + lines.join('\n'),
+                   mtWarning, {mbOK}, m_language);
+  }
+  emit filesDeleted();
+  accept();
+}
+
+void TShowFoundDuplicatesDlg::replaceMarked(MarkedAction action) {
+  using namespace common;
+  const bool links = action == MarkedAction::HardLink;
+  const QString question =
+      links ? text("Do you really want to replace the marked files by hard links to the kept file of their group ?\n\n"
+                   "Warning: the files are then one file under several names; a change to one changes all of them.")
+            : text("Do you really want to replace the marked files by shared copies (reflinks) of the kept file of "
+                   "their group ?");
+  if (LangMessageDlg(question, links ? mtWarning : mtConfirmation, {mbYes, mbNo}, m_language) != mrYes) {
+    show();
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  PanelRun run;
+  const RunControl control = run.control();
+  const std::vector<DuplicateGroup> groups = *m_groups;
+  run.run([&] { m_shared = shareMarkedDuplicates(groups, links ? platform::ShareKind::HardLink : platform::ShareKind::Reflink, control); },
+          {});
+  QApplication::restoreOverrideCursor();
+  if (m_shared.refused || m_shared.journal.refused) {
+    LangMessageDlg(text("Nothing was replaced: %1").arg(m_shared.refused ? m_shared.refusal : m_shared.journal.error),
+                   mtError, {mbOK}, m_language);
+    show();
+    return;
+  }
+  if (!m_shared.skipped.empty()) {
+    QStringList lines;
+    for (std::size_t i = 0; i < m_shared.skipped.size() && int(i) < kMaxListedProblems; ++i)
+      lines << platform::displayPath(m_shared.skipped[i].path) + ": " + m_shared.skipped[i].reason;
+    if (int(m_shared.skipped.size()) > kMaxListedProblems) lines << "…";
+    LangMessageDlg(text("%1 file(s) replaced, %2 file(s) left as they were:")
+                           .arg(m_shared.replaced.size())
+                           .arg(m_shared.skipped.size()) +
                        "\n" + lines.join('\n'),
                    mtWarning, {mbOK}, m_language);
   }

@@ -1,12 +1,16 @@
 #pragma once
 // TShowFoundDuplicatesDlg: the duplicate finder's result. Groups on the left,
 // a picture preview on the right, the files of the selected group with their
-// marks below, and the deletion of the marked files to the trash. Every file
+// marks below, and what happens to the marked files: moved to the trash, or
+// replaced by shared copies of the group's kept file (reflinks, offered only
+// where the file system has them, else disabled with the reason; or hard
+// links, with the warning that a change to one then changes all). Every file
 // is checked again right before it goes; deleting the last copy of a group
 // needs its own confirmation.
 
 #include "core/app/Settings.h"
 #include "core/garbage/DuplicateFinder.h"
+#include "core/garbage/SharedCopies.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -16,6 +20,7 @@
 class QLabel;
 class QListView;
 class QPushButton;
+class QRadioButton;
 
 namespace vantorim::garbage::gui {
 
@@ -32,11 +37,17 @@ public:
   // Operations of the buttons and lists.
   void selectGroup(int group);
   void markDuplicates();
-  void deleteMarked();
+  void deleteMarked();  // or replaces them, as the choice says
   void openReferenceFile(int group);
 
-  // The last deletion's outcome (for the panel and tests).
+  // What happens to the marked files.
+  enum class MarkedAction { Trash, Reflink, HardLink };
+  void setMarkedAction(MarkedAction action);
+  MarkedAction markedAction() const;
+
+  // The last deletion's and replacement's outcome (for the panel and tests).
   const TrashOutcome& lastDeletion() const { return m_outcome; }
+  const ShareOutcome& lastReplacement() const { return m_shared; }
   // What the marks free, as the dialog shows it.
   QString markSummaryText() const;
   bool previewShown() const;
@@ -46,6 +57,10 @@ public:
     QListView* files;
     QLabel* preview;
     QLabel* summary;
+    QRadioButton* toTrash;
+    QRadioButton* toReflink;
+    QRadioButton* toHardLink;
+    QLabel* actionNote;  // why reflinks are not offered, or the warning of hard links
     QPushButton* mark;
     QPushButton* remove;
     QPushButton* abort;
@@ -70,6 +85,8 @@ private:
   QString text(const char* source) const;
   void updateSummary();
   void showPreview(const QString& path);
+  void updateAction();
+  void replaceMarked(MarkedAction action);
 
   std::vector<DuplicateGroup>* m_groups;
   app::TLanguage m_language;
@@ -78,6 +95,8 @@ private:
   Controls c{};
   QImage* m_picture = nullptr;
   TrashOutcome m_outcome;
+  ShareOutcome m_shared;
+  platform::OpResult m_reflinks;  // whether the files' volumes have reflinks
   QPoint m_dragOffset;
 };
 
