@@ -2,69 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>vantorim::garbage</name>
-    <message>
-        <source>not deleted: the journal cannot be written (%1)</source>
-        <translation>nicht gelöscht: das Journal kann nicht geschrieben werden (%1)</translation>
-    </message>
-    <message>
-        <source>the folder is gone</source>
-        <translation>der Ordner ist nicht mehr da</translation>
-    </message>
-    <message>
-        <source>not moved or copied: the journal cannot be written (%1)</source>
-        <translation>nicht verschoben oder kopiert: das Journal kann nicht geschrieben werden (%1)</translation>
-    </message>
-    <message>
-        <source>not moved: the journal cannot be written (%1)</source>
-        <translation>nicht verschoben: das Journal kann nicht geschrieben werden (%1)</translation>
-    </message>
-    <message>
-        <source>the file changed while it was compared</source>
-        <translation>die Datei hat sich während des Vergleichs geändert</translation>
-    </message>
-    <message>
-        <source>the file no longer exists</source>
-        <translation>die Datei existiert nicht mehr</translation>
-    </message>
-    <message>
-        <source>the file changed since it was compared</source>
-        <translation>die Datei wurde seit dem Vergleich geändert</translation>
-    </message>
-    <message>
-        <source>inside a protected system folder</source>
-        <translation>liegt in einem geschützten Systemverzeichnis</translation>
-    </message>
-    <message>
-        <source>the kept file of its group is gone or changed</source>
-        <translation>die behaltene Datei der Gruppe fehlt oder wurde geändert</translation>
-    </message>
-    <message>
-        <source>no longer a folder</source>
-        <translation>kein Verzeichnis mehr</translation>
-    </message>
-    <message>
-        <source>the folder is no longer empty</source>
-        <translation>das Verzeichnis ist nicht mehr leer</translation>
-    </message>
-    <message>
-        <source>the scratch file could not be written</source>
-        <translation>die Zwischenspeicherdatei konnte nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>the reduced file could not be written</source>
-        <translation>die verkleinerte Datei konnte nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>not reduced: the journal cannot be written (%1)</source>
-        <translation>nicht verkleinert: das Journal kann nicht geschrieben werden (%1)</translation>
-    </message>
-    <message>
-        <source>not reduced</source>
-        <translation>nicht verkleinert</translation>
-    </message>
-</context>
-<context>
     <name>TFileDuplicates</name>
     <message>
         <source>Folderpathes to be scaned</source>

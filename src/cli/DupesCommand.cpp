@@ -36,17 +36,17 @@ int runDupes(const QStringList& args) {
   if (!folders) return 2;
 
   support::ProgressLine progress("dupes", "files", parser.isSet(quiet));
-  RunControl control;
-  control.progress = [&progress](const RunProgress& p) {
-    progress.setStage(p.stage == RunStage::CompareFiles ? "comparing" : p.stage == RunStage::TrashItems ? "trashing" : "gathering");
+  vantorim::common::RunHooks hooks;
+  hooks.onStage = [&progress](const vantorim::common::RunProgress& p) {
+    progress.setStage(p.stage == vantorim::common::RunStage::CompareFiles ? "comparing" : p.stage == vantorim::common::RunStage::TrashItems ? "trashing" : "gathering");
     progress.update(p.done, p.total);
   };
   DuplicateSearchResult result =
-      searchDuplicates(chooseSearchRoots(*folders), masksFromFilter(parser.value(mask)), control);
+      searchDuplicates(chooseSearchRoots(*folders), masksFromFilter(parser.value(mask)), hooks);
   TrashOutcome trashed;
   if (parser.isSet(trash)) {
     markDuplicatesForDeletion(result.groups);
-    trashed = deleteMarkedDuplicates(result.groups, control);
+    trashed = deleteMarkedDuplicates(result.groups, hooks);
   }
   progress.finish();
 

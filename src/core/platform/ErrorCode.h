@@ -30,6 +30,13 @@ enum class ErrorCode : std::uint8_t {
   GroupFailed,        // another rename of its group failed
   FolderNotEmpty,
   RecordDamaged,      // the record of a change cannot be read
+  JournalRefused,     // the journal could not be begun: the item was not touched
+  ChangedWhileRead,   // the file changed (grew shorter) while it was read
+  ChangedSinceCompared,  // the file is not the one that was compared
+  KeeperChanged,      // the kept file of a duplicate group is gone or changed
+  InProtectedFolder,  // inside a protected system folder
+  NoLongerFolder,     // a folder was planned, something else is there now
+  UnreadableJpeg,     // the JPEG marker chain cannot be read
 };
 
 }  // namespace vantorim::platform

@@ -1,5 +1,6 @@
 #include "gui/garbage/ShowFoundDuplicatesDlg.h"
 
+#include "core/common/ErrorText.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
@@ -209,13 +210,13 @@ void TShowFoundDuplicatesDlg::deleteMarked() {
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   PanelRun run;
-  const RunControl control = run.control();
-  run.run([&] { m_outcome = deleteMarkedDuplicates(toDelete, control); }, {});
+  const common::RunHooks hooks = run.hooks();
+  run.run([&] { m_outcome = deleteMarkedDuplicates(toDelete, hooks); }, {});
   QApplication::restoreOverrideCursor();
   if (!m_outcome.skipped.empty()) {
     QStringList lines;
     for (std::size_t i = 0; i < m_outcome.skipped.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(m_outcome.skipped[i].path) + ": " + m_outcome.skipped[i].reason;
+      lines << platform::displayPath(m_outcome.skipped[i].oldPath) + ": " + common::errorText(m_outcome.skipped[i], m_language);
     if (int(m_outcome.skipped.size()) > kMaxListedProblems) lines << "…";
     LangMessageDlg(text("%1 file(s) moved to the trash, %2 file(s) left in place:")
                            .arg(m_outcome.trashed.size())
