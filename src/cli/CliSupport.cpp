@@ -158,16 +158,16 @@ bool existingPaths(const QStringList& paths, const QString& name) {
   return true;
 }
 
-QJsonArray problemsToJson(const std::vector<vantorim::garbage::ItemProblem>& problems) {
+QJsonArray problemsToJson(const std::vector<vantorim::common::ItemFailure>& problems) {
   QJsonArray a;
-  for (const auto& p : problems) a.append(QJsonObject{{"path", p.path}, {"reason", p.reason}});
+  for (const auto& p : problems) a.append(QJsonObject{{"path", p.oldPath}, {"reason", p.reason}});
   return a;
 }
 
-void printProblems(const std::vector<vantorim::garbage::ItemProblem>& problems) {
+void printProblems(const std::vector<vantorim::common::ItemFailure>& problems) {
   for (const auto& p : problems) {
     err() << "skipped: ";
-    writePath(err(), p.path);
+    writePath(err(), p.oldPath);
     err() << ": " << p.reason << '\n';
   }
 }

@@ -4,7 +4,7 @@
 
 #include "core/common/OperationLog.h"
 #include "core/fileops/FileSorting.h"
-#include "core/garbage/RunControl.h"
+#include "core/common/RunHooks.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -56,8 +56,8 @@ std::optional<QStringList> existingFolders(const QStringList& paths);
 // At least one path, each existing; otherwise prints why and returns false.
 bool existingPaths(const QStringList& paths, const QString& name);
 
-QJsonArray problemsToJson(const std::vector<vantorim::garbage::ItemProblem>& problems);
-void printProblems(const std::vector<vantorim::garbage::ItemProblem>& problems);
+QJsonArray problemsToJson(const std::vector<vantorim::common::ItemFailure>& problems);
+void printProblems(const std::vector<vantorim::common::ItemFailure>& problems);
 // JSON on standard output; name bytes that are not UTF-8 are written as
 // \udc80..\udcff escapes (see common/JsonText.h).
 void printJsonValue(const QJsonValue& value);

@@ -55,25 +55,26 @@ int runDupes(const QStringList& args) {
 
   support::ProgressLine progress("dupes", "files", parser.isSet(quiet));
   const vantorim::platform::CancelSignals stopSignals;  // Ctrl-C stops between files
-  RunControl control;
-  control.cancel = stopSignals.flag();
-  control.progress = [&progress](const RunProgress& p) {
+  vantorim::common::RunHooks hooks;
+  hooks.cancel = stopSignals.flag();
+  hooks.onStage = [&progress](const vantorim::common::RunProgress& p) {
+    using vantorim::common::RunStage;
     progress.setStage(p.stage == RunStage::CompareFiles ? "comparing" : p.stage == RunStage::TrashItems ? "trashing"
                       : p.stage == RunStage::ShareItems ? "replacing" : "gathering");
     progress.update(p.done, p.total);
   };
   DuplicateSearchResult result =
-      searchDuplicates(chooseSearchRoots(*folders), masksFromFilter(parser.value(mask)), control);
+      searchDuplicates(chooseSearchRoots(*folders), masksFromFilter(parser.value(mask)), hooks);
   TrashOutcome trashed;
   ShareOutcome shared;
   if (parser.isSet(trash)) {
     markDuplicatesForDeletion(result.groups);
-    trashed = deleteMarkedDuplicates(result.groups, control);
+    trashed = deleteMarkedDuplicates(result.groups, hooks);
   } else if (share) {
     markDuplicatesForDeletion(result.groups);
     shared = shareMarkedDuplicates(
         result.groups, parser.isSet(reflink) ? vantorim::platform::ShareKind::Reflink : vantorim::platform::ShareKind::HardLink,
-        control);
+        hooks);
   }
   progress.finish();
 

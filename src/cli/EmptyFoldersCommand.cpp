@@ -33,14 +33,14 @@ int runEmptyFolders(const QStringList& args) {
   if (!folders) return 2;
 
   support::ProgressLine progress("empty-folders", "folders", parser.isSet(quiet));
-  RunControl control;
-  control.progress = [&progress](const RunProgress& p) {
-    progress.setStage(p.stage == RunStage::TestFolders ? "testing" : p.stage == RunStage::TrashItems ? "trashing" : "gathering");
+  vantorim::common::RunHooks hooks;
+  hooks.onStage = [&progress](const vantorim::common::RunProgress& p) {
+    progress.setStage(p.stage == vantorim::common::RunStage::TestFolders ? "testing" : p.stage == vantorim::common::RunStage::TrashItems ? "trashing" : "gathering");
     progress.update(p.done, p.total);
   };
-  const EmptyFolderScan scan = findEmptyFolders(chooseSearchRoots(*folders), control);
+  const EmptyFolderScan scan = findEmptyFolders(chooseSearchRoots(*folders), hooks);
   EmptyFolderDeletion deletion;
-  if (parser.isSet(trash)) deletion = deleteEmptyFolders(scan.folders, control);
+  if (parser.isSet(trash)) deletion = deleteEmptyFolders(scan.folders, hooks);
   progress.finish();
 
   if (parser.isSet(json)) {
@@ -61,7 +61,7 @@ int runEmptyFolders(const QStringList& args) {
     }
     for (const auto& p : scan.problems) {
       vantorim::cli::err() << "not read: ";
-      vantorim::cli::writePath(vantorim::cli::err(), p.path);
+      vantorim::cli::writePath(vantorim::cli::err(), p.oldPath);
       vantorim::cli::err() << ": " << p.reason << '\n';
     }
     for (const QString& p : deletion.trashed) {

@@ -76,8 +76,8 @@ int runJpegTest(const QStringList& args) {
 
   JpegTestResult result;
   const vantorim::platform::CancelSignals stopSignals;  // Ctrl-C stops between files
-  RunControl control;
-  control.cancel = stopSignals.flag();
+  vantorim::common::RunHooks hooks;
+  hooks.cancel = stopSignals.flag();
   if (acting) {
     JpegTestOptions o;
     o.mode = parser.isSet(moveTo) ? JpegTestOptions::Mode::Move : JpegTestOptions::Mode::Copy;
@@ -85,14 +85,14 @@ int runJpegTest(const QStringList& args) {
     o.workingDirectory = support::absolutePath(work);
     o.protocolFile = record;
     o.language = inEnglish ? vantorim::app::lgEnglish : vantorim::app::lgGerman;
-    result = TestJpegFiles(files, o, control);
+    result = TestJpegFiles(files, o, hooks);
     if (result.refused) {
       vantorim::cli::err() << "vantorim-cli jpegtest: " << result.undoRecordError << "; nothing was moved\n";
       return support::kExitRefused;
     }
   } else {
     for (const QString& f : files) {
-      if (control.cancelled()) {
+      if (hooks.cancelled()) {
         result.cancelled = true;
         break;
       }

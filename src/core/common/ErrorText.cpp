@@ -122,6 +122,21 @@ Words wordsOf(ErrorCode code) {
       return {"the owner of %1 cannot be kept", "Der Besitzer von %1 kann nicht beibehalten werden"};
     case ErrorCode::InUse:
       return {"%1 is open for writing by another program", "%1 ist von einem anderen Programm zum Schreiben geöffnet"};
+    case ErrorCode::JournalRefused:
+      return {"not done: the journal cannot be written", "Nicht ausgeführt: Das Journal kann nicht geschrieben werden"};
+    case ErrorCode::ChangedWhileRead:
+      return {"%1 changed while it was read", "%1 wurde geändert, während es gelesen wurde"};
+    case ErrorCode::ChangedSinceCompared:
+      return {"%1 changed since it was compared", "%1 wurde seit dem Vergleich geändert"};
+    case ErrorCode::KeeperChanged:
+      return {"the kept file of its group is gone or changed",
+              "Die behaltene Datei seiner Gruppe fehlt oder wurde geändert"};
+    case ErrorCode::InProtectedFolder:
+      return {"inside a protected system folder", "Liegt in einem geschützten Systemordner"};
+    case ErrorCode::NoLongerFolder: return {"%1 is no longer a folder", "%1 ist kein Ordner mehr"};
+    case ErrorCode::UnreadableJpeg:
+      return {"not a JPEG file whose header can be read; left unchanged",
+              "Keine JPEG-Datei mit lesbarem Kopf; unverändert gelassen"};
     case ErrorCode::None:
     case ErrorCode::Other:
     case ErrorCode::System: break;

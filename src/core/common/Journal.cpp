@@ -23,7 +23,14 @@ constexpr int kBusyMs = 10000;
 class Statement {
 public:
   Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-  ~Statement() { sqlite3_finalize(m_stmt); }
+  // A statement prepared once and kept by the journal: reset, not finalized, at the end.
+  explicit Statement(sqlite3_stmt* kept) : m_stmt(kept), m_rc(kept ? SQLITE_OK : SQLITE_ERROR), m_kept(true) {}
+  ~Statement() {
+    if (!m_kept)
+      sqlite3_finalize(m_stmt);
+    else if (m_stmt)
+      reset();
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   bool ok() const { return m_rc == SQLITE_OK && m_stmt; }
@@ -58,6 +65,7 @@ public:
 private:
   sqlite3_stmt* m_stmt = nullptr;
   int m_rc = SQLITE_ERROR;
+  bool m_kept = false;
 };
 
 QString sqliteError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
@@ -108,7 +116,20 @@ bool isKnownChangeKind(int kind) { return kind >= int(ChangeKind::Moved) && kind
 Journal::Journal() = default;
 Journal::~Journal() { close(); }
 
+sqlite3_stmt* Journal::prepared(sqlite3_stmt*& slot, const char* sql) {
+  if (!slot && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(slot);
+    slot = nullptr;
+  }
+  return slot;
+}
+
 void Journal::close() {
+  for (sqlite3_stmt** kept : {&m_addChange, &m_markDone, &m_markDoneTarget, &m_markAfter, &m_countChanges,
+                              &m_findFolder, &m_addFolder}) {
+    sqlite3_finalize(*kept);
+    *kept = nullptr;
+  }
   if (m_db) sqlite3_close_v2(m_db);
   m_db = nullptr;
   m_folderIds.clear();
@@ -270,13 +291,13 @@ qint64 Journal::beginRun(const QString& tool, const QStringList& folders, qint64
 
 qint64 Journal::folderId(const QByteArray& folder) {
   if (const auto it = m_folderIds.constFind(folder); it != m_folderIds.cend()) return *it;
-  Statement find(m_db, "SELECT id FROM folders WHERE path=?");
+  Statement find(prepared(m_findFolder, "SELECT id FROM folders WHERE path=?"));
   find.bind(1, folder);
   qint64 id = 0;
   if (find.ok() && find.step() == SQLITE_ROW) {
     id = find.integer(0);
   } else {
-    Statement add(m_db, "INSERT INTO folders(path) VALUES(?)");
+    Statement add(prepared(m_addFolder, "INSERT INTO folders(path) VALUES(?)"));
     add.bind(1, folder);
     if (!add.ok() || add.step() != SQLITE_DONE) return 0;
     id = sqlite3_last_insert_rowid(m_db);
@@ -297,9 +318,9 @@ platform::OpResult Journal::writeBatch(qint64 run, QList<JournalChange>& added, 
     return platform::OpResult::failure(m_error);
   };
   if (!done.isEmpty()) {
-    Statement mark(m_db, "UPDATE changes SET done=1, dev=?, ino=?, size=?, mtime=? WHERE id=?");
-    Statement markTarget(m_db,
-                         "UPDATE changes SET done=1, dev=?, ino=?, size=?, mtime=?, to_folder=?, to_name=? WHERE id=?");
+    Statement mark(prepared(m_markDone, "UPDATE changes SET done=1, dev=?, ino=?, size=?, mtime=? WHERE id=?"));
+    Statement markTarget(prepared(
+        m_markDoneTarget, "UPDATE changes SET done=1, dev=?, ino=?, size=?, mtime=?, to_folder=?, to_name=? WHERE id=?"));
     if (!mark.ok() || !markTarget.ok()) return fail();
     for (const DoneMark& d : done) {
       Statement& st = d.target.isEmpty() ? mark : markTarget;
@@ -320,7 +341,7 @@ platform::OpResult Journal::writeBatch(qint64 run, QList<JournalChange>& added, 
       if (st.step() != SQLITE_DONE) return fail();
       st.reset();
       if (!d.after.isEmpty()) {
-        Statement after(m_db, "UPDATE changes SET after=? WHERE id=?");
+        Statement after(prepared(m_markAfter, "UPDATE changes SET after=? WHERE id=?"));
         if (!after.ok()) return fail();
         after.bind(1, d.after);
         after.bind(2, d.id);
@@ -329,8 +350,8 @@ platform::OpResult Journal::writeBatch(qint64 run, QList<JournalChange>& added, 
     }
   }
   if (!added.isEmpty()) {
-    Statement add(m_db,
-                  "INSERT INTO changes(run, kind, folder, name, to_folder, to_name, before, after) VALUES(?,?,?,?,?,?,?,?)");
+    Statement add(prepared(
+        m_addChange, "INSERT INTO changes(run, kind, folder, name, to_folder, to_name, before, after) VALUES(?,?,?,?,?,?,?,?)"));
     if (!add.ok()) return fail();
     for (JournalChange& c : added) {
       const auto [folder, name] = splitPath(c.path);
@@ -355,7 +376,7 @@ platform::OpResult Journal::writeBatch(qint64 run, QList<JournalChange>& added, 
       c.id = sqlite3_last_insert_rowid(m_db);
       add.reset();
     }
-    Statement count(m_db, "UPDATE runs SET changes=changes+? WHERE id=?");
+    Statement count(prepared(m_countChanges, "UPDATE runs SET changes=changes+? WHERE id=?"));
     count.bind(1, added.size());
     count.bind(2, run);
     if (!count.ok() || count.step() != SQLITE_DONE) return fail();

@@ -23,6 +23,7 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vantorim::common {
 
@@ -168,9 +169,19 @@ private:
   bool exec(const char* sql);
   qint64 folderId(const QByteArray& folder);
   QString pathOf(qint64 folder, const QByteArray& name) const;
+  // A statement of the writes, prepared once while the journal is open.
+  sqlite3_stmt* prepared(sqlite3_stmt*& slot, const char* sql);
   void close();
 
   sqlite3* m_db = nullptr;
+  // The statements every batch uses (finalized by close()).
+  sqlite3_stmt* m_addChange = nullptr;
+  sqlite3_stmt* m_markDone = nullptr;
+  sqlite3_stmt* m_markDoneTarget = nullptr;
+  sqlite3_stmt* m_markAfter = nullptr;
+  sqlite3_stmt* m_countChanges = nullptr;
+  sqlite3_stmt* m_findFolder = nullptr;
+  sqlite3_stmt* m_addFolder = nullptr;
   QString m_path;
   QString m_setAsideAs;
   mutable QString m_error;

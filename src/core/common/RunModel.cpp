@@ -5,9 +5,15 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace vantorim::common {
 
 namespace {
+
+// The journal's batches grow from the log's size up to this many changes: a
+// long run commits far fewer transactions, a short one is written as before.
+constexpr qsizetype kMaxJournalBatch = 1024;
 
 // What a done step left behind, whose identity the journal keeps.
 QString leftBehind(const RunStep& step) {
@@ -46,6 +52,8 @@ RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
   QList<qint64> changeIds(journal ? steps.size() : 0, 0);
   qsizetype settled = run.itemsBefore;
   qsizetype recordedUpTo = 0;  // steps before this index are recorded in the log
+  qsizetype journalUpTo = 0;   // steps before this index are written to the journal
+  qsizetype journalBatch = OperationLog::kBatchPairs;
   // Done steps of the group under way: reverted when a later one fails.
   QList<qsizetype> groupDone;
   qsizetype i = 0;
@@ -56,33 +64,40 @@ RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
       out.cancelled = true;
       break;
     }
-    if ((log || journal || run.recordAhead) && i >= recordedUpTo) {
+    // A group (a cycle) is never split between two batches.
+    const auto groupGoesOn = [&](qsizetype at) {
+      return at > 0 && at < steps.size() && steps[at].group >= 0 && steps[at].group == steps[at - 1].group;
+    };
+    if (journal && i >= journalUpTo) {
+      // Write ahead, in one committed transaction with the done marks of the
+      // batch before: a batch that did not reach the journal stops the run
+      // before its steps. The journal is always at least as far as the log.
+      const qsizetype batchStart = journalUpTo;
+      for (qsizetype n = 0; journalUpTo < steps.size() && (n < journalBatch || groupGoesOn(journalUpTo)); ++n)
+        ++journalUpTo;
+      journalBatch = std::min(journalBatch * 2, kMaxJournalBatch);
+      QList<JournalChange> changes;
+      changes.reserve(journalUpTo - batchStart);
+      for (qsizetype k = batchStart; k < journalUpTo; ++k) {
+        const RunStep& s = steps[k];
+        changes.append({0, s.kind, s.from, s.to, s.before, s.after, false, {}});
+      }
+      if (!journal->writeAhead(changes)) {
+        out.stoppedByLog = true;
+        out.journalFailed = true;
+        out.logError = journal->error();
+        break;
+      }
+      for (qsizetype k = batchStart; k < journalUpTo; ++k) changeIds[k] = changes[k - batchStart].id;
+    }
+    if ((log || run.recordAhead) && i >= recordedUpTo) {
       // Write ahead: a killed run leaves pairs for every step it took. A
       // batch that did not reach the file stops the run before its steps.
       qsizetype pairs = 0;
-      // A group (a cycle) is never split between two batches.
-      const auto groupGoesOn = [&] {
-        return recordedUpTo > 0 && recordedUpTo < steps.size() && steps[recordedUpTo].group >= 0 &&
-               steps[recordedUpTo].group == steps[recordedUpTo - 1].group;
-      };
       const qsizetype batchStart = recordedUpTo;
-      for (; recordedUpTo < steps.size() && (pairs < OperationLog::kBatchPairs || groupGoesOn()); ++recordedUpTo, ++pairs)
+      for (; recordedUpTo < steps.size() && (pairs < OperationLog::kBatchPairs || groupGoesOn(recordedUpTo));
+           ++recordedUpTo, ++pairs)
         if (log) log->record(steps[recordedUpTo].from, steps[recordedUpTo].to);
-      if (journal) {
-        QList<JournalChange> changes;
-        changes.reserve(recordedUpTo - batchStart);
-        for (qsizetype k = batchStart; k < recordedUpTo; ++k) {
-          const RunStep& s = steps[k];
-          changes.append({0, s.kind, s.from, s.to, s.before, s.after, false, {}});
-        }
-        if (!journal->writeAhead(changes)) {
-          out.stoppedByLog = true;
-          out.journalFailed = true;
-          out.logError = journal->error();
-          break;
-        }
-        for (qsizetype k = batchStart; k < recordedUpTo; ++k) changeIds[k] = changes[k - batchStart].id;
-      }
       if (log && (!log->usable() || !log->flush())) {
         out.stoppedByLog = true;
         qCWarning(lcCommon) << "run stopped: the log cannot be written:" << log->error();

@@ -8,6 +8,7 @@
 
 #include "core/common/Journal.h"
 #include "core/common/OperationLog.h"
+#include "core/common/RunHooks.h"
 #include "core/common/RunRecorder.h"
 #include "core/platform/FileOps.h"
 
@@ -19,21 +20,6 @@
 #include <functional>
 
 namespace vantorim::common {
-
-// One item that could not be carried out: `reason` in English (for the log and
-// the command line), `code` with `sysErr` and `about` (the entry the error
-// names) for the window to word it (common::errorText).
-struct ItemFailure {
-  QString oldPath;
-  QString newPath;
-  QString reason;
-  platform::ErrorCode code = platform::ErrorCode::Other;
-  int sysErr = 0;
-  QString about;
-  static ItemFailure of(QString oldPath, QString newPath, const platform::OpResult& r) {
-    return {std::move(oldPath), std::move(newPath), r.error, r.code, r.sysErr, r.path};
-  }
-};
 
 // One operation of a run: `from` becomes `to` for item `item`. Steps of the
 // same `group` (>= 0) stand or fall together: when one fails, the steps of the
@@ -51,13 +37,6 @@ struct RunStep {
   ChangeKind kind = ChangeKind::Moved;
   QByteArray before;  // the state or bytes before (attributes, bytes written in place)
   QByteArray after;
-};
-
-struct RunHooks {
-  const std::atomic_bool* cancel = nullptr;                      // polled between items
-  std::function<void(qsizetype done, qsizetype total)> onProgress;  // after every item
-  std::function<void(const ItemFailure&)> onFailure;              // each failed item, as it happens
-  bool cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 };
 
 // What a run did.

@@ -70,10 +70,11 @@ void RunRecorder::markDone(qint64 changeId, const QString& leftBehind, const QSt
                            const QByteArray& newAfter) {
   if (changeId == 0) return;
   m_pending.append(
-      {changeId, leftBehind.isEmpty() ? FileIdentity{} : platform::identityOf(leftBehind), newTarget, newAfter});
+      {changeId, leftBehind.isEmpty() ? FileIdentity{} : m_identities.of(leftBehind), newTarget, newAfter});
 }
 
 void RunRecorder::unmarkDone(qint64 changeId) {
+  m_identities.forget();  // the step was turned back: a folder may have moved
   for (qsizetype k = m_pending.size() - 1; k >= 0; --k)
     if (m_pending[k].id == changeId) m_pending.removeAt(k);
 }

@@ -6,6 +6,7 @@
 // uses the same calls in the same order.
 
 #include "core/common/Journal.h"
+#include "core/platform/FileIdentity.h"
 
 #include <QList>
 #include <QString>
@@ -51,6 +52,7 @@ private:
   qint64 m_run = 0;
   QString m_error;
   QList<DoneMark> m_pending;
+  platform::IdentityReader m_identities;  // what the done changes left, read folder by folder
 };
 
 namespace testseam {

@@ -109,10 +109,10 @@ OpResult WholeFileRewrite::act(RunStep& step) {
     platform::SafeFileWriter out(candidate, options);
     if (written = out.open(); !written) {
       if (platform::entryExists(candidate)) continue;  // taken meanwhile
-      return OpResult::failure(platform::writeFailureText(candidate, written.error));
+      return written.withText(platform::writeFailureText(candidate, written.error));
     }
     if (written = m_content(step.from, out); !written) return written;
-    if (written = out.commit(); !written) return OpResult::failure(platform::writeFailureText(candidate, written.error));
+    if (written = out.commit(); !written) return written.withText(platform::writeFailureText(candidate, written.error));
     fresh = candidate;
   }
   if (fresh.isEmpty()) return written;

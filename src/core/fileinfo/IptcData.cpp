@@ -553,7 +553,7 @@ platform::OpResult writeJpegWithIptc(const QString& source, const QString& targe
   if (const OpResult r = out.open(); !r) {
     if (!replaceExisting && platform::entryExists(target))
       return OpResult::failure("A file with this name already exists: " + platform::displayPath(target));
-    return OpResult::failure(platform::writeFailureText(target, r.error));
+    return r.withText(platform::writeFailureText(target, r.error));
   }
   bool ok = out.write("\xFF\xD8", 2);
   for (int i = 0; ok && i <= int(head.size()); ++i) {
@@ -572,7 +572,7 @@ platform::OpResult writeJpegWithIptc(const QString& source, const QString& targe
     ok = out.write(block);
   }
   if (!ok) return OpResult::failure(platform::writeFailureText(target, out.error()));
-  if (const OpResult r = out.commit(); !r) return OpResult::failure(platform::writeFailureText(target, r.error));
+  if (const OpResult r = out.commit(); !r) return r.withText(platform::writeFailureText(target, r.error));
   return OpResult::success();
 }
 

@@ -302,7 +302,7 @@ IconSaveRun saveIconFiles(const std::vector<std::pair<QString, const IconImage*>
       platform::SafeWriteOptions options;
       options.replaceExisting = false;
       r = platform::writeFileSafely(step.from, bytes[std::size_t(step.item)], options);
-      if (!r) r = platform::OpResult::failure(platform::writeFailureText(step.from, r.error));
+      if (!r) r = r.withText(platform::writeFailureText(step.from, r.error));
     }
     if (r && step.lastOfItem) saved[std::size_t(step.item)] = true;
     return r;

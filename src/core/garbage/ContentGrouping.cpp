@@ -22,6 +22,10 @@
 
 namespace vantorim::garbage {
 
+using common::ItemFailure;
+using common::RunHooks;
+using common::RunStage;
+
 bool pathLess(const QString& a, const QString& b) {
   const int c = QString::compare(a, b, Qt::CaseInsensitive);
   return c != 0 ? c < 0 : a < b;
@@ -61,11 +65,13 @@ public:
     platform::ReadOnlyFile& handle = m_open[file];
     QString error;
     if (!handle.isOpen()) {
-      if (!m_opener(m_files[std::size_t(file)], handle, &error)) return fail(file, error);
+      if (!m_opener(m_files[std::size_t(file)], handle, &error)) return fail(file, handle.lastError(), error);
     }
     const qint64 got = handle.readAt(offset, buffer, len, &error);
-    if (got < 0) return fail(file, error);
-    if (got < len) return fail(file, QCoreApplication::translate("vantorim::garbage", "the file changed while it was compared"));
+    if (got < 0) return fail(file, handle.lastError(), error);
+    if (got < len)
+      return fail(file, common::ItemFailure::of(pathOf(file), platform::ErrorCode::ChangedWhileRead,
+                                                QStringLiteral("the file changed while it was compared")));
     m_result.stats.bytesRead += len;
     if (!keepOpen || m_open.size() > kMaxHeldOpen) close(file);
     return true;
@@ -74,10 +80,15 @@ public:
   void close(int file) { m_open.erase(file); }
 
 private:
-  bool fail(int file, const QString& why) {
+  // A failed open or read: by its errno, or by the text alone when there is none.
+  bool fail(int file, int err, const QString& why) {
+    return fail(file, err != 0 ? common::ItemFailure::ofSystem(pathOf(file), err)
+                               : common::ItemFailure::of(pathOf(file), platform::ErrorCode::Other, why));
+  }
+  bool fail(int file, common::ItemFailure failure) {
     m_open.erase(file);
     m_failed.insert(file);
-    m_result.problems.push_back({pathOf(file), why});
+    m_result.problems.push_back(std::move(failure));
     return false;
   }
 
@@ -95,7 +106,7 @@ private:
 // shared by tens of thousands of files costs no allocation per file.
 class Splitter {
 public:
-  Splitter(BlockReader& reader, const RunControl& control) : m_reader(reader), m_control(control) {}
+  Splitter(BlockReader& reader, const RunHooks& hooks) : m_reader(reader), m_hooks(hooks) {}
 
   // Splits every bucket by the bytes its members hold in [offset, offset+len);
   // members left alone are dropped.
@@ -130,7 +141,7 @@ public:
         ++v.count;
       };
       for (std::size_t position = 0; position < bucket.size(); ++position) {
-        if (m_control.cancelled()) return {};
+        if (m_hooks.cancelled()) return {};
         const int file = bucket[position];
         if (!m_reader.read(file, offset, buf, len, hold)) continue;
         const XXH64_hash_t hash = XXH3_64bits(buf, blockLen);
@@ -188,7 +199,7 @@ private:
   }
 
   BlockReader& m_reader;
-  const RunControl& m_control;
+  const RunHooks& m_hooks;
   std::vector<char> m_buffer;
   std::vector<char> m_again;
   std::vector<char> m_kept;
@@ -197,9 +208,9 @@ private:
 
 // Splits the distinct files of one size into buckets of identical content.
 std::vector<Bucket> compareSizeGroup(const Bucket& group, qint64 size, BlockReader& reader,
-                                     const RunControl& control) {
+                                     const RunHooks& hooks) {
   if (size == 0) return {group};
-  Splitter splitter(reader, control);
+  Splitter splitter(reader, hooks);
   std::vector<Bucket> live{group};
   if (size <= kWholeReadLimit) return splitter.split(live, 0, size, false);
 
@@ -213,7 +224,7 @@ std::vector<Bucket> compareSizeGroup(const Bucket& group, qint64 size, BlockRead
     std::vector<Bucket> rest{std::move(bucket)};
     for (qint64 off = kEdgeBlock; off < size - kEdgeBlock && !rest.empty(); off += block) {
       rest = splitter.split(rest, off, std::min(block, size - kEdgeBlock - off), true);
-      if (control.cancelled()) return {};
+      if (hooks.cancelled()) return {};
     }
     for (Bucket& b : rest) {
       for (int f : b) reader.close(f);
@@ -225,7 +236,7 @@ std::vector<Bucket> compareSizeGroup(const Bucket& group, qint64 size, BlockRead
 
 // Groups keys sorted by size; `recordOf` makes the full record of a file in a group.
 GroupingResult groupKeys(std::deque<FileKey>&& files, const KeyPath& pathOf, const KeyOpener& opener,
-                         const std::function<FileRecord(const FileKey&)>& recordOf, const RunControl& control) {
+                         const std::function<FileRecord(const FileKey&)>& recordOf, const RunHooks& hooks) {
   GroupingResult result;
   // Size groups of distinct files: a second path to a file already seen (a
   // hard link, or the same path found twice) is not a file of its own.
@@ -268,13 +279,13 @@ GroupingResult groupKeys(std::deque<FileKey>&& files, const KeyPath& pathOf, con
   const auto work = [&](bool reporting) {
     for (;;) {
       const std::size_t i = next.fetch_add(1);
-      if (i >= sizeGroups.size() || control.cancelled()) return;
+      if (i >= sizeGroups.size() || hooks.cancelled()) return;
       const SizeGroup& g = sizeGroups[i];
       BlockReader reader(files, outcomes[i].local, pathOf, opener);
-      outcomes[i].buckets = compareSizeGroup(g.files, g.size, reader, control);
+      outcomes[i].buckets = compareSizeGroup(g.files, g.size, reader, hooks);
       const qint64 h = handled.fetch_add(static_cast<qint64>(g.files.size())) +
                        static_cast<qint64>(g.files.size());
-      if (reporting) control.report(RunStage::CompareFiles, h, result.stats.candidates);
+      if (reporting) hooks.report(RunStage::CompareFiles, h, result.stats.candidates);
     }
   };
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -288,9 +299,9 @@ GroupingResult groupKeys(std::deque<FileKey>&& files, const KeyPath& pathOf, con
   }
   work(true);
   for (std::thread& t : helpers) t.join();
-  if (!control.cancelled())
-    control.report(RunStage::CompareFiles, handled.load(), result.stats.candidates);
-  result.cancelled = control.cancelled();
+  if (!hooks.cancelled())
+    hooks.report(RunStage::CompareFiles, handled.load(), result.stats.candidates);
+  result.cancelled = hooks.cancelled();
 
   // Only the members of groups are needed from here on: their keys are kept and
   // all others let go before any path is made.
@@ -306,7 +317,7 @@ GroupingResult groupKeys(std::deque<FileKey>&& files, const KeyPath& pathOf, con
   for (std::size_t i = 0; i < sizeGroups.size() && !result.cancelled; ++i) {
     Outcome& o = outcomes[i];
     result.stats.bytesRead += o.local.stats.bytesRead;
-    for (ItemProblem& p : o.local.problems) result.problems.push_back(std::move(p));
+    for (ItemFailure& p : o.local.problems) result.problems.push_back(std::move(p));
     const std::size_t firstOfSize = result.groups.size();
     for (const Bucket& b : o.buckets) {
       // Paths are made here, for the files of a group only.
@@ -326,7 +337,7 @@ GroupingResult groupKeys(std::deque<FileKey>&& files, const KeyPath& pathOf, con
 
 }  // namespace
 
-GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control) {
+GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunHooks& hooks) {
   std::stable_sort(files.begin(), files.end(), [](const FileRecord& a, const FileRecord& b) {
     if (a.size != b.size) return a.size < b.size;
     return pathLess(a.path, b.path);
@@ -350,11 +361,11 @@ GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunContr
     return file.open(files[std::size_t(k.locator)].path, error);
   };
   return groupKeys(std::move(keys), pathOf, opener, [&files](const FileKey& k) { return files[std::size_t(k.locator)]; },
-                   control);
+                   hooks);
 }
 
 GroupingResult groupIdenticalKeys(std::deque<FileKey> files, const KeyPath& pathOf, const KeyOpener& opener,
-                                  const RunControl& control) {
+                                  const RunHooks& hooks) {
   // Keys that come sorted are not sorted again: the sort would hold a second copy.
   const auto bySize = [](const FileKey& a, const FileKey& b) { return a.size < b.size; };
   if (!std::is_sorted(files.begin(), files.end(), bySize)) std::stable_sort(files.begin(), files.end(), bySize);
@@ -362,7 +373,7 @@ GroupingResult groupIdenticalKeys(std::deque<FileKey> files, const KeyPath& path
                    [&pathOf](const FileKey& k) {
                      return FileRecord{pathOf(k), k.size, k.device, k.inode, k.changeTimeNs};
                    },
-                   control);
+                   hooks);
 }
 
 bool TFileCompare::compare() const {

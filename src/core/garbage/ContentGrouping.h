@@ -6,7 +6,7 @@
 // all remaining candidates at once. A fast hash only finds equal blocks
 // quickly; the bytes always decide.
 
-#include "core/garbage/RunControl.h"
+#include "core/common/RunHooks.h"
 #include "core/platform/FileAccess.h"
 
 #include <QString>
@@ -54,13 +54,13 @@ struct GroupingStats {
 struct GroupingResult {
   std::vector<ContentGroup> groups;  // by size ascending, then by first path
   GroupingStats stats;
-  std::vector<ItemProblem> problems;  // files that could not be read (left out)
+  std::vector<common::ItemFailure> problems;  // files that could not be read (left out)
   bool cancelled = false;
 };
 
 // Groups `files` by content. Paths are compared without regard to case for the
 // order, as a user expects in lists.
-GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const RunControl& control = {});
+GroupingResult groupIdenticalFiles(std::vector<FileRecord> files, const common::RunHooks& hooks = {});
 
 // The path of a key, and the opening of its file for reading (for example
 // relative to its folder, so that the full path need not be looked up again);
@@ -73,7 +73,7 @@ using KeyOpener = std::function<bool(const FileKey&, platform::ReadOnlyFile&, QS
 // groups get their paths. The keys come in chunks, so that a large walk never
 // holds two copies of them.
 GroupingResult groupIdenticalKeys(std::deque<FileKey> files, const KeyPath& pathOf, const KeyOpener& opener,
-                                  const RunControl& control = {});
+                                  const common::RunHooks& hooks = {});
 
 // Path order used for the members of a group: case-insensitive, then exact.
 bool pathLess(const QString& a, const QString& b);

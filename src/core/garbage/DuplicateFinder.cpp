@@ -48,7 +48,7 @@ struct WalkedFiles {
 }  // namespace
 
 DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& masks,
-                                       const RunControl& control) {
+                                       const RunHooks& hooks) {
   DuplicateSearchResult result;
   std::vector<search::WildcardMask> nameMasks;
   bool anyName = false;
@@ -62,7 +62,7 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
   qint64 found = 0;
   for (const QString& root : roots) {
     platform::WalkOptions options;
-    options.cancel = control.cancel;
+    options.cancel = hooks.cancel;
     options.readAhead = true;
     options.statFilesAhead = anyName;  // every file is stat-ed then
     platform::DirectoryWalker walker(options);
@@ -72,8 +72,8 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
       walked.folders << folder;
       return platform::FolderAction::Enter;
     };
-    walker.onError = [&](const QString& folder, const QString& why) {
-      result.problems.push_back({folder, why});
+    walker.onError = [&](const QString& folder, const QString&) {
+      result.problems.push_back(ItemFailure::ofSystem(folder, walker.lastError()));
     };
     walker.onEntry = [&](const platform::WalkEntry& e) {
       if (!e.isFile()) return true;  // links and devices are never compared
@@ -85,10 +85,10 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
       ++found;
       const platform::EntryStat& st = e.stat();
       if (!st.ok) {
-        result.problems.push_back({e.path(), platform::systemErrorText(st.error)});
+        result.problems.push_back(ItemFailure::ofSystem(e.path(), st.error));
         return true;
       }
-      if (found % 250 == 0) control.report(RunStage::GatherFiles, found, 0);
+      if (found % 250 == 0) hooks.report(RunStage::GatherFiles, found, 0);
       if (st.size == 0) {
         ++result.emptyFilesSkipped;
         return true;
@@ -99,13 +99,13 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
       return true;
     };
     walker.walk(root);
-    if (control.cancelled()) {
+    if (hooks.cancelled()) {
       result.cancelled = true;
       return result;
     }
   }
   result.filesFound = found;
-  control.report(RunStage::GatherFiles, result.filesFound, result.filesFound);
+  hooks.report(RunStage::GatherFiles, result.filesFound, result.filesFound);
 
   walked.names.shrink_to_fit();
 
@@ -156,10 +156,10 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
     return file.openAt(handle->fd(), walked.nameAt(k.locator), error);
   };
 
-  GroupingResult grouped = groupIdenticalKeys(std::move(walked.files), pathOf, opener, control);
+  GroupingResult grouped = groupIdenticalKeys(std::move(walked.files), pathOf, opener, hooks);
   result.candidates = grouped.stats.candidates;
   result.duplicates = grouped.stats.duplicates;
-  for (ItemProblem& p : grouped.problems) result.problems.push_back(std::move(p));
+  for (ItemFailure& p : grouped.problems) result.problems.push_back(std::move(p));
   result.cancelled = grouped.cancelled;
   for (ContentGroup& g : grouped.groups) {
     DuplicateGroup group;
@@ -189,23 +189,25 @@ MarkSummary summarizeMarks(const std::vector<DuplicateGroup>& groups) {
   return s;
 }
 
-QString changedReason(const FileRecord& f) {
+// Why the file may not go as the copy that was compared; success when it may.
+platform::OpResult changedReason(const FileRecord& f) {
   const platform::EntryStat st = platform::statPath(f.path);
-  if (!st.ok) return QCoreApplication::translate("vantorim::garbage", "the file no longer exists");
+  if (!st.ok) return platform::OpResult::failure(platform::ErrorCode::NoLongerThere, QStringLiteral("the file no longer exists"), f.path);
   if (st.kind != platform::EntryKind::File || st.size != f.size ||
       st.statusChangeNs != f.changeTimeNs || (f.inode != 0 && st.inode != f.inode))
-    return QCoreApplication::translate("vantorim::garbage", "the file changed since it was compared");
-  return {};
+    return platform::OpResult::failure(platform::ErrorCode::ChangedSinceCompared,
+                                       QStringLiteral("the file changed since it was compared"), f.path);
+  return platform::OpResult::success();
 }
 
 TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
-                                    const RunControl& control) {
+                                    const RunHooks& hooks) {
   TrashOutcome out;
   // Every marked file is an item; the ones that may go become a step each.
   struct Item {
     const DuplicateEntry* entry = nullptr;
     std::size_t group = 0;
-    QString reason;  // why it stays, when it stays
+    platform::OpResult reason;  // why it stays, when it stays
     bool trashed = false;
   };
   std::vector<Item> items;
@@ -215,7 +217,8 @@ TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
       if (!e.marked) continue;
       Item item{&e, gi, {}, false};
       if (platform::isInProtectedSystemFolder(e.file.path)) {
-        item.reason = QCoreApplication::translate("vantorim::garbage", "inside a protected system folder");
+        item.reason = platform::OpResult::failure(platform::ErrorCode::InProtectedFolder,
+                                                  QStringLiteral("inside a protected system folder"));
       } else {
         common::RunStep s;
         s.kind = common::ChangeKind::Trashed;
@@ -230,8 +233,8 @@ TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
     for (const Item& item : items) {
       if (item.trashed)
         out.trashed << item.entry->file.path;
-      else if (!item.reason.isEmpty())
-        out.skipped.push_back({item.entry->file.path, item.reason});
+      else if (!item.reason)
+        out.skipped.push_back(ItemFailure::of(item.entry->file.path, item.reason));
     }
   };
   if (steps.isEmpty()) {  // nothing may go: no run, the journal stays as it is
@@ -245,9 +248,10 @@ TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
     out.journal.error = begun.error;
     qCWarning(lcGarbage) << "duplicate clean-up refused:" << begun.error;
     for (Item& item : items)
-      if (item.reason.isEmpty())
-        item.reason = QCoreApplication::translate("vantorim::garbage", "not deleted: the journal cannot be written (%1)")
-                          .arg(begun.error);
+      if (item.reason)
+        item.reason = platform::OpResult::failure(
+            platform::ErrorCode::JournalRefused,
+            QStringLiteral("not deleted: the journal cannot be written (%1)").arg(begun.error));
     finishOutcome();
     return out;
   }
@@ -262,7 +266,7 @@ TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
       for (const DuplicateEntry& e : groups[gi]) {
         if (e.marked) continue;
         keeper[gi] = 0;
-        if (changedReason(e.file).isEmpty()) {
+        if (changedReason(e.file)) {
           keeper[gi] = 1;
           break;
         }
@@ -277,22 +281,23 @@ TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
   exec.act = [&](common::RunStep& step) {
     Item& item = items[std::size_t(step.item)];
     if (!hasKeeper(item.group)) {
-      item.reason = QCoreApplication::translate("vantorim::garbage", "the kept file of its group is gone or changed");
-      return platform::OpResult::failure(item.reason);
+      item.reason = platform::OpResult::failure(platform::ErrorCode::KeeperChanged,
+                                                QStringLiteral("the kept file of its group is gone or changed"));
+      return item.reason;
     }
-    if (const QString why = changedReason(item.entry->file); !why.isEmpty()) {
-      item.reason = why;
-      return platform::OpResult::failure(why);
+    if (const platform::OpResult changed = changedReason(item.entry->file); !changed) {
+      item.reason = changed;
+      return changed;
     }
     const platform::OpResult r = trashStep(step);
     if (r)
       item.trashed = true;
     else
-      item.reason = r.error;
+      item.reason = r;
     return r;
   };
   const common::RunOutcome done =
-      common::executeRun(exec, hooksFor(control, RunStage::TrashItems, [&steps](qsizetype k) {
+      common::executeRun(exec, hooksFor(hooks, RunStage::TrashItems, [&steps](qsizetype k) {
                            return k < steps.size() ? steps[k].from : QString();
                          }));
   out.cancelled = done.cancelled;
@@ -301,9 +306,10 @@ TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
     out.journal.stoppedByJournal = true;
     out.journal.error = done.logError;
     for (const common::RunStep& s : exec.steps)
-      if (Item& item = items[std::size_t(s.item)]; !item.trashed && item.reason.isEmpty())
-        item.reason = QCoreApplication::translate("vantorim::garbage", "not deleted: the journal cannot be written (%1)")
-                          .arg(done.logError);
+      if (Item& item = items[std::size_t(s.item)]; !item.trashed && item.reason)
+        item.reason = platform::OpResult::failure(
+            platform::ErrorCode::JournalUnwritable,
+            QStringLiteral("not deleted: the journal cannot be written (%1)").arg(done.logError));
   }
   finishOutcome();
   return out;

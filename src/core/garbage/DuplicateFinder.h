@@ -5,7 +5,6 @@
 
 #include "core/garbage/ContentGrouping.h"
 #include "core/garbage/GarbageRun.h"
-#include "core/garbage/RunControl.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +30,7 @@ struct DuplicateSearchResult {
   // saves nothing and removing it may break what relies on its name (a
   // package's __init__.py). They are never candidates.
   qint64 emptyFilesSkipped = 0;
-  std::vector<ItemProblem> problems;  // unreadable folders and files
+  std::vector<ItemFailure> problems;  // unreadable folders and files
   bool cancelled = false;
 };
 
@@ -39,7 +38,7 @@ struct DuplicateSearchResult {
 // masks (";"-separated), then groups them by content. Files of size 0 are
 // left out (counted in emptyFilesSkipped).
 DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& masks,
-                                       const RunControl& control = {});
+                                       const RunHooks& hooks = {});
 
 // Marks every file of every group except the reference file.
 void markDuplicatesForDeletion(std::vector<DuplicateGroup>& groups);
@@ -54,12 +53,12 @@ struct MarkSummary {
 MarkSummary summarizeMarks(const std::vector<DuplicateGroup>& groups);
 
 // Why a file found by the search is no longer as it was compared (gone, or
-// another size, change time or inode); empty when it still is.
-QString changedReason(const FileRecord& f);
+// another size, change time or inode); success when it still is.
+platform::OpResult changedReason(const FileRecord& f);
 
 struct TrashOutcome {
   QStringList trashed;
-  std::vector<ItemProblem> skipped;  // changed, protected or failed
+  std::vector<ItemFailure> skipped;  // changed, protected or failed
   bool cancelled = false;
   JournalState journal;  // the run in the journal ("duplicates"), or why there is none
 };
@@ -72,6 +71,6 @@ struct TrashOutcome {
 // trash, so it can be undone (fileops::undoJournalRun); a journal that cannot
 // be begun refuses the clean-up, one that cannot be written stops it.
 TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
-                                    const RunControl& control = {});
+                                    const RunHooks& hooks = {});
 
 }  // namespace vantorim::garbage

@@ -18,11 +18,11 @@ namespace {
 // is stated only while its folder is not known to hold data yet; a read error
 // counts as data. `onEmpty` gets every empty folder below the root (without
 // trailing '/'); returns whether the root itself is empty.
-bool scanEmptiness(const QString& root, const RunControl& control, qint64& foldersSeen,
+bool scanEmptiness(const QString& root, const RunHooks& hooks, qint64& foldersSeen,
                    const std::function<void(const QString& folder)>& onEmpty,
-                   std::vector<ItemProblem>& problems) {
+                   std::vector<ItemFailure>& problems) {
   platform::WalkOptions options;
-  options.cancel = control.cancel;
+  options.cancel = hooks.cancel;
   options.readAhead = true;
   platform::DirectoryWalker walker(options);
   std::vector<bool> holdsData;  // one flag per folder on the way down
@@ -42,8 +42,9 @@ bool scanEmptiness(const QString& root, const RunControl& control, qint64& folde
     if (!st.ok || st.size != 0) holdsData.back() = true;
     return false;
   };
-  walker.onError = [&](const QString& folder, const QString& why) {
-    problems.push_back({folder.endsWith('/') && folder.size() > 1 ? folder.chopped(1) : folder, why});
+  walker.onError = [&](const QString& folder, const QString&) {
+    problems.push_back(
+        ItemFailure::ofSystem(folder.endsWith('/') && folder.size() > 1 ? folder.chopped(1) : folder, walker.lastError()));
     if (!holdsData.empty()) holdsData.back() = true;
   };
   walker.onFolderDone = [&](const QString& folder, int depth) {
@@ -65,28 +66,28 @@ bool scanEmptiness(const QString& root, const RunControl& control, qint64& folde
 
 }  // namespace
 
-EmptyFolderScan findEmptyFolders(const QStringList& roots, const RunControl& control) {
+EmptyFolderScan findEmptyFolders(const QStringList& roots, const RunHooks& hooks) {
   EmptyFolderScan scan;
   QStringList folders;
   for (const QString& root : roots) {
     scanEmptiness(
-        root, control, scan.foldersFound,
+        root, hooks, scan.foldersFound,
         [&](const QString& folder) {
           folders << folder;
-          if (folders.size() % 50 == 0) control.report(RunStage::GatherFolders, scan.foldersFound, 0, folder);
+          if (folders.size() % 50 == 0) hooks.report(RunStage::GatherFolders, scan.foldersFound, 0, folder);
         },
         scan.problems);
-    if (control.cancelled()) {
+    if (hooks.cancelled()) {
       scan.cancelled = true;
       return scan;
     }
   }
-  control.report(RunStage::GatherFolders, scan.foldersFound, scan.foldersFound);
+  hooks.report(RunStage::GatherFolders, scan.foldersFound, scan.foldersFound);
   std::sort(folders.begin(), folders.end());
   folders.removeDuplicates();
   scan.foldersTested = scan.foldersFound;
   scan.folders = std::move(folders);
-  control.report(RunStage::TestFolders, scan.foldersTested, scan.foldersFound);
+  hooks.report(RunStage::TestFolders, scan.foldersTested, scan.foldersFound);
   return scan;
 }
 
@@ -94,16 +95,16 @@ namespace {
 
 // Walks the folder again: true while it holds nothing but empty files and
 // folders, and all of it could be read.
-bool stillEmpty(const QString& folder, const RunControl& control) {
+bool stillEmpty(const QString& folder, const RunHooks& hooks) {
   qint64 seen = 0;
-  std::vector<ItemProblem> problems;
-  const bool empty = scanEmptiness(folder, control, seen, {}, problems);
+  std::vector<ItemFailure> problems;
+  const bool empty = scanEmptiness(folder, hooks, seen, {}, problems);
   return empty && problems.empty();
 }
 
 }  // namespace
 
-EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunControl& control) {
+EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunHooks& hooks) {
   EmptyFolderDeletion out;
   if (folders.isEmpty()) return out;  // no run: the journal stays as it is
   // Deepest first: from the last folder to the first, one step each.
@@ -117,22 +118,21 @@ EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunCont
     s.itemFrom = folders[i];
     steps << s;
   }
-  const QString notDeleted =
-      QCoreApplication::translate("vantorim::garbage", "not deleted: the journal cannot be written (%1)");
+  const QString notDeleted = QStringLiteral("not deleted: the journal cannot be written (%1)");
   common::RunRecorder journal;
   if (const platform::OpResult begun = journal.begin(QStringLiteral("empty-folders"), runFolders(steps)); !begun) {
     out.journal.refused = true;
     out.journal.error = begun.error;
     qCWarning(lcGarbage) << "empty-folder clean-up refused:" << begun.error;
     for (const common::RunStep& step : steps)
-      out.skipped.push_back({step.from, notDeleted.arg(begun.error)});
+      out.skipped.push_back(ItemFailure::of(step.from, platform::ErrorCode::JournalRefused, notDeleted.arg(begun.error)));
     return out;
   }
   // What happened to each folder: trashed, skipped with a reason, or gone
   // already (for example with a parent trashed before), which is no failure.
   enum class Fate { Open, Trashed, Skipped, Gone };
   std::vector<Fate> fate(std::size_t(steps.size()), Fate::Open);
-  std::vector<QString> reason(std::size_t(steps.size()));
+  std::vector<platform::OpResult> reason(std::size_t(steps.size()));
   common::RunExecution exec;
   exec.steps = steps;
   exec.itemCount = steps.size();
@@ -142,25 +142,26 @@ EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunCont
     const platform::EntryStat st = platform::statPath(step.from);
     if (!st.ok) {
       fate[k] = Fate::Gone;
-      return platform::OpResult::failure(QCoreApplication::translate("vantorim::garbage", "the folder is gone"));
+      return platform::OpResult::failure(platform::ErrorCode::NoLongerThere, QStringLiteral("the folder is gone"), step.from);
     }
-    QString why;
+    platform::OpResult why;
     if (st.kind != platform::EntryKind::Folder)
-      why = QCoreApplication::translate("vantorim::garbage", "no longer a folder");
-    else if (!stillEmpty(step.from, control))
-      why = QCoreApplication::translate("vantorim::garbage", "the folder is no longer empty");
-    if (!why.isEmpty()) {
+      why = platform::OpResult::failure(platform::ErrorCode::NoLongerFolder, QStringLiteral("no longer a folder"), step.from);
+    else if (!stillEmpty(step.from, hooks))
+      why = platform::OpResult::failure(platform::ErrorCode::FolderNotEmpty, QStringLiteral("the folder is no longer empty"),
+                                        step.from);
+    if (!why) {
       fate[k] = Fate::Skipped;
       reason[k] = why;
-      return platform::OpResult::failure(why);
+      return why;
     }
     const platform::OpResult r = trashStep(step);
     fate[k] = r ? Fate::Trashed : Fate::Skipped;
-    if (!r) reason[k] = r.error;
+    if (!r) reason[k] = r;
     return r;
   };
   const common::RunOutcome done = common::executeRun(
-      exec, hooksFor(control, RunStage::TrashItems, [&steps](qsizetype k) { return k < steps.size() ? steps[k].from : QString(); }));
+      exec, hooksFor(hooks, RunStage::TrashItems, [&steps](qsizetype k) { return k < steps.size() ? steps[k].from : QString(); }));
   out.cancelled = done.cancelled;
   out.journal.run = done.journalRun;
   if (done.stoppedByLog) {
@@ -169,14 +170,15 @@ EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunCont
     for (qsizetype k = 0; k < steps.size(); ++k)
       if (fate[std::size_t(k)] == Fate::Open) {
         fate[std::size_t(k)] = Fate::Skipped;
-        reason[std::size_t(k)] = notDeleted.arg(done.logError);
+        reason[std::size_t(k)] =
+            platform::OpResult::failure(platform::ErrorCode::JournalUnwritable, notDeleted.arg(done.logError));
       }
   }
   for (qsizetype k = 0; k < steps.size(); ++k) {
     if (fate[std::size_t(k)] == Fate::Trashed)
       out.trashed << steps[k].from;
     else if (fate[std::size_t(k)] == Fate::Skipped)
-      out.skipped.push_back({steps[k].from, reason[std::size_t(k)]});
+      out.skipped.push_back(ItemFailure::of(steps[k].from, reason[std::size_t(k)]));
   }
   return out;
 }

@@ -4,7 +4,6 @@
 // deepest first. The roots themselves are never taken.
 
 #include "core/garbage/GarbageRun.h"
-#include "core/garbage/RunControl.h"
 
 #include <QStringList>
 
@@ -18,7 +17,7 @@ struct EmptyFolderScan {
   qint64 foldersTested = 0;  // "Geprüfte Verzeichnisse"
   // Folders that could not be opened or read completely; each keeps itself and
   // every folder above it out of the list.
-  std::vector<ItemProblem> problems;
+  std::vector<ItemFailure> problems;
   bool cancelled = false;
 };
 
@@ -27,11 +26,11 @@ struct EmptyFolderScan {
 // anywhere below it makes it not empty: it may point at data the user keeps.
 // A folder that cannot be read (no permission, the open-file limit) may hold
 // anything, so it is never empty, nor is any folder above it.
-EmptyFolderScan findEmptyFolders(const QStringList& roots, const RunControl& control = {});
+EmptyFolderScan findEmptyFolders(const QStringList& roots, const RunHooks& hooks = {});
 
 struct EmptyFolderDeletion {
   QStringList trashed;
-  std::vector<ItemProblem> skipped;  // no longer empty, or the trash refused
+  std::vector<ItemFailure> skipped;  // no longer empty, or the trash refused
   bool cancelled = false;
   JournalState journal;  // the run in the journal ("empty-folders"), or why there is none
 };
@@ -42,6 +41,6 @@ struct EmptyFolderDeletion {
 // written there before it goes to the trash, so it can be undone
 // (fileops::undoJournalRun); a journal that cannot be begun refuses the
 // clean-up, one that cannot be written stops it.
-EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunControl& control = {});
+EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunHooks& hooks = {});
 
 }  // namespace vantorim::garbage

@@ -35,7 +35,7 @@ QString masksFromFilter(const QString& filterText) {
 
 
 bool gatherBelow(const QString& root, const QString& masks, GatherWhat what,
-                 const RunControl& control, const std::function<void(const FoundEntry&)>& onEntry) {
+                 const common::RunHooks& hooks, const std::function<void(const FoundEntry&)>& onEntry) {
   search::TFindFile finder;
   finder.Criteria.Files.FileName = masks;
   // ">" walks the folder with its subfolders whatever the list holds.
@@ -48,7 +48,7 @@ bool gatherBelow(const QString& root, const QString& masks, GatherWhat what,
   // Size, inode and change time come from one status read below, for files only.
   finder.Details = false;
   finder.OnFolderChange = [&](search::TFindFile& f, const QString&, search::TFolderIgnore&) {
-    if (control.cancelled()) f.Abort();
+    if (hooks.cancelled()) f.Abort();
   };
   finder.OnFileMatch = [&](search::TFindFile&, const QString&, const search::TFileInfo& info) {
     FoundEntry found;
@@ -68,7 +68,7 @@ bool gatherBelow(const QString& root, const QString& masks, GatherWhat what,
     onEntry(found);
   };
   finder.Execute();
-  return !control.cancelled() && !finder.Aborted();
+  return !hooks.cancelled() && !finder.Aborted();
 }
 
 }  // namespace vantorim::garbage

@@ -2,7 +2,7 @@
 // Collecting the files and folders below the search roots for the garbage
 // engines, by the file-name masks the user gave.
 
-#include "core/garbage/RunControl.h"
+#include "core/common/RunHooks.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +29,7 @@ enum class GatherWhat { Files, FilesAndFolders };
 // masks; folders are reported only with FilesAndFolders. Returns false when
 // cancelled.
 bool gatherBelow(const QString& root, const QString& masks, GatherWhat what,
-                 const RunControl& control, const std::function<void(const FoundEntry&)>& onEntry);
+                 const common::RunHooks& hooks, const std::function<void(const FoundEntry&)>& onEntry);
 
 // The search roots from the chosen folders: each gets a trailing "/", the list
 // is sorted and every folder inside another chosen one is dropped, so nothing

@@ -4,14 +4,13 @@
 
 namespace vantorim::garbage {
 
-common::RunHooks hooksFor(const RunControl& control, RunStage stage, std::function<QString(qsizetype)> itemPath) {
-  common::RunHooks hooks;
-  hooks.cancel = control.cancel;
-  if (control.progress)
-    hooks.onProgress = [control, stage, itemPath = std::move(itemPath)](qsizetype done, qsizetype total) {
-      control.report(stage, done, total, itemPath && done > 0 ? itemPath(done - 1) : QString());
+common::RunHooks hooksFor(const RunHooks& hooks, RunStage stage, std::function<QString(qsizetype)> itemPath) {
+  common::RunHooks steps = hooks;
+  if (hooks.onStage || hooks.onProgress)
+    steps.onProgress = [hooks, stage, itemPath = std::move(itemPath)](qsizetype done, qsizetype total) {
+      hooks.report(stage, done, total, itemPath && done > 0 ? itemPath(done - 1) : QString());
     };
-  return hooks;
+  return steps;
 }
 
 QStringList runFolders(const QList<common::RunStep>& steps) {

@@ -1,11 +1,10 @@
 #pragma once
 // What the garbage tools share to carry out their changes as runs of the
 // common run model (common::executeRun with a journal entry): the hooks made
-// from a RunControl, the folders a run names in the journal, and the step that
+// from the caller's, the folders a run names in the journal, and the step that
 // moves an item to the trash.
 
 #include "core/common/RunModel.h"
-#include "core/garbage/RunControl.h"
 
 #include <QList>
 #include <QString>
@@ -15,9 +14,15 @@
 
 namespace vantorim::garbage {
 
-// The run's hooks: the control's cancel flag, and progress reported as
-// `stage` with the path of the item when `itemPath` gives one.
-common::RunHooks hooksFor(const RunControl& control, RunStage stage,
+using common::ItemFailure;
+using common::RunHooks;
+using common::RunProgress;
+using common::RunStage;
+
+// The hooks of a run of steps within a garbage tool: the caller's cancel flag
+// and failure sink, and progress reported as `stage` with the path of the
+// item when `itemPath` gives one.
+common::RunHooks hooksFor(const RunHooks& hooks, RunStage stage,
                           std::function<QString(qsizetype item)> itemPath = {});
 
 // The first few folders the steps' items lie in, as the journal shows a run.

@@ -27,16 +27,26 @@ namespace vantorim::garbage {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("vantorim::garbage", text); }
 
 QString withSlash(const QString& folder) {
   return folder.endsWith('/') ? folder : folder + '/';
 }
 
+// A file that could not be opened for reading: by its errno, or as no
+// regular file.
+ItemFailure unreadable(const QString& path, int err, const QString& why) {
+  return err != 0 ? ItemFailure::ofSystem(path, err) : ItemFailure::of(path, platform::ErrorCode::NotPlainFile, why);
+}
+
 // Intact, damaged, or (empty) not readable.
-std::optional<bool> jpegComplete(const QString& path, QString* error) {
+std::optional<bool> jpegComplete(const QString& path, ItemFailure* failure) {
   QFile f;
-  if (!platform::openForReading(f, path, error)) return std::nullopt;
+  QString why;
+  int err = 0;
+  if (!platform::openForReading(f, path, &why, &err)) {
+    if (failure) *failure = unreadable(path, err, why);
+    return std::nullopt;
+  }
   return findImageEnd(f, f.size()).has_value();
 }
 
@@ -62,7 +72,7 @@ QStringList damagedFilesFolders(const QString& targetFolder, const QString& work
           damagedFilesFolder(targetFolder, workingDirectory, app::lgEnglish)};
 }
 
-QStringList collectJpegFiles(const QStringList& paths, const RunControl& control,
+QStringList collectJpegFiles(const QStringList& paths, const RunHooks& hooks,
                              const QStringList& skipFolders) {
   QStringList files;
   for (const QString& p : paths) {
@@ -74,7 +84,7 @@ QStringList collectJpegFiles(const QStringList& paths, const RunControl& control
         if (!root.startsWith(clean)) skipped << clean;
       }
       QStringList found;
-      const bool finished = gatherBelow(p, kJpegMasks, GatherWhat::Files, control,
+      const bool finished = gatherBelow(p, kJpegMasks, GatherWhat::Files, hooks,
                                         [&](const FoundEntry& e) {
                                           if (e.kind != FoundEntry::Kind::File) return;
                                           const QString abs = QFileInfo(e.path).absoluteFilePath();
@@ -82,7 +92,7 @@ QStringList collectJpegFiles(const QStringList& paths, const RunControl& control
                                             if (abs.startsWith(s)) return;
                                           found << e.path;
                                           if (found.size() % 250 == 0)
-                                            control.report(RunStage::GatherFiles,
+                                            hooks.report(RunStage::GatherFiles,
                                                            files.size() + found.size(), 0);
                                         });
       std::sort(found.begin(), found.end());
@@ -92,12 +102,12 @@ QStringList collectJpegFiles(const QStringList& paths, const RunControl& control
       files << p;
     }
   }
-  control.report(RunStage::GatherFiles, files.size(), files.size());
+  hooks.report(RunStage::GatherFiles, files.size(), files.size());
   return files;
 }
 
 JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& options,
-                             const RunControl& control) {
+                             const RunHooks& hooks) {
   JpegTestResult result;
   result.damagedFolder =
       damagedFilesFolder(options.targetFolder, options.workingDirectory, options.language);
@@ -120,16 +130,16 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
   std::vector<std::size_t> damagedOf;  // the step's entry in result.damaged
   int number = 0;
   for (const QString& path : files) {
-    if (control.cancelled()) {
+    if (hooks.cancelled()) {
       result.cancelled = true;
       break;
     }
-    QString error;
-    const std::optional<bool> complete = jpegComplete(path, &error);
+    ItemFailure unread;
+    const std::optional<bool> complete = jpegComplete(path, &unread);
     ++result.tested;
-    control.report(RunStage::TestJpegs, result.tested, files.size(), path);
+    hooks.report(RunStage::TestJpegs, result.tested, files.size(), path);
     if (!complete) {
-      result.problems.push_back({path, error});
+      result.problems.push_back(std::move(unread));
       continue;
     }
     if (*complete) continue;
@@ -139,11 +149,12 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
     platform::OpResult r = platform::makePath(result.damagedFolder);
     // A taken name is found before the move is recorded: a run that can move
     // nothing leaves the previous record alone.
-    if (r && platform::entryExists(target)) r = platform::OpResult::failure(platform::systemErrorText(EEXIST));
+    if (r && platform::entryExists(target))
+      r = platform::OpResult::failure(platform::ErrorCode::NameTaken, platform::systemErrorText(EEXIST), target);
     result.damaged.emplace_back(path, QString());
     if (!r) {
       qCWarning(lcGarbage) << "JPEG test:" << platform::displayPath(path) << "not moved or copied:" << r.error;
-      result.problems.push_back({path, r.error});
+      result.problems.push_back(ItemFailure::of(path, r));
       continue;
     }
     common::RunStep step;
@@ -168,8 +179,9 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
       result.journal.error = begun.error;
       qCWarning(lcGarbage) << "JPEG test: the journal cannot be written, nothing moved or copied:" << begun.error;
       for (const std::size_t k : damagedOf)
-        result.problems.push_back({result.damaged[k].first,
-                                   tr("not moved or copied: the journal cannot be written (%1)").arg(begun.error)});
+        result.problems.push_back(
+            ItemFailure::of(result.damaged[k].first, platform::ErrorCode::JournalRefused,
+                            QStringLiteral("not moved or copied: the journal cannot be written (%1)").arg(begun.error)));
       return result;
     }
   }
@@ -188,9 +200,9 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
     return r;
   };
   // A cancel that ended the test does not stop the files found before it.
-  common::RunHooks hooks;
-  if (!result.cancelled) hooks.cancel = control.cancel;
-  const common::RunOutcome done = common::executeRun(exec, hooks);
+  common::RunHooks runHooks;
+  if (!result.cancelled) runHooks.cancel = hooks.cancel;
+  const common::RunOutcome done = common::executeRun(exec, runHooks);
   if (done.cancelled) result.cancelled = true;
   result.journal.run = done.journalRun;
   qsizetype moved = 0;
@@ -200,7 +212,7 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
   // move a file that only happens to bear the target name.
   for (const common::ItemFailure& f : done.failures) {
     qCWarning(lcGarbage) << "JPEG test:" << platform::displayPath(f.oldPath) << "not moved or copied:" << f.reason;
-    result.problems.push_back({f.oldPath, f.reason});
+    result.problems.push_back(f);
   }
   if (done.stoppedByLog) {
     result.stoppedByRecord = true;
@@ -208,11 +220,13 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
     result.journal.stoppedByJournal = done.journalFailed;
     if (done.journalFailed) result.journal.error = done.logError;
     qCWarning(lcGarbage) << "JPEG test stopped: the record cannot be written:" << done.logError;
-    const QString why = done.journalFailed ? tr("not moved: the journal cannot be written (%1)")
-                                           : tr("not moved: the undo record cannot be written (%1)");
+    const QString why = done.journalFailed ? QStringLiteral("not moved: the journal cannot be written (%1)")
+                                           : QStringLiteral("not moved: the undo record cannot be written (%1)");
+    const platform::ErrorCode code =
+        done.journalFailed ? platform::ErrorCode::JournalUnwritable : platform::ErrorCode::RecordUnwritable;
     // The files the run did not reach.
     for (qsizetype k = done.done + done.failures.size(); k < steps.size(); ++k)
-      result.problems.push_back({steps[k].from, why.arg(done.logError)});
+      result.problems.push_back(ItemFailure::of(steps[k].from, code, why.arg(done.logError)));
   } else if (!done.logWritten && result.undoRecordError.isEmpty()) {
     result.undoRecordError = done.logError;
   }
@@ -233,22 +247,27 @@ UndoMoveResult UndoMove(const QString& workingDirectory, const QString& protocol
   // Reported in the order of the record.
   for (auto p = u.restoredPairs.crbegin(); p != u.restoredPairs.crend(); ++p) result.restored << p->before;
   for (qsizetype k = u.failedPairs.size() - 1; k >= 0; --k)
-    result.failed.push_back({u.failedPairs[k].after, u.reasons.value(k)});
+    result.failed.push_back(ItemFailure::of(u.failedPairs[k].after, platform::ErrorCode::Other, u.reasons.value(k)));
   return result;
 }
 
 namespace {
 
-// The bytes the reduction of `source` saves, −1 with `error` set when its
+QString unreadableJpegText(const QString& why) {
+  return QStringLiteral("not a JPEG file whose header can be read (%1); left unchanged").arg(why);
+}
+
+// The bytes the reduction of `source` saves, −1 with `failure` set when its
 // marker chain cannot be read (the file is left alone).
-qint64 plannedSavings(const QString& source, const JpegReductionChoice& choice, QString* error) {
+qint64 plannedSavings(const QString& source, const JpegReductionChoice& choice, ItemFailure* failure) {
   QFile in;
   QString why;
-  if (!platform::openForReading(in, source, &why)) return *error = why, -1;
+  int err = 0;
+  if (!platform::openForReading(in, source, &why, &err)) return *failure = unreadable(source, err, why), -1;
   const qint64 size = in.size();
   const std::optional<MarkerChain> chain = readMarkerChain(in, size, &why);
   if (!chain)
-    return *error = tr("not a JPEG file whose header can be read (%1); left unchanged").arg(why), -1;
+    return *failure = ItemFailure::of(source, platform::ErrorCode::UnreadableJpeg, unreadableJpegText(why)), -1;
   return planJpegReduction(in, size, *chain, choice).saved(size);
 }
 
@@ -259,43 +278,52 @@ platform::OpResult writeReduced(const QString& source, platform::SafeFileWriter&
   const QString& target = out.target();
   QFile in;
   QString why;
-  if (!platform::openForReading(in, source, &why)) return platform::OpResult::failure(why);
+  int err = 0;
+  if (!platform::openForReading(in, source, &why, &err))
+    return err != 0 ? platform::OpResult::systemFailure(err)
+                    : platform::OpResult::failure(platform::ErrorCode::NotPlainFile, why, source);
   const qint64 size = in.size();
   const std::optional<MarkerChain> chain = readMarkerChain(in, size, &why);
-  if (!chain)
-    return platform::OpResult::failure(
-        tr("not a JPEG file whose header can be read (%1); left unchanged").arg(why));
+  if (!chain) return platform::OpResult::failure(platform::ErrorCode::UnreadableJpeg, unreadableJpegText(why), source);
   const JpegReductionPlan plan = planJpegReduction(in, size, *chain, choice);
   *saved = plan.saved(size);
   // The kept ranges between the removed segments, up to the new end.
   QByteArray buf(256 * 1024, Qt::Uninitialized);
+  bool writeFailed = false;  // the new file could not be written (else the source could not be read)
   const auto copyRange = [&](qint64 from, qint64 to) {
     if (!in.seek(from)) return false;
     while (from < to) {
       const qint64 n = in.read(buf.data(), std::min<qint64>(to - from, buf.size()));
       if (n <= 0) {
-        why = n < 0 ? in.errorString() : tr("the file became shorter while it was read");
+        why = n < 0 ? in.errorString() : QStringLiteral("the file became shorter while it was read");
         return false;
       }
       if (!out.write(buf.constData(), n)) {
         why = out.error();
+        writeFailed = true;
         return false;
       }
       from += n;
     }
     return true;
   };
+  const auto copyFailure = [&] {
+    const QString text = platform::writeFailureText(target, why);
+    return writeFailed ? out.failure().withText(text) : platform::OpResult::failure(text);
+  };
   qint64 pos = 0;
   for (const JpegSegment& seg : plan.removed) {
-    if (!copyRange(pos, seg.offset)) return platform::OpResult::failure(platform::writeFailureText(target, why));
+    if (!copyRange(pos, seg.offset)) return copyFailure();
     pos = seg.end();
   }
-  if (!copyRange(pos, plan.keepUpTo)) return platform::OpResult::failure(platform::writeFailureText(target, why));
+  if (!copyRange(pos, plan.keepUpTo)) return copyFailure();
   return platform::OpResult::success();
 }
 
-QString takenInTargetText(const QString& target) {
-  return tr("a file of this name is already in the target folder: %1").arg(platform::displayPath(target));
+platform::OpResult takenInTarget(const QString& target) {
+  return platform::OpResult::failure(
+      platform::ErrorCode::NameTaken,
+      QStringLiteral("a file of this name is already in the target folder: %1").arg(platform::displayPath(target)), target);
 }
 
 // One file to reduce: in place, or into `copy`.
@@ -312,33 +340,33 @@ struct ReduceJob {
 // folders made for the copies are CreatedFolder. Progress goes out per file in
 // the order of `jobs`.
 JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesFolder,
-                            const JpegReductionChoice& choice, const RunControl& control) {
+                            const JpegReductionChoice& choice, const RunHooks& hooks) {
   JpegReduceResult result;
   const qsizetype total = jobs.size();
   struct Slot {
     bool settled = false;
     qint64 saved = -1;     // >= 0: reduced
-    QString problem;       // when not reduced
+    ItemFailure problem;   // when not reduced
   };
   std::vector<Slot> slotOf(static_cast<std::size_t>(total));
   QList<common::RunStep> steps;
   QSet<QString> copies;
   for (qsizetype k = 0; k < total; ++k) {
-    if (control.cancelled()) {
+    if (hooks.cancelled()) {
       result.cancelled = true;
       break;
     }
     const ReduceJob& job = jobs[k];
     Slot& slot = slotOf[std::size_t(k)];
-    QString error;
-    const qint64 saved = plannedSavings(job.source, choice, &error);
+    ItemFailure unread;
+    const qint64 saved = plannedSavings(job.source, choice, &unread);
     if (saved < 0) {
-      slot = {true, -1, error};
+      slot = {true, -1, std::move(unread)};
       continue;
     }
     if (!job.copy.isEmpty()) {
       if (copies.contains(job.copy) || platform::entryExists(job.copy)) {
-        slot = {true, -1, takenInTargetText(job.copy)};
+        slot = {true, -1, ItemFailure::of(job.source, takenInTarget(job.copy))};
         continue;
       }
       copies.insert(job.copy);
@@ -352,7 +380,7 @@ JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesF
     } else if (saved == 0) {
       slot = {true, 0, {}};
     } else if (const platform::OpResult planned = common::appendRewriteSteps(steps, job.source, k); !planned) {
-      slot = {true, -1, planned.error};
+      slot = {true, -1, ItemFailure::of(job.source, planned)};
     }
   }
   // The target folder of the copies and its missing parents, made first.
@@ -372,7 +400,7 @@ JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesF
       const ReduceJob& job = jobs[reported];
       if (slot.saved >= 0) savings += slot.saved;
       ++reported;
-      control.report(RunStage::ReduceJpegs, reported, total, job.copy.isEmpty() ? job.source : job.copy, savings);
+      hooks.report(RunStage::ReduceJpegs, reported, total, job.copy.isEmpty() ? job.source : job.copy, savings);
     }
   };
   reportSettled();
@@ -387,7 +415,9 @@ JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesF
       qCWarning(lcGarbage) << "JPEG slimming: the journal cannot be written, nothing changed:" << begun.error;
       for (std::size_t k = 0; k < slotOf.size(); ++k)
         if (inRun[k])
-          slotOf[k] = {true, -1, tr("not reduced: the journal cannot be written (%1)").arg(begun.error)};
+          slotOf[k] = {true, -1,
+                       ItemFailure::of(jobs[qsizetype(k)].source, platform::ErrorCode::JournalRefused,
+                                       QStringLiteral("not reduced: the journal cannot be written (%1)").arg(begun.error))};
     } else {
       std::vector<qint64> savedOf(std::size_t(total), 0);
       qint64 lastSaved = 0;
@@ -410,11 +440,11 @@ JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesF
           options.replaceExisting = false;
           platform::SafeFileWriter out(step.from, options);
           if (r = out.open(); !r) {
-            if (platform::entryExists(step.from)) return platform::OpResult::failure(takenInTargetText(step.from));
-            return platform::OpResult::failure(platform::writeFailureText(step.from, r.error));
+            if (platform::entryExists(step.from)) return takenInTarget(step.from);
+            return r.withText(platform::writeFailureText(step.from, r.error));
           }
           if (r = writeReduced(step.itemFrom, out, choice, &savedOf[std::size_t(step.item)]); !r) return r;
-          if (r = out.commit(); !r) return platform::OpResult::failure(platform::writeFailureText(step.from, r.error));
+          if (r = out.commit(); !r) return r.withText(platform::writeFailureText(step.from, r.error));
         }
         if (r && step.lastOfItem) {
           slotOf[std::size_t(step.item)] = {true, savedOf[std::size_t(step.item)], {}};
@@ -423,18 +453,18 @@ JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesF
         return r;
       };
       exec.revert = [&](const common::RunStep& step) { return rewrite.revert(step); };
-      common::RunHooks hooks;
-      hooks.cancel = control.cancel;
-      hooks.onFailure = [&](const common::ItemFailure& f) {
+      common::RunHooks runHooks;
+      runHooks.cancel = hooks.cancel;
+      runHooks.onFailure = [&](const common::ItemFailure& f) {
         for (std::size_t k = 0; k < slotOf.size(); ++k)
           if (inRun[k] && !slotOf[k].settled && jobs[qsizetype(k)].source == f.oldPath) {
-            slotOf[k] = {true, -1, f.reason};
+            slotOf[k] = {true, -1, f};
             break;
           }
-        if (folders.contains(f.oldPath)) result.problems.push_back({f.oldPath, f.reason});
+        if (folders.contains(f.oldPath)) result.problems.push_back(f);
         reportSettled();
       };
-      const common::RunOutcome out = common::executeRun(exec, hooks);
+      const common::RunOutcome out = common::executeRun(exec, runHooks);
       result.journal.run = out.journalRun;
       if (out.cancelled) result.cancelled = true;
       if (out.stoppedByLog) {
@@ -443,7 +473,9 @@ JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesF
         qCWarning(lcGarbage) << "JPEG slimming stopped: the journal cannot be written:" << out.logError;
         for (std::size_t k = 0; k < slotOf.size(); ++k)
           if (inRun[k] && !slotOf[k].settled)
-            slotOf[k] = {true, -1, tr("not reduced: the journal cannot be written (%1)").arg(out.logError)};
+            slotOf[k] = {true, -1,
+                         ItemFailure::of(jobs[qsizetype(k)].source, platform::ErrorCode::JournalUnwritable,
+                                         QStringLiteral("not reduced: the journal cannot be written (%1)").arg(out.logError))};
       }
     }
   }
@@ -455,7 +487,7 @@ JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesF
       result.savings += slot.saved;
       result.reduced.emplace_back(job.copy.isEmpty() ? job.source : job.copy, slot.saved);
     } else {
-      result.problems.push_back({job.source, slot.problem});
+      result.problems.push_back(slot.problem);
     }
     ++result.done;
   }
@@ -470,12 +502,12 @@ qint64 reduceJpegFile(const QString& source, const QString& copy,
                       const JpegReductionChoice& choice, QString* error) {
   const JpegReduceResult r = reduceJobs({{source, copy}}, {}, choice, {});
   if (!r.problems.empty()) return *error = r.problems.front().reason, -1;
-  if (r.reduced.empty()) return *error = tr("not reduced"), -1;
+  if (r.reduced.empty()) return *error = QStringLiteral("not reduced"), -1;
   return r.reduced.front().second;
 }
 
 JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptions& options,
-                                 const RunControl& control) {
+                                 const RunHooks& hooks) {
   JpegReduceResult result;
   using R = JpegReduceResult::Refusal;
   if (!options.applicationSegments && !options.comments && !options.trailingData) {
@@ -493,7 +525,7 @@ JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptio
     fresh.replaceExisting = false;
     if (const platform::OpResult r = platform::writeFileSafely(scratch, {}, fresh); !r) {
       result.refusal = R::NoScratchFile;
-      result.problems.push_back({scratch, r.error});
+      result.problems.push_back(ItemFailure::of(scratch, r));
       return result;
     }
   }
@@ -501,7 +533,7 @@ JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptio
   for (const QString& source : files)
     jobs.append({source, options.reduceCopies ? withSlash(options.targetFolder) + QFileInfo(source).fileName() : QString()});
   return reduceJobs(jobs, options.reduceCopies ? options.targetFolder : QString(),
-                    {options.applicationSegments, options.comments, options.trailingData}, control);
+                    {options.applicationSegments, options.comments, options.trailingData}, hooks);
 }
 
 }  // namespace vantorim::garbage

@@ -7,7 +7,6 @@
 #include "core/app/Settings.h"
 #include "core/garbage/GarbageRun.h"
 #include "core/garbage/JpegSegments.h"
-#include "core/garbage/RunControl.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,7 +33,7 @@ inline const QString kJpegMasks = QStringLiteral("*.jpg;*.jpeg");
 // Files to work on: given files as they are, folders walked for kJpegMasks.
 // Files below one of `skipFolders` (the damaged-files folders, with a
 // trailing "/") are not collected by a walk, unless the walk starts inside it.
-QStringList collectJpegFiles(const QStringList& paths, const RunControl& control = {},
+QStringList collectJpegFiles(const QStringList& paths, const RunHooks& hooks = {},
                              const QStringList& skipFolders = {});
 
 // The damaged-files folders of both languages for a target folder (or the
@@ -55,7 +54,7 @@ struct JpegTestResult {
   QString damagedFolder;
   // Damaged files and where they went (empty target when the copy or move failed).
   std::vector<std::pair<QString, QString>> damaged;
-  std::vector<ItemProblem> problems;
+  std::vector<ItemFailure> problems;
   bool undoPossible = false;  // move mode with the undo record written
   QString undoRecordError;    // the undo record could not be written (or was refused)
   bool refused = false;       // the record path is a link or another kind of file: nothing was done
@@ -74,11 +73,11 @@ struct JpegTestResult {
 // moves that succeeded. A move run that moves nothing leaves the previous
 // record alone; a copy run writes it empty.
 JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& options,
-                             const RunControl& control = {});
+                             const RunHooks& hooks = {});
 
 struct UndoMoveResult {
   QStringList restored;
-  std::vector<ItemProblem> failed;
+  std::vector<ItemFailure> failed;
   bool recordMissing = false;
   QString recordError;          // why the record could not be read
   qsizetype notCarriedOut = 0;  // recorded ahead of a move that never happened
@@ -108,7 +107,7 @@ struct JpegReduceResult {
   qint64 savings = 0;  // bytes removed in total ("Aktuelle Einsparung [Byte]")
   qint64 done = 0;
   std::vector<std::pair<QString, qint64>> reduced;  // worked-on file and its savings
-  std::vector<ItemProblem> problems;
+  std::vector<ItemFailure> problems;
   bool cancelled = false;
   JournalState journal;  // the run in the journal ("jpeg-slim"), or why there is none
 };
@@ -124,7 +123,7 @@ struct JpegReduceResult {
 // written changes nothing (or stops the run there). Progress goes out per
 // file in the order given, with the savings so far.
 JpegReduceResult ReduceJpegFiles(const QStringList& files, const JpegReduceOptions& options,
-                                 const RunControl& control = {});
+                                 const RunHooks& hooks = {});
 
 // Reduces one file as ReduceJpegFiles does (a run of one item in the
 // journal): in place, or, when `copy` is given, into that new file, which

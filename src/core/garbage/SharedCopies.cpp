@@ -4,13 +4,10 @@
 #include "core/common/ShareState.h"
 #include "core/platform/SpecialFolders.h"
 
-#include <QCoreApplication>
 
 namespace vantorim::garbage {
 
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("vantorim::garbage", text); }
 
 QString folderOf(const QString& path) {
   const qsizetype slash = path.lastIndexOf(u'/');
@@ -45,7 +42,7 @@ platform::OpResult reflinkSupportFor(const std::vector<DuplicateGroup>& groups) 
 }
 
 ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, platform::ShareKind kind,
-                                   const RunControl& control) {
+                                   const RunHooks& hooks) {
   using platform::ShareKind;
   ShareOutcome out;
   if (kind == ShareKind::Independent) return out;
@@ -53,7 +50,7 @@ ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, pl
     const DuplicateEntry* entry = nullptr;
     const DuplicateEntry* kept = nullptr;
     std::size_t group = 0;
-    QString reason;  // why it stays, when it stays
+    platform::OpResult reason;  // why it stays, when it stays
     bool replaced = false;
   };
   std::vector<Item> items;
@@ -67,23 +64,26 @@ ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, pl
       Item item{&e, kept, gi, {}, false};
       platform::CopyState state;
       if (!kept) {
-        item.reason = tr("every file of its group is marked: none is kept to share");
+        item.reason = platform::OpResult::failure(platform::ErrorCode::Other,
+                                                  QStringLiteral("every file of its group is marked: none is kept to share"));
       } else if (platform::isInProtectedSystemFolder(e.file.path)) {
-        item.reason = tr("inside a protected system folder");
+        item.reason = platform::OpResult::failure(platform::ErrorCode::InProtectedFolder,
+                                                  QStringLiteral("inside a protected system folder"));
       } else if (e.file.device != kept->file.device) {
-        item.reason = tr("it lies on another volume than the kept file");
+        item.reason = platform::OpResult::failure(platform::ErrorCode::OtherVolume,
+                                                  QStringLiteral("it lies on another volume than the kept file"), e.file.path);
       } else if (const platform::OpResult read = platform::readCopyState(e.file.path, &state); !read) {
-        item.reason = read.error;
+        item.reason = read;
       } else {
         if (kind == ShareKind::Reflink) {
           auto it = reflinks.find(e.file.device);
           if (it == reflinks.end()) it = reflinks.insert(e.file.device, platform::reflinkSupport(folderOf(e.file.path)));
           if (!it->ok) {
-            item.reason = it->error;
+            item.reason = *it;
             ++noReflinks;
           }
         }
-        if (item.reason.isEmpty()) {
+        if (item.reason) {
           common::RunStep s;
           s.kind = common::ChangeKind::Shared;
           s.from = s.itemFrom = e.file.path;
@@ -102,8 +102,8 @@ ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, pl
       if (item.replaced) {
         out.replaced << item.entry->file.path;
         out.bytesShared += std::max<qint64>(item.entry->file.size, 0);
-      } else if (!item.reason.isEmpty()) {
-        out.skipped.push_back({item.entry->file.path, item.reason});
+      } else if (!item.reason) {
+        out.skipped.push_back(ItemFailure::of(item.entry->file.path, item.reason));
       }
     }
   };
@@ -122,7 +122,10 @@ ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, pl
     out.journal.error = begun.error;
     qCWarning(lcGarbage) << "replacement of duplicates refused:" << begun.error;
     for (Item& item : items)
-      if (item.reason.isEmpty()) item.reason = tr("not replaced: the journal cannot be written (%1)").arg(begun.error);
+      if (item.reason)
+        item.reason = platform::OpResult::failure(
+            platform::ErrorCode::JournalRefused,
+            QStringLiteral("not replaced: the journal cannot be written (%1)").arg(begun.error));
     finishOutcome();
     return out;
   }
@@ -137,24 +140,25 @@ ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, pl
   exec.journal = &journal;
   exec.act = [&](common::RunStep& step) {
     Item& item = items[std::size_t(step.item)];
-    if (keeper[item.group] < 0) keeper[item.group] = changedReason(item.kept->file).isEmpty() ? 1 : 0;
+    if (keeper[item.group] < 0) keeper[item.group] = changedReason(item.kept->file) ? 1 : 0;
     if (keeper[item.group] == 0) {
-      item.reason = tr("the kept file of its group is gone or changed");
-      return platform::OpResult::failure(item.reason);
+      item.reason = platform::OpResult::failure(platform::ErrorCode::KeeperChanged,
+                                                QStringLiteral("the kept file of its group is gone or changed"));
+      return item.reason;
     }
-    if (const QString why = changedReason(item.entry->file); !why.isEmpty()) {
-      item.reason = why;
-      return platform::OpResult::failure(why);
+    if (const platform::OpResult changed = changedReason(item.entry->file); !changed) {
+      item.reason = changed;
+      return changed;
     }
     const platform::OpResult r = common::carryOutShare(step);
     if (r)
       item.replaced = true;
     else
-      item.reason = r.error;
+      item.reason = r;
     return r;
   };
   const common::RunOutcome done =
-      common::executeRun(exec, hooksFor(control, RunStage::ShareItems, [&steps](qsizetype k) {
+      common::executeRun(exec, hooksFor(hooks, RunStage::ShareItems, [&steps](qsizetype k) {
                            return k < steps.size() ? steps[k].from : QString();
                          }));
   out.cancelled = done.cancelled;
@@ -163,8 +167,10 @@ ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, pl
     out.journal.stoppedByJournal = true;
     out.journal.error = done.logError;
     for (const common::RunStep& s : exec.steps)
-      if (Item& item = items[std::size_t(s.item)]; !item.replaced && item.reason.isEmpty())
-        item.reason = tr("not replaced: the journal cannot be written (%1)").arg(done.logError);
+      if (Item& item = items[std::size_t(s.item)]; !item.replaced && item.reason)
+        item.reason = platform::OpResult::failure(
+            platform::ErrorCode::JournalUnwritable,
+            QStringLiteral("not replaced: the journal cannot be written (%1)").arg(done.logError));
   }
   finishOutcome();
   return out;

@@ -21,7 +21,7 @@ namespace vantorim::garbage {
 
 struct ShareOutcome {
   QStringList replaced;              // copies now sharing their kept file's bytes
-  std::vector<ItemProblem> skipped;  // changed, other volume, no reflinks, failed
+  std::vector<ItemFailure> skipped;  // changed, other volume, no reflinks, failed
   qint64 bytesShared = 0;            // the size of the copies replaced
   // Every copy lies on a file system that cannot share data (reflinks
   // asked for): nothing was tried, `refusal` says why.
@@ -39,7 +39,7 @@ struct ShareOutcome {
 // platform::reflinkSupport); copies on one without them are reported with the
 // reason. A group marked whole has no kept file and is left alone.
 ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, platform::ShareKind kind,
-                                   const RunControl& control = {});
+                                   const RunHooks& hooks = {});
 
 // Whether reflinks can be made where the groups' files lie (each volume tried
 // once, in the folder of its first file): success when on one at least,

@@ -129,8 +129,9 @@ OpResult editHiddenList(const QString& path, bool hide) {
     return OpResult::failure(QStringLiteral("%1: %2; it is left as it is").arg(displayPath(listPath), why));
   };
   QString why;
-  const FolderFd dir = openFolderSafely(folder, &why);
-  if (!dir.valid()) return OpResult::failure(why);
+  int folderErr = 0;
+  const FolderFd dir = openFolderSafely(folder, &why, &folderErr);
+  if (!dir.valid()) return folderFailure(why, folderErr, folder);
   bool exists = false;
   if (const QString refusal = sideFileRefusal(dir.get(), kHiddenFile, &exists); !refusal.isEmpty()) return refused(refusal);
   QByteArray old;
@@ -152,11 +153,12 @@ OpResult editHiddenList(const QString& path, bool hide) {
   if (hide) lines << entry;
   if (lines.isEmpty()) {
     if (::unlinkat(dir.get(), kHiddenFile, 0) != 0 && errno != ENOENT)
-      return OpResult::failure(QStringLiteral("%1: cannot remove the file: %2").arg(displayPath(listPath), systemErrorText(errno)));
+      return OpResult::systemFailure(
+          errno, QStringLiteral("%1: cannot remove the file: %2").arg(displayPath(listPath), systemErrorText(errno)), listPath);
     return OpResult::success();
   }
   const OpResult written = writeFileSafely(listPath, lines.join('\n') + '\n');
-  if (!written) return OpResult::failure(writeFailureText(listPath, written.error));
+  if (!written) return written.withText(writeFailureText(listPath, written.error));
   return OpResult::success();
 }
 
@@ -218,7 +220,7 @@ std::uint32_t readDosBits(const QString& path) {
 OpResult setAttributes(const QString& path, std::uint32_t bits, std::uint32_t which) {
   const QByteArray native = nativePath(path);
   struct stat st {};
-  if (::lstat(native.constData(), &st) != 0) return OpResult::failure(path + ": " + systemErrorText(errno));
+  if (::lstat(native.constData(), &st) != 0) return OpResult::systemFailure(errno, path + ": " + systemErrorText(errno), path);
   if (which & AttrReadOnly) {
     const bool readOnly = bits & AttrReadOnly;
     mode_t mode = st.st_mode & 07777;
@@ -226,16 +228,16 @@ OpResult setAttributes(const QString& path, std::uint32_t bits, std::uint32_t wh
     if (S_ISLNK(st.st_mode)) {
       // Permissions of a link itself mean nothing on Linux; leave them.
     } else if (mode != (st.st_mode & 07777) && ::chmod(native.constData(), mode) != 0) {
-      return OpResult::failure(path + ": " + systemErrorText(errno));
+      return OpResult::systemFailure(errno, path + ": " + systemErrorText(errno), path);
     }
   }
   if (which & AttrHidden) {
     OpResult r = editHiddenList(path, bits & AttrHidden);
-    if (!r) return OpResult::failure(path + ": " + r.error);
+    if (!r) return r.withText(path + ": " + r.error);
   }
   if (which & (AttrSystem | AttrArchive)) {
     OpResult r = setDosBits(native, bits, which & (AttrSystem | AttrArchive));
-    if (!r) return OpResult::failure(path + ": " + r.error);
+    if (!r) return r.withText(path + ": " + r.error);
   }
   return OpResult::success();
 }

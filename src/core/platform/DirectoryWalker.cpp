@@ -495,7 +495,8 @@ bool DirectoryWalker::walk(const QString& root) {
   Listing listing;
   listing.fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing.fd < 0) {
-    if (onError) onError(folder, systemErrorText(errno));
+    m_lastError = errno;
+    if (onError) onError(folder, systemErrorText(m_lastError));
     return false;
   }
   std::uint64_t device = 0;
@@ -521,7 +522,10 @@ void DirectoryWalker::walkFolder(Listing& listing, const QString& folder, int de
   const int fd = listing.fd;
   const std::vector<char>& names = listing.names;
   const std::vector<RawEntry>& entries = listing.entries;
-  if (listing.readError != 0 && onError) onError(folder, systemErrorText(listing.readError));
+  if (listing.readError != 0 && onError) {
+    m_lastError = listing.readError;
+    onError(folder, systemErrorText(listing.readError));
+  }
 
   std::vector<std::uint32_t> subfolders;
   WalkEntry entry;
@@ -583,7 +587,10 @@ void DirectoryWalker::walkFolder(Listing& listing, const QString& folder, int de
     if (child.fd < 0) {
       // A folder replaced by a link or removed meanwhile is simply gone from the walk.
       const int e = child.openError;
-      if (!child.otherVolume && e != ENOENT && e != ELOOP && e != ENOTDIR && onError) onError(sub, systemErrorText(e));
+      if (!child.otherVolume && e != ENOENT && e != ELOOP && e != ENOTDIR && onError) {
+        m_lastError = e;
+        onError(sub, systemErrorText(e));
+      }
       continue;
     }
     const FolderAction subAction = onFolder ? onFolder(sub, depth + 1) : FolderAction::Enter;

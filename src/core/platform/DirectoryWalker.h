@@ -203,6 +203,8 @@ public:
   // Whether the last walk left entries or folders out because it was
   // cancelled; a cancel that came after the last entry leaves nothing out.
   bool brokeOff() const { return m_brokeOff; }
+  // The errno of the error onError is being told about.
+  int lastError() const { return m_lastError; }
   const WalkOptions& options() const { return m_options; }
 
   // Absolute form of a folder path with exactly one trailing '/'.
@@ -221,6 +223,7 @@ private:
   WalkOptions m_options;
   std::unique_ptr<ReadAhead> m_readAhead;
   bool m_brokeOff = false;
+  int m_lastError = 0;
 };
 
 }  // namespace vantorim::platform

@@ -37,6 +37,13 @@ enum class ErrorCode : std::uint8_t {
   OwnerDiffers,       // a hard link cannot keep the copy's own owner or permissions
   OwnerNotKept,       // the owner of a replaced file cannot be given to its replacement
   InUse,              // another program has the file open for writing
+  JournalRefused,     // the journal could not be begun: the item was not touched
+  ChangedWhileRead,   // the file changed (grew shorter) while it was read
+  ChangedSinceCompared,  // the file is not the one that was compared
+  KeeperChanged,      // the kept file of a duplicate group is gone or changed
+  InProtectedFolder,  // inside a protected system folder
+  NoLongerFolder,     // a folder was planned, something else is there now
+  UnreadableJpeg,     // the JPEG marker chain cannot be read
 };
 
 }  // namespace vantorim::platform

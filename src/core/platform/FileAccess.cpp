@@ -47,23 +47,28 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
   if (this != &other) {
     close();
     m_fd = other.m_fd;
+    m_lastError = other.m_lastError;
     other.m_fd = -1;
   }
   return *this;
 }
 
 namespace {
-// A descriptor of the regular file at `path`, or -1 with `error` set.
-int openRegularFile(const QString& path, QString* error) {
+// A descriptor of the regular file at `path`, or -1 with `error` set (and
+// `err` to the errno, 0 for an entry that is no regular file).
+int openRegularFile(const QString& path, QString* error, int* err = nullptr) {
   const int fd = ::open(nativePath(path).constData(), kReadFlags);
   if (fd < 0) {
-    if (error) *error = systemErrorText(errno);
+    const int e = errno;
+    if (err) *err = e;
+    if (error) *error = systemErrorText(e);
     return -1;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (error)
-      *error = S_ISDIR(st.st_mode) ? systemErrorText(EISDIR) : QStringLiteral("not a regular file");
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (err) *err = e;
+    if (error) *error = e != 0 ? systemErrorText(e) : QStringLiteral("not a regular file");
     ::close(fd);
     return -1;
   }
@@ -75,12 +80,12 @@ int openRegularFile(const QString& path, QString* error) {
 
 bool ReadOnlyFile::open(const QString& path, QString* error) {
   close();
-  m_fd = openRegularFile(path, error);
+  m_fd = openRegularFile(path, error, &m_lastError);
   return m_fd >= 0;
 }
 
-bool openForReading(QFile& file, const QString& path, QString* error) {
-  const int fd = openRegularFile(path, error);
+bool openForReading(QFile& file, const QString& path, QString* error, int* err) {
+  const int fd = openRegularFile(path, error, err);
   if (fd < 0) return false;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     if (error) *error = file.errorString();
@@ -112,12 +117,13 @@ bool openOwnFileForReading(QFile& file, const QString& path, QString* error) {
 bool ReadOnlyFile::openAt(int folderFd, const char* name) {
   close();
   m_fd = ::openat(folderFd, name, kReadFlags | O_NOFOLLOW);
+  if (m_fd < 0) m_lastError = errno;
   return m_fd >= 0;
 }
 
 bool ReadOnlyFile::openAt(int folderFd, const char* name, QString* error) {
   if (openAt(folderFd, name)) return true;
-  if (error) *error = systemErrorText(errno);
+  if (error) *error = systemErrorText(m_lastError);
   return false;
 }
 
@@ -127,7 +133,8 @@ qint64 ReadOnlyFile::readAt(qint64 offset, char* buffer, qint64 len, QString* er
     const ssize_t n = ::pread(m_fd, buffer + got, static_cast<size_t>(len - got), offset + got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = systemErrorText(errno);
+      m_lastError = errno;
+      if (error) *error = systemErrorText(m_lastError);
       return -1;
     }
     if (n == 0) break;

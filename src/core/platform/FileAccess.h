@@ -46,7 +46,7 @@ public:
   ~ReadOnlyFile() { close(); }
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  ReadOnlyFile(ReadOnlyFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+  ReadOnlyFile(ReadOnlyFile&& other) noexcept : m_fd(other.m_fd), m_lastError(other.m_lastError) { other.m_fd = -1; }
   ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
 
   // Opens `path`; false with `error` set when it cannot be opened or is not
@@ -66,15 +66,20 @@ public:
   // Whether it is a regular file (a FIFO, device or socket is never read).
   bool isRegular() const;
   void close();
+  // The errno of the last open or read that failed; 0 for a file that is no
+  // regular file (or no failure yet).
+  int lastError() const { return m_lastError; }
 
 private:
   int m_fd = -1;
+  mutable int m_lastError = 0;
 };
 
 // Opens a regular file for reading into `file` (a QFile without a name). A
 // FIFO, socket, device or folder put where a file is expected is refused
-// without blocking and without reading from it.
-bool openForReading(QFile& file, const QString& path, QString* error = nullptr);
+// without blocking and without reading from it. `err` gets the errno of a
+// failure (0 for an entry that is no regular file).
+bool openForReading(QFile& file, const QString& path, QString* error = nullptr, int* err = nullptr);
 
 // As openForReading, for a file read to make a change (a record to undo, a
 // list to edit): a symbolic link in the last step and a file that belongs to

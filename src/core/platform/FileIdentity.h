@@ -22,4 +22,23 @@ struct FileIdentity {
 // unknown when there is none.
 FileIdentity identityOf(const QString& path);
 
+// Reads identities as identityOf does, folder by folder: the folder of the
+// last entry stays open and an entry in it is read relative to it (fstatat),
+// so a run through one folder does not look up the whole path each time. An
+// entry that is a folder drops the open one (it may have been moved, and
+// with it every folder below it), and so does forget().
+class IdentityReader {
+public:
+  IdentityReader() = default;
+  ~IdentityReader();
+  IdentityReader(const IdentityReader&) = delete;
+  IdentityReader& operator=(const IdentityReader&) = delete;
+  FileIdentity of(const QString& path);
+  void forget();
+
+private:
+  QString m_folder;
+  int m_fd = -1;
+};
+
 }  // namespace vantorim::platform

@@ -397,8 +397,9 @@ OpResult renameNoReplace(const QString& from, const QString& to) {
 OpResult removeEmptyFolder(const QString& dir) {
   const auto [parent, name] = splitLastComponent(dir);
   QString why;
-  const FolderFd folder = openFolderSafely(parent, &why);
-  if (!folder.valid()) return OpResult::failure(why);
+  int folderErr = 0;
+  const FolderFd folder = openFolderSafely(parent, &why, &folderErr);
+  if (!folder.valid()) return folderFailure(why, folderErr, parent);
   if (::unlinkat(folder.get(), nativePath(name).constData(), AT_REMOVEDIR) != 0)
     return OpResult::systemFailure(errno);
   return OpResult::success();
@@ -565,13 +566,14 @@ QString resolveFailure(int err, const QString& why) { return why.isEmpty() ? sys
 
 }  // namespace
 
-FolderFd openFolderSafely(const QString& folder, QString* error) {
+FolderFd openFolderSafely(const QString& folder, QString* error, int* sysErr) {
   QByteArray native = nativePath(folder);
   if (native.isEmpty()) native = ".";
   int linksLeft = kMaxLinks, err = 0;
   QString why;
   const int fd = resolveFolder(AT_FDCWD, native, linksLeft, &err, &why);
   if (fd < 0 && error) *error = resolveFailure(err, why);
+  if (sysErr) *sysErr = fd < 0 && why.isEmpty() ? err : 0;
   return FolderFd(fd);
 }
 
@@ -590,8 +592,12 @@ OpResult makePath(const QString& dir, const MakePathOptions& options) {
   const auto failed = [&](const QString& why) {
     return OpResult::failure(QStringLiteral("cannot create folder %1: %2").arg(displayPath(dir), why));
   };
+  const auto failedBy = [&](int err) {
+    return OpResult::systemFailure(err, QStringLiteral("cannot create folder %1: %2").arg(displayPath(dir), systemErrorText(err)),
+                                   dir);
+  };
   FolderFd cur(startFolder(AT_FDCWD, native));
-  if (!cur.valid()) return failed(systemErrorText(errno));
+  if (!cur.valid()) return failedBy(errno);
   int linksLeft = kMaxLinks;
   qsizetype pos = 0;
   while (pos < native.size()) {
@@ -612,7 +618,7 @@ OpResult makePath(const QString& dir, const MakePathOptions& options) {
         made = true;
         if (options.made) options.made->append(soFar);
       } else if (errno != EEXIST) {
-        return failed(systemErrorText(errno));
+        return failedBy(errno);
       }
       next = ::openat(cur.get(), part.constData(), kFolderFlags | O_NOFOLLOW);
     }
@@ -621,14 +627,15 @@ OpResult makePath(const QString& dir, const MakePathOptions& options) {
       struct stat st;
       if ((e != ENOTDIR && e != ELOOP) || ::fstatat(cur.get(), part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
           !S_ISLNK(st.st_mode))
-        return failed(systemErrorText(e));
-      if (!isTrustedLinkOwner(st.st_uid)) return failed(linkRefusal(part));
+        return failedBy(e);
+      if (!isTrustedLinkOwner(st.st_uid))
+        return OpResult::failure(ErrorCode::LinkRefused, QStringLiteral("cannot create folder %1: %2").arg(displayPath(dir), linkRefusal(part)), soFar);
       if (last && options.ownLastFolder)
         return failed(QStringLiteral("it is a symbolic link, not a folder"));
-      if (--linksLeft < 0) return failed(systemErrorText(ELOOP));
+      if (--linksLeft < 0) return failedBy(ELOOP);
       QByteArray target(4096, '\0');
       const ssize_t n = ::readlinkat(cur.get(), part.constData(), target.data(), size_t(target.size()));
-      if (n <= 0 || n >= target.size()) return failed(systemErrorText(n < 0 ? errno : ENAMETOOLONG));
+      if (n <= 0 || n >= target.size()) return failedBy(n < 0 ? errno : ENAMETOOLONG);
       target.truncate(n);
       int err = 0;
       QString why;
@@ -638,7 +645,7 @@ OpResult makePath(const QString& dir, const MakePathOptions& options) {
     cur.reset(next);
     if (last && options.ownLastFolder && !made) {
       struct stat st;
-      if (::fstat(cur.get(), &st) != 0) return failed(systemErrorText(errno));
+      if (::fstat(cur.get(), &st) != 0) return failedBy(errno);
       if (st.st_uid != ::geteuid()) return failed(QStringLiteral("the folder belongs to another user"));
     }
   }
@@ -649,8 +656,9 @@ OpResult makePath(const QString& dir, const MakePathOptions& options) {
 OpResult makeFolder(const QString& dir) {
   const auto [parent, name] = splitLastComponent(dir);
   QString why;
-  const FolderFd folder = openFolderSafely(parent, &why);
-  if (!folder.valid()) return OpResult::failure(why);
+  int folderErr = 0;
+  const FolderFd folder = openFolderSafely(parent, &why, &folderErr);
+  if (!folder.valid()) return folderFailure(why, folderErr, parent);
   if (::mkdirat(folder.get(), nativePath(name).constData(), 0777) == 0) return OpResult::success();
   return OpResult::systemFailure(errno);
 }
@@ -658,11 +666,12 @@ OpResult makeFolder(const QString& dir) {
 OpResult makeSymbolicLink(const QString& link, const QString& target) {
   const auto [parent, name] = splitLastComponent(link);
   QString why;
-  const FolderFd folder = openFolderSafely(parent, &why);
-  if (!folder.valid()) return OpResult::failure(why);
+  int folderErr = 0;
+  const FolderFd folder = openFolderSafely(parent, &why, &folderErr);
+  if (!folder.valid()) return folderFailure(why, folderErr, parent);
   if (::symlinkat(nativePath(target).constData(), folder.get(), nativePath(name).constData()) == 0)
     return OpResult::success();
-  return OpResult::failure(systemErrorText(errno));
+  return OpResult::systemFailure(errno);
 }
 
 QString sideFileRefusal(int folderFd, const QByteArray& name, bool* exists) {
@@ -768,7 +777,7 @@ OpResult moveToTrash(const QString& path, QString* trashedAs) {
     const OpResult written = writeFileSafely(infoPath, info, exclusive);
     if (!written) {
       if (entryExists(infoPath)) continue;  // name taken by an earlier item
-      return OpResult::failure(writeFailureText(infoPath, written.error));
+      return written.withText(writeFailureText(infoPath, written.error));
     }
     int err = 0;
 #ifdef SYS_renameat2

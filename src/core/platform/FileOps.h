@@ -29,6 +29,16 @@ struct OpResult {
     return {false, std::move(why), code, 0, std::move(path)};
   }
   static OpResult systemFailure(int err);
+  // A system error told in words of its own (the entry named, what was tried).
+  static OpResult systemFailure(int err, QString why, QString path = {}) {
+    return {false, std::move(why), ErrorCode::System, err, std::move(path)};
+  }
+  // The same failure, told with another English text.
+  OpResult withText(QString why) const {
+    OpResult r = *this;
+    r.error = std::move(why);
+    return r;
+  }
   explicit operator bool() const { return ok; }
 };
 
@@ -137,7 +147,12 @@ bool isTrustedLinkOwner(unsigned uid);
 // what is checked is what is used afterwards: every step is opened without
 // following a link, and a link on the way is followed only when its owner is
 // trusted (isTrustedLinkOwner). The descriptor serves *at calls (O_PATH).
-FolderFd openFolderSafely(const QString& folder, QString* error = nullptr);
+// `sysErr` gets the errno of a failure (0 when a refused link stopped it).
+FolderFd openFolderSafely(const QString& folder, QString* error = nullptr, int* sysErr = nullptr);
+// The failure of openFolderSafely: a system error by its errno, else the text.
+inline OpResult folderFailure(const QString& why, int sysErr, const QString& folder) {
+  return sysErr != 0 ? OpResult::systemFailure(sysErr, why, folder) : OpResult::failure(why);
+}
 // The same for a path (as bytes) relative to the open folder `start`.
 FolderFd openFolderSafelyAt(int start, const QByteArray& path, QString* error = nullptr);
 

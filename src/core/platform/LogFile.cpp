@@ -31,9 +31,10 @@ OpResult checkOpened(int fd) {
 int openInFolder(const QString& path, int flags, OpResult* failure, FolderFd* folderOut = nullptr) {
   const auto [folder, name] = splitLastComponent(path);
   QString why;
-  FolderFd dir = openFolderSafely(folder, &why);
+  int folderErr = 0;
+  FolderFd dir = openFolderSafely(folder, &why, &folderErr);
   if (!dir.valid()) {
-    *failure = OpResult::failure(why);
+    *failure = folderFailure(why, folderErr, folder);
     return -1;
   }
   // O_NONBLOCK keeps a FIFO from blocking the open; the caller's fstat refuses it.

@@ -155,25 +155,40 @@ SafeFileWriter::~SafeFileWriter() { discard(); }
 
 OpResult SafeFileWriter::fail(int err) {
   m_error = systemErrorText(err);
+  m_sysErr = err;
   discard();
-  return OpResult::failure(m_error);
+  return failure();
+}
+
+OpResult SafeFileWriter::failure() const {
+  if (m_sysErr != 0) return OpResult::systemFailure(m_sysErr, m_error, m_target);
+  return OpResult::failure(m_error.isEmpty() ? systemErrorText(EBADF) : m_error);
 }
 
 OpResult SafeFileWriter::open() {
   discard();
   m_error.clear();
+  m_sysErr = 0;
   m_keepMode.reset();
   m_keepOwner.reset();
   m_folder.reset();
   const auto refuse = [this](const QString& why) {
     m_error = why;
+    m_sysErr = 0;
     discard();
     return OpResult::failure(m_error);
   };
   const auto [folder, name] = splitLastComponent(m_target);
   QString why;
-  m_folder = openFolderSafely(folder, &why);
-  if (!m_folder.valid()) return refuse(why);
+  int folderErr = 0;
+  m_folder = openFolderSafely(folder, &why, &folderErr);
+  if (!m_folder.valid()) {
+    if (folderErr == 0) return refuse(why);
+    m_error = why;
+    m_sysErr = folderErr;
+    discard();
+    return failure();
+  }
   m_name = nativePath(name);
   for (int hops = 0;; ++hops) {
     struct stat st;
@@ -250,7 +265,7 @@ bool SafeFileWriter::write(const char* data, qint64 len) {
 }
 
 OpResult SafeFileWriter::commit() {
-  if (m_fd < 0) return OpResult::failure(m_error.isEmpty() ? systemErrorText(EBADF) : m_error);
+  if (m_fd < 0) return failure();
   if (m_options.sync) {
     if (const int err = syncFile(m_fd)) return fail(err);
   } else if (const int err = injectedError(testseam::FailAt::Flush)) {
@@ -280,15 +295,16 @@ OpResult writeFileSafely(const QString& path, const QByteArray& bytes,
                          const SafeWriteOptions& options) {
   SafeFileWriter writer(path, options);
   if (OpResult r = writer.open(); !r) return r;
-  if (!writer.write(bytes)) return OpResult::failure(writer.error());
+  if (!writer.write(bytes)) return writer.failure();
   return writer.commit();
 }
 
 OpResult cutFileAt(const QString& path, qint64 size) {
   const auto [folderPath, namePath] = splitLastComponent(path);
   QString refusal;
-  const FolderFd folder = openFolderSafely(folderPath, &refusal);
-  if (!folder.valid()) return OpResult::failure(refusal);
+  int folderErr = 0;
+  const FolderFd folder = openFolderSafely(folderPath, &refusal, &folderErr);
+  if (!folder.valid()) return folderFailure(refusal, folderErr, folderPath);
   const int fd = ::openat(folder.get(), nativePath(namePath).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return OpResult::systemFailure(errno);
   struct stat st;
@@ -304,8 +320,9 @@ OpResult cutFileAt(const QString& path, qint64 size) {
 OpResult patchFileInPlace(const QString& path, qint64 offset, const QByteArray& bytes) {
   const auto [folderPath, namePath] = splitLastComponent(path);
   QString refusal;
-  const FolderFd folder = openFolderSafely(folderPath, &refusal);
-  if (!folder.valid()) return OpResult::failure(refusal);
+  int folderErr = 0;
+  const FolderFd folder = openFolderSafely(folderPath, &refusal, &folderErr);
+  if (!folder.valid()) return folderFailure(refusal, folderErr, folderPath);
   const QByteArray name = nativePath(namePath);
   struct stat link;
   if (::fstatat(folder.get(), name.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode) &&
@@ -363,7 +380,7 @@ OpResult patchFileInPlace(const QString& path, qint64 offset, const QByteArray& 
   ::close(fd);
   QString why = systemErrorText(err);
   if (!restored) why += QStringLiteral("; the file could not be restored");
-  return OpResult::failure(why);
+  return OpResult::systemFailure(err, why, path);
 }
 
 }  // namespace vantorim::platform

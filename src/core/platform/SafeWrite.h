@@ -55,6 +55,8 @@ public:
 
   const QString& target() const { return m_target; }
   QString error() const { return m_error; }
+  // The last failure with its code (a system error keeps its errno).
+  OpResult failure() const;
 
 private:
   OpResult fail(int err);
@@ -68,6 +70,7 @@ private:
   std::optional<unsigned> m_keepMode;
   std::optional<std::pair<unsigned, unsigned>> m_keepOwner;  // uid, gid
   QString m_error;
+  int m_sysErr = 0;
 };
 
 // Writes `bytes` as the whole new content of `path`.

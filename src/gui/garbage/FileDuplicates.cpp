@@ -1,5 +1,6 @@
 #include "gui/garbage/FileDuplicates.h"
 
+#include "core/common/ErrorText.h"
 #include "core/garbage/EmptyFolders.h"
 #include "core/garbage/FileGathering.h"
 #include "core/platform/NativePath.h"
@@ -239,23 +240,23 @@ void TFileDuplicates::setRunState(bool on, bool emptyFolders) {
 void TFileDuplicates::showCounters() {
   const qint64 done = m_run->done(), total = m_run->total();
   switch (m_run->stage()) {
-    case RunStage::GatherFiles:
+    case common::RunStage::GatherFiles:
       c.status->setText(tr2("Get file path"));
       c.counters[0]->setText(QString::number(done));
       break;
-    case RunStage::CompareFiles:
+    case common::RunStage::CompareFiles:
       c.status->setText(tr2("Identity test: ") + QString::number(done));
       c.counters[1]->setText(QString::number(total));
       break;
-    case RunStage::GatherFolders:
+    case common::RunStage::GatherFolders:
       c.status->setText(tr2("Get folder path"));
       c.counters[0]->setText(QString::number(done));
       break;
-    case RunStage::TestFolders:
+    case common::RunStage::TestFolders:
       c.status->setText(tr2("Scan folders"));
       c.counters[1]->setText(QString::number(done));
       break;
-    case RunStage::TrashItems:
+    case common::RunStage::TrashItems:
       c.status->setText(tr2("Delete Empty Folders") + ": " + QString::number(done));
       break;
     default: break;
@@ -274,8 +275,8 @@ void TFileDuplicates::SearchDuplicates() {
   const QString masks = masksFromFilter(m_explorer ? m_explorer->filterText() : m_filter);
   setRunState(true, false);
   DuplicateSearchResult found;
-  const RunControl control = m_run->control();
-  m_run->run([&] { found = searchDuplicates(*roots, masks, control); }, [this] { showCounters(); });
+  const common::RunHooks hooks = m_run->hooks();
+  m_run->run([&] { found = searchDuplicates(*roots, masks, hooks); }, [this] { showCounters(); });
   m_result = std::move(found);
   c.counters[0]->setText(QString::number(m_result.filesFound));
   c.counters[1]->setText(QString::number(m_result.candidates));
@@ -313,8 +314,8 @@ void TFileDuplicates::DeleteEmptyFolders() {
   if (!roots) return;
   setRunState(true, true);
   EmptyFolderScan scan;
-  const RunControl control = m_run->control();
-  m_run->run([&] { scan = findEmptyFolders(*roots, control); }, [this] { showCounters(); });
+  const common::RunHooks hooks = m_run->hooks();
+  m_run->run([&] { scan = findEmptyFolders(*roots, hooks); }, [this] { showCounters(); });
   c.counters[0]->setText(QString::number(scan.foldersFound));
   c.counters[1]->setText(QString::number(scan.foldersTested));
   if (scan.cancelled) {
@@ -338,13 +339,13 @@ void TFileDuplicates::DeleteEmptyFolders() {
     return;
   }
   EmptyFolderDeletion deletion;
-  m_run->run([&] { deletion = deleteEmptyFolders(scan.folders, control); }, [this] { showCounters(); });
+  m_run->run([&] { deletion = deleteEmptyFolders(scan.folders, hooks); }, [this] { showCounters(); });
   c.status->clear();
   setRunState(false, true);
   if (!deletion.skipped.empty()) {
     QStringList lines;
     for (std::size_t i = 0; i < deletion.skipped.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(deletion.skipped[i].path) + ": " + deletion.skipped[i].reason;
+      lines << platform::displayPath(deletion.skipped[i].oldPath) + ": " + common::errorText(deletion.skipped[i], language());
     common::LangMessageDlg(tr2("%1 folder(s) moved to the trash, %2 folder(s) left in place:")
                                    .arg(deletion.trashed.size())
                                    .arg(deletion.skipped.size()) +

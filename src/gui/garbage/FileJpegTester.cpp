@@ -1,5 +1,6 @@
 #include "gui/garbage/FileJpegTester.h"
 
+#include "core/common/ErrorText.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
@@ -173,13 +174,13 @@ void TFileJpegTester::setRunState(bool on) {
 
 void TFileJpegTester::showProgress() {
   const qint64 done = m_run->done(), total = m_run->total();
-  if (m_run->stage() == RunStage::GatherFiles) {
+  if (m_run->stage() == common::RunStage::GatherFiles) {
     c.counters[0]->setText(QString::number(done));
     return;
   }
   c.counters[1]->setText(QString::number(done));
   // The savings grow with each slimmed file, not only at the end.
-  if (m_run->stage() == RunStage::ReduceJpegs) c.counters[2]->setText(QString::number(m_run->amount()));
+  if (m_run->stage() == common::RunStage::ReduceJpegs) c.counters[2]->setText(QString::number(m_run->amount()));
   c.progress->setMaximum(int(std::min<qint64>(total, 1000000)));
   c.progress->setValue(int(std::min(done, std::min<qint64>(total, 1000000))));
 }
@@ -196,12 +197,12 @@ std::optional<QStringList> TFileJpegTester::collectFiles() {
     }
   } else {
     const QString folder = m_explorer ? m_explorer->currentFolder() : QString();
-    const RunControl control = m_run->control();
+    const common::RunHooks hooks = m_run->hooks();
     bool cancelled = false;
     m_run->run(
         [&] {
-          files = collectJpegFiles({folder}, control);
-          cancelled = control.cancelled();
+          files = collectJpegFiles({folder}, hooks);
+          cancelled = hooks.cancelled();
         },
         [this] { showProgress(); });
     if (cancelled) return std::nullopt;
@@ -232,8 +233,8 @@ void TFileJpegTester::TestJpegFiles() {
   m_invalidFolder = damagedFilesFolder(options.targetFolder, options.workingDirectory, options.language);
   vantorim::gui::ExplorerPause pause(m_explorer);
   JpegTestResult result;
-  const RunControl control = m_run->control();
-  m_run->run([&] { result = garbage::TestJpegFiles(*files, options, control); }, [this] { showProgress(); });
+  const common::RunHooks hooks = m_run->hooks();
+  m_run->run([&] { result = garbage::TestJpegFiles(*files, options, hooks); }, [this] { showProgress(); });
   m_lastTest = result;
   c.counters[1]->setText(QString::number(result.tested));
   c.counters[2]->setText(QString::number(result.damaged.size()));
@@ -249,7 +250,7 @@ void TFileJpegTester::TestJpegFiles() {
   if (!result.problems.empty()) {
     QStringList lines;
     for (std::size_t i = 0; i < result.problems.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(result.problems[i].path) + ": " + result.problems[i].reason;
+      lines << platform::displayPath(result.problems[i].oldPath) + ": " + common::errorText(result.problems[i], language());
     inform(tr2("%1 file(s) could not be handled:").arg(result.problems.size()) + "\n" + lines.join('\n'),
            common::mtWarning);
   }
@@ -278,7 +279,7 @@ void TFileJpegTester::UndoMove() {
   if (!r.failed.empty()) {
     QStringList lines;
     for (std::size_t i = 0; i < r.failed.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(r.failed[i].path) + ": " + r.failed[i].reason;
+      lines << platform::displayPath(r.failed[i].oldPath) + ": " + common::errorText(r.failed[i], language());
     inform(tr2("%1 file(s) could not be moved back:").arg(r.failed.size()) + "\n" + lines.join('\n'),
            common::mtWarning);
   }
@@ -322,8 +323,8 @@ void TFileJpegTester::ReduceJpegFiles() {
   }
   vantorim::gui::ExplorerPause pause(m_explorer);
   JpegReduceResult result;
-  const RunControl control = m_run->control();
-  m_run->run([&] { result = garbage::ReduceJpegFiles(*files, options, control); }, [this] {
+  const common::RunHooks hooks = m_run->hooks();
+  m_run->run([&] { result = garbage::ReduceJpegFiles(*files, options, hooks); }, [this] {
     showProgress();
   });
   m_lastReduction = result;
@@ -347,7 +348,7 @@ void TFileJpegTester::ReduceJpegFiles() {
   if (!result.problems.empty()) {
     QStringList lines;
     for (std::size_t i = 0; i < result.problems.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(result.problems[i].path) + ": " + result.problems[i].reason;
+      lines << platform::displayPath(result.problems[i].oldPath) + ": " + common::errorText(result.problems[i], language());
     inform(tr2("%1 file(s) could not be handled:").arg(result.problems.size()) + "\n" + lines.join('\n'),
            common::mtWarning);
   }

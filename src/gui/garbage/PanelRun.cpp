@@ -6,10 +6,10 @@ namespace vantorim::garbage::gui {
 
 PanelRun::PanelRun(QObject* parent) : QObject(parent) {}
 
-RunControl PanelRun::control() {
-  RunControl c;
+common::RunHooks PanelRun::hooks() {
+  common::RunHooks c;
   c.cancel = &m_cancel;
-  c.progress = [this](const RunProgress& p) {
+  c.onStage = [this](const common::RunProgress& p) {
     m_stage.store(int(p.stage), std::memory_order_relaxed);
     m_total.store(p.total, std::memory_order_relaxed);
     m_done.store(p.done, std::memory_order_relaxed);

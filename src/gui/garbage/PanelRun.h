@@ -4,7 +4,7 @@
 // there is no dialog: the engines report through atomics that the tick hands
 // to the panel.
 
-#include "core/garbage/RunControl.h"
+#include "core/common/RunHooks.h"
 
 #include <QObject>
 
@@ -26,10 +26,10 @@ public:
   // Thread-safe.
   void cancel() { m_cancel = true; }
   bool cancelRequested() const { return m_cancel.load(); }
-  // The control the engines get: polls the flag, stores the progress.
-  RunControl control();
+  // The hooks the engines get: the flag polled, the progress stored.
+  common::RunHooks hooks();
 
-  RunStage stage() const { return RunStage(m_stage.load(std::memory_order_relaxed)); }
+  common::RunStage stage() const { return common::RunStage(m_stage.load(std::memory_order_relaxed)); }
   qint64 done() const { return m_done.load(std::memory_order_relaxed); }
   qint64 total() const { return m_total.load(std::memory_order_relaxed); }
   // The running total the stage reports besides the items (bytes saved so far).

@@ -30,6 +30,15 @@ const char* kContext = "TShowFoundDuplicatesDlg";
 constexpr int kBorderRings = 21;  // nested rectangles of the yellow frame
 constexpr int kMaxListedProblems = 10;
 
+// The first files left alone, one line each with the reason in the window's language.
+QString listedFailures(const std::vector<common::ItemFailure>& failures, common::TLanguage language) {
+  QStringList lines;
+  for (std::size_t i = 0; i < failures.size() && int(i) < kMaxListedProblems; ++i)
+    lines << platform::displayPath(failures[i].oldPath) + ": " + common::errorText(failures[i], language);
+  if (int(failures.size()) > kMaxListedProblems) lines << "…";
+  return lines.join('\n');
+}
+
 }  // namespace
 
 const QStringList& TShowFoundDuplicatesDlg::pictureExtensions() {
@@ -265,18 +274,14 @@ void TShowFoundDuplicatesDlg::deleteMarked() {
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   PanelRun run;
-  const RunControl control = run.control();
-  run.run([&] { m_outcome = deleteMarkedDuplicates(toDelete, control); }, {});
+  const common::RunHooks hooks = run.hooks();
+  run.run([&] { m_outcome = deleteMarkedDuplicates(toDelete, hooks); }, {});
   QApplication::restoreOverrideCursor();
   if (!m_outcome.skipped.empty()) {
-    QStringList lines;
-    for (std::size_t i = 0; i < m_outcome.skipped.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(m_outcome.skipped[i].path) + ": " + m_outcome.skipped[i].reason;
-    if (int(m_outcome.skipped.size()) > kMaxListedProblems) lines << "…";
     LangMessageDlg(text("%1 file(s) moved to the trash, %2 file(s) left in place:")
                            .arg(m_outcome.trashed.size())
                            .arg(m_outcome.skipped.size()) +
-                       "\n" + lines.join('\n'),
+                       "\n" + listedFailures(m_outcome.skipped, m_language),
                    mtWarning, {mbOK}, m_language);
   }
   emit filesDeleted();
@@ -297,9 +302,9 @@ void TShowFoundDuplicatesDlg::replaceMarked(MarkedAction action) {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   PanelRun run;
-  const RunControl control = run.control();
+  const RunHooks hooks = run.hooks();
   const std::vector<DuplicateGroup> groups = *m_groups;
-  run.run([&] { m_shared = shareMarkedDuplicates(groups, links ? platform::ShareKind::HardLink : platform::ShareKind::Reflink, control); },
+  run.run([&] { m_shared = shareMarkedDuplicates(groups, links ? platform::ShareKind::HardLink : platform::ShareKind::Reflink, hooks); },
           {});
   QApplication::restoreOverrideCursor();
   if (m_shared.refused || m_shared.journal.refused) {
@@ -309,14 +314,10 @@ void TShowFoundDuplicatesDlg::replaceMarked(MarkedAction action) {
     return;
   }
   if (!m_shared.skipped.empty()) {
-    QStringList lines;
-    for (std::size_t i = 0; i < m_shared.skipped.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(m_shared.skipped[i].path) + ": " + m_shared.skipped[i].reason;
-    if (int(m_shared.skipped.size()) > kMaxListedProblems) lines << "…";
     LangMessageDlg(text("%1 file(s) replaced, %2 file(s) left as they were:")
                            .arg(m_shared.replaced.size())
                            .arg(m_shared.skipped.size()) +
-                       "\n" + lines.join('\n'),
+                       "\n" + listedFailures(m_shared.skipped, m_language),
                    mtWarning, {mbOK}, m_language);
   }
   emit filesDeleted();

@@ -3,8 +3,11 @@
 
 #include "core/common/ErrorText.h"
 #include "core/common/RunModel.h"
+#include "core/platform/Attributes.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/SafeWrite.h"
 #include "support/TestEnvironment.h"
+#include "support/WriteFault.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,11 @@ TEST(ErrorText, WordsEachCodeInTheLanguageAsked) {
       {ErrorCode::NoDosAttributes, lgGerman, "", 0, "",
        "Das Dateisystem speichert keine System- oder Archiv-Attribute"},
       {ErrorCode::NoLongerThere, lgEnglish, "", 0, "", "the item is no longer there"},
+      {ErrorCode::System, lgGerman, "", EROFS, "", "Der Datenträger ist schreibgeschützt"},
+      {ErrorCode::System, lgGerman, "", EXDEV, "", "Über Datenträger hinweg nicht möglich"},
+      {ErrorCode::System, lgEnglish, "", EDQUOT, "", "disk quota exceeded"},
+      {ErrorCode::FolderNotEmpty, lgGerman, "/d/e", 0, "", "/d/e ist nicht leer"},
+      {ErrorCode::InProtectedFolder, lgEnglish, "", 0, "", "inside a protected system folder"},
       // Only what no code names keeps its English detail.
       {ErrorCode::Other, lgGerman, "", 0, "something odd", "something odd"},
   };
@@ -46,6 +54,45 @@ TEST(ErrorText, WordsEachCodeInTheLanguageAsked) {
               QString::fromUtf8(c.expected));
   // An errno without words of its own keeps the system's text.
   EXPECT_EQ(errorText(ErrorCode::System, lgGerman, {}, ECHILD), vantorim::platform::systemErrorText(ECHILD));
+}
+
+// Every code but those the errno or the detail word has words of its own in
+// both languages, and they differ: a new code cannot slip through as English.
+TEST(ErrorText, EveryCodeHasGermanAndEnglishWords) {
+  for (int k = int(ErrorCode::System) + 1; k <= int(ErrorCode::UnreadableJpeg); ++k) {
+    const auto code = ErrorCode(k);
+    const QString english = errorText(code, lgEnglish, "/p", 0, "detail");
+    const QString german = errorText(code, lgGerman, "/p", 0, "detail");
+    EXPECT_FALSE(english.isEmpty()) << k;
+    EXPECT_NE(english, "detail") << k;
+    EXPECT_NE(german, english) << k;
+  }
+}
+
+// A failure on a full volume, a folder made below a file and a change of an
+// entry that is not there come as system errors with their errno, so the
+// window words them; the English text beside says what was tried.
+TEST(ErrorText, RarerPlatformErrorsCarryTheirErrno) {
+  vantorim::test::TempDir dir;
+  const QString file = dir.write("file", "x");
+  const vantorim::platform::OpResult below = vantorim::platform::makePath(file + "/sub");
+  ASSERT_FALSE(below.ok);
+  EXPECT_EQ(below.code, ErrorCode::System);
+  EXPECT_EQ(below.sysErr, ENOTDIR);
+  EXPECT_TRUE(below.error.contains("cannot create folder")) << below.error.toStdString();
+  {
+    vantorim::test::WriteFault fault(ENOSPC);
+    const vantorim::platform::OpResult full = vantorim::platform::writeFileSafely(dir.path("new"), "bytes");
+    ASSERT_FALSE(full.ok);
+    EXPECT_EQ(full.code, ErrorCode::System);
+    EXPECT_EQ(full.sysErr, ENOSPC);
+    EXPECT_EQ(errorText(full, lgGerman), "Kein Platz mehr auf dem Datenträger");
+  }
+  const vantorim::platform::OpResult gone =
+      vantorim::platform::setAttributes(dir.path("never"), vantorim::platform::AttrReadOnly, vantorim::platform::AttrReadOnly);
+  ASSERT_FALSE(gone.ok);
+  EXPECT_EQ(gone.sysErr, ENOENT);
+  EXPECT_EQ(errorText(gone, lgGerman), "Datei oder Ordner nicht vorhanden");
 }
 
 // A failed rename onto a taken name and a trash of what is gone report the

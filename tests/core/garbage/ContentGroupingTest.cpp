@@ -161,14 +161,14 @@ TEST(ContentGrouping, VanishedFileIsReported) {
   const GroupingResult r = groupIdenticalFiles(records);
   EXPECT_EQ(pathSets(r), (std::set<QStringList>{{paths[0], paths[2]}}));
   ASSERT_EQ(r.problems.size(), 1u);
-  EXPECT_EQ(r.problems[0].path, paths[1]);
+  EXPECT_EQ(r.problems[0].oldPath, paths[1]);
 }
 
 TEST(ContentGrouping, CancelStopsWithoutGroups) {
   TempDir dir;
   const QStringList paths = {dir.write("a", "abc"), dir.write("b", "abc")};
   std::atomic_bool cancel{true};
-  RunControl control;
+  vantorim::common::RunHooks control;
   control.cancel = &cancel;
   const GroupingResult r = groupIdenticalFiles(recordsOf(paths), control);
   EXPECT_TRUE(r.cancelled);

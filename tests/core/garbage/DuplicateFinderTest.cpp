@@ -1,4 +1,5 @@
 #include "core/garbage/DuplicateFinder.h"
+#include "core/common/ErrorText.h"
 #include "core/garbage/FileGathering.h"
 
 #include "support/TestEnvironment.h"
@@ -113,8 +114,12 @@ TEST(DuplicateFinder, ChangedFilesAreSkippedAndReported) {
   const TrashOutcome out = deleteMarkedDuplicates(r.groups);
   EXPECT_EQ(out.trashed, (QStringList{t.a3}));
   ASSERT_EQ(out.skipped.size(), 2u);
-  EXPECT_EQ(out.skipped[0].path, t.a2);
-  EXPECT_EQ(out.skipped[1].path, t.big1);
+  EXPECT_EQ(out.skipped[0].oldPath, t.a2);
+  EXPECT_EQ(out.skipped[1].oldPath, t.big1);
+  EXPECT_EQ(out.skipped[0].code, vantorim::platform::ErrorCode::ChangedSinceCompared);
+  EXPECT_EQ(out.skipped[1].code, vantorim::platform::ErrorCode::KeeperChanged);
+  EXPECT_EQ(vantorim::common::errorText(out.skipped[1], vantorim::common::lgGerman),
+            "Die behaltene Datei seiner Gruppe fehlt oder wurde geändert");
   EXPECT_TRUE(QFileInfo::exists(t.a2));
   EXPECT_TRUE(QFileInfo::exists(t.big1));
 }
@@ -143,9 +148,9 @@ TEST(DuplicateFinder, ProgressAndCancel) {
   Tree t;
   std::atomic_bool cancel{false};
   std::vector<RunStage> stages;
-  RunControl control;
+  RunHooks control;
   control.cancel = &cancel;
-  control.progress = [&](const RunProgress& p) {
+  control.onStage = [&](const RunProgress& p) {
     stages.push_back(p.stage);
     if (p.stage == RunStage::CompareFiles) cancel = true;
   };

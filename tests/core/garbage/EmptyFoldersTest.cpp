@@ -1,4 +1,5 @@
 #include "core/garbage/EmptyFolders.h"
+#include "core/common/ErrorText.h"
 #include "core/garbage/FileGathering.h"
 
 #include "support/TestEnvironment.h"
@@ -53,7 +54,10 @@ TEST(EmptyFolders, TrashedDeepestFirstWithRecheck) {
   const EmptyFolderDeletion del = deleteEmptyFolders(scan.folders);
   EXPECT_EQ(del.trashed, t.rel({"g/h", "e/f", "e", "b/c/d", "b/c", "b"}));
   ASSERT_EQ(del.skipped.size(), 1u);
-  EXPECT_EQ(del.skipped[0].path, t.root + "/a");
+  EXPECT_EQ(del.skipped[0].oldPath, t.root + "/a");
+  // Told by a code, so the window words it in its own language.
+  EXPECT_EQ(del.skipped[0].code, vantorim::platform::ErrorCode::FolderNotEmpty);
+  EXPECT_EQ(vantorim::common::errorText(del.skipped[0], vantorim::common::lgGerman), t.root + "/a ist nicht leer");
   EXPECT_TRUE(QFileInfo::exists(t.root + "/a/new.txt"));
   EXPECT_FALSE(QFileInfo::exists(t.root + "/e"));
   EXPECT_TRUE(QFileInfo::exists(t.root + "/g/data.txt"));
@@ -72,7 +76,7 @@ TEST(EmptyFolders, ReadErrorBelowKeepsTheFolderAndItsParents) {
   const auto out = vantorim::test::runUnprivileged(dir.path(), [&] {
     const EmptyFolderScan scan = findEmptyFolders({dir.path() + '/'});
     QStringList lines = scan.folders;
-    for (const ItemProblem& p : scan.problems) lines << "problem " + p.path;
+    for (const ItemFailure& p : scan.problems) lines << "problem " + p.oldPath;
     return lines.join('\n').toUtf8();
   });
   ::chmod(dir.path("p/q/locked").toUtf8().constData(), 0700);

@@ -268,8 +268,8 @@ TEST(JpegReduce, ProgressCarriesTheSavingsAfterEachFile) {
   o.trailingData = true;
   o.workingDirectory = dir.mkdir("work");
   std::vector<std::pair<qint64, qint64>> seen;  // (done, amount)
-  RunControl control;
-  control.progress = [&](const RunProgress& p) {
+  RunHooks control;
+  control.onStage = [&](const RunProgress& p) {
     if (p.stage == RunStage::ReduceJpegs) seen.emplace_back(p.done, p.amount);
   };
   const JpegReduceResult r = ReduceJpegFiles({a, broken, c}, o, control);
@@ -398,7 +398,7 @@ TEST(JpegReduce, FilesThatAreNoJpegAreLeftAloneAndReported) {
   const JpegReduceResult r = ReduceJpegFiles(paths, o);
   EXPECT_EQ(r.savings, 0);
   ASSERT_EQ(r.problems.size(), 3u);
-  for (const ItemProblem& p : r.problems) EXPECT_TRUE(p.reason.contains("left unchanged")) << p.reason.toStdString();
+  for (const ItemFailure& p : r.problems) EXPECT_EQ(p.code, vantorim::platform::ErrorCode::UnreadableJpeg) << p.reason.toStdString();
   EXPECT_TRUE(r.reduced.empty());
   EXPECT_EQ(readAll(paths[0]), png);
   EXPECT_EQ(readAll(paths[1]), webp);
@@ -419,7 +419,8 @@ TEST(JpegReduce, CopiesNeverChangeAnExistingFile) {
   JpegReduceResult r = ReduceJpegFiles({path}, o);
   EXPECT_EQ(r.savings, 0);
   ASSERT_EQ(r.problems.size(), 1u);
-  EXPECT_TRUE(r.problems[0].reason.contains("already")) << r.problems[0].reason.toStdString();
+  EXPECT_EQ(r.problems[0].code, vantorim::platform::ErrorCode::NameTaken) << r.problems[0].reason.toStdString();
+  EXPECT_EQ(r.problems[0].about, dir.path("copies/p.jpg"));
   EXPECT_EQ(readAll(other), "an unrelated photo");
   EXPECT_EQ(readAll(path), s.bytes());
   // The file's own folder as the target: the original is that taken name.
@@ -503,9 +504,9 @@ TEST(JpegTester, CancelledMoveIsUndoneIntoRemovedFolder) {
   Photos p;
   const QStringList files = collectJpegFiles({p.dir.path("pics")});
   std::atomic_bool cancel = false;
-  RunControl control;
+  RunHooks control;
   control.cancel = &cancel;
-  control.progress = [&](const RunProgress& progress) {
+  control.onStage = [&](const RunProgress& progress) {
     if (progress.stage == RunStage::TestJpegs && progress.done == 1) cancel = true;
   };
   const JpegTestResult r = TestJpegFiles(files, p.options(JpegTestOptions::Mode::Move), control);

@@ -356,7 +356,7 @@ TEST_F(SharedCopies, ACopyChangedSinceTheSearchIsNotReplaced) {
   const garbage::ShareOutcome out = garbage::shareMarkedDuplicates(groups, ShareKind::HardLink);
   EXPECT_TRUE(out.replaced.isEmpty());
   ASSERT_EQ(out.skipped.size(), 1u);
-  EXPECT_EQ(out.skipped[0].path, copy);
+  EXPECT_EQ(out.skipped[0].oldPath, copy);
   EXPECT_EQ(readAll(copy), "other  bytes");
   EXPECT_EQ(statOf(kept).st_nlink, 1u);
 }
