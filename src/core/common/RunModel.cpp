@@ -11,9 +11,10 @@ namespace vantorim::common {
 
 namespace {
 
-// The journal's batches grow from the log's size up to this many changes: a
-// long run commits far fewer transactions, a short one is written as before.
-constexpr qsizetype kMaxJournalBatch = 1024;
+// The journal's batches stay at the log's size: a batch's done marks are
+// written with the next batch, and on a full volume they must still fit
+// (larger batches saved hardly any time and left done changes unmarked there).
+constexpr qsizetype kMaxJournalBatch = OperationLog::kBatchPairs;
 
 // What a done step left behind, whose identity the journal keeps.
 QString leftBehind(const RunStep& step) {
