@@ -103,6 +103,10 @@ Words wordsOf(ErrorCode code) {
     case ErrorCode::FolderNotEmpty: return {"%1 is not empty", "%1 ist nicht leer"};
     case ErrorCode::RecordDamaged:
       return {"the journal's record of %1 cannot be read", "Der Eintrag des Journals zu %1 ist nicht lesbar"};
+    case ErrorCode::IntoItself:
+      return {"%1 cannot go into itself or below itself", "%1 kann nicht in sich selbst oder darunter abgelegt werden"};
+    case ErrorCode::SpecialFile:
+      return {"a FIFO, socket or device is not copied", "Eine FIFO, ein Socket oder ein Gerät wird nicht kopiert"};
     case ErrorCode::None:
     case ErrorCode::Other:
     case ErrorCode::System: break;

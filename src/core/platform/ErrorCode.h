@@ -30,6 +30,8 @@ enum class ErrorCode : std::uint8_t {
   GroupFailed,        // another rename of its group failed
   FolderNotEmpty,
   RecordDamaged,      // the record of a change cannot be read
+  IntoItself,         // a folder would go into itself or below itself
+  SpecialFile,        // a FIFO, socket or device, which a copy leaves out
 };
 
 }  // namespace vantorim::platform
