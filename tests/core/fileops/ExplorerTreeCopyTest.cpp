@@ -45,6 +45,15 @@ void writeRaw(const QByteArray& path, const QByteArray& bytes) {
   ::close(fd);
 }
 
+QByteArray readRaw(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY);
+  if (fd < 0) return {};
+  char buf[256];
+  const ssize_t n = ::read(fd, buf, sizeof buf);
+  ::close(fd);
+  return n < 0 ? QByteArray() : QByteArray(buf, n);
+}
+
 // src/top with nested folders, a link to a file outside, a FIFO and a file
 // whose name is not UTF-8.
 QString makeTree(const TempDir& dir) {
@@ -91,7 +100,7 @@ TEST_F(ExplorerTreeCopy, CopiesTheWholeTreeLinksAsLinksAndReportsTheFifo) {
   EXPECT_STREQ(target, "../../outside.txt");
   // The name that is not UTF-8 keeps its bytes.
   const QByteArray raw = platform::nativePath(copy + "/sub") + "/caf\xe9.txt";
-  EXPECT_EQ(readAll(platform::pathFromNative(raw)), "latin1");
+  EXPECT_EQ(readRaw(raw), "latin1");
   // Mode and times: of the file, and of the folders after their contents.
   const struct stat b = lstatOf(copy + "/sub/b.txt");
   EXPECT_EQ(b.st_mode & 07777, 0600u);
