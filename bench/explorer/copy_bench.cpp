@@ -4,13 +4,16 @@
 // progress dialog after 400 ms, the journal, the list following the new
 // files). Each round copies into fresh folders, `cp -r` and the window taking
 // turns in going first; the journal and the trash live in a temporary data
-// folder.
-//   copy_bench [count=10000] [bytes per file=4096] [rounds=3]
+// folder. With a number of folders, the files are spread over that many
+// folders of one tree, and the tree's top folder is dropped (a copy of a
+// whole tree, against `cp -r` of it).
+//   copy_bench [count=10000] [bytes per file=4096] [rounds=3] [folders=0]
 // Run by hand (bench/explorer/copy.sh), never in CI.
 
 #include "gui/explorer/ExplorerPane.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int bytes = argc > 2 ? std::atoi(argv[2]) : 4096;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+  const int folders = argc > 4 ? std::atoi(argv[4]) : 0;
   QTemporaryDir work;
   const QString src = work.path() + QStringLiteral("/src");
   QDir().mkpath(src);
@@ -55,7 +59,12 @@ int main(int argc, char** argv) {
   QStringList sources;
   QList<QUrl> urls;
   for (int i = 0; i < count; ++i) {
-    const QString path = src + QStringLiteral("/file_%1.dat").arg(i, 6, 10, QLatin1Char('0'));
+    QString place = src;
+    if (folders > 0) {
+      place += QStringLiteral("/folder_%1").arg(i % folders, 4, 10, QLatin1Char('0'));
+      QDir().mkpath(place);
+    }
+    const QString path = place + QStringLiteral("/file_%1.dat").arg(i, 6, 10, QLatin1Char('0'));
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != content.size()) return 2;
     ::close(fd);
@@ -63,7 +72,10 @@ int main(int argc, char** argv) {
     urls << QUrl::fromLocalFile(path);
   }
   ::sync();
-  std::printf("%d files of %d bytes, %d rounds\n", count, bytes, rounds);
+  if (folders > 0) urls = {QUrl::fromLocalFile(src)};
+  const int shown = folders > 0 ? 1 : count;  // what the target pane lists at the end
+  std::printf("%d files of %d bytes%s, %d rounds\n", count, bytes,
+              folders > 0 ? qPrintable(QStringLiteral(" in %1 folders").arg(folders)) : "", rounds);
 
   ExplorerPane pane(QStringLiteral("01"));
   pane.resize(1200, 800);
@@ -87,7 +99,7 @@ int main(int argc, char** argv) {
       t.start();
       pane.dropInto(&mime, target + QStringLiteral("/window"), Qt::ControlModifier);
       windowMs.push_back(double(t.nsecsElapsed()) / 1e6);
-      waitFor([&] { return pane.itemCount() == count; }, 60000);
+      waitFor([&] { return pane.itemCount() == shown; }, 60000);
       listedMs.push_back(double(t.nsecsElapsed()) / 1e6);
     };
     if (round % 2 == 0) {
@@ -97,7 +109,10 @@ int main(int argc, char** argv) {
       window();
       cp();
     }
-    const qsizetype copied = QDir(target + QStringLiteral("/window")).entryList(QDir::Files).size();
+    qsizetype copied = 0;
+    for (QDirIterator it(target + QStringLiteral("/window"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();
+         it.next())
+      ++copied;
     std::printf("round %d: cp -r %.0f ms, window %.0f ms (listed %.0f ms), %lld files copied\n", round, cpMs.back(),
                 windowMs.back(), listedMs.back(), qlonglong(copied));
     if (copied != count) return 1;

@@ -604,6 +604,16 @@ private Q_SLOTS:
     QCOMPARE(QFileInfo(to.filePath("c (2).txt")).size(), 5);
     QCOMPARE(QFileInfo(to.filePath("d.txt")).size(), 9);
     QCOMPARE(QFileInfo(to.filePath("d (2).txt")).size(), 6);
+    // A folder dropped with Ctrl is copied whole; copied into itself, it is
+    // refused with a message and nothing is made.
+    QVERIFY(QDir(from.path()).mkpath("tree/inner"));
+    writeFile(from.filePath("tree/inner/e.txt"), 7);
+    QVERIFY(drop({from.filePath("tree")}, to.path(), Qt::ControlModifier));
+    QCOMPARE(QFileInfo(to.filePath("tree/inner/e.txt")).size(), 7);
+    QVERIFY(QFileInfo::exists(from.filePath("tree/inner/e.txt")));
+    m_dialogs.answerMessage(common::mrOk);
+    QVERIFY(drop({to.filePath("tree")}, to.filePath("tree/inner"), Qt::ControlModifier));
+    QVERIFY(!QFileInfo::exists(to.filePath("tree/inner/tree")));
     // A folder never goes into itself.
     m_dialogs.answerMessage(common::mrOk);
     QVERIFY(drop({to.filePath("sub")}, to.filePath("sub"), Qt::ShiftModifier));

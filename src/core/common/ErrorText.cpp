@@ -137,6 +137,10 @@ Words wordsOf(ErrorCode code) {
     case ErrorCode::UnreadableJpeg:
       return {"not a JPEG file whose header can be read; left unchanged",
               "Keine JPEG-Datei mit lesbarem Kopf; unverändert gelassen"};
+    case ErrorCode::IntoItself:
+      return {"%1 cannot go into itself or below itself", "%1 kann nicht in sich selbst oder darunter abgelegt werden"};
+    case ErrorCode::SpecialFile:
+      return {"a FIFO, socket or device is not copied", "Eine FIFO, ein Socket oder ein Gerät wird nicht kopiert"};
     case ErrorCode::None:
     case ErrorCode::Other:
     case ErrorCode::System: break;

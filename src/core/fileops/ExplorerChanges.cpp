@@ -3,12 +3,16 @@
 #include "core/app/ExplorerRules.h"
 #include "core/common/LogCategories.h"
 #include "core/common/WholeFileRewrite.h"
+#include "core/fileops/AttributeState.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileIdentity.h"
+#include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
 
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace vantorim::fileops {
 
@@ -30,10 +34,35 @@ QString folderPart(const QString& path) {
   return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-OpResult carryOut(RunStep& s) {
+// The target folder of the files copied last, opened once (each step
+// without following a link) for all the files that go into it.
+struct TargetFolder {
+  QString path;
+  platform::FolderFd fd;
+  QString error;
+};
+
+OpResult copyInto(RunStep& s, TargetFolder& target) {
+  const QString folder = platform::splitLastComponent(s.to).first;
+  if (folder != target.path || !target.fd.valid()) {
+    target.path = folder;
+    target.error.clear();
+    target.fd = platform::openFolderSafely(folder, &target.error);
+  }
+  if (!target.fd.valid()) return OpResult::failure(target.error);
+  return platform::copyNoOverwriteAt(s.from, target.fd.get(), s.to);
+}
+
+OpResult carryOut(RunStep& s, TargetFolder& target) {
   switch (s.kind) {
     case ChangeKind::Moved: return platform::renameNoReplace(s.from, s.to);
-    case ChangeKind::Copied: return platform::copyNoOverwrite(s.from, s.to);
+    case ChangeKind::Copied: return copyInto(s, target);
+    case ChangeKind::Attributes: {
+      // A copied folder's times, set after its contents were made.
+      const std::optional<AttributeState> wanted = decodeAttributeState(s.after);
+      if (!wanted) return OpResult::failure(QStringLiteral("no state to set"));
+      return applyAttributeState(s.from, *wanted);
+    }
     case ChangeKind::CreatedFolder: return platform::makeFolder(s.from);
     case ChangeKind::CreatedFile: {
       // A shortcut holds what it points at in `after` (not a path the run touches).
@@ -63,7 +92,7 @@ OpResult revert(const RunStep& s) {
 
 ExplorerRunResult execute(ExplorerChange change, QList<RunStep> steps, QList<common::ItemFailure> refusedItems,
                           qsizetype itemCount, const QStringList& folders, const common::RunHooks& hooks,
-                          qsizetype skipped = 0) {
+                          qsizetype skipped = 0, qsizetype shownItems = -1) {
   ExplorerRunResult result;
   result.failures = std::move(refusedItems);
   result.skipped = skipped;
@@ -80,7 +109,8 @@ ExplorerRunResult execute(ExplorerChange change, QList<RunStep> steps, QList<com
   exec.steps = std::move(steps);
   exec.itemsBefore = result.failures.size() + skipped;
   exec.itemCount = itemCount;
-  exec.act = carryOut;
+  TargetFolder target;
+  exec.act = [&target](RunStep& s) { return carryOut(s, target); };
   exec.revert = revert;
   exec.journal = &journal;
   const common::RunOutcome out = common::executeRun(exec, hooks);
@@ -91,7 +121,9 @@ ExplorerRunResult execute(ExplorerChange change, QList<RunStep> steps, QList<com
   if (out.stoppedByLog) result.error = out.logError;
   result.journalRun = out.journalRun;
   // What the run made and what is there now.
+  // (Of a folder copied whole, the folder: not every entry in it.)
   for (const RunStep& s : exec.steps) {
+    if (shownItems >= 0 && s.item >= shownItems) continue;
     const QString made = s.kind == ChangeKind::CreatedFolder || s.kind == ChangeKind::CreatedFile ? s.from
                          : s.kind == ChangeKind::Moved || s.kind == ChangeKind::Copied ? s.to
                                                                                        : QString();
@@ -133,12 +165,115 @@ struct TransferPlan {
   QList<common::ItemFailure> refused;
   QList<TransferConflict> conflicts;
   qsizetype skipped = 0;
+  qsizetype itemCount = 0;  // the sources and every entry of the folders copied whole
+  QString refusal;          // the whole run is refused: nothing happens
+  QString refusalAbout;
 };
 
-TransferPlan planTransfer(const QStringList& sources, const QString& folder, bool move, const ConflictAnswers& answers) {
+// The steps that copy the contents of the folder `from` into the new folder
+// `to` (made by an earlier step), found by one walk that follows no link:
+// each folder made before what goes into it, each file copied (mode and times
+// kept), each symbolic link made anew with the same target, and each folder's
+// times set after its contents. Other kinds (FIFOs, sockets, devices) are not
+// copied: each is a failure of its own. Every entry is an item of the run.
+void planTreeCopy(const QString& from, const QString& to, qsizetype topItem, TransferPlan& plan) {
+  const QString source = withSlash(from);
+  QHash<QString, qsizetype> folderItems{{source, topItem}};  // by the source folder, with '/'
+  const QString target = withSlash(to);
+  const auto targetOf = [&](const QString& path) {
+    QString dest = target + path.mid(source.size());
+    if (dest.size() > 1 && dest.endsWith(u'/')) dest.chop(1);
+    return dest;
+  };
+  const auto step = [&](ChangeKind kind, const QString& path, const QString& dest) {
+    RunStep s;
+    s.kind = kind;
+    s.item = plan.itemCount++;
+    s.itemFrom = path;
+    s.itemTo = dest;
+    return s;
+  };
+  const auto refuse = [&](const QString& path, const QString& dest, const OpResult& why) {
+    plan.refused.append(common::ItemFailure::of(path, dest, why));
+    ++plan.itemCount;
+  };
+  platform::DirectoryWalker walker;
+  walker.onEntry = [&](const platform::WalkEntry& e) {
+    const QString path = e.path();
+    const QString dest = targetOf(path);
+    switch (e.kind()) {
+      case platform::EntryKind::Folder: {
+        RunStep s = step(ChangeKind::CreatedFolder, path, dest);
+        s.from = dest;
+        folderItems.insert(withSlash(path), s.item);
+        plan.steps << s;
+        return true;
+      }
+      case platform::EntryKind::File: {
+        RunStep s = step(ChangeKind::Copied, path, dest);
+        s.from = path;
+        s.to = dest;
+        plan.steps << s;
+        return true;
+      }
+      case platform::EntryKind::Symlink: {
+        int err = 0;
+        const QByteArray pointsAt = platform::readLinkTarget(path, &err);
+        if (pointsAt.isEmpty()) {
+          refuse(path, dest, OpResult::systemFailure(err ? err : EINVAL));
+          return true;
+        }
+        // The link itself, never what it leads to.
+        RunStep s = step(ChangeKind::CreatedFile, path, dest);
+        s.from = dest;
+        s.after = pointsAt;
+        plan.steps << s;
+        return true;
+      }
+      case platform::EntryKind::Other:
+        refuse(path, dest,
+               OpResult::failure(platform::ErrorCode::SpecialFile,
+                                 QStringLiteral("%1 is not copied: it is not a file, folder or link (a FIFO, socket or "
+                                                "device)")
+                                     .arg(platform::displayPath(path)),
+                                 path));
+        return true;
+    }
+    return true;
+  };
+  walker.onFolderDone = [&](const QString& folder, int) {
+    const platform::EntryStat info = platform::statPath(folder.size() > 1 ? folder.chopped(1) : folder);
+    if (!info.ok) return;
+    AttributeState times;
+    times.lastWrite = platform::FileTime{info.lastWriteNs / 1000000000, std::int32_t(info.lastWriteNs % 1000000000)};
+    RunStep s;
+    s.kind = ChangeKind::Attributes;
+    s.from = targetOf(folder);
+    s.item = folderItems.value(folder, topItem);
+    s.itemFrom = folder;
+    s.itemTo = s.from;
+    s.lastOfItem = false;
+    // The folder is made by the run: its times before are those it is given.
+    s.before = s.after = encodeAttributeState(times);
+    plan.steps << s;
+  };
+  walker.onError = [&](const QString& folder, const QString& error) {
+    refuse(folder, targetOf(folder), OpResult::failure(platform::ErrorCode::Other, error, folder));
+  };
+  walker.walk(from);
+}
+
+// `withTrees`: the contents of folders copied whole are planned too (not
+// needed to find the conflicts, which are met at the top only).
+TransferPlan planTransfer(const QStringList& sources, const QString& folder, bool move, const ConflictAnswers& answers,
+                          bool withTrees = true) {
   const QString target = withSlash(folder);
   const platform::FileIdentity targetFolder = platform::identityOf(folder);
   TransferPlan plan;
+  plan.itemCount = sources.size();
+  // The taken names, looked up in the target folder held open (and, for many
+  // items, in its listing read once) rather than along each whole path.
+  platform::EntryProbe probe;
   QSet<QString> taken;  // the names the run gives in the folder
   int group = 0;
   for (qsizetype item = 0; item < sources.size(); ++item) {
@@ -149,20 +284,26 @@ TransferPlan planTransfer(const QStringList& sources, const QString& folder, boo
     const platform::EntryStat info = platform::statPath(from);
     const bool isFolder = info.ok && info.kind == platform::EntryKind::Folder;
     const bool isFile = info.ok && info.kind == platform::EntryKind::File;
+    const bool isLink = info.ok && info.kind == platform::EntryKind::Symlink;
     const auto refuse = [&](platform::ErrorCode code, const QString& why, const QString& about) {
       plan.refused.append(common::ItemFailure::of(from, to, OpResult::failure(code, why, about)));
     };
-    if (isFolder && target.startsWith(withSlash(from))) {
-      refuse(platform::ErrorCode::Other, QStringLiteral("a folder cannot go into itself"), from);
-      continue;
-    }
     if (!move && isFolder) {
-      refuse(platform::ErrorCode::Other, QStringLiteral("folders can only be moved"), from);
+      // Also through links on the way to the target: a copy into itself never ends.
+      const QString realFrom = platform::canonicalPath(from);
+      if (!realFrom.isEmpty() && withSlash(platform::canonicalPath(folder)).startsWith(withSlash(realFrom))) {
+        plan.refusal = QStringLiteral("%1 cannot go into itself or below itself").arg(platform::displayPath(from));
+        plan.refusalAbout = from;
+        return plan;
+      }
+    }
+    if (isFolder && target.startsWith(withSlash(from))) {
+      refuse(platform::ErrorCode::IntoItself, QStringLiteral("a folder cannot go into itself"), from);
       continue;
     }
     QList<RunStep> replaced;  // the entry put into the trash first
     const bool takenByRun = taken.contains(to);
-    if (takenByRun || platform::entryExists(to)) {
+    if (takenByRun || probe.exists(to)) {
       const platform::EntryStat there = platform::statPath(to);
       plan.conflicts.append({item, from, to, takenByRun, there.ok && there.kind == platform::EntryKind::Folder});
       const QString exists = QStringLiteral("%1 exists").arg(platform::displayPath(to));
@@ -200,7 +341,24 @@ TransferPlan planTransfer(const QStringList& sources, const QString& folder, boo
       }
     }
     QList<RunStep> itemSteps = replaced;
-    if (!move) {
+    if (!move && isFolder) {
+      RunStep made = stepFor(ChangeKind::CreatedFolder, to, QString(), item);
+      made.itemFrom = from;
+      made.itemTo = to;
+      itemSteps << made;
+    } else if (!move && isLink) {
+      // A link is copied as a link to the same target.
+      int err = 0;
+      RunStep made = stepFor(ChangeKind::CreatedFile, to, QString(), item);
+      made.itemFrom = from;
+      made.itemTo = to;
+      made.after = platform::readLinkTarget(from, &err);
+      if (made.after.isEmpty()) {
+        plan.refused.append(common::ItemFailure::of(from, to, OpResult::systemFailure(err ? err : EINVAL)));
+        continue;
+      }
+      itemSteps << made;
+    } else if (!move) {
       itemSteps << stepFor(ChangeKind::Copied, from, to, item);
     } else if (isFile && platform::identityOf(from).device != targetFolder.device) {
       // Another volume: a copy, then the original into the trash; both or neither.
@@ -217,6 +375,7 @@ TransferPlan planTransfer(const QStringList& sources, const QString& folder, boo
       ++group;
     }
     plan.steps << itemSteps;
+    if (!move && isFolder && withTrees) planTreeCopy(from, to, item, plan);
     taken.insert(to);
   }
   return plan;
@@ -251,16 +410,22 @@ QList<TransferConflict> findTransferConflicts(const QStringList& sources, const 
   // (a later item may then meet a name an earlier one took).
   ConflictAnswers keep;
   keep.all = OnConflict::KeepBoth;
-  return planTransfer(sources, folder, move, keep).conflicts;
+  return planTransfer(sources, folder, move, keep, false).conflicts;
 }
 
 ExplorerRunResult transferInto(const QStringList& sources, const QString& folder, bool move,
                                const common::RunHooks& hooks, const ConflictAnswers& answers) {
   TransferPlan plan = planTransfer(sources, folder, move, answers);
+  if (!plan.refusal.isEmpty()) {
+    ExplorerRunResult refused{true, plan.refusal};
+    refused.code = platform::ErrorCode::IntoItself;
+    refused.about = plan.refusalAbout;
+    return refused;
+  }
   QStringList folders{folder};
   if (!sources.isEmpty()) folders.prepend(folderPart(sources.front()));
-  return execute(move ? ExplorerChange::Move : ExplorerChange::Copy, plan.steps, plan.refused, sources.size(), folders,
-                 hooks, plan.skipped);
+  return execute(move ? ExplorerChange::Move : ExplorerChange::Copy, plan.steps, plan.refused, plan.itemCount, folders,
+                 hooks, plan.skipped, sources.size());
 }
 
 ExplorerRunResult trashItems(const QStringList& paths, const common::RunHooks& hooks) {

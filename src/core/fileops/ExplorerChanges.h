@@ -57,6 +57,8 @@ struct ExplorerRunResult {
   bool stoppedByJournal = false;
   qint64 journalRun = 0;
   QStringList madePaths;           // where the items are now (targets, new folder)
+  platform::ErrorCode code = platform::ErrorCode::Other;  // of the refusal, for the window's wording
+  QString about;                   // the path the refusal names
   bool ok() const { return !refused && failures.isEmpty() && !cancelled && !stoppedByJournal; }
 };
 
@@ -66,9 +68,11 @@ QList<TransferConflict> findTransferConflicts(const QStringList& sources, const 
 
 // Copies or moves `sources` into `folder` under their names; never writes
 // over an entry: a taken name is handled as `answers` say. A folder is never
-// put into itself or below itself; folders are only moved (within their
-// volume); a file moved to another volume is copied and its original put into
-// the trash.
+// put into itself or below itself (a copy so planned is refused whole). A
+// folder is moved within its volume; it is copied whole, planned before
+// anything is touched: its folders, files and symbolic links (as links), each
+// an item of the run; other kinds of entries are failures. A file moved to
+// another volume is copied and its original put into the trash.
 ExplorerRunResult transferInto(const QStringList& sources, const QString& folder, bool move,
                                const common::RunHooks& hooks = {}, const ConflictAnswers& answers = {});
 // Moves the items to the trash.

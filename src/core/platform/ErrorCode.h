@@ -44,6 +44,8 @@ enum class ErrorCode : std::uint8_t {
   InProtectedFolder,  // inside a protected system folder
   NoLongerFolder,     // a folder was planned, something else is there now
   UnreadableJpeg,     // the JPEG marker chain cannot be read
+  IntoItself,         // a folder would go into itself or below itself
+  SpecialFile,        // a FIFO, socket or device, which a copy leaves out
 };
 
 }  // namespace vantorim::platform

@@ -411,6 +411,14 @@ OpResult removeFileAt(int folderFd, const QString& name) {
 }
 
 OpResult copyNoOverwrite(const QString& from, const QString& to) {
+  // The new file is made in its folder's descriptor, never through a link.
+  QString why;
+  const FolderFd folder = openFolderSafely(splitLastComponent(to).first, &why);
+  if (!folder.valid()) return OpResult::failure(why);
+  return copyNoOverwriteAt(from, folder.get(), to);
+}
+
+OpResult copyNoOverwriteAt(const QString& from, int toFolder, const QString& to) {
   const QByteArray f = nativePath(from);
   const int in = ::open(f.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (in < 0) return OpResult::systemFailure(errno);
@@ -421,16 +429,8 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
     return S_ISREG(st.st_mode) ? OpResult::systemFailure(err)
                                : OpResult::failure(ErrorCode::NotPlainFile, QStringLiteral("not a regular file"));
   }
-  // The new file is made in its folder's descriptor, never through a link.
-  const auto [toFolder, toName] = splitLastComponent(to);
-  QString why;
-  const FolderFd folder = openFolderSafely(toFolder, &why);
-  if (!folder.valid()) {
-    ::close(in);
-    return OpResult::failure(why);
-  }
-  const QByteArray name = nativePath(toName);
-  const int out = ::openat(folder.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+  const QByteArray name = nativePath(splitLastComponent(to).second);
+  const int out = ::openat(toFolder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            st.st_mode & 07777);
   if (out < 0) {
     const int err = errno;
@@ -443,6 +443,7 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
   const std::unique_ptr<char[]> buf(new char[bufSize]);
   bool ok = true;
   int err = 0;
+  off_t copied = 0;
   for (;;) {
     const ssize_t n = ::read(in, buf.get(), bufSize);
     if (n == 0) break;
@@ -463,9 +464,13 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
       }
       done += w;
     }
+    copied += done;
     if (!ok) break;
   }
-  if (ok) {
+  // The copy holds as many bytes as the original had when it was opened (a
+  // file that grew or shrank meanwhile is not taken for copied).
+  const bool sizeDiffers = ok && copied != st.st_size;
+  if (ok && !sizeDiffers) {
     copyUserAttributes(in, out);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
@@ -475,11 +480,24 @@ OpResult copyNoOverwrite(const QString& from, const QString& to) {
     err = errno;
   }
   ::close(in);
-  if (!ok) {
-    ::unlinkat(folder.get(), name.constData(), 0);
-    return OpResult::systemFailure(err);
+  if (!ok || sizeDiffers) {
+    ::unlinkat(toFolder, name.constData(), 0);
+    return sizeDiffers ? OpResult::failure(ErrorCode::Other, QStringLiteral("%1 changed its size while it was copied")
+                                                                 .arg(displayPath(from)), from)
+                       : OpResult::systemFailure(err);
   }
   return OpResult::success();
+}
+
+QByteArray readLinkTarget(const QString& link, int* error) {
+  std::vector<char> target(4096);
+  const ssize_t n = ::readlink(nativePath(link).constData(), target.data(), target.size());
+  if (n < 0 || std::size_t(n) >= target.size()) {
+    if (error) *error = n < 0 ? errno : ENAMETOOLONG;
+    return {};
+  }
+  if (error) *error = 0;
+  return QByteArray(target.data(), n);
 }
 
 FolderFd& FolderFd::operator=(FolderFd&& other) noexcept {

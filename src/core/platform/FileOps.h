@@ -117,8 +117,18 @@ private:
 // its old name back.
 OpResult renameThroughTemporaryName(const QString& from, const QString& to);
 
-// Copies the file `from` to `to`; fails when `to` exists. Keeps the modification time.
+// Copies the file `from` to `to`; fails when `to` exists. Keeps the
+// modification time; fails (and leaves no file) when the copy's size is not
+// the original's.
 OpResult copyNoOverwrite(const QString& from, const QString& to);
+// The same into the open folder `toFolder` (a descriptor from
+// openFolderSafely) under the last component of `to`: a run copying many
+// files into one folder opens it once.
+OpResult copyNoOverwriteAt(const QString& from, int toFolder, const QString& to);
+
+// What the symbolic link `link` points at, as its bytes; empty with the errno
+// in `error` when it cannot be read (or is not a link).
+QByteArray readLinkTarget(const QString& link, int* error = nullptr);
 
 // An open folder descriptor, closed with the object.
 class FolderFd {

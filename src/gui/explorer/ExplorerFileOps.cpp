@@ -116,7 +116,10 @@ namespace {
 // One line per item that was not done: its name and why.
 QStringList failureLines(const fileops::ExplorerRunResult& r) {
   QStringList lines;
-  if (r.refused || r.stoppedByJournal) lines << r.error;
+  if (r.refused && r.code == platform::ErrorCode::IntoItself)
+    lines << common::errorText(r.code, app::AppLanguage, r.about);
+  else if (r.refused || r.stoppedByJournal)
+    lines << r.error;
   for (const common::ItemFailure& f : r.failures)
     lines << platform::displayPath(QFileInfo(f.oldPath).fileName()) + QStringLiteral(": ") + common::errorText(f, app::AppLanguage);
   return lines;

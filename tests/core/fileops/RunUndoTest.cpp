@@ -346,7 +346,7 @@ TEST_F(JournalRuns, KilledCommandLineRunIsUndoneFromTheJournal) {
 namespace {
 
 // Items whose names are not UTF-8 are copied and moved under their real
-// bytes (a folder only moved), and undo brings them back.
+// bytes, and undo brings them back.
 TEST_F(JournalRuns, ExplorerChangesKeepNamesThatAreNotUtf8) {
   const QString src = m_files.mkdir("src"), dst = m_files.mkdir("dst");
   const QString file = platform::pathFromNative(platform::nativePath(src) + "/latin1-\xe4.txt");
@@ -357,15 +357,17 @@ TEST_F(JournalRuns, ExplorerChangesKeepNamesThatAreNotUtf8) {
     return ::access((platform::nativePath(m_files.path()) + '/' + relative).constData(), F_OK) == 0;
   };
   const fileops::ExplorerRunResult copy = fileops::transferInto({file, folder}, dst, false);
-  EXPECT_EQ(copy.done, 1);
-  ASSERT_EQ(copy.failures.size(), 1);
-  EXPECT_EQ(copy.failures[0].reason, QStringLiteral("folders can only be moved"));
+  EXPECT_EQ(copy.done, 2);
+  EXPECT_TRUE(copy.failures.isEmpty());
   EXPECT_TRUE(there("dst/latin1-\xe4.txt") && there("src/latin1-\xe4.txt"));
+  EXPECT_TRUE(there("dst/dir-\xfc") && there("src/dir-\xfc"));
+  EXPECT_TRUE(fileops::undoJournalRun(copy.journalRun).complete());
+  EXPECT_TRUE(!there("dst/dir-\xfc") && !there("dst/latin1-\xe4.txt"));
   const fileops::ExplorerRunResult move = fileops::transferInto({folder}, dst, true);
   EXPECT_EQ(move.done, 1);
   EXPECT_TRUE(there("dst/dir-\xfc") && !there("src/dir-\xfc"));
-  for (const qint64 run : {move.journalRun, copy.journalRun}) EXPECT_TRUE(fileops::undoJournalRun(run).complete());
-  EXPECT_TRUE(there("src/dir-\xfc") && !there("dst/dir-\xfc") && !there("dst/latin1-\xe4.txt"));
+  EXPECT_TRUE(fileops::undoJournalRun(move.journalRun).complete());
+  EXPECT_TRUE(there("src/dir-\xfc") && !there("dst/dir-\xfc"));
 }
 
 // A run cancelled after k items has done exactly those, on record: undo takes them back.
@@ -426,7 +428,7 @@ TEST_F(JournalRuns, ExplorerChangesAreRunsThatUndo) {
     qsizetype failed;
   };
   const Case cases[] = {
-      {"copy (b is taken, folders are not copied)", [&] { return fileops::transferInto({a, b, sub}, dst, false); }, 1, 2},
+      {"copy (b is taken)", [&] { return fileops::transferInto({a, b, sub}, dst, false); }, 2, 1},
       {"move", [&] { return fileops::transferInto({a, sub}, dst, true); }, 2, 0},
       {"folder into itself", [&] { return fileops::transferInto({src}, sub, true); }, 0, 1},
       {"trash", [&] { return fileops::trashItems({a, sub}); }, 2, 0},
