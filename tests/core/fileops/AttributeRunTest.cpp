@@ -626,7 +626,8 @@ TEST(AttributeRun, AFullVolumeStopsTheRunAndUndoRestoresEveryDoneItem) {
   const auto undo = undoAttributeChange(log);
   EXPECT_TRUE(undo.complete());
   EXPECT_GE(undo.restored, out.done);
-  EXPECT_GT(undo.cutLines, 0);
+  // Whether the budget ran out inside an entry (a cut entry, left out) or just
+  // after one depends on how long the written times are; either is undone.
   for (int i = 0; i < items.size(); ++i) expectBack(items[i], before[i]);
 }
 
