@@ -420,7 +420,6 @@ TEST_F(SharedCopies, TheCommandLineReplacesByHardLinksAndUndoTurnsItBack) {
   TempDir files;
   const QString kept = files.write("a/1.txt", "command line bytes");
   const QString copy = files.write("b/2.txt", "command line bytes");
-  const ino_t inode = statOf(copy).st_ino;
   const test::CliRun both = test::runCli({"dupes", "--hardlink", "--reflink", files.path()});
   EXPECT_EQ(both.rc, 2);
   const test::CliRun run = test::runCli({"dupes", "--hardlink", "--quiet", "--json", files.path()});
@@ -430,7 +429,10 @@ TEST_F(SharedCopies, TheCommandLineReplacesByHardLinksAndUndoTurnsItBack) {
   const test::CliRun undo = test::runCli({"undo"});
   ASSERT_EQ(undo.rc, 0) << undo.err.toStdString();
   EXPECT_NE(statOf(copy).st_ino, statOf(kept).st_ino);
-  EXPECT_NE(statOf(copy).st_ino, inode);  // a new independent file
+  // A new independent file: the kept file has one name again. (Its inode number
+  // may be the old copy's, which the file system is free to hand out again.)
+  EXPECT_EQ(statOf(kept).st_nlink, 1u);
+  EXPECT_EQ(statOf(copy).st_nlink, 1u);
   EXPECT_EQ(readAll(copy), "command line bytes");
 }
 
