@@ -242,20 +242,6 @@ TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
     return out;
   }
 
-  common::RunRecorder journal;
-  if (const platform::OpResult begun = journal.begin(QStringLiteral("duplicates"), runFolders(steps)); !begun) {
-    out.journal.refused = true;
-    out.journal.error = begun.error;
-    qCWarning(lcGarbage) << "duplicate clean-up refused:" << begun.error;
-    for (Item& item : items)
-      if (item.reason)
-        item.reason = platform::OpResult::failure(
-            platform::ErrorCode::JournalRefused,
-            QStringLiteral("not deleted: the journal cannot be written (%1)").arg(begun.error));
-    finishOutcome();
-    return out;
-  }
-
   // A marked file is deleted as a copy only while an unmarked file of its
   // group is still there as it was compared, checked when the group's first
   // file is reached. A group marked whole is the user's explicit choice.
@@ -274,11 +260,7 @@ TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
     }
     return keeper[gi] == 1;
   };
-  common::RunExecution exec;
-  exec.steps = steps;
-  exec.itemCount = steps.size();
-  exec.journal = &journal;
-  exec.act = [&](common::RunStep& step) {
+  const auto act = [&](common::RunStep& step) {
     Item& item = items[std::size_t(step.item)];
     if (!hasKeeper(item.group)) {
       item.reason = platform::OpResult::failure(platform::ErrorCode::KeeperChanged,
@@ -296,21 +278,13 @@ TrashOutcome deleteMarkedDuplicates(const std::vector<DuplicateGroup>& groups,
       item.reason = r;
     return r;
   };
-  const common::RunOutcome done =
-      common::executeRun(exec, hooksFor(hooks, RunStage::TrashItems, [&steps](qsizetype k) {
-                           return k < steps.size() ? steps[k].from : QString();
-                         }));
-  out.cancelled = done.cancelled;
-  out.journal.run = done.journalRun;
-  if (done.stoppedByLog) {
-    out.journal.stoppedByJournal = true;
-    out.journal.error = done.logError;
-    for (const common::RunStep& s : exec.steps)
-      if (Item& item = items[std::size_t(s.item)]; !item.trashed && item.reason)
-        item.reason = platform::OpResult::failure(
-            platform::ErrorCode::JournalUnwritable,
-            QStringLiteral("not deleted: the journal cannot be written (%1)").arg(done.logError));
-  }
+  out.cancelled = runInJournal(QStringLiteral("duplicates"), QStringLiteral("not deleted"), steps, act, hooks,
+                               RunStage::TrashItems,
+                               [&items](qsizetype k, const platform::OpResult& why) {
+                                 if (Item& item = items[std::size_t(k)]; !item.trashed && item.reason) item.reason = why;
+                               },
+                               out.journal)
+                      .cancelled;
   finishOutcome();
   return out;
 }

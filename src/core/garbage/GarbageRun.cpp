@@ -1,5 +1,8 @@
 #include "core/garbage/GarbageRun.h"
 
+#include "core/common/LogCategories.h"
+#include "core/common/RunRecorder.h"
+
 #include "core/platform/FileOps.h"
 
 namespace vantorim::garbage {
@@ -32,4 +35,38 @@ platform::OpResult trashStep(common::RunStep& step) {
   return trashed;
 }
 
+common::RunOutcome runInJournal(const QString& tool, const QString& what, const QList<common::RunStep>& steps,
+                                const common::StepAction& act, const RunHooks& hooks, RunStage stage,
+                                const std::function<void(qsizetype item, const platform::OpResult& why)>& notDone,
+                                JournalState& state) {
+  const auto unreached = [&](platform::ErrorCode code, const QString& error) {
+    const platform::OpResult why =
+        platform::OpResult::failure(code, QStringLiteral("%1: the journal cannot be written (%2)").arg(what, error));
+    for (const common::RunStep& s : steps) notDone(s.item, why);
+  };
+  common::RunRecorder journal;
+  if (const platform::OpResult begun = journal.begin(tool, runFolders(steps)); !begun) {
+    state.refused = true;
+    state.error = begun.error;
+    qCWarning(lcGarbage) << tool << "refused:" << begun.error;
+    unreached(platform::ErrorCode::JournalRefused, begun.error);
+    return {};
+  }
+  common::RunExecution exec;
+  exec.steps = steps;
+  exec.itemCount = steps.size();
+  exec.journal = &journal;
+  exec.act = act;
+  const common::RunOutcome done = common::executeRun(
+      exec, hooksFor(hooks, stage, [&steps](qsizetype k) { return k < steps.size() ? steps[k].from : QString(); }));
+  state.run = done.journalRun;
+  if (done.stoppedByLog) {
+    state.stoppedByJournal = true;
+    state.error = done.logError;
+    unreached(platform::ErrorCode::JournalUnwritable, done.logError);
+  }
+  return done;
+}
+
 }  // namespace vantorim::garbage
+

@@ -39,4 +39,15 @@ struct JournalState {
   qint64 run = 0;                 // the run's id in the journal, 0 when none was begun
 };
 
+// Carries out a clean-up's steps as one run of `tool` in the journal, with
+// progress reported as `stage`. When the journal cannot be begun (nothing is
+// touched) or fills up (the run stops there), `notDone` gets the item of every
+// step the run may not have reached, with the coded reason "`what`: the journal
+// cannot be written"; it keeps the reason of an item that is done or already
+// has one. `state` says how the journal went.
+common::RunOutcome runInJournal(const QString& tool, const QString& what, const QList<common::RunStep>& steps,
+                                const common::StepAction& act, const RunHooks& hooks, RunStage stage,
+                                const std::function<void(qsizetype item, const platform::OpResult& why)>& notDone,
+                                JournalState& state);
+
 }  // namespace vantorim::garbage

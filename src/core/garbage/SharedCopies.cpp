@@ -116,29 +116,11 @@ ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, pl
     return out;
   }
 
-  common::RunRecorder journal;
-  if (const platform::OpResult begun = journal.begin(QStringLiteral("dedupe-share"), runFolders(steps)); !begun) {
-    out.journal.refused = true;
-    out.journal.error = begun.error;
-    qCWarning(lcGarbage) << "replacement of duplicates refused:" << begun.error;
-    for (Item& item : items)
-      if (item.reason)
-        item.reason = platform::OpResult::failure(
-            platform::ErrorCode::JournalRefused,
-            QStringLiteral("not replaced: the journal cannot be written (%1)").arg(begun.error));
-    finishOutcome();
-    return out;
-  }
-
   // The kept file of a group must still be as it was compared, checked when
   // the group's first copy is reached (a hard link made to it changes its
   // status, so it is not looked at again).
   std::vector<signed char> keeper(groups.size(), -1);
-  common::RunExecution exec;
-  exec.steps = steps;
-  exec.itemCount = steps.size();
-  exec.journal = &journal;
-  exec.act = [&](common::RunStep& step) {
+  const auto act = [&](common::RunStep& step) {
     Item& item = items[std::size_t(step.item)];
     if (keeper[item.group] < 0) keeper[item.group] = changedReason(item.kept->file) ? 1 : 0;
     if (keeper[item.group] == 0) {
@@ -157,21 +139,13 @@ ShareOutcome shareMarkedDuplicates(const std::vector<DuplicateGroup>& groups, pl
       item.reason = r;
     return r;
   };
-  const common::RunOutcome done =
-      common::executeRun(exec, hooksFor(hooks, RunStage::ShareItems, [&steps](qsizetype k) {
-                           return k < steps.size() ? steps[k].from : QString();
-                         }));
-  out.cancelled = done.cancelled;
-  out.journal.run = done.journalRun;
-  if (done.stoppedByLog) {
-    out.journal.stoppedByJournal = true;
-    out.journal.error = done.logError;
-    for (const common::RunStep& s : exec.steps)
-      if (Item& item = items[std::size_t(s.item)]; !item.replaced && item.reason)
-        item.reason = platform::OpResult::failure(
-            platform::ErrorCode::JournalUnwritable,
-            QStringLiteral("not replaced: the journal cannot be written (%1)").arg(done.logError));
-  }
+  out.cancelled = runInJournal(QStringLiteral("dedupe-share"), QStringLiteral("not replaced"), steps, act, hooks,
+                               RunStage::ShareItems,
+                               [&items](qsizetype k, const platform::OpResult& why) {
+                                 if (Item& item = items[std::size_t(k)]; !item.replaced && item.reason) item.reason = why;
+                               },
+                               out.journal)
+                      .cancelled;
   finishOutcome();
   return out;
 }
