@@ -118,26 +118,12 @@ EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunHook
     s.itemFrom = folders[i];
     steps << s;
   }
-  const QString notDeleted = QStringLiteral("not deleted: the journal cannot be written (%1)");
-  common::RunRecorder journal;
-  if (const platform::OpResult begun = journal.begin(QStringLiteral("empty-folders"), runFolders(steps)); !begun) {
-    out.journal.refused = true;
-    out.journal.error = begun.error;
-    qCWarning(lcGarbage) << "empty-folder clean-up refused:" << begun.error;
-    for (const common::RunStep& step : steps)
-      out.skipped.push_back(ItemFailure::of(step.from, platform::ErrorCode::JournalRefused, notDeleted.arg(begun.error)));
-    return out;
-  }
   // What happened to each folder: trashed, skipped with a reason, or gone
   // already (for example with a parent trashed before), which is no failure.
   enum class Fate { Open, Trashed, Skipped, Gone };
   std::vector<Fate> fate(std::size_t(steps.size()), Fate::Open);
   std::vector<platform::OpResult> reason(std::size_t(steps.size()));
-  common::RunExecution exec;
-  exec.steps = steps;
-  exec.itemCount = steps.size();
-  exec.journal = &journal;
-  exec.act = [&](common::RunStep& step) {
+  const auto act = [&](common::RunStep& step) {
     const std::size_t k = std::size_t(step.item);
     const platform::EntryStat st = platform::statPath(step.from);
     if (!st.ok) {
@@ -160,20 +146,15 @@ EmptyFolderDeletion deleteEmptyFolders(const QStringList& folders, const RunHook
     if (!r) reason[k] = r;
     return r;
   };
-  const common::RunOutcome done = common::executeRun(
-      exec, hooksFor(hooks, RunStage::TrashItems, [&steps](qsizetype k) { return k < steps.size() ? steps[k].from : QString(); }));
-  out.cancelled = done.cancelled;
-  out.journal.run = done.journalRun;
-  if (done.stoppedByLog) {
-    out.journal.stoppedByJournal = true;
-    out.journal.error = done.logError;
-    for (qsizetype k = 0; k < steps.size(); ++k)
-      if (fate[std::size_t(k)] == Fate::Open) {
-        fate[std::size_t(k)] = Fate::Skipped;
-        reason[std::size_t(k)] =
-            platform::OpResult::failure(platform::ErrorCode::JournalUnwritable, notDeleted.arg(done.logError));
-      }
-  }
+  out.cancelled = runInJournal(QStringLiteral("empty-folders"), QStringLiteral("not deleted"), steps, act, hooks,
+                               RunStage::TrashItems,
+                               [&fate, &reason](qsizetype k, const platform::OpResult& why) {
+                                 if (fate[std::size_t(k)] != Fate::Open) return;
+                                 fate[std::size_t(k)] = Fate::Skipped;
+                                 reason[std::size_t(k)] = why;
+                               },
+                               out.journal)
+                      .cancelled;
   for (qsizetype k = 0; k < steps.size(); ++k) {
     if (fate[std::size_t(k)] == Fate::Trashed)
       out.trashed << steps[k].from;
