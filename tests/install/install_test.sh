@@ -41,7 +41,10 @@ if head -n1 "$prefix/share/doc/vantorim/copyright" | grep -qx 'Format: https://w
 else
   fail "share/doc/vantorim/copyright is not a machine-readable GPL-3+ copyright"
 fi
-if gzip -dc "$prefix/share/doc/vantorim/changelog.gz" | head -n1 | grep -q "^vantorim ($version) " &&
+# Whole texts are read before they are searched: with pipefail, a grep that
+# quits at its first match would fail the pipe through the writer's SIGPIPE.
+changelog=$(gzip -dc "$prefix/share/doc/vantorim/changelog.gz")
+if [[ "${changelog%%$'\n'*}" == "vantorim ($version) "* ]] &&
   [ "$(od -An -tx1 -j4 -N4 "$prefix/share/doc/vantorim/changelog.gz" | tr -d ' ')" = 00000000 ]; then
   pass "changelog.gz names $version, without a time stamp"
 else
@@ -64,7 +67,8 @@ if [ -z "$missing_pictures" ] && [ -d "$prefix/share/vantorim/screenshots" ]; th
 else
   fail "help pictures missing:$missing_pictures"
 fi
-if gzip -dc "$prefix/share/man/man1/vantorim-cli.1.gz" | grep -q '^\.SS rename$'; then
+manual=$(gzip -dc "$prefix/share/man/man1/vantorim-cli.1.gz")
+if grep -q '^\.SS rename$' <<<"$manual"; then
   pass "man page describes the rename command"
 else
   fail "man page lacks the rename command"
