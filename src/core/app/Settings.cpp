@@ -1,5 +1,6 @@
 #include "core/app/Settings.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/FileAccess.h"
 #include "core/platform/SafeWrite.h"
@@ -275,6 +276,7 @@ bool SettingsStore::load(Document& doc) {
     // A FIFO or device in place of the file is never read (it would hang the start).
     if (!platform::openForReading(file, m_filePath, &why)) {
       m_lastError = QStringLiteral("cannot read %1: %2").arg(m_filePath, why);
+      qCWarning(lcApp) << "settings:" << m_lastError;
       return false;  // unreadable: defaults, and never overwrite what we cannot read
     }
     bool ok = false;
@@ -292,9 +294,11 @@ bool SettingsStore::load(Document& doc) {
     const platform::OpResult kept = platform::copyNoOverwrite(m_filePath, backup);
     if (!kept) {
       m_lastError = QStringLiteral("cannot keep the damaged settings file %1: %2").arg(m_filePath, kept.error);
+      qCWarning(lcApp) << "settings:" << m_lastError;
       return false;  // the good values are read, but the file is not rewritten
     }
     m_backupPath = backup;
+    qCWarning(lcApp) << "settings: damaged lines dropped, the file as it was kept as" << backup;
     doc.ensure(keyPath({}));
     save(doc);
     return true;
@@ -310,11 +314,13 @@ bool SettingsStore::save(const Document& doc) {
   const QFileInfo info(m_filePath);
   if (const platform::OpResult made = platform::makePath(info.absolutePath()); !made) {
     m_lastError = made.error;
+    qCWarning(lcApp) << "settings: cannot make the folder of" << m_filePath << ":" << m_lastError;
     return false;
   }
   const platform::OpResult written = platform::writeFileSafely(m_filePath, doc.serialize());
   if (!written) {
     m_lastError = platform::writeFailureText(m_filePath, written.error);
+    qCWarning(lcApp) << "settings:" << m_lastError;
     return false;
   }
   m_lastError.clear();

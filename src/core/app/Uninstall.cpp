@@ -1,5 +1,6 @@
 #include "core/app/Uninstall.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/DataFolder.h"
 #include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
@@ -99,6 +100,7 @@ InstallManifest readInstallManifest(const QString& path) {
   QString why;
   if (!platform::openForReading(f, path, &why)) {
     m.error = QStringLiteral("the install record %1 cannot be read: %2").arg(path, why);
+    qCWarning(lcApp) << "uninstall:" << m.error;
     return m;
   }
   const QString folder = QFileInfo(path).absolutePath();
@@ -249,6 +251,7 @@ UninstallStart writeUninstallScript(const UninstallPlan& plan, qint64 pid, const
   QTemporaryDir dir(withoutSlash(temporaryFolder) + QStringLiteral("/vantorim-uninstall-XXXXXX"));
   if (!dir.isValid()) {
     result.error = dir.errorString();
+    qCWarning(lcApp) << "uninstall: no temporary folder:" << result.error;
     return result;
   }
   const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -264,6 +267,7 @@ UninstallStart writeUninstallScript(const UninstallPlan& plan, qint64 pid, const
   const platform::OpResult written = platform::writeFileSafely(script, uninstallScript(plan, pid, script), options);
   if (!written) {
     result.error = written.error;
+    qCWarning(lcApp) << "uninstall: the script cannot be written:" << result.error;
     return result;
   }
   dir.setAutoRemove(false);

@@ -171,8 +171,8 @@ RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
         failure.reason = QStringLiteral("its group of renames failed: ") + r.error;
         failure.code = platform::ErrorCode::GroupFailed;
       }
-      qCWarning(lcCommon) << "failed:" << platform::displayPath(failure.oldPath) << "->"
-                          << platform::displayPath(failure.newPath) << ":" << failure.reason;
+      qCWarning(LogArea::current()) << "failed:" << platform::displayPath(failure.oldPath) << "->"
+                                    << platform::displayPath(failure.newPath) << ":" << failure.reason;
       if (hooks.onFailure) hooks.onFailure(failure);
       out.failures.append(std::move(failure));
       ++settled;

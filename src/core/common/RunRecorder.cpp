@@ -39,12 +39,14 @@ platform::OpResult RunRecorder::begin(const QString& tool, const QStringList& fo
   if (const platform::OpResult opened = m_journal->open(journalPath.isEmpty() ? Journal::defaultPath() : journalPath);
       !opened) {
     m_error = opened.error;
+    qCWarning(lcCommon) << tool << "not started:" << m_error;
     return opened;
   }
   if (const int pages = g_journalPages.load(); pages > 0) m_journal->limitPages(pages);
   m_run = m_journal->beginRun(tool, folders, undoOf);
   if (m_run == 0) {
     m_error = QStringLiteral("the journal cannot be written: %1").arg(m_journal->error());
+    qCWarning(lcCommon) << tool << "not started:" << m_error;
     return platform::OpResult::failure(m_error);
   }
   // Old runs go as a new one comes (cheap: the runs table is small); the

@@ -1,6 +1,8 @@
 #include "core/computer/FileStatistic.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/NativePath.h"
 
 #include <QSet>
 
@@ -119,7 +121,8 @@ FileStatisticResult collectFileStatistic(const QString& root, const std::atomic<
     if (progress) progress->files.store(table.fileCount(), std::memory_order_relaxed);
     return true;
   };
-  walker.onError = [&](const QString& folder, const QString&) {
+  walker.onError = [&](const QString& folder, const QString& why) {
+    qCInfo(lcComputer) << "not counted:" << platform::displayPath(folder) << ":" << why;
     if (folder == platform::DirectoryWalker::folderPath(root)) result.rootReadable = false;
     else ++result.unreadableFolders;
   };

@@ -1,7 +1,9 @@
 #include "core/fileinfo/ImgData.h"
 
+#include "core/common/LogCategories.h"
 #include "core/fileinfo/IptcData.h"
 #include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,12 +38,19 @@ bool TImgData::readFile(const QString& path) {
   const bool tiff = ext == "tif" || ext == "tiff" || ext == "nef";
   if (!jpeg && !tiff) return false;
   QFile file;
-  if (!platform::openForReading(file, path)) return false;
+  QString why;
+  if (!platform::openForReading(file, path, &why)) {
+    qCInfo(lcFileinfo) << "picture" << platform::displayPath(path) << "not read:" << why;
+    return false;
+  }
   return jpeg ? readJpeg(file) : readTiff(file);
 }
 
 bool TImgData::readJpeg(QIODevice& dev) {
-  if (dev.read(2) != QByteArray("\xFF\xD8", 2)) return false;
+  if (dev.read(2) != QByteArray("\xFF\xD8", 2)) {
+    qCInfo(lcFileinfo) << "picture" << platform::displayPath(m_filePath) << "not read: no JPEG start marker";
+    return false;
+  }
   auto found = [&] { return m_exifIndex >= 0 || m_commentIndex >= 0 || m_iptcIndex >= 0; };
   while (int(m_sections.size()) < kMaxSections) {
     char c = 0;
@@ -129,6 +138,7 @@ bool TImgData::readTiff(QIODevice& dev) {
   m_info = std::move(info);
   if (!error.isEmpty()) {
     m_error = error;
+    qCInfo(lcFileinfo) << "picture" << platform::displayPath(m_filePath) << "not read:" << error;
     return false;
   }
   m_error = kNoneText;

@@ -1,5 +1,6 @@
 #include "core/fileinfo/ItemStamps.h"
 
+#include "core/common/LogCategories.h"
 #include "core/common/RunModel.h"
 #include "core/fileops/AttributeState.h"
 #include "core/platform/Attributes.h"
@@ -72,6 +73,7 @@ platform::OpResult runStampChange(const QString& path, const fileops::AttributeS
     s.after = fileops::encodeAttributeState(*now);
     return platform::OpResult::success();
   };
+  const LogArea logArea(lcFileinfo);
   const common::RunOutcome out = common::executeRun(exec, {});
   if (journalRun) *journalRun = out.journalRun;
   if (out.stoppedByLog)

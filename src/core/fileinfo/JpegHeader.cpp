@@ -1,5 +1,8 @@
 #include "core/fileinfo/JpegHeader.h"
+
+#include "core/common/LogCategories.h"
 #include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 
 #include <QFile>
 
@@ -49,8 +52,13 @@ TJPEGHeader::Marker TJPEGHeader::marker(int code) const {
 void TJPEGHeader::setFilename(const QString& name) {
   m_filename = name;
   QFile file;
-  if (platform::openForReading(file, name)) read(file);
-  else clear();
+  QString why;
+  if (platform::openForReading(file, name, &why)) {
+    read(file);
+  } else {
+    qCInfo(lcFileinfo) << "JPEG header of" << platform::displayPath(name) << "not read:" << why;
+    clear();
+  }
 }
 
 void TJPEGHeader::read(QIODevice& dev) {

@@ -1,5 +1,6 @@
 #include "core/fileinfo/PictureCopy.h"
 
+#include "core/common/LogCategories.h"
 #include "core/common/RunModel.h"
 #include "core/common/WholeFileRewrite.h"
 #include "core/fileinfo/ImgData.h"
@@ -11,11 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 namespace vantorim::fileinfo {
-
-Q_LOGGING_CATEGORY(lcPictures, "vantorim.fileinfo", QtInfoMsg)
 
 namespace {
 
@@ -143,6 +141,7 @@ platform::OpResult runIptcSteps(common::RunExecution& exec, const QString& file,
         QStringLiteral("The journal cannot be written (%1); %2 was left unchanged.").arg(begun.error, file));
   exec.itemCount = 1;
   exec.journal = &journal;
+  const LogArea logArea(lcFileinfo);
   const common::RunOutcome out = common::executeRun(exec, {});
   if (journalRun) *journalRun = out.journalRun;
   if (out.stoppedByLog)
@@ -215,18 +214,18 @@ InPlaceWrite writeIptcInPlace(const TIPTCdata& tags, const QString& file) {
       return OpResult::failure(
           QStringLiteral("The new file did not show the same picture (%1); %2 was left unchanged.").arg(why, source));
     }
-    qCInfo(lcPictures).noquote() << "IPTC tags written into" << source << "- the old file goes to the trash";
+    qCInfo(lcFileinfo).noquote() << "IPTC tags written into" << source << "- the old file goes to the trash";
     return OpResult::success();
   });
   exec.act = [&](common::RunStep& step) { return rewrite.act(step); };
   exec.revert = [&](const common::RunStep& step) { return rewrite.revert(step); };
   out.result = runIptcSteps(exec, path, &out.journalRun);
   if (!out.result) {
-    qCWarning(lcPictures).noquote() << out.result.error;
+    qCWarning(lcFileinfo).noquote() << out.result.error;
     return out;
   }
   out.trashedAs = exec.steps.front().to;
-  qCInfo(lcPictures).noquote() << "The old file of" << path << "is in the trash as" << out.trashedAs;
+  qCInfo(lcFileinfo).noquote() << "The old file of" << path << "is in the trash as" << out.trashedAs;
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "core/fileinfo/SharedThumbnails.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace vantorim::fileinfo {
@@ -227,12 +229,31 @@ bool thumbnailFailed(const QString& path, const QString& program) {
   return !png.isEmpty() && keysMatch(pngTextChunks(png), path);
 }
 
+namespace {
+
+// A cache that cannot be written is told once at warning level; the files
+// after it only with the details on.
+platform::OpResult logged(const platform::OpResult& kept, const QString& file) {
+  static std::atomic_bool told{false};
+  if (kept) return kept;
+  if (!told.exchange(true))
+    qCWarning(lcFileinfo) << "thumbnail cache:" << platform::displayPath(file)
+                          << "not written:" << kept.error;
+  else
+    qCDebug(lcFileinfo) << "thumbnail cache:" << platform::displayPath(file) << "not written:" << kept.error;
+  return kept;
+}
+
+}  // namespace
+
 platform::OpResult writeThumbnail(const QString& path, ThumbnailSize size, const QByteArray& png) {
-  return keep(thumbnailFile(path, size), path, png);
+  const QString file = thumbnailFile(path, size);
+  return logged(keep(file, path, png), file);
 }
 
 platform::OpResult noteThumbnailFailure(const QString& path, const QString& program) {
-  return keep(failedThumbnailFile(path, program), path, onePixelPng());
+  const QString file = failedThumbnailFile(path, program);
+  return logged(keep(file, path, onePixelPng()), file);
 }
 
 }  // namespace vantorim::fileinfo

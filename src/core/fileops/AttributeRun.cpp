@@ -312,7 +312,7 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
   if (!refusal.isEmpty()) {
     out.logRefused = true;
     out.logError = refusal;
-    qCWarning(lcCommon) << "attribute run refused:" << refusal;
+    qCWarning(lcFileops) << "attribute run refused:" << refusal;
     return out;
   }
   if (items.isEmpty()) return out;  // nothing to do: no run in the journal, the record stays
@@ -361,7 +361,7 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
     out.logRefused = true;
     out.journalFailed = true;
     out.logError = journal.error();
-    qCWarning(lcCommon) << "attribute run refused:" << out.logError;
+    qCWarning(lcFileops) << "attribute run refused:" << out.logError;
     return out;
   }
 
@@ -380,7 +380,7 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
     }
     if (r) r = log.append(bytes);
     if (!r)
-      qCWarning(lcCommon) << "undo record" << platform::displayPath(logPath) << "write failed:" << r.error;
+      qCWarning(lcFileops) << "undo record" << platform::displayPath(logPath) << "write failed:" << r.error;
     return r;
   };
   // Every item touched is done (a part that failed is told as a failure), so
@@ -431,6 +431,7 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
   exec.journal = &journal;
   common::RunHooks runHooks = hooks;
   runHooks.onFailure = nullptr;  // told by the action
+  const LogArea logArea(lcFileops);
   const common::RunOutcome run = common::executeRun(exec, runHooks);
   out.done = run.done + out.untouched;
   out.cancelled = run.cancelled;
@@ -447,7 +448,7 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
     QString error;
     if (!common::writeFileAtomic(logPath, whole, &error)) {
       // The record still holds every done item, and items undo finds unchanged.
-      qCWarning(lcCommon) << "undo record" << platform::displayPath(logPath) << "could not be trimmed:" << error;
+      qCWarning(lcFileops) << "undo record" << platform::displayPath(logPath) << "could not be trimmed:" << error;
     }
   }
   // A record that stopped the run holds the done items all the same.
@@ -649,7 +650,7 @@ AttributeUndoOutcome undoAttributeChange(const QString& logPath, const common::R
   if (!rec) {
     out.refused = true;
     out.refusal = error;
-    qCWarning(lcCommon) << "attribute undo refused:" << platform::displayPath(logPath) << error;
+    qCWarning(lcFileops) << "attribute undo refused:" << platform::displayPath(logPath) << error;
     return out;
   }
   out.cutLines = rec->cutLines;
@@ -661,7 +662,7 @@ AttributeUndoOutcome undoAttributeChange(const QString& logPath, const common::R
     out.refusal = rec->unreadLines > 0 ? QStringLiteral("the undo record cannot be read: %1").arg(rec->error)
                   : rec->cutLines > 0  ? QStringLiteral("the undo record is cut before its first whole entry")
                                        : QStringLiteral("the undo record holds no entry");
-    qCWarning(lcCommon) << "attribute undo refused:" << platform::displayPath(logPath) << out.refusal;
+    qCWarning(lcFileops) << "attribute undo refused:" << platform::displayPath(logPath) << out.refusal;
     return out;
   }
   out.recordRead = true;
@@ -711,16 +712,16 @@ AttributeUndoOutcome undoAttributeChange(const QString& logPath, const common::R
       ++out.restored;
     } else {
       out.failures.push_back({shown, shown, reasons.join(QStringLiteral("; "))});
-      qCWarning(lcCommon) << "attribute undo:" << shown << "not restored:" << out.failures.back().reason;
+      qCWarning(lcFileops) << "attribute undo:" << shown << "not restored:" << out.failures.back().reason;
     }
     ++n;
     if (hooks.onProgress) hooks.onProgress(n, total);
   }
   if (out.cutLines > 0)
-    qCInfo(lcCommon) << "attribute undo:" << platform::displayPath(logPath) << "ends in a cut entry of" << out.cutLines
+    qCInfo(lcFileops) << "attribute undo:" << platform::displayPath(logPath) << "ends in a cut entry of" << out.cutLines
                      << "lines, left out";
   if (out.unreadLines > 0)
-    qCWarning(lcCommon) << "attribute undo:" << platform::displayPath(logPath) << ":" << out.recordError << "-"
+    qCWarning(lcFileops) << "attribute undo:" << platform::displayPath(logPath) << ":" << out.recordError << "-"
                         << out.unreadLines << "lines not read";
   return out;
 }

@@ -113,6 +113,7 @@ ExplorerRunResult execute(ExplorerChange change, QList<RunStep> steps, QList<com
   exec.act = [&target](RunStep& s) { return carryOut(s, target); };
   exec.revert = revert;
   exec.journal = &journal;
+  const LogArea logArea(lcFileops);
   const common::RunOutcome out = common::executeRun(exec, hooks);
   result.done = out.done;
   result.failures += out.failures;
@@ -195,6 +196,7 @@ void planTreeCopy(const QString& from, const QString& to, qsizetype topItem, Tra
   };
   const auto refuse = [&](const QString& path, const QString& dest, const OpResult& why) {
     plan.refused.append(common::ItemFailure::of(path, dest, why));
+    qCWarning(lcFileops) << "not planned:" << platform::displayPath(path) << ":" << why.error;
     ++plan.itemCount;
   };
   platform::DirectoryWalker walker;
@@ -287,6 +289,7 @@ TransferPlan planTransfer(const QStringList& sources, const QString& folder, boo
     const bool isLink = info.ok && info.kind == platform::EntryKind::Symlink;
     const auto refuse = [&](platform::ErrorCode code, const QString& why, const QString& about) {
       plan.refused.append(common::ItemFailure::of(from, to, OpResult::failure(code, why, about)));
+      qCWarning(lcFileops) << "not planned:" << platform::displayPath(from) << ":" << why;
     };
     if (!move && isFolder) {
       // Also through links on the way to the target: a copy into itself never ends.
@@ -355,6 +358,8 @@ TransferPlan planTransfer(const QStringList& sources, const QString& folder, boo
       made.after = platform::readLinkTarget(from, &err);
       if (made.after.isEmpty()) {
         plan.refused.append(common::ItemFailure::of(from, to, OpResult::systemFailure(err ? err : EINVAL)));
+        qCWarning(lcFileops) << "not planned:" << platform::displayPath(from) << ":"
+                             << plan.refused.back().reason;
         continue;
       }
       itemSteps << made;

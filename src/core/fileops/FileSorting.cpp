@@ -236,7 +236,7 @@ platform::OpResult SortRun::halt(const QString& why) {
     m_exec.halted = true;
     m_out.stoppedByLog = true;
     if (m_out.logError.isEmpty()) m_out.logError = why;
-    qCWarning(lcCommon) << "sort stopped: the record cannot be written:" << why;
+    qCWarning(lcFileops) << "sort stopped: the record cannot be written:" << why;
   }
   return platform::OpResult::failure(m_out.logError);
 }
@@ -437,7 +437,7 @@ platform::OpResult SortRun::sortOne(common::RunStep& step) {
   if (m_exec.halted) return platform::OpResult::failure(m_out.logError);  // not tried: the run ends here
   step.itemTo = target;
   if (!r) {
-    qCWarning(lcCommon) << "sort:" << platform::displayPath(source) << r.error;
+    qCWarning(lcFileops) << "sort:" << platform::displayPath(source) << r.error;
     return r;
   }
   step.to = target;
@@ -495,6 +495,7 @@ SortOutcome SortRun::run() {
     };
     m_exec.recordAhead = [this](qsizetype first, qsizetype end) { return recordBatch(first, end); };
     common::RunHooks hooks = m_hooks;
+    const LogArea logArea(lcFileops);
     const common::RunOutcome done = common::executeRun(m_exec, hooks);
     m_out.done = done.done;
     m_out.failures = done.failures;

@@ -461,6 +461,7 @@ RunUndoOutcome undoJournalRun(qint64 run, const common::RunHooks& hooks, const Q
   exec.itemCount = plan.items.size();
   exec.act = carryOut;
   exec.journal = &recorder;
+  const LogArea logArea(lcFileops);
   const common::RunOutcome done = common::executeRun(exec, hooks);
   out.restored = done.done;
   out.failed = done.failures.size();
@@ -468,7 +469,7 @@ RunUndoOutcome undoJournalRun(qint64 run, const common::RunHooks& hooks, const Q
   out.cancelled = done.cancelled;
   out.stoppedByJournal = done.stoppedByLog;
   if (done.stoppedByLog) out.error = done.logError;
-  qCInfo(lcCommon).nospace() << "undo of run " << run << ": " << out.restored << " back, " << out.refused
+  qCInfo(lcFileops).nospace() << "undo of run " << run << ": " << out.restored << " back, " << out.refused
                              << " left alone, " << out.failed << " failed";
   return out;
 }

@@ -1,5 +1,6 @@
 #include "core/folders/FolderFill.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/SizeWalk.h"
@@ -94,6 +95,9 @@ FillResult computeFillLevels(const QString& folder, const common::RunHooks& hook
       break;
     }
     result.errors += sizes.errors;
+    if (!sizes.errors.isEmpty())
+      qCInfo(lcFolders) << sizes.errors.size() << "folders not read below"
+                        << platform::displayPath(subfolders[i]);
     FillRow row;
     row.path = subfolders[i];
     row.name = content.subfolderNames[i];

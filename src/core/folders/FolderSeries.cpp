@@ -1,5 +1,6 @@
 #include "core/folders/FolderSeries.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileOps.h"
 
@@ -153,6 +154,7 @@ SeriesOutcome createSeries(const QList<SeriesPlanItem>& plan, const common::RunH
   runHooks.onFailure = [&](const common::ItemFailure& f) {
     if (!appeared.contains(f.oldPath) && hooks.onFailure) hooks.onFailure(f);
   };
+  const LogArea logArea(lcFolders);
   const common::RunOutcome done = common::executeRun(exec, runHooks);
   for (const common::ItemFailure& f : done.failures) {
     if (appeared.contains(f.oldPath)) ++outcome.existed;

@@ -1,5 +1,6 @@
 #include "core/folders/FolderStructure.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileOps.h"
 
@@ -197,6 +198,7 @@ StructureOutcome createStructure(const formats::FolderTree& tree, const QString&
     if (made.error == platform::systemErrorText(EEXIST)) made.error = QStringLiteral("a file or link bears this name");
     return made;
   };
+  const LogArea logArea(lcFolders);
   const common::RunOutcome done = common::executeRun(exec, hooks);
   out.failures += done.failures;
   out.cancelled = done.cancelled;

@@ -1,5 +1,6 @@
 #include "core/formats/BitmapInfo.h"
 
+#include "core/common/LogCategories.h"
 #include "core/formats/ByteSource.h"
 #include "core/platform/FileAccess.h"
 
@@ -90,6 +91,7 @@ bool readBitmapInfoFile(const QString& path, BitmapInfoResult& result, QString& 
   QString why;
   if (!platform::openForReading(f, path, &why)) {
     error = QStringLiteral("cannot open %1: %2").arg(path, why);
+    qCInfo(lcFormats) << "bitmap not read:" << error;
     return false;
   }
   result = readBitmapInfo(f);

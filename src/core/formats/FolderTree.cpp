@@ -1,5 +1,6 @@
 #include "core/formats/FolderTree.h"
 
+#include "core/common/LogCategories.h"
 #include "core/common/RunModel.h"
 #include "core/common/TextFile.h"
 #include "core/platform/DirectoryWalker.h"
@@ -206,6 +207,7 @@ bool saveFolderTreeFile(const QString& path, const FolderTree& tree, QString& er
     return platform::writeFileSafely(step.from, bytes, options);
   };
   exec.revert = [](const common::RunStep& step) { return platform::restoreFromTrash(step.to, step.from); };
+  const LogArea logArea(lcFormats);
   const common::RunOutcome out = common::executeRun(exec, {});
   if (out.stoppedByLog) return failed(out.logError);
   if (!out.failures.isEmpty()) return failed(out.failures.front().reason);
@@ -220,9 +222,13 @@ FolderTreeReadResult loadFolderTreeFile(const QString& path, FolderTree& tree) {
     FolderTreeReadResult r;
     r.ok = false;
     r.error = QStringLiteral("cannot open %1: %2").arg(path, error);
+    qCInfo(lcFormats) << "folder tree not read:" << r.error;
     return r;
   }
-  return readFolderTree(f.readAll(), tree);
+  FolderTreeReadResult read = readFolderTree(f.readAll(), tree);
+  if (!read.ok)
+    qCInfo(lcFormats) << "folder tree" << platform::displayPath(path) << "not read:" << read.error;
+  return read;
 }
 
 }  // namespace vantorim::formats

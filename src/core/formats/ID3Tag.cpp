@@ -1,5 +1,6 @@
 #include "core/formats/ID3Tag.h"
 
+#include "core/common/LogCategories.h"
 #include "core/common/TextFile.h"
 #include "core/formats/TextCodecs.h"
 #include "core/platform/FileAccess.h"
@@ -235,6 +236,7 @@ bool TID3Tag::read() {
   QString why;
   if (!platform::openForReading(f, m_fileName, &why)) {
     m_error = QStringLiteral("cannot open %1: %2").arg(m_fileName, why);
+    qCInfo(lcFormats) << "ID3 tag not read:" << m_error;
     return false;
   }
   const qint64 size = f.size();
@@ -242,6 +244,7 @@ bool TID3Tag::read() {
   if (size >= kTagSize) {
     if (!f.seek(size - kTagSize) || (tag = f.read(kTagSize)).size() != kTagSize) {
       m_error = QStringLiteral("cannot read %1: %2").arg(m_fileName, f.errorString());
+      qCInfo(lcFormats) << "ID3 tag not read:" << m_error;
       return false;
     }
   }

@@ -1,7 +1,9 @@
 #include "core/formats/IconReader.h"
 
+#include "core/common/LogCategories.h"
 #include "core/formats/ByteSource.h"
 #include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 
 #include <QFile>
 
@@ -429,10 +431,13 @@ IconReadResult readIconsFromFile(const QString& path) {
   if (!platform::openForReading(f, path, &why)) {
     IconReadResult r;
     r.error = QStringLiteral("cannot open: %1").arg(why);
+    qCInfo(lcFormats) << "icons of" << platform::displayPath(path) << "not read:" << r.error;
     return r;
   }
   const QByteArray magic = f.peek(2);
   IconReadResult r = magic == "MZ" ? readPeIcons(f) : readIcoFile(f);
+  if (!r.error.isEmpty())
+    qCInfo(lcFormats) << "icons of" << platform::displayPath(path) << "not read:" << r.error;
   for (auto& icon : r.icons) icon.sourceFile = path;
   return r;
 }

@@ -1,5 +1,6 @@
 #include "core/formats/IconWriter.h"
 
+#include "core/common/LogCategories.h"
 #include "core/formats/ByteSource.h"
 #include "core/common/WholeFileRewrite.h"
 #include "core/platform/NativePath.h"
@@ -317,6 +318,7 @@ IconSaveRun saveIconFiles(const std::vector<std::pair<QString, const IconImage*>
       }
     if (hooks.onFailure) hooks.onFailure(f);
   };
+  const LogArea logArea(lcFormats);
   const common::RunOutcome done = common::executeRun(exec, h);
   out.journalRun = done.journalRun;
   out.cancelled = done.cancelled;

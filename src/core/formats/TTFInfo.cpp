@@ -1,8 +1,10 @@
 #include "core/formats/TTFInfo.h"
 
+#include "core/common/LogCategories.h"
 #include "core/formats/ByteSource.h"
 #include "core/formats/TextCodecs.h"
 #include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,9 +100,11 @@ bool TTTFInfo::setFilename(const QString& path) {
   QString why;
   if (!platform::openForReading(f, path, &why)) {
     m_error = QStringLiteral("cannot open %1: %2").arg(path, why);
+    qCInfo(lcFormats) << "font not read:" << m_error;
     return false;
   }
-  readFrom(f);
+  if (!readFrom(f))
+    qCInfo(lcFormats) << "font" << platform::displayPath(path) << "holds no readable name table";
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "core/garbage/ContentGrouping.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -86,6 +88,8 @@ private:
                                : common::ItemFailure::of(pathOf(file), platform::ErrorCode::Other, why));
   }
   bool fail(int file, common::ItemFailure failure) {
+    qCWarning(lcGarbage) << "not compared:" << platform::displayPath(failure.oldPath) << ":"
+                         << failure.reason;
     m_open.erase(file);
     m_failed.insert(file);
     m_result.problems.push_back(std::move(failure));

@@ -74,6 +74,8 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
     };
     walker.onError = [&](const QString& folder, const QString&) {
       result.problems.push_back(ItemFailure::ofSystem(folder, walker.lastError()));
+      qCWarning(lcGarbage) << "not searched:" << platform::displayPath(folder) << ":"
+                           << result.problems.back().reason;
     };
     walker.onEntry = [&](const platform::WalkEntry& e) {
       if (!e.isFile()) return true;  // links and devices are never compared
@@ -86,6 +88,8 @@ DuplicateSearchResult searchDuplicates(const QStringList& roots, const QString& 
       const platform::EntryStat& st = e.stat();
       if (!st.ok) {
         result.problems.push_back(ItemFailure::ofSystem(e.path(), st.error));
+        qCWarning(lcGarbage) << "not compared:" << platform::displayPath(e.path()) << ":"
+                             << result.problems.back().reason;
         return true;
       }
       if (found % 250 == 0) hooks.report(RunStage::GatherFiles, found, 0);

@@ -3,6 +3,7 @@
 #include "core/common/LogCategories.h"
 #include "core/garbage/GarbageRun.h"
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/FileOps.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ bool scanEmptiness(const QString& root, const RunHooks& hooks, qint64& foldersSe
   walker.onError = [&](const QString& folder, const QString&) {
     problems.push_back(
         ItemFailure::ofSystem(folder.endsWith('/') && folder.size() > 1 ? folder.chopped(1) : folder, walker.lastError()));
+    qCWarning(lcGarbage) << "not searched:" << platform::displayPath(folder) << ":" << problems.back().reason;
     if (!holdsData.empty()) holdsData.back() = true;
   };
   walker.onFolderDone = [&](const QString& folder, int depth) {

@@ -57,6 +57,7 @@ common::RunOutcome runInJournal(const QString& tool, const QString& what, const 
   exec.itemCount = steps.size();
   exec.journal = &journal;
   exec.act = act;
+  const LogArea logArea(lcGarbage);
   const common::RunOutcome done = common::executeRun(
       exec, hooksFor(hooks, stage, [&steps](qsizetype k) { return k < steps.size() ? steps[k].from : QString(); }));
   state.run = done.journalRun;

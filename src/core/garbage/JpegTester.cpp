@@ -202,6 +202,7 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
   // A cancel that ended the test does not stop the files found before it.
   common::RunHooks runHooks;
   if (!result.cancelled) runHooks.cancel = hooks.cancel;
+  const LogArea logArea(lcGarbage);
   const common::RunOutcome done = common::executeRun(exec, runHooks);
   if (done.cancelled) result.cancelled = true;
   result.journal.run = done.journalRun;
@@ -210,10 +211,8 @@ JpegTestResult TestJpegFiles(const QStringList& files, const JpegTestOptions& op
     if (handled[k]) result.damaged[damagedOf[k]].second = steps[qsizetype(k)].to, ++moved;
   // A move that failed stays out of the finished record: undo must never
   // move a file that only happens to bear the target name.
-  for (const common::ItemFailure& f : done.failures) {
-    qCWarning(lcGarbage) << "JPEG test:" << platform::displayPath(f.oldPath) << "not moved or copied:" << f.reason;
-    result.problems.push_back(f);
-  }
+  // Each failure was logged by the run as it happened.
+  for (const common::ItemFailure& f : done.failures) result.problems.push_back(f);
   if (done.stoppedByLog) {
     result.stoppedByRecord = true;
     result.undoRecordError = done.logError;
@@ -464,6 +463,7 @@ JpegReduceResult reduceJobs(const QList<ReduceJob>& jobs, const QString& copiesF
         if (folders.contains(f.oldPath)) result.problems.push_back(f);
         reportSettled();
       };
+      const LogArea logArea(lcGarbage);
       const common::RunOutcome out = common::executeRun(exec, runHooks);
       result.journal.run = out.journalRun;
       if (out.cancelled) result.cancelled = true;

@@ -1,9 +1,12 @@
 #include "core/platform/FolderWatcher.h"
 
+#include "core/platform/FileOps.h"
+#include "core/platform/LogCategory.h"
 #include "core/platform/NativePath.h"
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -42,7 +45,12 @@ int FolderWatcher::add(const QString& folder, int* error) {
     return -1;
   }
   const int wd = ::inotify_add_watch(m_fd, nativePath(folder).constData(), kWatchMask);
-  if (wd < 0 && error) *error = errno;
+  const int err = wd < 0 ? errno : 0;
+  if (wd < 0 && error) *error = err;
+  // The user's limit of watches is told once; the folders past it are checked by their times.
+  static std::atomic_bool toldLimit{false};
+  if (err == ENOSPC && !toldLimit.exchange(true))
+    qCInfo(lcPlatform) << "folder watches: the user's limit is reached at" << displayPath(folder);
   return wd;
 }
 
@@ -91,7 +99,10 @@ bool FolderWatcher::watch(const QString& folder) {
   if (m_fd < 0) return false;
   // The folder the user opened may be reached through a link of its own.
   m_watch = ::inotify_add_watch(m_fd, nativePath(folder).constData(), kWatchMask & ~std::uint32_t(IN_DONT_FOLLOW));
-  return m_watch >= 0;
+  if (m_watch >= 0) return true;
+  const int err = errno;
+  qCInfo(lcPlatform) << "no watch on" << displayPath(folder) << ":" << systemErrorText(err);
+  return false;
 }
 
 void FolderWatcher::stop() {

@@ -1,5 +1,6 @@
 #include "core/rename/Mp3TagWrite.h"
 
+#include "core/common/LogCategories.h"
 #include "core/formats/ID3Tag.h"
 #include "core/rename/NameText.h"
 
@@ -85,6 +86,7 @@ public:
       formats::TID3Tag& tag = m_tags[std::size_t(s.item)];
       return tag.write() ? platform::OpResult::success() : platform::OpResult::failure(tag.error());
     };
+    const LogArea logArea(lcRename);
     common::RunOutcome out = common::executeRun(exec, hooks);
     m_result.written = out.done;
     m_result.cancelled = out.cancelled;

@@ -585,6 +585,7 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
   };
   run.revert = [](const common::RunStep& step) { return platform::renameNoReplace(step.to, step.from); };
   common::RunHooks hooks{request.cancel, request.onProgress, request.onFailure};
+  const LogArea logArea(lcRename);
   common::RunOutcome out = common::executeRun(run, hooks);
 
   result.log = std::move(out.log);

@@ -1,5 +1,6 @@
 #include "core/search/Catalog.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileAccess.h"
@@ -1122,6 +1123,7 @@ platform::OpResult Catalog::save(const QString& path) {
   options.newFileMode = 0600;
   const platform::OpResult result = platform::writeFileSafely(path, serialize(), options);
   if (result.ok) m_changed = false;
+  else qCWarning(lcSearch) << "catalog" << platform::displayPath(path) << "not saved:" << result.error;
   return result;
 }
 
@@ -1131,6 +1133,7 @@ Catalog::LoadState Catalog::load(const QString& path, Catalog& into, QString* wh
   QFile file;
   QString error;
   if (!platform::openOwnFileForReading(file, path, &error)) {
+    qCWarning(lcSearch) << "catalog" << platform::displayPath(path) << "refused:" << error;
     if (why) *why = error;
     return LoadState::Refused;
   }
@@ -1140,6 +1143,7 @@ Catalog::LoadState Catalog::load(const QString& path, Catalog& into, QString* wh
   char magic[sizeof kMagic];
   if (size < kHeaderSize + 8 || file.read(magic, sizeof magic) != qint64(sizeof magic) ||
       std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
+    qCWarning(lcSearch) << "catalog" << platform::displayPath(path) << "refused: not a catalog";
     if (why) *why = QStringLiteral("not a catalog");
     return LoadState::Refused;
   }
@@ -1160,8 +1164,13 @@ Catalog::LoadState Catalog::load(const QString& path, Catalog& into, QString* wh
     std::uint64_t sum = 0;
     return file.read(reinterpret_cast<char*>(&sum), 8) == 8 && sum == XXH3_64bits_digest(state.get());
   };
-  std::optional<Catalog> parsed = decode(read, size, checksumOk, why);
-  if (!parsed) return LoadState::Refused;
+  QString refusal;
+  std::optional<Catalog> parsed = decode(read, size, checksumOk, &refusal);
+  if (!parsed) {
+    qCWarning(lcSearch) << "catalog" << platform::displayPath(path) << "refused:" << refusal;
+    if (why) *why = refusal;
+    return LoadState::Refused;
+  }
   into = std::move(*parsed);
   return LoadState::Loaded;
 }

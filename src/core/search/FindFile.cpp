@@ -1,5 +1,6 @@
 #include "core/search/FindFile.h"
 
+#include "core/common/LogCategories.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/FileAccess.h"
@@ -290,6 +291,7 @@ void TFindFile::run() {
       return skipSubs ? FolderAction::SkipSubfolders : FolderAction::Enter;
     };
     walker.onError = [&](const QString& folder, const QString& why) {
+      qCInfo(lcSearch) << "not searched:" << platform::displayPath(folder) << ":" << why;
       QMutexLocker lock(&m_mutex);
       m_errors << folder + ": " + why;
     };

@@ -5,6 +5,7 @@
 #include "core/platform/NativePath.h"
 #include "core/platform/Volumes.h"
 #include "gui/common/DialogService.h"
+#include "gui/common/GuiLogCategories.h"
 #include "gui/common/ShellImages.h"
 #include "gui/common/WorkerRun.h"
 #include "gui/computer/DriveDetail.h"
@@ -152,7 +153,7 @@ TComputerInfo::~TComputerInfo() {
   app::MediaTypeFlags flags{};
   std::copy(m_mediaTypes.begin(), m_mediaTypes.end(), flags.begin());
   if (!store.writeMediaTypes(flags))
-    qWarning("The chosen media types could not be saved: %s", qPrintable(store.lastError()));
+    qCWarning(gui::lcGuiComputer) << "the chosen media types are not saved (the store said why)";
 }
 
 void TComputerInfo::buildDriveTab() {

@@ -1,5 +1,6 @@
 #include "gui/explorer/ExplorerListModel.h"
 
+#include "gui/common/GuiLogCategories.h"
 #include "gui/explorer/ExplorerPane.h"
 #include "gui/explorer/ExplorerPaneSupport.h"
 #include "gui/explorer/ThumbnailCache.h"
@@ -7,6 +8,7 @@
 #include "core/app/ExplorerRules.h"
 #include "core/fileops/ExplorerChanges.h"
 #include "core/platform/Attributes.h"
+#include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
 
 #include <QAbstractFileIconProvider>
@@ -152,6 +154,9 @@ void ExplorerListModel::takeSnapshot(quint64 generation, fileops::ListingSnapsho
   m_sorted = std::move(snapshot.order);
   m_complete = snapshot.complete;
   m_loadError = snapshot.error;
+  if (m_complete && m_loadError != 0)
+    qCWarning(lcGuiExplorer) << "folder" << platform::displayPath(m_folder) << "not read:"
+                             << platform::systemErrorText(m_loadError);
   ++m_listingStamp;
   m_attrCache.clear();
   rebuildRows();

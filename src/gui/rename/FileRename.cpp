@@ -1,6 +1,5 @@
 #include "gui/rename/FileRename.h"
 
-#include "core/common/LogCategories.h"
 #include "core/common/OperationLog.h"
 #include "core/common/StepPaths.h"
 #include "core/fileops/ArtistSort.h"
@@ -11,6 +10,7 @@
 #include "core/rename/RenamingLibrary.h"
 #include "core/rename/TagRules.h"
 #include "gui/common/DialogService.h"
+#include "gui/common/GuiLogCategories.h"
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/common/WorkerRun.h"
@@ -1142,7 +1142,7 @@ void TFileRename::RenameFiles() {
   if (lists.oldPaths.size() < kPlanOffUiThreadFrom) plan = planRename(req);
   else common::runOffUiThread([&] { plan = planRename(req); }, {});
   if (plan.hasConflicts()) {
-    qCWarning(lcRename) << "run refused:" << plan.conflicts << "conflicts";
+    qCWarning(vantorim::gui::lcGuiRename) << "run refused:" << plan.conflicts << "conflicts";
     inform(Message::RunConflicts, QString::number(plan.conflicts));
     return;
   }

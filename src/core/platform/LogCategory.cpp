@@ -1,0 +1,7 @@
+#include "core/platform/LogCategory.h"
+
+namespace vantorim {
+
+Q_LOGGING_CATEGORY(lcPlatform, "vantorim.platform", QtInfoMsg)
+
+}  // namespace vantorim
