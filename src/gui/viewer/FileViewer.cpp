@@ -1,5 +1,7 @@
 #include "gui/viewer/FileViewer.h"
 
+#include "core/platform/NativePath.h"
+#include "gui/common/GuiLogCategories.h"
 #include "gui/viewer/LocalTextBrowser.h"
 
 #include <QAudioOutput>
@@ -406,7 +408,10 @@ void TFileViewer::setFilePath(const QString& path) {
       QImageReader reader(path);
       reader.setDecideFormatFromContent(true);
       const QImage image = reader.read();
-      if (!image.isNull()) m_image = image;  // an unreadable picture leaves the previous one
+      if (!image.isNull())
+        m_image = image;  // an unreadable picture leaves the previous one
+      else
+        qCInfo(gui::lcGuiViewer) << "picture" << platform::displayPath(path) << "not shown:" << reader.errorString();
       displayPicture();
       break;
     }
