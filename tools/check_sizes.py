@@ -26,7 +26,7 @@ ALLOWED_FILES = {
     # being split
     "src/cli/RenameCommand.cpp",
     "src/core/search/Catalog.cpp",
-    "src/core/platform/FileOps.cpp",
+    "src/core/platform/FileOps.cpp",  # its copy part
 }
 ALLOWED_PREFIXES = (
     # being split
@@ -193,6 +193,18 @@ def classify(segment):
         return "function" if re.search(r"\]\s*\(", seg) else "data"
     if any(w in ("class", "struct", "union") for w in head_words) and not re.search(r"\)\s*[\w\s:&*<>,]*$", seg):
         return "container"
+    depth, after_params = 0, len(seg)
+    for i, ch in enumerate(seg):
+        if ch == "(":
+            depth += 1
+        elif ch == ")":
+            depth -= 1
+            if depth == 0:
+                after_params = i + 1
+                break
+    tail = seg[after_params:]
+    if re.search(r"(?<!:):(?!:)", tail) and re.search(r"\w\s*$", tail):
+        return "data"  # a member given its value in braces in a constructor's list
     return "function"
 
 
@@ -265,7 +277,7 @@ def long_functions(text):
                 seg_start = close + 1
                 pieces = []
             else:
-                pieces.append(" ")  # a data block stays part of its statement
+                pieces.append("{}")  # a data block stays part of its statement
             pos = close + 1
         return results
 
