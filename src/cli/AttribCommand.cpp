@@ -101,6 +101,74 @@ QJsonArray failuresJson(const QList<common::ItemFailure>& failures) {
   return a;
 }
 
+// Tells how an undo went (JSON with `asJson`) and returns the exit status.
+int reportAttribUndo(const fileops::AttributeUndoOutcome& u, const QString& logPath, bool asJson,
+                     const platform::CancelSignals& stopSignals) {
+  for (const QString& n : u.notices) err() << n << '\n';
+  if (asJson) {
+    out() << QJsonDocument(QJsonObject{{"log", logPath},
+                                       {"recordRead", u.recordRead},
+                                       {"refused", u.refused},
+                                       {"refusal", u.refusal},
+                                       {"entries", double(u.blocks)},
+                                       {"restored", double(u.restored)},
+                                       {"notRestored", double(u.failures.size())},
+                                       {"cutLines", double(u.cutLines)},
+                                       {"unreadLines", double(u.unreadLines)},
+                                       {"cancelled", u.cancelled},
+                                       {"failures", failuresJson(u.failures)}})
+                 .toJson();
+  }
+  if (u.refused) {
+    err() << "vantorim-cli attrib: the undo record " << logPath << " cannot be used: " << u.refusal
+          << "; nothing was changed\n";
+    return support::kExitRefused;
+  }
+  if (!asJson) {
+    for (const common::ItemFailure& f : u.failures) err() << "not restored: " << f.oldPath << ": " << f.reason << '\n';
+    if (u.cutLines > 0)
+      err() << "the record ends in an entry cut while it was written (" << u.cutLines
+            << " lines); it was left out: its item had not been changed\n";
+    if (u.unreadLines > 0)
+      err() << "the record cannot be read on from there: " << u.recordError << " (" << u.unreadLines
+            << " lines); the items named there were not restored\n";
+    err() << u.restored << " of " << u.blocks << " restored";
+    if (!u.failures.isEmpty()) err() << ", " << u.failures.size() << " not restored";
+    if (u.cancelled) err() << ", cancelled";
+    err() << '\n';
+  }
+  if (u.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
+  return u.complete() ? support::kExitOk : support::kExitSomeFailed;
+}
+
+// The items to change: the given files (or folders with `onFolders`), or with
+// `recursive` every one below the given folders. An exit status when the paths
+// are refused.
+std::optional<int> gatherItems(const QStringList& given, bool recursive, bool onFolders, QStringList& items) {
+  for (const QString& g : given) {
+    const QString p = support::absolutePath(g);
+    const QFileInfo info(p);
+    if (!info.exists() && !info.isSymLink()) {
+      err() << "vantorim-cli attrib: no such file or folder: " << g << '\n';
+      return support::kExitRefused;
+    }
+    if (recursive) {
+      if (!info.isDir()) {
+        err() << "vantorim-cli attrib: -r needs a folder: " << g << '\n';
+        return support::kExitRefused;
+      }
+      items << fileops::collectRecursive(p, onFolders);
+    } else if (info.isDir() == onFolders) {
+      items << p;
+    }
+  }
+  if (items.isEmpty()) {
+    err() << "vantorim-cli attrib: " << (onFolders ? "no folder" : "no file") << " to change\n";
+    return support::kExitRefused;
+  }
+  return std::nullopt;
+}
+
 int runAttrib(const QStringList& args) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -137,42 +205,7 @@ int runAttrib(const QStringList& args) {
   hooks.cancel = stopSignals.flag();
 
   if (parser.isSet(undo)) {
-    const fileops::AttributeUndoOutcome u = fileops::undoAttributeChange(logPath, hooks);
-    for (const QString& n : u.notices) err() << n << '\n';
-    if (parser.isSet(json)) {
-      out() << QJsonDocument(QJsonObject{{"log", logPath},
-                                         {"recordRead", u.recordRead},
-                                         {"refused", u.refused},
-                                         {"refusal", u.refusal},
-                                         {"entries", double(u.blocks)},
-                                         {"restored", double(u.restored)},
-                                         {"notRestored", double(u.failures.size())},
-                                         {"cutLines", double(u.cutLines)},
-                                         {"unreadLines", double(u.unreadLines)},
-                                         {"cancelled", u.cancelled},
-                                         {"failures", failuresJson(u.failures)}})
-                   .toJson();
-    }
-    if (u.refused) {
-      err() << "vantorim-cli attrib: the undo record " << logPath << " cannot be used: " << u.refusal
-            << "; nothing was changed\n";
-      return support::kExitRefused;
-    }
-    if (!parser.isSet(json)) {
-      for (const common::ItemFailure& f : u.failures) err() << "not restored: " << f.oldPath << ": " << f.reason << '\n';
-      if (u.cutLines > 0)
-        err() << "the record ends in an entry cut while it was written (" << u.cutLines
-              << " lines); it was left out: its item had not been changed\n";
-      if (u.unreadLines > 0)
-        err() << "the record cannot be read on from there: " << u.recordError << " (" << u.unreadLines
-              << " lines); the items named there were not restored\n";
-      err() << u.restored << " of " << u.blocks << " restored";
-      if (!u.failures.isEmpty()) err() << ", " << u.failures.size() << " not restored";
-      if (u.cancelled) err() << ", cancelled";
-      err() << '\n';
-    }
-    if (u.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-    return u.complete() ? support::kExitOk : support::kExitSomeFailed;
+    return reportAttribUndo(fileops::undoAttributeChange(logPath, hooks), logPath, parser.isSet(json), stopSignals);
   }
 
   fileops::AttributeSettings s;
@@ -221,28 +254,7 @@ int runAttrib(const QStringList& args) {
     return support::kExitRefused;
   }
   QStringList items;
-  const bool onFolders = parser.isSet(folders);
-  for (const QString& g : given) {
-    const QString p = support::absolutePath(g);
-    const QFileInfo info(p);
-    if (!info.exists() && !info.isSymLink()) {
-      err() << "vantorim-cli attrib: no such file or folder: " << g << '\n';
-      return support::kExitRefused;
-    }
-    if (parser.isSet(recursive)) {
-      if (!info.isDir()) {
-        err() << "vantorim-cli attrib: -r needs a folder: " << g << '\n';
-        return support::kExitRefused;
-      }
-      items << fileops::collectRecursive(p, onFolders);
-    } else if (info.isDir() == onFolders) {
-      items << p;
-    }
-  }
-  if (items.isEmpty()) {
-    err() << "vantorim-cli attrib: " << (onFolders ? "no folder" : "no file") << " to change\n";
-    return support::kExitRefused;
-  }
+  if (const auto refused = gatherItems(given, parser.isSet(recursive), parser.isSet(folders), items)) return *refused;
   const fileops::AttributeRunOutcome r = fileops::runAttributeChange(items, s, logPath, hooks);
   if (r.logRefused) {
     err() << "vantorim-cli attrib: " << r.logError << "; nothing was changed\n";

@@ -13,6 +13,72 @@ namespace support = vantorim::cli::support;
 
 namespace {
 
+// The groups, the counts and what the clean-up did, as one JSON object.
+void printDupesJson(const DuplicateSearchResult& result, const TrashOutcome& trashed, const ShareOutcome& shared,
+                    bool trashing, bool share) {
+  QJsonArray groups;
+  for (const DuplicateGroup& g : result.groups) {
+    QJsonArray files;
+    for (const DuplicateEntry& e : g) files.append(e.file.path);
+    groups.append(QJsonObject{{"size", double(g.front().file.size)}, {"files", files}});
+  }
+  QJsonObject o{{"filesFound", double(result.filesFound)},
+                {"candidates", double(result.candidates)},
+                {"duplicates", double(result.duplicates)},
+                {"emptyFilesSkipped", double(result.emptyFilesSkipped)},
+                {"groups", groups},
+                {"problems", support::problemsToJson(result.problems)}};
+  if (trashing) {
+    o["trashed"] = QJsonArray::fromStringList(trashed.trashed);
+    o["skipped"] = support::problemsToJson(trashed.skipped);
+    o["journalRun"] = double(trashed.journal.run);
+    if (!trashed.journal.error.isEmpty()) o["journalError"] = trashed.journal.error;
+  }
+  if (share) {
+    o["replaced"] = QJsonArray::fromStringList(shared.replaced);
+    o["bytesShared"] = double(shared.bytesShared);
+    o["skipped"] = support::problemsToJson(shared.skipped);
+    o["journalRun"] = double(shared.journal.run);
+    if (shared.refused) o["refused"] = shared.refusal;
+    if (!shared.journal.error.isEmpty()) o["journalError"] = shared.journal.error;
+  }
+  support::printJson(o);
+}
+
+// The groups on standard output, one path a line and an empty line between
+// groups; what the clean-up did and the counts on standard error.
+void printDupesText(const DuplicateSearchResult& result, const TrashOutcome& trashed, const ShareOutcome& shared,
+                    bool reflinks) {
+  bool first = true;
+  for (const DuplicateGroup& g : result.groups) {
+    if (!first) vantorim::cli::out() << '\n';
+    first = false;
+    for (const DuplicateEntry& e : g) {
+      vantorim::cli::writePath(vantorim::cli::out(), e.file.path);
+      vantorim::cli::out() << '\n';
+    }
+  }
+  support::printProblems(result.problems);
+  for (const QString& p : trashed.trashed) {
+    vantorim::cli::err() << "trashed: ";
+    vantorim::cli::writePath(vantorim::cli::err(), p);
+    vantorim::cli::err() << '\n';
+  }
+  support::printProblems(trashed.skipped);
+  for (const QString& p : shared.replaced) {
+    vantorim::cli::err() << (reflinks ? "reflinked: " : "hard-linked: ");
+    vantorim::cli::writePath(vantorim::cli::err(), p);
+    vantorim::cli::err() << '\n';
+  }
+  if (!shared.refused) support::printProblems(shared.skipped);
+  vantorim::cli::err() << result.filesFound << " files, " << result.candidates
+                       << " of a shared size, " << result.duplicates << " duplicates in "
+                       << result.groups.size() << " groups\n";
+  if (result.emptyFilesSkipped > 0)
+    vantorim::cli::err() << result.emptyFilesSkipped
+                         << " empty files left out: files of size 0 hold no content to compare\n";
+}
+
 int runDupes(const QStringList& args) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -78,64 +144,10 @@ int runDupes(const QStringList& args) {
   }
   progress.finish();
 
-  if (parser.isSet(json)) {
-    QJsonArray groups;
-    for (const DuplicateGroup& g : result.groups) {
-      QJsonArray files;
-      for (const DuplicateEntry& e : g) files.append(e.file.path);
-      groups.append(QJsonObject{{"size", double(g.front().file.size)}, {"files", files}});
-    }
-    QJsonObject o{{"filesFound", double(result.filesFound)},
-                  {"candidates", double(result.candidates)},
-                  {"duplicates", double(result.duplicates)},
-                  {"emptyFilesSkipped", double(result.emptyFilesSkipped)},
-                  {"groups", groups},
-                  {"problems", support::problemsToJson(result.problems)}};
-    if (parser.isSet(trash)) {
-      o["trashed"] = QJsonArray::fromStringList(trashed.trashed);
-      o["skipped"] = support::problemsToJson(trashed.skipped);
-      o["journalRun"] = double(trashed.journal.run);
-      if (!trashed.journal.error.isEmpty()) o["journalError"] = trashed.journal.error;
-    }
-    if (share) {
-      o["replaced"] = QJsonArray::fromStringList(shared.replaced);
-      o["bytesShared"] = double(shared.bytesShared);
-      o["skipped"] = support::problemsToJson(shared.skipped);
-      o["journalRun"] = double(shared.journal.run);
-      if (shared.refused) o["refused"] = shared.refusal;
-      if (!shared.journal.error.isEmpty()) o["journalError"] = shared.journal.error;
-    }
-    support::printJson(o);
-  } else {
-    bool first = true;
-    for (const DuplicateGroup& g : result.groups) {
-      if (!first) vantorim::cli::out() << '\n';
-      first = false;
-      for (const DuplicateEntry& e : g) {
-        vantorim::cli::writePath(vantorim::cli::out(), e.file.path);
-        vantorim::cli::out() << '\n';
-      }
-    }
-    support::printProblems(result.problems);
-    for (const QString& p : trashed.trashed) {
-      vantorim::cli::err() << "trashed: ";
-      vantorim::cli::writePath(vantorim::cli::err(), p);
-      vantorim::cli::err() << '\n';
-    }
-    support::printProblems(trashed.skipped);
-    for (const QString& p : shared.replaced) {
-      vantorim::cli::err() << (parser.isSet(reflink) ? "reflinked: " : "hard-linked: ");
-      vantorim::cli::writePath(vantorim::cli::err(), p);
-      vantorim::cli::err() << '\n';
-    }
-    if (!shared.refused) support::printProblems(shared.skipped);
-    vantorim::cli::err() << result.filesFound << " files, " << result.candidates
-                         << " of a shared size, " << result.duplicates << " duplicates in "
-                         << result.groups.size() << " groups\n";
-    if (result.emptyFilesSkipped > 0)
-      vantorim::cli::err() << result.emptyFilesSkipped
-                           << " empty files left out: files of size 0 hold no content to compare\n";
-  }
+  if (parser.isSet(json))
+    printDupesJson(result, trashed, shared, parser.isSet(trash), share);
+  else
+    printDupesText(result, trashed, shared, parser.isSet(reflink));
   // A clean-up that could not be recorded in the journal is never a success.
   if (trashed.journal.refused) {
     vantorim::cli::err() << "vantorim-cli dupes: nothing was trashed: " << trashed.journal.error << '\n';

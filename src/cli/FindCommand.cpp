@@ -285,6 +285,57 @@ int findInCatalog(const TSearchCriteria& c, bool nul, bool json, bool quiet) {
   return stats.matches > 0 ? 0 : 1;
 }
 
+// Searches the folders themselves and prints the matches as they are found
+// (NUL-separated with `nul`, a JSON array with `json`); the exit status.
+int findOnDisk(const TSearchCriteria& c, bool nul, bool json, bool quiet) {
+  TFindFile engine;
+  engine.Criteria = c;
+  engine.Details = json;
+  QJsonArray entries;
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+  const char end = nul ? '\0' : '\n';
+  vantorim::cli::support::ProgressLine progress("find", "folders", quiet, "matches");
+  progress.setSampler([&engine](vantorim::cli::support::ProgressLine& line) {
+    line.update(qint64(engine.FoldersSearched()));
+    line.updateSecond(qint64(engine.FilesFound()));
+  });
+  // Matches shown on the same terminal go above the progress line.
+  const bool matchesOnTerminal = progress.shown() && !json && vantorim::platform::isTerminal(1);
+  engine.OnFileMatch = [&](TFindFile&, const QString&, const TFileInfo& info) {
+    if (json) {
+      entries.append(toJson(info));
+      return;
+    }
+    const QByteArray path = vantorim::platform::nativePath(info.Path);
+    const auto print = [&] {
+      std::fwrite(path.constData(), 1, std::size_t(path.size()), stdout);
+      std::fputc(end, stdout);
+    };
+    if (matchesOnTerminal)
+      progress.aside([&] {
+        print();
+        std::fflush(stdout);
+      });
+    else
+      print();
+  };
+  engine.Execute();
+  progress.finish();
+  if (json) {
+    const QByteArray text = vantorim::common::toJsonText(entries);
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+  }
+  std::fflush(stdout);
+  const QStringList errors = engine.Errors();
+  for (const QString& e : errors) {
+    vantorim::cli::err() << "vantorim-cli find: ";
+    vantorim::cli::writePath(vantorim::cli::err(), e);
+    vantorim::cli::err() << '\n';
+  }
+  if (!errors.isEmpty()) return 2;
+  return engine.FilesFound() > 0 ? 0 : 1;
+}
+
 int runFind(const QStringList& args) {
   TSearchCriteria c;
   c.Files.FileName = QStringLiteral("*");
@@ -416,52 +467,7 @@ int runFind(const QStringList& args) {
 
   if (useCatalog) return findInCatalog(c, nul, json, quiet);
 
-  TFindFile engine;
-  engine.Criteria = c;
-  engine.Details = json;
-  QJsonArray entries;
-  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-  const char end = nul ? '\0' : '\n';
-  vantorim::cli::support::ProgressLine progress("find", "folders", quiet, "matches");
-  progress.setSampler([&engine](vantorim::cli::support::ProgressLine& line) {
-    line.update(qint64(engine.FoldersSearched()));
-    line.updateSecond(qint64(engine.FilesFound()));
-  });
-  // Matches shown on the same terminal go above the progress line.
-  const bool matchesOnTerminal = progress.shown() && !json && vantorim::platform::isTerminal(1);
-  engine.OnFileMatch = [&](TFindFile&, const QString&, const TFileInfo& info) {
-    if (json) {
-      entries.append(toJson(info));
-      return;
-    }
-    const QByteArray path = vantorim::platform::nativePath(info.Path);
-    const auto print = [&] {
-      std::fwrite(path.constData(), 1, std::size_t(path.size()), stdout);
-      std::fputc(end, stdout);
-    };
-    if (matchesOnTerminal)
-      progress.aside([&] {
-        print();
-        std::fflush(stdout);
-      });
-    else
-      print();
-  };
-  engine.Execute();
-  progress.finish();
-  if (json) {
-    const QByteArray text = vantorim::common::toJsonText(entries);
-    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
-  }
-  std::fflush(stdout);
-  const QStringList errors = engine.Errors();
-  for (const QString& e : errors) {
-    vantorim::cli::err() << "vantorim-cli find: ";
-    vantorim::cli::writePath(vantorim::cli::err(), e);
-    vantorim::cli::err() << '\n';
-  }
-  if (!errors.isEmpty()) return 2;
-  return engine.FilesFound() > 0 ? 0 : 1;
+  return findOnDisk(c, nul, json, quiet);
 }
 
 const bool registered = vantorim::cli::registerCommand(

@@ -33,6 +33,57 @@ bool number(const QString& text, int lo, int hi, int& out) {
   return true;
 }
 
+// Prints old and new paths of a folder rename (with its conflicts); JSON with `asJson`.
+int printFolderPreview(const FolderRenameList& list, const RenamePlan& plan, bool asJson) {
+  QJsonArray rows;
+  for (const FolderPreviewRow& row : folderPreview(list, plan)) {
+    if (asJson) {
+      QJsonObject o{{"old", row.oldPath}, {"new", row.finalPath}};
+      if (!row.conflict.isEmpty()) o["conflict"] = row.conflict;
+      rows.append(o);
+      continue;
+    }
+    vantorim::cli::writePath(out(), row.oldPath);
+    out() << "  ->  ";
+    vantorim::cli::writePath(out(), row.finalPath);
+    if (!row.conflict.isEmpty()) out() << "  !! " << row.conflict;
+    out() << '\n';
+  }
+  if (asJson) support::printJsonValue(rows);
+  if (plan.hasConflicts()) err() << plan.conflicts << " conflicts (marked !!); a run would be refused\n";
+  return support::kExitOk;
+}
+
+// Tells how a folder rename went (failures, record, counts; JSON with
+// `asJson`) and returns the exit status.
+int reportFolderRun(const RunResult& res, const QString& logPath, bool asJson,
+                    const vantorim::platform::CancelSignals& stopSignals) {
+  for (const RunFailure& f : res.failures) {
+    err() << "failed: ";
+    vantorim::cli::writePath(err(), f.oldPath);
+    err() << " -> ";
+    vantorim::cli::writePath(err(), f.newPath);
+    err() << ": " << f.reason << '\n';
+  }
+  if (res.stoppedByLog)
+    err() << support::stoppedByLogText(logPath, res.logError, res.done, res.logWritten, res.journalFailed) << '\n';
+  else if (!res.logWritten)
+    err() << "the operation log " << logPath << " could not be written: " << res.logError << '\n';
+  if (asJson) {
+    QJsonArray failures;
+    for (const RunFailure& f : res.failures)
+      failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
+    support::printJson(QJsonObject{{"done", double(res.done)}, {"unchanged", double(res.unchanged)},
+                                   {"failures", failures}, {"log", logPath}, {"logWritten", res.logWritten},
+                                   {"undoPossible", res.undoPossible}, {"cancelled", res.cancelled}});
+  } else {
+    err() << res.done << " renamed, " << res.unchanged << " unchanged, " << res.failures.size() << " failed"
+          << (res.cancelled ? ", cancelled" : "") << (res.undoPossible ? "; undo with --undo" : "") << '\n';
+  }
+  if (res.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
+  return res.failures.isEmpty() && res.logWritten && !res.stoppedByLog ? support::kExitOk : support::kExitSomeFailed;
+}
+
 int runFolderRename(const QStringList& args) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -124,25 +175,7 @@ int runFolderRename(const QStringList& args) {
 
   RunRequest request = folderRunRequest(list, logPath);
   const RenamePlan plan = planRename(request);
-  if (parser.isSet(preview)) {
-    QJsonArray rows;
-    for (const FolderPreviewRow& row : folderPreview(list, plan)) {
-      if (asJson) {
-        QJsonObject o{{"old", row.oldPath}, {"new", row.finalPath}};
-        if (!row.conflict.isEmpty()) o["conflict"] = row.conflict;
-        rows.append(o);
-        continue;
-      }
-      vantorim::cli::writePath(out(), row.oldPath);
-      out() << "  ->  ";
-      vantorim::cli::writePath(out(), row.finalPath);
-      if (!row.conflict.isEmpty()) out() << "  !! " << row.conflict;
-      out() << '\n';
-    }
-    if (asJson) support::printJsonValue(rows);
-    if (plan.hasConflicts()) err() << plan.conflicts << " conflicts (marked !!); a run would be refused\n";
-    return support::kExitOk;
-  }
+  if (parser.isSet(preview)) return printFolderPreview(list, plan, asJson);
   if (plan.hasConflicts()) {
     for (const FolderPreviewRow& row : folderPreview(list, plan)) {
       if (row.conflict.isEmpty()) continue;
@@ -159,30 +192,7 @@ int runFolderRename(const QStringList& args) {
   request.cancel = stopSignals.flag();
   const RunResult res = runPlan(request, plan);
   if (res.refused) return refuse(res.logError + "; nothing was renamed");
-  for (const RunFailure& f : res.failures) {
-    err() << "failed: ";
-    vantorim::cli::writePath(err(), f.oldPath);
-    err() << " -> ";
-    vantorim::cli::writePath(err(), f.newPath);
-    err() << ": " << f.reason << '\n';
-  }
-  if (res.stoppedByLog)
-    err() << support::stoppedByLogText(logPath, res.logError, res.done, res.logWritten, res.journalFailed) << '\n';
-  else if (!res.logWritten)
-    err() << "the operation log " << logPath << " could not be written: " << res.logError << '\n';
-  if (asJson) {
-    QJsonArray failures;
-    for (const RunFailure& f : res.failures)
-      failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
-    support::printJson(QJsonObject{{"done", double(res.done)}, {"unchanged", double(res.unchanged)},
-                                   {"failures", failures}, {"log", logPath}, {"logWritten", res.logWritten},
-                                   {"undoPossible", res.undoPossible}, {"cancelled", res.cancelled}});
-  } else {
-    err() << res.done << " renamed, " << res.unchanged << " unchanged, " << res.failures.size() << " failed"
-          << (res.cancelled ? ", cancelled" : "") << (res.undoPossible ? "; undo with --undo" : "") << '\n';
-  }
-  if (res.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  return res.failures.isEmpty() && res.logWritten && !res.stoppedByLog ? support::kExitOk : support::kExitSomeFailed;
+  return reportFolderRun(res, logPath, asJson, stopSignals);
 }
 
 [[maybe_unused]] const bool registered = vantorim::cli::registerCommand(

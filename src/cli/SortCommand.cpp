@@ -31,6 +31,77 @@ std::optional<std::uint64_t> sizeValue(const QString& text) {
   return std::uint64_t(v) * unit;
 }
 
+// The files to sort: the given files (folders among them are left alone), or
+// with `recursive` every file below the given folders that `filter` lets
+// through. `firstFolder` is where the groups go unless a target is named. An
+// exit status when the paths are refused.
+std::optional<int> gatherSources(const QStringList& given, bool recursive, const QString& filter, QStringList& sources,
+                                 QString& firstFolder) {
+  for (const QString& g : given) {
+    const QString p = support::absolutePath(g);
+    const QFileInfo info(p);
+    if (recursive) {
+      if (!info.isDir()) {
+        err() << "vantorim-cli sort: -r needs a folder: " << g << '\n';
+        return support::kExitRefused;
+      }
+      if (firstFolder.isEmpty()) firstFolder = p;
+      sources << fileops::collectSortFiles(p, filter);
+    } else {
+      if (!info.exists() && !info.isSymLink()) {
+        err() << "vantorim-cli sort: no such file: " << g << '\n';
+        return support::kExitRefused;
+      }
+      if (info.isDir()) continue;  // folders are not sorted
+      if (firstFolder.isEmpty()) firstFolder = info.absolutePath();
+      sources << p;
+    }
+  }
+  if (sources.isEmpty()) {
+    err() << "vantorim-cli sort: no file found\n";
+    return support::kExitRefused;
+  }
+  return std::nullopt;
+}
+
+// Tells how a sort run went (refusal, record, failures, counts; JSON with
+// `asJson`) and returns the exit status.
+int reportSort(const fileops::SortOutcome& r, bool copy, const QString& logPath, bool asJson,
+               const platform::CancelSignals& stopSignals) {
+  if (r.refused) {
+    err() << "vantorim-cli sort: " << r.refusal << "; nothing was moved\n";
+    return support::kExitRefused;
+  }
+  if (r.logRefused) {
+    err() << "vantorim-cli sort: " << r.logError << "; nothing was moved\n";
+    return support::kExitRefused;
+  }
+  if (r.stoppedByLog)
+    err() << "vantorim-cli sort: stopped, the record could not be written (" << r.logError
+          << "); every file moved before is on record" << (r.undoPossible ? ", undo with --undo" : "") << '\n';
+  else if (!r.logWritten && !copy && r.done > 0)
+    err() << "the log " << logPath << " could not be completed (" << r.logError << ")"
+          << (r.undoPossible ? "; every move is on record, undo with --undo" : "; the sort cannot be undone") << '\n';
+  if (asJson) {
+    QJsonArray failures;
+    for (const common::ItemFailure& f : r.failures)
+      failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
+    out() << QJsonDocument(QJsonObject{{"done", double(r.done)}, {"skipped", double(r.skipped)}, {"failures", failures},
+                                       {"log", logPath}, {"logWritten", r.logWritten}, {"cancelled", r.cancelled},
+                                       {"stoppedByLog", r.stoppedByLog}, {"undoPossible", r.undoPossible}})
+                 .toJson();
+  } else {
+    for (const common::ItemFailure& f : r.failures)
+      err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
+    err() << r.done << (copy ? " copied, " : " moved, ") << r.skipped << " already in place, " << r.failures.size()
+          << " failed" << (r.cancelled ? ", cancelled" : "")
+          << (r.undoPossible ? "; undo with --undo" : copy ? "; cannot be undone" : "") << '\n';
+  }
+  if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
+  return r.failures.isEmpty() && !r.stoppedByLog && (r.logWritten || r.done == 0) ? support::kExitOk
+                                                                                   : support::kExitSomeFailed;
+}
+
 int runSortCommand(const QStringList& args) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -129,30 +200,8 @@ int runSortCommand(const QStringList& args) {
   }
   QStringList sources;
   QString firstFolder;
-  for (const QString& g : given) {
-    const QString p = support::absolutePath(g);
-    const QFileInfo info(p);
-    if (parser.isSet(recursive)) {
-      if (!info.isDir()) {
-        err() << "vantorim-cli sort: -r needs a folder: " << g << '\n';
-        return support::kExitRefused;
-      }
-      if (firstFolder.isEmpty()) firstFolder = p;
-      sources << fileops::collectSortFiles(p, parser.value(filter));
-    } else {
-      if (!info.exists() && !info.isSymLink()) {
-        err() << "vantorim-cli sort: no such file: " << g << '\n';
-        return support::kExitRefused;
-      }
-      if (info.isDir()) continue;  // folders are not sorted
-      if (firstFolder.isEmpty()) firstFolder = info.absolutePath();
-      sources << p;
-    }
-  }
-  if (sources.isEmpty()) {
-    err() << "vantorim-cli sort: no file found\n";
-    return support::kExitRefused;
-  }
+  if (const auto refused = gatherSources(given, parser.isSet(recursive), parser.value(filter), sources, firstFolder))
+    return *refused;
   s.targetRoot = parser.isSet(to) ? support::absolutePath(parser.value(to)) : firstFolder;
   const fileops::SortPlan plan = fileops::planSort(sources, s);
   if (plan.boundsRefused) {
@@ -173,38 +222,7 @@ int runSortCommand(const QStringList& args) {
   common::RunHooks hooks;
   hooks.cancel = stopSignals.flag();
   const fileops::SortOutcome r = fileops::runSort(plan, s.copy, logPath, hooks);
-  if (r.refused) {
-    err() << "vantorim-cli sort: " << r.refusal << "; nothing was moved\n";
-    return support::kExitRefused;
-  }
-  if (r.logRefused) {
-    err() << "vantorim-cli sort: " << r.logError << "; nothing was moved\n";
-    return support::kExitRefused;
-  }
-  if (r.stoppedByLog)
-    err() << "vantorim-cli sort: stopped, the record could not be written (" << r.logError
-          << "); every file moved before is on record" << (r.undoPossible ? ", undo with --undo" : "") << '\n';
-  else if (!r.logWritten && !s.copy && r.done > 0)
-    err() << "the log " << logPath << " could not be completed (" << r.logError << ")"
-          << (r.undoPossible ? "; every move is on record, undo with --undo" : "; the sort cannot be undone") << '\n';
-  if (parser.isSet(json)) {
-    QJsonArray failures;
-    for (const common::ItemFailure& f : r.failures)
-      failures.append(QJsonObject{{"old", f.oldPath}, {"new", f.newPath}, {"reason", f.reason}});
-    out() << QJsonDocument(QJsonObject{{"done", double(r.done)}, {"skipped", double(r.skipped)}, {"failures", failures},
-                                       {"log", logPath}, {"logWritten", r.logWritten}, {"cancelled", r.cancelled},
-                                       {"stoppedByLog", r.stoppedByLog}, {"undoPossible", r.undoPossible}})
-                 .toJson();
-  } else {
-    for (const common::ItemFailure& f : r.failures)
-      err() << "failed: " << f.oldPath << " -> " << f.newPath << ": " << f.reason << '\n';
-    err() << r.done << (s.copy ? " copied, " : " moved, ") << r.skipped << " already in place, " << r.failures.size()
-          << " failed" << (r.cancelled ? ", cancelled" : "")
-          << (r.undoPossible ? "; undo with --undo" : s.copy ? "; cannot be undone" : "") << '\n';
-  }
-  if (r.cancelled) return stopSignals.exitStatus() ? stopSignals.exitStatus() : 130;
-  return r.failures.isEmpty() && !r.stoppedByLog && (r.logWritten || r.done == 0) ? support::kExitOk
-                                                                                   : support::kExitSomeFailed;
+  return reportSort(r, s.copy, logPath, parser.isSet(json), stopSignals);
 }
 
 [[maybe_unused]] const bool registered = registerCommand(

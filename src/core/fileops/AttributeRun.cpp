@@ -295,11 +295,9 @@ StateFields changedFields(const AttributeSettings& settings) {
           settings.mode != AttributeMode::Attributes && settings.mode != AttributeMode::Time};
 }
 
-}  // namespace
-
-AttributeRunOutcome runAttributeChange(const QStringList& items, const AttributeSettings& settings,
-                                       const QString& logPath, const common::RunHooks& hooks) {
-  AttributeRunOutcome out;
+// Why the undo record at `logPath` cannot take a run; empty when it can. The
+// working folder it lies in is made when it does not exist yet.
+QString recordRefusal(const QString& logPath) {
   QString refusal = common::logPathRefusal(logPath);
   if (refusal.isEmpty()) {
     // The working folder may not exist yet.
@@ -309,7 +307,43 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
     if (!w)
       refusal = QStringLiteral("the undo record %1 cannot be written: %2").arg(platform::displayPath(logPath), w.error);
   }
-  if (!refusal.isEmpty()) {
+  return refusal;
+}
+
+// Sets the times and attributes of one item (`s` as found, `next` its new
+// times) at `op`; counts impossible dates and shifted clocks in `out`. The
+// reasons of the parts that failed.
+QStringList changeItem(const AttributeSettings& settings, const ItemState& s, const NewStamps& next, const QString& op,
+                       AttributeRunOutcome& out) {
+  QStringList reasons;
+  if (settings.mode != AttributeMode::Attributes) {
+    if (!s.times) {
+      reasons << s.readError;
+    } else if (next.impossible) {
+      ++out.impossibleDates;
+    } else {
+      if (next.shifted) ++out.clockShifted;
+      std::optional<FileTime> write, access;
+      if (next.lastWrite) write = FileTime::fromDateTime(*next.lastWrite);
+      if (next.lastAccess) {
+        access = FileTime::fromDateTime(*next.lastAccess);
+        // The access time keeps its own time of day, below the millisecond too.
+        access->nanoseconds += s.times->lastAccess.nanoseconds % 1000000;
+      }
+      if (next.created && FileTime::fromDateTime(*next.created) != s.times->created) notifyCreation(out.notices);
+      if (const platform::OpResult r = platform::setFileTimes(op, write, access); !r) reasons << r.error;
+    }
+  }
+  if (modeSetsAttributes(settings.mode)) applyAttributes(op, settings.attributes, reasons, out.notices);
+  return reasons;
+}
+
+}  // namespace
+
+AttributeRunOutcome runAttributeChange(const QStringList& items, const AttributeSettings& settings,
+                                       const QString& logPath, const common::RunHooks& hooks) {
+  AttributeRunOutcome out;
+  if (const QString refusal = recordRefusal(logPath); !refusal.isEmpty()) {
     out.logRefused = true;
     out.logError = refusal;
     qCWarning(lcFileops) << "attribute run refused:" << refusal;
@@ -389,26 +423,7 @@ AttributeRunOutcome runAttributeChange(const QStringList& items, const Attribute
     const ItemState& s = states[step.item];
     const NewStamps& next = stamps[step.item];
     const QString& op = step.from;
-    QStringList reasons;
-    if (settings.mode != AttributeMode::Attributes) {
-      if (!s.times) {
-        reasons << s.readError;
-      } else if (next.impossible) {
-        ++out.impossibleDates;
-      } else {
-        if (next.shifted) ++out.clockShifted;
-        std::optional<FileTime> write, access;
-        if (next.lastWrite) write = FileTime::fromDateTime(*next.lastWrite);
-        if (next.lastAccess) {
-          access = FileTime::fromDateTime(*next.lastAccess);
-          // The access time keeps its own time of day, below the millisecond too.
-          access->nanoseconds += s.times->lastAccess.nanoseconds % 1000000;
-        }
-        if (next.created && FileTime::fromDateTime(*next.created) != s.times->created) notifyCreation(out.notices);
-        if (const platform::OpResult r = platform::setFileTimes(op, write, access); !r) reasons << r.error;
-      }
-    }
-    if (modeSetsAttributes(settings.mode)) applyAttributes(op, settings.attributes, reasons, out.notices);
+    const QStringList reasons = changeItem(settings, s, next, op, out);
     if (!reasons.isEmpty()) {
       out.failures.push_back({step.itemFrom, step.itemTo, reasons.join(QStringLiteral("; "))});
       if (hooks.onFailure) hooks.onFailure(out.failures.back());

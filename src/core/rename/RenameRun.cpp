@@ -235,6 +235,129 @@ bool caseOnly(const PathList& from, const PathList& to, qsizetype i) {
   return sameFolder(from, to, i) && from.name(i).compare(to.name(i), Qt::CaseInsensitive) == 0;
 }
 
+// How many entries ahead of its use a slot of an index or an entry on disk is asked for.
+constexpr std::size_t kAhead = 16;
+
+// The first n entries of `list`; the plan shares the request's folders and
+// names until an entry changes.
+PathList firstEntries(const PathList& list, qsizetype n) {
+  if (list.size() == n) return list;
+  PathList part;
+  part.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) part.append(list.at(i));
+  return part;
+}
+
+// Marks entry i as not carried out, with the issue's text and `detail`.
+void stopEntry(PlannedEntries& e, qsizetype i, PlanIssue issue, const QString& detail) {
+  e.issues[std::size_t(i)] = issue;
+  e.reasons.insert(i, detail.isEmpty() ? issueText(issue) : issueText(issue) + u' ' + detail);
+}
+
+// For each runnable entry: the entry of the run that bears its new name now
+// (`bearer`, -1 when none) and, where none of the run does, whether the name is
+// taken on disk (`taken`). Looked up for all entries at once, on every core.
+void findBearers(const RunRequest& request, const PlannedEntries& e, const NestedPaths& nested, const PathIndex& sources,
+                 const std::vector<std::size_t>& newHash, std::vector<std::int32_t>& bearer, std::vector<char>& taken) {
+  const PathList& news = e.newPaths;
+  common::forEachSlice(bearer.size(), [&](std::size_t from, std::size_t to) {
+    platform::EntryProbe probe(request.knownListing);
+    // A planned path inside a renamed folder is looked for where it is now.
+    const auto disk = [&](std::size_t i) { return nested.any && !nested.diskNewPath[i].isNull(); };
+    for (std::size_t i = from; i < to; ++i) {
+      if (i + kAhead < to) {
+        const std::size_t a = i + kAhead;
+        sources.prefetch(newHash[a]);
+        if (disk(a)) probe.prefetch(nested.diskNewPath[a]);
+        else probe.prefetch(news.folder(qsizetype(a)), news.name(qsizetype(a)));
+      }
+      const qsizetype k = qsizetype(i);
+      if (e.issues[i] != PlanIssue::None) continue;
+      const qsizetype j = sources.value(news, k, newHash[i]);
+      bearer[i] = std::int32_t(j);
+      if (j < 0 || j == k)
+        taken[i] = disk(i) ? probe.exists(nested.diskNewPath[i]) : probe.exists(news.folder(k), news.name(k));
+    }
+  });
+}
+
+// A folder of the run that is stopped keeps its name: what lies in it was
+// planned on the new name and cannot go either (shallow levels first).
+// `dependent[i]` is the entry that waits for entry i to leave its name.
+void stopInStoppedFolders(PlannedEntries& e, const RunRequest& request, const NestedPaths& nested,
+                          const std::vector<std::int32_t>& dependent) {
+  PathList& olds = e.oldPaths;
+  PathList& news = e.newPaths;
+  const std::size_t count = dependent.size();
+  const auto runnable = [&](qsizetype i) { return e.issues[std::size_t(i)] == PlanIssue::None; };
+  const auto stop = [&](qsizetype i, PlanIssue issue, const QString& detail) { stopEntry(e, i, issue, detail); };
+  for (int level = 1; level <= nested.maxLevel; ++level) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const qsizetype k = qsizetype(i);
+      if (nested.level[i] != level || !runnable(k)) continue;
+      for (const std::int32_t a : {nested.inFolder[i], nested.intoFolder[i]}) {
+        if (a < 0 || runnable(a) || !runnable(k)) continue;
+        // Shown where it is, as it stays.
+        olds.setFrom(k, request.oldPaths, k);
+        if (!nested.diskNewPath[i].isNull()) news.set(k, nested.diskNewPath[i]);
+        stop(k, PlanIssue::FolderStays, QStringLiteral("(%1)").arg(platform::displayPath(olds.at(a))));
+        for (qsizetype d = dependent[i]; d >= 0 && runnable(d); d = dependent[d])
+          stop(d, PlanIssue::TakenOutside, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(olds.at(k))));
+      }
+    }
+  }
+}
+
+// The plan's steps: every file after the one whose name it takes (`dep`); a
+// cycle through a temporary name in the folder of its first file.
+void orderSteps(RenamePlan& plan, const std::vector<std::int32_t>& dep, const NestedPaths& nested,
+                const PathIndex& sources, const PathIndex& targetOf) {
+  const PlannedEntries& e = plan.entries;
+  const PathList& olds = e.oldPaths;
+  const qsizetype n = qsizetype(dep.size());
+  const auto runnable = [&](qsizetype i) { return e.issues[std::size_t(i)] == PlanIssue::None; };
+  std::vector<char> placed(size_t(n), 0);
+  std::vector<std::int32_t> onPathOf(size_t(n), -1);  // the start of the chain an entry was met on
+  int tempCounter = 0;
+  const auto freeTemporaryName = [&](const QString& folder) {
+    for (;;) {
+      const QString name = folder + QStringLiteral(".vantorim-%1-%2.tmp")
+                                        .arg(QCoreApplication::applicationPid())
+                                        .arg(++tempCounter);
+      if (!sources.contains(name) && !targetOf.contains(name) && !platform::entryExists(name)) return name;
+    }
+  };
+  std::vector<qsizetype> path;
+  // Level by level: a folder's entries after the folder.
+  for (int level = 0; level <= nested.maxLevel; ++level) {
+    for (qsizetype i = 0; i < n; ++i) {
+      if (!runnable(i) || placed[i] || (nested.any && nested.level[std::size_t(i)] != level)) continue;
+      path.assign(1, i);
+      onPathOf[size_t(i)] = std::int32_t(i);
+      bool cycle = false;
+      for (qsizetype cur = i; dep[cur] >= 0 && !placed[dep[cur]];) {
+        cur = dep[cur];
+        if (onPathOf[size_t(cur)] == i) {
+          cycle = true;  // back at i: every new name has one file only
+          break;
+        }
+        path.push_back(cur);
+        onPathOf[size_t(cur)] = std::int32_t(i);
+      }
+      for (const qsizetype k : path) placed[k] = true;
+      if (!cycle) {
+        for (auto k = path.rbegin(); k != path.rend(); ++k) plan.steps.push_back({*k, -1, PlannedStep::Via::Direct});
+        continue;
+      }
+      const int group = int(plan.cycles++);
+      plan.temporaries << freeTemporaryName(olds.folder(i));
+      plan.steps.push_back({i, group, PlannedStep::Via::ToTemporary});
+      for (std::size_t k = path.size() - 1; k >= 1; --k) plan.steps.push_back({path[k], group, PlannedStep::Via::Direct});
+      plan.steps.push_back({i, group, PlannedStep::Via::FromTemporary});
+    }
+  }
+}
+
 }  // namespace
 
 PlannedEntry PlannedEntries::at(qsizetype i) const {
@@ -266,30 +389,18 @@ RenamePlan planRename(const RunRequest& request) {
   const qsizetype n = std::min(request.oldPaths.size(), request.newPaths.size());
   const bool copy = request.mode == TargetMode::Copy;
   PlannedEntries& e = plan.entries;
-  // The plan shares the request's folders and names until an entry changes.
-  const auto firstOf = [n](const PathList& list) {
-    if (list.size() == n) return list;
-    PathList part;
-    part.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) part.append(list.at(i));
-    return part;
-  };
-  e.oldPaths = firstOf(request.oldPaths);
-  e.newPaths = firstOf(request.newPaths);
+  e.oldPaths = firstEntries(request.oldPaths, n);
+  e.newPaths = firstEntries(request.newPaths, n);
   e.issues.assign(std::size_t(n), PlanIssue::None);
   PathList& olds = e.oldPaths;
   PathList& news = e.newPaths;
   const auto runnable = [&](qsizetype i) { return e.issues[std::size_t(i)] == PlanIssue::None; };
-  const auto stop = [&](qsizetype i, PlanIssue issue, const QString& detail) {
-    e.issues[std::size_t(i)] = issue;
-    e.reasons.insert(i, detail.isEmpty() ? issueText(issue) : issueText(issue) + u' ' + detail);
-  };
+  const auto stop = [&](qsizetype i, PlanIssue issue, const QString& detail) { stopEntry(e, i, issue, detail); };
 
   // The entries themselves: unchanged names, names that may not be used, files listed twice.
   // What needs only the entry itself (hashes of the paths, the name check) is
   // found for all entries at once, on every core; the MP3 layer's names are
   // final only once the run's earlier names are known.
-  constexpr std::size_t kAhead = 16;
   const std::size_t count = std::size_t(n);
   const bool namesFinal = !request.makeNamesUnique;
   std::vector<std::size_t> oldHash(count, 0), newHash(count, 0);
@@ -373,25 +484,7 @@ RenamePlan planRename(const RunRequest& request) {
   // looked up for all entries at once; the decisions follow in order.
   std::vector<std::int32_t> bearer(count, -1);
   std::vector<char> taken(count, 0);
-  common::forEachSlice(count, [&](std::size_t from, std::size_t to) {
-    platform::EntryProbe probe(request.knownListing);
-    // A planned path inside a renamed folder is looked for where it is now.
-    const auto disk = [&](std::size_t i) { return nested.any && !nested.diskNewPath[i].isNull(); };
-    for (std::size_t i = from; i < to; ++i) {
-      if (i + kAhead < to) {
-        const std::size_t a = i + kAhead;
-        sources.prefetch(newHash[a]);
-        if (disk(a)) probe.prefetch(nested.diskNewPath[a]);
-        else probe.prefetch(news.folder(qsizetype(a)), news.name(qsizetype(a)));
-      }
-      const qsizetype k = qsizetype(i);
-      if (e.issues[i] != PlanIssue::None) continue;
-      const qsizetype j = sources.value(news, k, newHash[i]);
-      bearer[i] = std::int32_t(j);
-      if (j < 0 || j == k)
-        taken[i] = disk(i) ? probe.exists(nested.diskNewPath[i]) : probe.exists(news.folder(k), news.name(k));
-    }
-  });
+  findBearers(request, e, nested, sources, newHash, bearer, taken);
   std::vector<std::int32_t> dep(count, -1), dependent(count, -1);
   const auto block = [&](qsizetype i, const QString& detail) {
     stop(i, PlanIssue::TakenOutside, detail);
@@ -421,66 +514,9 @@ RenamePlan planRename(const RunRequest& request) {
   std::vector<std::int32_t>().swap(bearer);
   std::vector<char>().swap(taken);
 
-  // A folder of the run that is stopped keeps its name: what lies in it was
-  // planned on the new name and cannot go either (shallow levels first).
-  for (int level = 1; level <= nested.maxLevel; ++level) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const qsizetype k = qsizetype(i);
-      if (nested.level[i] != level || !runnable(k)) continue;
-      for (const std::int32_t a : {nested.inFolder[i], nested.intoFolder[i]}) {
-        if (a < 0 || runnable(a) || !runnable(k)) continue;
-        // Shown where it is, as it stays.
-        olds.setFrom(k, request.oldPaths, k);
-        if (!nested.diskNewPath[i].isNull()) news.set(k, nested.diskNewPath[i]);
-        stop(k, PlanIssue::FolderStays, QStringLiteral("(%1)").arg(platform::displayPath(olds.at(a))));
-        for (qsizetype d = dependent[i]; d >= 0 && runnable(d); d = dependent[d])
-          stop(d, PlanIssue::TakenOutside, QStringLiteral("(%1 keeps its name)").arg(platform::displayPath(olds.at(k))));
-      }
-    }
-  }
+  stopInStoppedFolders(e, request, nested, dependent);
 
-  // Order: every file after the one whose name it takes; a cycle through a
-  // temporary name in the folder of its first file.
-  std::vector<char> placed(size_t(n), 0);
-  std::vector<std::int32_t> onPathOf(size_t(n), -1);  // the start of the chain an entry was met on
-  int tempCounter = 0;
-  const auto freeTemporaryName = [&](const QString& folder) {
-    for (;;) {
-      const QString name = folder + QStringLiteral(".vantorim-%1-%2.tmp")
-                                        .arg(QCoreApplication::applicationPid())
-                                        .arg(++tempCounter);
-      if (!sources.contains(name) && !targetOf.contains(name) && !platform::entryExists(name)) return name;
-    }
-  };
-  std::vector<qsizetype> path;
-  // Level by level: a folder's entries after the folder.
-  for (int level = 0; level <= nested.maxLevel; ++level) {
-    for (qsizetype i = 0; i < n; ++i) {
-      if (!runnable(i) || placed[i] || (nested.any && nested.level[std::size_t(i)] != level)) continue;
-      path.assign(1, i);
-      onPathOf[size_t(i)] = std::int32_t(i);
-      bool cycle = false;
-      for (qsizetype cur = i; dep[cur] >= 0 && !placed[dep[cur]];) {
-        cur = dep[cur];
-        if (onPathOf[size_t(cur)] == i) {
-          cycle = true;  // back at i: every new name has one file only
-          break;
-        }
-        path.push_back(cur);
-        onPathOf[size_t(cur)] = std::int32_t(i);
-      }
-      for (const qsizetype k : path) placed[k] = true;
-      if (!cycle) {
-        for (auto k = path.rbegin(); k != path.rend(); ++k) plan.steps.push_back({*k, -1, PlannedStep::Via::Direct});
-        continue;
-      }
-      const int group = int(plan.cycles++);
-      plan.temporaries << freeTemporaryName(olds.folder(i));
-      plan.steps.push_back({i, group, PlannedStep::Via::ToTemporary});
-      for (std::size_t k = path.size() - 1; k >= 1; --k) plan.steps.push_back({path[k], group, PlannedStep::Via::Direct});
-      plan.steps.push_back({i, group, PlannedStep::Via::FromTemporary});
-    }
-  }
+  orderSteps(plan, dep, nested, sources, targetOf);
 
   for (qsizetype i = 0; i < n; ++i) {
     if (e.isConflict(i)) ++plan.conflicts;

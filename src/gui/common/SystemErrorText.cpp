@@ -1,6 +1,9 @@
 #include "gui/common/SystemErrorText.h"
 
+#include "core/common/ErrorText.h"
+#include "core/common/RunHooks.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/NativePath.h"
 #include "gui/common/LangText.h"
 
 #include <QCoreApplication>
@@ -64,6 +67,16 @@ QString translateSystemReasons(const QString& message, app::TLanguage language) 
   QString out = message;
   for (const auto& [shown, translated] : pairs) out.replace(shown, translated);
   return out;
+}
+
+QString failureLine(const ItemFailure& failure, app::TLanguage language) {
+  return platform::displayPath(failure.oldPath) + QStringLiteral(": ") + errorText(failure, language);
+}
+
+QStringList failureLines(const std::vector<ItemFailure>& failures, app::TLanguage language, int limit) {
+  QStringList lines;
+  for (std::size_t i = 0; i < failures.size() && int(i) < limit; ++i) lines << failureLine(failures[i], language);
+  return lines;
 }
 
 }  // namespace vantorim::common

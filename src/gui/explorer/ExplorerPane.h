@@ -195,6 +195,18 @@ private:
   void showFolderInTree();
   // The list style's column width from a bounded sample of the names.
   void fitListColumn();
+  // Parts of the pane, made once by the constructor in this order.
+  void buildTreePanel();
+  QWidget* buildListPanel();
+  // The list's model with its thumbnails and the refresh timer.
+  void createListModel();
+  // The list and report views over the model, in a stack.
+  void buildViews(QWidget* listPanel);
+  void buildStatusBar(QWidget* listPanel);
+  // The special-folder bar and the view buttons under the pane.
+  QWidget* buildBottomBar();
+  // The tree, the filter and the list model to the pane's marks and status bar.
+  void connectModels();
   void buildDriveBar();
   void buildSpecialBar();
   // Shows a folder of the special-folder bar; a missing one is made only when the user agrees.

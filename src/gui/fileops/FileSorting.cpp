@@ -1,6 +1,7 @@
 #include "gui/fileops/FileSorting.h"
 
 #include "core/common/ErrorText.h"
+#include "gui/common/SystemErrorText.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
@@ -288,9 +289,9 @@ void TFileSorting::SortFiles() {
     return;
   }
   QStringList lines;
-  for (const common::ItemFailure& f : plan.unreadable) lines << platform::displayPath(f.oldPath) + ": " + common::errorText(f, language());
-  for (const common::ItemFailure& f : plan.leftOut) lines << platform::displayPath(f.oldPath) + ": " + common::errorText(f, language());
-  for (const common::ItemFailure& f : r.failures) lines << platform::displayPath(f.oldPath) + ": " + common::errorText(f, language());
+  for (const common::ItemFailure& f : plan.unreadable) lines << common::failureLine(f, language());
+  for (const common::ItemFailure& f : plan.leftOut) lines << common::failureLine(f, language());
+  for (const common::ItemFailure& f : r.failures) lines << common::failureLine(f, language());
   tellFailures("These files could not be sorted:", lines);
   if (r.stoppedByLog)
     common::LangMessageDlg(m_kit.text("The sort stopped: its record could not be written. Every file moved before is on "

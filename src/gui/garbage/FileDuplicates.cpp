@@ -1,6 +1,7 @@
 #include "gui/garbage/FileDuplicates.h"
 
 #include "core/common/ErrorText.h"
+#include "gui/common/SystemErrorText.h"
 #include "core/garbage/EmptyFolders.h"
 #include "core/garbage/FileGathering.h"
 #include "core/platform/NativePath.h"
@@ -343,9 +344,7 @@ void TFileDuplicates::DeleteEmptyFolders() {
   c.status->clear();
   setRunState(false, true);
   if (!deletion.skipped.empty()) {
-    QStringList lines;
-    for (std::size_t i = 0; i < deletion.skipped.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(deletion.skipped[i].oldPath) + ": " + common::errorText(deletion.skipped[i], language());
+    const QStringList lines = common::failureLines(deletion.skipped, language(), kMaxListedProblems);
     common::LangMessageDlg(tr2("%1 folder(s) moved to the trash, %2 folder(s) left in place:")
                                    .arg(deletion.trashed.size())
                                    .arg(deletion.skipped.size()) +

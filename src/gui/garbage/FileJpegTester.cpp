@@ -1,6 +1,7 @@
 #include "gui/garbage/FileJpegTester.h"
 
 #include "core/common/ErrorText.h"
+#include "gui/common/SystemErrorText.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
@@ -248,9 +249,7 @@ void TFileJpegTester::TestJpegFiles() {
     inform(tr2("The undo record could not be written, the moves cannot be undone:") + "\n" + result.undoRecordError,
            common::mtWarning);
   if (!result.problems.empty()) {
-    QStringList lines;
-    for (std::size_t i = 0; i < result.problems.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(result.problems[i].oldPath) + ": " + common::errorText(result.problems[i], language());
+    const QStringList lines = common::failureLines(result.problems, language(), kMaxListedProblems);
     inform(tr2("%1 file(s) could not be handled:").arg(result.problems.size()) + "\n" + lines.join('\n'),
            common::mtWarning);
   }
@@ -277,9 +276,7 @@ void TFileJpegTester::UndoMove() {
   else if (r.restored.isEmpty() && r.failed.empty() && r.notCarriedOut == 0)
     inform(tr2("The undo record holds no move, nothing was moved back."), common::mtWarning);
   if (!r.failed.empty()) {
-    QStringList lines;
-    for (std::size_t i = 0; i < r.failed.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(r.failed[i].oldPath) + ": " + common::errorText(r.failed[i], language());
+    const QStringList lines = common::failureLines(r.failed, language(), kMaxListedProblems);
     inform(tr2("%1 file(s) could not be moved back:").arg(r.failed.size()) + "\n" + lines.join('\n'),
            common::mtWarning);
   }
@@ -346,9 +343,7 @@ void TFileJpegTester::ReduceJpegFiles() {
                .arg(result.journal.error),
            common::mtError);
   if (!result.problems.empty()) {
-    QStringList lines;
-    for (std::size_t i = 0; i < result.problems.size() && int(i) < kMaxListedProblems; ++i)
-      lines << platform::displayPath(result.problems[i].oldPath) + ": " + common::errorText(result.problems[i], language());
+    const QStringList lines = common::failureLines(result.problems, language(), kMaxListedProblems);
     inform(tr2("%1 file(s) could not be handled:").arg(result.problems.size()) + "\n" + lines.join('\n'),
            common::mtWarning);
   }

@@ -1,6 +1,7 @@
 #include "gui/garbage/ShowFoundDuplicatesDlg.h"
 
 #include "core/common/ErrorText.h"
+#include "gui/common/SystemErrorText.h"
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
@@ -32,9 +33,7 @@ constexpr int kMaxListedProblems = 10;
 
 // The first files left alone, one line each with the reason in the window's language.
 QString listedFailures(const std::vector<common::ItemFailure>& failures, common::TLanguage language) {
-  QStringList lines;
-  for (std::size_t i = 0; i < failures.size() && int(i) < kMaxListedProblems; ++i)
-    lines << platform::displayPath(failures[i].oldPath) + ": " + common::errorText(failures[i], language);
+  QStringList lines = common::failureLines(failures, language, kMaxListedProblems);
   if (int(failures.size()) > kMaxListedProblems) lines << "…";
   return lines.join('\n');
 }
