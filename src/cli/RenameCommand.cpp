@@ -15,10 +15,8 @@
 #include "core/rename/NameDiff.h"
 #include "core/rename/NameFunctions.h"
 #include "core/rename/NameText.h"
-#include "core/rename/RenamingLibrary.h"
+#include "core/rename/RenameRecipe.h"
 #include "core/rename/RenameRun.h"
-#include "core/rename/TagRules.h"
-#include "core/rename/TakenDateNames.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -166,9 +164,8 @@ std::optional<QStringList> readFileList(const QString& source) {
   return paths;
 }
 
-int runRenameCommand(const QStringList& args) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
+// The help text of the command.
+constexpr const char* kDescription =
       "Builds new names for files and renames, moves or copies them; never replaces a file.\n"
       "Renames and moves are written to the operation log, which --undo reads back.\n\n"
       "Modes: number (counter), letters (letter index), complete (base name + existing name),\n"
@@ -212,78 +209,117 @@ int runRenameCommand(const QStringList& args) {
       "name came from. --taken-order puts the number and letter modes in that time order.\n\n"
       "A folder's files are taken in natural order (Bild9 before Bild10), as the window\n"
       "lists them. Names are printed with their real bytes; in JSON a byte of a name that\n"
-      "is not valid UTF-8 is written as the escape \\udc80..\\udcff.");
-  parser.addPositionalArgument("PATH", "Files; or one folder (its files; with -r the whole tree).", "PATH...");
-  const QCommandLineOption functions("functions", "Rename with a chain of functions such as '<N:ZSA3:SZU>'.", "EXPR");
-  const QCommandLineOption library("library", "Rename with an external renaming library (file name).", "NAME");
-  const QCommandLineOption mp3("mp3", "Rename MP3 files after their tags: " + optionNames<Mp3NameForm>() + ".", "FORM");
-  const QCommandLineOption ttf("ttf", "Rename TrueType fonts after their full names.");
-  const QCommandLineOption list("list", "Rename the files listed in FILE (one path a line; - for standard input), in that order.", "FILE");
-  const QCommandLineOption mode("mode", "Rename mode: " + optionNames<GeneralMode>() + " (or 0-9, 11).", "MODE", "number");
-  const QCommandLineOption recursive({"r", "recursive"}, "Walk the given folder and its sub-folders.");
-  const QCommandLineOption filter("filter", "File patterns for -r, separated by '|'.", "PATTERNS", "*.*");
-  const QCommandLineOption logical("logical-sort", "Number and letter modes: order by the first number in the names.");
-  const QCommandLineOption takenOrder("taken-order", "Number and letter modes: order by the time the photos were taken (--correct applies).");
-  const QCommandLineOption pattern("pattern", "Taken: name pattern (see above).", "PATTERN",
+      "is not valid UTF-8 is written as the escape \\udc80..\\udcff.";
+
+// One run of the command: its options, what it read and built, and the steps
+// from the options to the names, the preview and the run. Each step returns
+// the exit status when the command ends there.
+class RenameCommand {
+public:
+  int exec(const QStringList& args);
+
+private:
+  std::optional<int> readParameters();
+  std::optional<int> readDiffOptions();
+  std::optional<int> gatherRequest();
+  std::optional<int> buildNewNames();
+  int printPreview();
+  int execute();
+
+  QCommandLineParser parser;
+  const QCommandLineOption functions = QCommandLineOption("functions", "Rename with a chain of functions such as '<N:ZSA3:SZU>'.", "EXPR");
+  const QCommandLineOption library = QCommandLineOption("library", "Rename with an external renaming library (file name).", "NAME");
+  const QCommandLineOption mp3 = QCommandLineOption("mp3", "Rename MP3 files after their tags: " + optionNames<Mp3NameForm>() + ".", "FORM");
+  const QCommandLineOption ttf = QCommandLineOption("ttf", "Rename TrueType fonts after their full names.");
+  const QCommandLineOption list = QCommandLineOption("list", "Rename the files listed in FILE (one path a line; - for standard input), in that order.", "FILE");
+  const QCommandLineOption mode = QCommandLineOption("mode", "Rename mode: " + optionNames<GeneralMode>() + " (or 0-9, 11).", "MODE", "number");
+  const QCommandLineOption recursive = QCommandLineOption({"r", "recursive"}, "Walk the given folder and its sub-folders.");
+  const QCommandLineOption filter = QCommandLineOption("filter", "File patterns for -r, separated by '|'.", "PATTERNS", "*.*");
+  const QCommandLineOption logical = QCommandLineOption("logical-sort", "Number and letter modes: order by the first number in the names.");
+  const QCommandLineOption takenOrder = QCommandLineOption("taken-order", "Number and letter modes: order by the time the photos were taken (--correct applies).");
+  const QCommandLineOption pattern = QCommandLineOption("pattern", "Taken: name pattern (see above).", "PATTERN",
                                    TakenParams{}.pattern);
-  const QCommandLineOption correct("correct", "Taken: clock correction of one camera, MODEL=+hh:mm:ss (repeatable).",
+  const QCommandLineOption correct = QCommandLineOption("correct", "Taken: clock correction of one camera, MODEL=+hh:mm:ss (repeatable).",
                                    "CORRECTION");
-  const QCommandLineOption fallback("fallback", "Taken, files without the time: " + optionNames<TakenFallback>() + ".",
+  const QCommandLineOption fallback = QCommandLineOption("fallback", "Taken, files without the time: " + optionNames<TakenFallback>() + ".",
                                     "KIND", "file-time");
-  const QCommandLineOption base("base", "Base name (number, letters, complete).", "TEXT");
-  const QCommandLineOption digits("digits", "Counter digits 1-9.", "N", "1");
-  const QCommandLineOption start("start", "Counter start value.", "N", "0");
-  const QCommandLineOption step("step", "Counter step 1-1000.", "N", "1");
-  const QCommandLineOption letters("letters", "Letter start value.", "TEXT", "a");
-  const QCommandLineOption extCase("ext-case", "Counter modes: extension " + optionNames<ExtensionCase>() + ".", "CASE", "keep");
-  const QCommandLineOption indexAt("index-at", "Counter place: " + optionNames<IndexPlace>() + ".", "PLACE", "end");
-  const QCommandLineOption complete("complete", "Complete mode, before the name: " + optionNames<CompleteVariant>() + ".", "KIND", "base");
-  const QCommandLineOption search("search", "Replace: text to look for (exact case).", "TEXT");
-  const QCommandLineOption replace("replace", "Replace: new text.", "TEXT");
-  const QCommandLineOption text("text", "Insert: text to insert.", "TEXT");
-  const QCommandLineOption position("position", "Insert and cut: position 0-255.", "N", "0");
-  const QCommandLineOption count("count", "Cut and shorten: number of characters 0-255.", "N", "0");
-  const QCommandLineOption fromEnd("from-end", "Insert, cut, shorten: count from the end of the name.");
-  const QCommandLineOption caseKind("case", "Case: " + optionNames<CaseKind>() + ".", "KIND", "capitalize");
-  const QCommandLineOption applyTo("apply-to", "Case: " + optionNames<CasePart>() + "; shorten to: " + optionNames<ShortenPart>() + ".", "PART", "name");
-  const QCommandLineOption shortenKind("shorten", "Shorten: " + optionNames<ShortenKind>() + ".", "KIND", "by");
-  const QCommandLineOption oldExt("old-ext", "Extension: old extension as *.ext.", "PATTERN");
-  const QCommandLineOption newExt("new-ext", "Extension: new extension as *.ext.", "PATTERN");
-  const QCommandLineOption allExt("all-ext", "Extension: change the extension of every file.");
-  const QCommandLineOption dateSource("date-source", "Date: " + optionNames<DateSource>() + ".", "SOURCE", "created");
-  const QCommandLineOption ownDate("date", "Date: own date as DD/MM/YYYY (MM/DD/YYYY with --mdy).", "DATE");
-  const QCommandLineOption mdy("mdy", "Date: the own date is month first.");
-  const QCommandLineOption ownTime("time", "Date: own time text.", "TIME");
-  const QCommandLineOption arrange("arrange", "Date: " + optionNames<DateArrangement>() + ".", "KIND", "date");
-  const QCommandLineOption order("order", "Date: " + optionNames<DateOrder>() + ".", "ORDER", "dmy");
-  const QCommandLineOption place("place", "Date, placed against the name: " + optionNames<DatePlacement>() + ".", "PLACE", "before");
-  const QCommandLineOption target("target", "In place or into --dest: " + optionNames<TargetMode>() + ".", "KIND", "rename");
-  const QCommandLineOption dest("dest", "Destination folder for move and copy.", "DIR");
-  const QCommandLineOption preview("preview", "Only print old and new names side by side.");
-  const QCommandLineOption diff("diff", "With --preview: mark in each new name what changed against the old one.");
-  const QCommandLineOption color("color", "With --diff: colour auto (when standard output is a terminal), always or never.",
+  const QCommandLineOption base = QCommandLineOption("base", "Base name (number, letters, complete).", "TEXT");
+  const QCommandLineOption digits = QCommandLineOption("digits", "Counter digits 1-9.", "N", "1");
+  const QCommandLineOption start = QCommandLineOption("start", "Counter start value.", "N", "0");
+  const QCommandLineOption step = QCommandLineOption("step", "Counter step 1-1000.", "N", "1");
+  const QCommandLineOption letters = QCommandLineOption("letters", "Letter start value.", "TEXT", "a");
+  const QCommandLineOption extCase = QCommandLineOption("ext-case", "Counter modes: extension " + optionNames<ExtensionCase>() + ".", "CASE", "keep");
+  const QCommandLineOption indexAt = QCommandLineOption("index-at", "Counter place: " + optionNames<IndexPlace>() + ".", "PLACE", "end");
+  const QCommandLineOption complete = QCommandLineOption("complete", "Complete mode, before the name: " + optionNames<CompleteVariant>() + ".", "KIND", "base");
+  const QCommandLineOption search = QCommandLineOption("search", "Replace: text to look for (exact case).", "TEXT");
+  const QCommandLineOption replace = QCommandLineOption("replace", "Replace: new text.", "TEXT");
+  const QCommandLineOption text = QCommandLineOption("text", "Insert: text to insert.", "TEXT");
+  const QCommandLineOption position = QCommandLineOption("position", "Insert and cut: position 0-255.", "N", "0");
+  const QCommandLineOption count = QCommandLineOption("count", "Cut and shorten: number of characters 0-255.", "N", "0");
+  const QCommandLineOption fromEnd = QCommandLineOption("from-end", "Insert, cut, shorten: count from the end of the name.");
+  const QCommandLineOption caseKind = QCommandLineOption("case", "Case: " + optionNames<CaseKind>() + ".", "KIND", "capitalize");
+  const QCommandLineOption applyTo = QCommandLineOption("apply-to", "Case: " + optionNames<CasePart>() + "; shorten to: " + optionNames<ShortenPart>() + ".", "PART", "name");
+  const QCommandLineOption shortenKind = QCommandLineOption("shorten", "Shorten: " + optionNames<ShortenKind>() + ".", "KIND", "by");
+  const QCommandLineOption oldExt = QCommandLineOption("old-ext", "Extension: old extension as *.ext.", "PATTERN");
+  const QCommandLineOption newExt = QCommandLineOption("new-ext", "Extension: new extension as *.ext.", "PATTERN");
+  const QCommandLineOption allExt = QCommandLineOption("all-ext", "Extension: change the extension of every file.");
+  const QCommandLineOption dateSource = QCommandLineOption("date-source", "Date: " + optionNames<DateSource>() + ".", "SOURCE", "created");
+  const QCommandLineOption ownDate = QCommandLineOption("date", "Date: own date as DD/MM/YYYY (MM/DD/YYYY with --mdy).", "DATE");
+  const QCommandLineOption mdy = QCommandLineOption("mdy", "Date: the own date is month first.");
+  const QCommandLineOption ownTime = QCommandLineOption("time", "Date: own time text.", "TIME");
+  const QCommandLineOption arrange = QCommandLineOption("arrange", "Date: " + optionNames<DateArrangement>() + ".", "KIND", "date");
+  const QCommandLineOption order = QCommandLineOption("order", "Date: " + optionNames<DateOrder>() + ".", "ORDER", "dmy");
+  const QCommandLineOption place = QCommandLineOption("place", "Date, placed against the name: " + optionNames<DatePlacement>() + ".", "PLACE", "before");
+  const QCommandLineOption target = QCommandLineOption("target", "In place or into --dest: " + optionNames<TargetMode>() + ".", "KIND", "rename");
+  const QCommandLineOption dest = QCommandLineOption("dest", "Destination folder for move and copy.", "DIR");
+  const QCommandLineOption preview = QCommandLineOption("preview", "Only print old and new names side by side.");
+  const QCommandLineOption diff = QCommandLineOption("diff", "With --preview: mark in each new name what changed against the old one.");
+  const QCommandLineOption color = QCommandLineOption("color", "With --diff: colour auto (when standard output is a terminal), always or never.",
                                  "WHEN", "auto");
-  const QCommandLineOption log("log", "Operation log file (default: the program's log).", "FILE");
-  const QCommandLineOption undo("undo", "Rename the files of the log back.");
-  const QCommandLineOption json("json", "Print the result as JSON.");
+  const QCommandLineOption log = QCommandLineOption("log", "Operation log file (default: the program's log).", "FILE");
+  const QCommandLineOption undo = QCommandLineOption("undo", "Rename the files of the log back.");
+  const QCommandLineOption json = QCommandLineOption("json", "Print the result as JSON.");
+  const QCommandLineOption quiet = support::quietOption();
+
+  QString logPath;
+  GeneralParams p;
+  Placement placement;
+  bool colored = false;
+  std::optional<Mp3NameForm> mp3Form;
+  GatherRequest req;
+  std::shared_ptr<const vantorim::platform::FolderNames> folderListing;
+  NameLists lists;
+  RenameRecipe recipe;
+  qsizetype nameFailures = 0;
+  QHash<QString, NameSource> takenSources;  // mode taken: where each name came from
+  RunRequest run;
+  RenamePlan plan;
+};
+
+int RenameCommand::exec(const QStringList& args) {
+  parser.setApplicationDescription(QString::fromUtf8(kDescription));
+  parser.addPositionalArgument("PATH", "Files; or one folder (its files; with -r the whole tree).", "PATH...");
   parser.addOptions({mode, recursive, filter, logical, takenOrder, pattern, correct, fallback, base, digits, start, step, letters, extCase, indexAt,
                      complete, search, replace, text, position, count, fromEnd, caseKind, applyTo, shortenKind,
                      oldExt, newExt, allExt, dateSource, ownDate, mdy, ownTime, arrange, order, place, target, dest,
                      preview, diff, color, log, undo, json, functions, library, list, mp3, ttf});
-  const QCommandLineOption quiet = support::quietOption();
   parser.addOption(quiet);
   if (const auto done = vantorim::cli::support::parseArguments(parser, "rename", args)) return *done;
   // The program's own log, so that the program can undo what this command did and back.
   // Relative paths are made absolute before they can reach the log.
-  const QString logPath = parser.isSet(log) ? support::absolutePath(parser.value(log))
-                                            : support::storedChoices().protocolPath();
+  logPath = parser.isSet(log) ? support::absolutePath(parser.value(log)) : support::storedChoices().protocolPath();
 
   if (parser.isSet(undo)) {
     return support::reportLogUndo("rename", logPath, undoRename(logPath), parser.isSet(json));
   }
 
-  // Parameters
-  GeneralParams p;
+  for (const auto stage : {&RenameCommand::readParameters, &RenameCommand::readDiffOptions,
+                           &RenameCommand::gatherRequest, &RenameCommand::buildNewNames})
+    if (const std::optional<int> status = (this->*stage)()) return *status;
+  return parser.isSet(preview) ? printPreview() : execute();
+}
+
+std::optional<int> RenameCommand::readParameters() {
   const auto m = pick<GeneralMode>(parser.value(mode), "mode");
   const auto d = number(parser.value(digits), 1, 9, "--digits");
   const auto st = number(parser.value(step), 1, 1000, "--step");
@@ -356,8 +392,11 @@ int runRenameCommand(const QStringList& args) {
   p.dateArrangement = *ar;
   p.dateOrder = *od;
   p.datePlacement = *pl;
-  const Placement placement{*tg, support::absolutePath(parser.value(dest))};
+  placement = Placement{*tg, support::absolutePath(parser.value(dest))};
+  return std::nullopt;
+}
 
+std::optional<int> RenameCommand::readDiffOptions() {
   // How a diff is shown; checked before any file is read.
   if (parser.isSet(diff) && !parser.isSet(preview)) {
     err() << "vantorim-cli rename: --diff goes with --preview\n";
@@ -368,17 +407,18 @@ int runRenameCommand(const QStringList& args) {
     err() << "vantorim-cli rename: --color takes auto, always or never, not '" << colorWhen << "'\n";
     return support::kExitRefused;
   }
-  const bool colored = parser.isSet(diff) &&
+  colored = parser.isSet(diff) &&
                        (colorWhen == u"always" ||
                         (colorWhen == u"auto" && vantorim::platform::isTerminal(1) && qEnvironmentVariableIsEmpty("NO_COLOR") &&
                          qgetenv("TERM") != "dumb"));
+  return std::nullopt;
+}
 
-  // Files
+std::optional<int> RenameCommand::gatherRequest() {
   if (int(parser.isSet(functions)) + int(parser.isSet(library)) + int(parser.isSet(mp3)) + int(parser.isSet(ttf)) > 1) {
     err() << "vantorim-cli rename: --functions, --library, --mp3 and --ttf exclude each other\n";
     return support::kExitRefused;
   }
-  std::optional<Mp3NameForm> mp3Form;
   if (parser.isSet(mp3) && !(mp3Form = pick<Mp3NameForm>(parser.value(mp3), "--mp3"))) return 2;
   const QStringList paths = parser.positionalArguments();
   if (parser.isSet(list) && (!paths.isEmpty() || parser.isSet(recursive))) {
@@ -389,8 +429,6 @@ int runRenameCommand(const QStringList& args) {
     err() << "vantorim-cli rename: give files or a folder; see --help\n";
     return 2;
   }
-  GatherRequest req;
-  std::shared_ptr<const vantorim::platform::FolderNames> folderListing;
   if (parser.isSet(list)) {
     const auto listed = readFileList(parser.value(list));
     if (!listed) return support::kExitRefused;
@@ -420,190 +458,186 @@ int runRenameCommand(const QStringList& args) {
       req.marked.append({vantorim::platform::absolutePath(path), isFolder(path)});
     }
   }
+  return std::nullopt;
+}
+
+std::optional<int> RenameCommand::buildNewNames() {
   GatherResult gathered = gatherFiles(req);
   if (!gathered.ok) {
     err() << "vantorim-cli rename: " << messageText(gathered.message) << '\n';
     return 1;
   }
-  NameLists lists = std::move(gathered.lists);
-  qsizetype nameFailures = 0;
-  QHash<QString, NameSource> takenSources;  // mode taken: where each name came from
+  lists = std::move(gathered.lists);
+  // How the names are made: one recipe, built by the engine.
+  recipe.general = p;
+  recipe.placement = placement;
   if (parser.isSet(functions)) {
-    const FunctionOutcome outcome = applyFunctionRule(parser.value(functions), placement, lists);
-    if (outcome.targetMessage != Message::None) {
-      err() << "vantorim-cli rename: " << messageText(outcome.targetMessage).replace('\n', ' ') << '\n';
-      return 2;
-    }
-    if (outcome.error != FunctionError::None) {
-      err() << "vantorim-cli rename: " << functionMessageText(outcome.error, outcome.errorArg) << '\n';
-      return 2;
-    }
-  } else if (mp3Form || parser.isSet(ttf)) {
-    const TagRuleOutcome outcome = mp3Form ? applyMp3Rule(*mp3Form, placement, lists) : applyTtfRule(placement, lists);
-    if (outcome.targetMessage != Message::None) {
-      err() << "vantorim-cli rename: " << messageText(outcome.targetMessage).replace('\n', ' ') << '\n';
-      return 2;
-    }
-    if (!outcome.openError.isEmpty()) {
-      err() << "vantorim-cli rename: " << outcome.openError << "; nothing was renamed\n";
-      return 1;
-    }
+    recipe.kind = RuleKind::Functions;
+    recipe.functions = parser.value(functions);
+  } else if (mp3Form) {
+    recipe.kind = RuleKind::Mp3;
+    recipe.mp3Form = *mp3Form;
+  } else if (parser.isSet(ttf)) {
+    recipe.kind = RuleKind::TrueType;
   } else if (parser.isSet(library)) {
-    const LibraryOutcome outcome = applyLibraryRule(parser.value(library), placement, lists);
-    if (outcome.aborted()) {
-      err() << "vantorim-cli rename: " << messageText(outcome.targetMessage).replace('\n', ' ') << '\n';
-      return 2;
-    }
-    if (outcome.error != LibraryError::None) {
-      err() << "vantorim-cli rename: " << libraryMessageText(outcome.error, outcome.errorArg).replace('\n', ' ')
-            << " (" << outcome.detail << ")\n";
-      return 2;
-    }
-    for (const vantorim::common::ItemFailure& f : outcome.failures)
-      err() << "failed: " << f.oldPath << ": " << f.reason << "; the file keeps its name\n";
-    nameFailures = outcome.failures.size();
-  } else if (p.mode == GeneralMode::TakenDate) {
-    const TakenOutcome outcome = applyTakenDateRule(p.taken, placement, lists);
-    if (outcome.aborted()) {
-      err() << "vantorim-cli rename: " << messageText(outcome.message, outcome.messageArg).replace('\n', ' ') << '\n';
-      return support::kExitRefused;
-    }
-    for (qsizetype k = 0; k < lists.oldPaths.size() && k < outcome.sources.size(); ++k)
-      takenSources.insert(lists.oldPaths.at(k), outcome.sources.at(k));
-  } else {
-    RuleState state;
-    const RuleOutcome outcome = applyGeneralRule(p, placement, lists, state);
-    if (outcome.message != Message::None) {
-      err() << "vantorim-cli rename: " << messageText(outcome.message, outcome.messageArg).replace('\n', ' ') << '\n';
-      if (outcome.aborted()) return 2;
-    }
+    recipe.kind = RuleKind::Library;
+    recipe.library = parser.value(library);
   }
+  const RecipeOutcome outcome = buildNames(recipe, lists);
+  if (isAbort(outcome.message)) {
+    err() << "vantorim-cli rename: " << messageText(outcome.message, outcome.messageArg).replace('\n', ' ') << '\n';
+    return support::kExitRefused;
+  }
+  if (outcome.functionError != FunctionError::None) {
+    err() << "vantorim-cli rename: " << functionMessageText(outcome.functionError, outcome.functionArg) << '\n';
+    return support::kExitRefused;
+  }
+  if (!outcome.openError.isEmpty()) {
+    err() << "vantorim-cli rename: " << outcome.openError << "; nothing was renamed\n";
+    return support::kExitSomeFailed;
+  }
+  if (outcome.message != Message::None)
+    err() << "vantorim-cli rename: " << messageText(outcome.message, outcome.messageArg).replace('\n', ' ') << '\n';
+  if (outcome.libraryError != LibraryError::None) {
+    err() << "vantorim-cli rename: " << libraryMessageText(outcome.libraryError, outcome.libraryArg).replace('\n', ' ')
+          << " (" << outcome.libraryDetail << ")\n";
+    return support::kExitRefused;
+  }
+  for (const vantorim::common::ItemFailure& f : outcome.failures)
+    err() << "failed: " << f.oldPath << ": " << f.reason << "; the file keeps its name\n";
+  nameFailures = outcome.failures.size();
+  for (qsizetype k = 0; k < lists.oldPaths.size() && k < outcome.sources.size(); ++k)
+    takenSources.insert(lists.oldPaths.at(k), outcome.sources.at(k));
 
-  RunRequest run = runRequestFor(lists, placement, logPath);
-  run.makeNamesUnique = mp3Form.has_value();
+  run = runRequestFor(lists, placement, logPath);
+  run.makeNamesUnique = recipe.makesNamesUnique();
   run.knownListing = std::move(folderListing);
-  const RenamePlan plan = planRename(run);
+  plan = planRename(run);
 
-  if (parser.isSet(preview)) {
-    if (parser.isSet(json)) {
-      QJsonArray rows;
-      for (const PlannedEntry e : plan.entries) {
-        QJsonObject row{{"old", e.oldPath}, {"new", e.newPath}};
-        if (parser.isSet(diff)) {
-          const QString oldName = fileNameOf(e.oldPath), newName = fileNameOf(e.newPath);
-          row["diff"] = markedDiffText(oldName, newName, diffNames(oldName, newName));
-        }
-        if (e.isConflict()) row["conflict"] = e.reason;
-        if (const auto source = takenSources.constFind(e.oldPath); source != takenSources.cend())
-          row["source"] = *source == NameSource::Taken      ? QStringLiteral("taken")
-                          : *source == NameSource::FileTime ? QStringLiteral("file-time")
-                                                            : QStringLiteral("left");
-        rows.append(row);
+  return std::nullopt;
+}
+
+int RenameCommand::printPreview() {
+  if (parser.isSet(json)) {
+    QJsonArray rows;
+    for (const PlannedEntry e : plan.entries) {
+      QJsonObject row{{"old", e.oldPath}, {"new", e.newPath}};
+      if (parser.isSet(diff)) {
+        const QString oldName = fileNameOf(e.oldPath), newName = fileNameOf(e.newPath);
+        row["diff"] = markedDiffText(oldName, newName, diffNames(oldName, newName));
       }
-      vantorim::cli::support::printJsonValue(rows);
-    } else {
-      // Names are viewed in the plan's lists (held apart from their folders);
-      // only a name that holds bytes that are not UTF-8 takes the slower way out.
-      const vantorim::common::PathList& olds = plan.entries.oldPaths;
-      const vantorim::common::PathList& news = plan.entries.newPaths;
-      auto characters = [](QStringView text) {  // code points, as characterCount counts them
-        qsizetype n = text.size();
-        for (qsizetype k = 1; k < text.size(); ++k)
-          if (text[k].isLowSurrogate() && text[k - 1].isHighSurrogate()) --n;
-        return n;
-      };
-      qsizetype width = 0;
-      for (qsizetype i = 0; i < olds.size(); ++i) width = std::max(width, characters(olds.name(i)));
-      // The lines go out as bytes through one buffer: a name that holds bytes
-      // that are not UTF-8 is written with them, as writePath() does.
-      const QString spaces(width + 2, u' ');
-      QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-      QByteArray buffer;
-      constexpr qsizetype kChunk = 1 << 18;
-      buffer.reserve(kChunk + 4096);
-      const auto put = [&](QStringView text) {
-        const qsizetype at = buffer.size();
-        buffer.resize(at + utf8.requiredSpace(text.size()));
-        buffer.truncate(utf8.appendToBuffer(buffer.data() + at, text) - buffer.constData());
-      };
-      const auto putName = [&](QStringView name) {
-        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-          const qsizetype at = buffer.size();  // ASCII: one byte a character
-          buffer.resize(at + name.size());
-          char* to = buffer.data() + at;
-          for (const QChar c : name) *to++ = char(c.unicode());
-        } else if (vantorim::platform::holdsRawBytes(name.toString())) {
-          buffer += vantorim::platform::nativePath(name.toString());
-        } else {
-          put(name);
-        }
-      };
-      // The new name with its changes marked: ANSI colour and underline or
-      // strike-through on a terminal, the bracket form otherwise.
-      const auto putDiff = [&](QStringView oldName, QStringView newName) {
-        const NameDiff nameDiff = diffNames(oldName, newName);
-        QString shown;
-        if (!colored) {
-          shown = markedDiffText(oldName, newName, nameDiff);
-        } else {
-          for (const DiffSpan& span : nameDiff.spans) {
-            if (span.kind == DiffKind::Kept) {
-              shown += newName.mid(span.newStart, span.newLength);
-              continue;
-            }
-            if (span.oldLength > 0) {
-              shown += u"\x1b[31;9m";
-              shown += oldName.mid(span.oldStart, span.oldLength);
-              shown += u"\x1b[0m";
-            }
-            if (span.newLength > 0) {
-              shown += u"\x1b[32;4m";
-              shown += newName.mid(span.newStart, span.newLength);
-              shown += u"\x1b[0m";
-            }
-          }
-        }
-        if (vantorim::platform::holdsRawBytes(shown))
-          buffer += vantorim::platform::nativePath(shown);
-        else
-          put(shown);
-      };
-      const auto flushBuffer = [&] {
-        std::fwrite(buffer.constData(), 1, std::size_t(buffer.size()), stdout);
-        buffer.clear();
-      };
-      out().flush();
-      for (qsizetype i = 0; i < olds.size(); ++i) {
-        const QStringView oldName = olds.name(i);
-        putName(oldName);
-        put(QStringView(spaces).left(width - characters(oldName) + 2));
-        buffer += "->  ";
-        if (parser.isSet(diff))
-          putDiff(oldName, news.name(i));
-        else
-          putName(news.name(i));
-        if (!takenSources.isEmpty()) {
-          if (const auto source = takenSources.constFind(olds.at(i)); source != takenSources.cend()) {
-            buffer += "  [";
-            buffer += nameSourceSourceText(*source);
-            buffer += ']';
-          }
-        }
-        if (plan.entries.isConflict(i)) {
-          buffer += "  !! ";
-          put(plan.entries.reason(i));
-        }
-        buffer += '\n';
-        if (buffer.size() >= kChunk) flushBuffer();
-      }
-      flushBuffer();
-      std::fflush(stdout);
+      if (e.isConflict()) row["conflict"] = e.reason;
+      if (const auto source = takenSources.constFind(e.oldPath); source != takenSources.cend())
+        row["source"] = *source == NameSource::Taken      ? QStringLiteral("taken")
+                        : *source == NameSource::FileTime ? QStringLiteral("file-time")
+                                                          : QStringLiteral("left");
+      rows.append(row);
     }
-    if (plan.hasConflicts())
-      err() << plan.conflicts << " conflicts (marked !!); a run would be refused\n";
-    return nameFailures == 0 ? support::kExitOk : support::kExitSomeFailed;
+    vantorim::cli::support::printJsonValue(rows);
+  } else {
+    // Names are viewed in the plan's lists (held apart from their folders);
+    // only a name that holds bytes that are not UTF-8 takes the slower way out.
+    const vantorim::common::PathList& olds = plan.entries.oldPaths;
+    const vantorim::common::PathList& news = plan.entries.newPaths;
+    auto characters = [](QStringView text) {  // code points, as characterCount counts them
+      qsizetype n = text.size();
+      for (qsizetype k = 1; k < text.size(); ++k)
+        if (text[k].isLowSurrogate() && text[k - 1].isHighSurrogate()) --n;
+      return n;
+    };
+    qsizetype width = 0;
+    for (qsizetype i = 0; i < olds.size(); ++i) width = std::max(width, characters(olds.name(i)));
+    // The lines go out as bytes through one buffer: a name that holds bytes
+    // that are not UTF-8 is written with them, as writePath() does.
+    const QString spaces(width + 2, u' ');
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray buffer;
+    constexpr qsizetype kChunk = 1 << 18;
+    buffer.reserve(kChunk + 4096);
+    const auto put = [&](QStringView text) {
+      const qsizetype at = buffer.size();
+      buffer.resize(at + utf8.requiredSpace(text.size()));
+      buffer.truncate(utf8.appendToBuffer(buffer.data() + at, text) - buffer.constData());
+    };
+    const auto putName = [&](QStringView name) {
+      if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        const qsizetype at = buffer.size();  // ASCII: one byte a character
+        buffer.resize(at + name.size());
+        char* to = buffer.data() + at;
+        for (const QChar c : name) *to++ = char(c.unicode());
+      } else if (vantorim::platform::holdsRawBytes(name.toString())) {
+        buffer += vantorim::platform::nativePath(name.toString());
+      } else {
+        put(name);
+      }
+    };
+    // The new name with its changes marked: ANSI colour and underline or
+    // strike-through on a terminal, the bracket form otherwise.
+    const auto putDiff = [&](QStringView oldName, QStringView newName) {
+      const NameDiff nameDiff = diffNames(oldName, newName);
+      QString shown;
+      if (!colored) {
+        shown = markedDiffText(oldName, newName, nameDiff);
+      } else {
+        for (const DiffSpan& span : nameDiff.spans) {
+          if (span.kind == DiffKind::Kept) {
+            shown += newName.mid(span.newStart, span.newLength);
+            continue;
+          }
+          if (span.oldLength > 0) {
+            shown += u"\x1b[31;9m";
+            shown += oldName.mid(span.oldStart, span.oldLength);
+            shown += u"\x1b[0m";
+          }
+          if (span.newLength > 0) {
+            shown += u"\x1b[32;4m";
+            shown += newName.mid(span.newStart, span.newLength);
+            shown += u"\x1b[0m";
+          }
+        }
+      }
+      if (vantorim::platform::holdsRawBytes(shown))
+        buffer += vantorim::platform::nativePath(shown);
+      else
+        put(shown);
+    };
+    const auto flushBuffer = [&] {
+      std::fwrite(buffer.constData(), 1, std::size_t(buffer.size()), stdout);
+      buffer.clear();
+    };
+    out().flush();
+    for (qsizetype i = 0; i < olds.size(); ++i) {
+      const QStringView oldName = olds.name(i);
+      putName(oldName);
+      put(QStringView(spaces).left(width - characters(oldName) + 2));
+      buffer += "->  ";
+      if (parser.isSet(diff))
+        putDiff(oldName, news.name(i));
+      else
+        putName(news.name(i));
+      if (!takenSources.isEmpty()) {
+        if (const auto source = takenSources.constFind(olds.at(i)); source != takenSources.cend()) {
+          buffer += "  [";
+          buffer += nameSourceSourceText(*source);
+          buffer += ']';
+        }
+      }
+      if (plan.entries.isConflict(i)) {
+        buffer += "  !! ";
+        put(plan.entries.reason(i));
+      }
+      buffer += '\n';
+      if (buffer.size() >= kChunk) flushBuffer();
+    }
+    flushBuffer();
+    std::fflush(stdout);
   }
+  if (plan.hasConflicts())
+    err() << plan.conflicts << " conflicts (marked !!); a run would be refused\n";
+  return nameFailures == 0 ? support::kExitOk : support::kExitSomeFailed;
+}
 
+int RenameCommand::execute() {
   // A run with conflicts is refused before anything changes.
   if (plan.hasConflicts()) {
     for (const PlannedEntry& e : plan.entries)
@@ -653,6 +687,8 @@ int runRenameCommand(const QStringList& args) {
   return r.failures.isEmpty() && recorded && !r.stoppedByLog && nameFailures == 0 ? support::kExitOk
                                                                                   : support::kExitSomeFailed;
 }
+
+int runRenameCommand(const QStringList& args) { return RenameCommand().exec(args); }
 
 [[maybe_unused]] const bool registered = vantorim::cli::registerCommand(
     {"rename", "build new file names (counters, replace, case, dates...), preview, rename, undo",

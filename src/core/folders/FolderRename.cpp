@@ -2,6 +2,7 @@
 
 #include "core/platform/DirectoryWalker.h"
 #include "core/rename/NameText.h"
+#include "core/rename/RenameRecipe.h"
 
 #include <QHash>
 
@@ -27,31 +28,6 @@ QString lastPart(const QString& path) { return path.mid(path.lastIndexOf(u'/') +
 QString parentPart(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }  // trailing '/'
 
 int depthOf(const QString& path) { return int(path.count(u'/')); }
-
-char32_t upperAsciiChar(char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; }
-char32_t lowerAsciiChar(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
-
-CodePoints changeCase(CodePoints t, rename::CaseKind kind) {
-  switch (kind) {
-    case rename::CaseKind::Capitalize:
-      if (!t.empty()) t[0] = upperAsciiChar(t[0]);
-      break;
-    case rename::CaseKind::WordBeginnings:
-      for (size_t i = 0; i < t.size(); ++i)
-        if (i == 0 || (t[i] != U' ' && t[i - 1] == U' ')) t[i] = upperAsciiChar(t[i]);
-      break;
-    case rename::CaseKind::Upper:
-      for (char32_t& c : t) c = upperAsciiChar(c);
-      break;
-    case rename::CaseKind::Lower:
-      for (char32_t& c : t) c = lowerAsciiChar(c);
-      break;
-    case rename::CaseKind::Invert:
-      for (char32_t& c : t) c = c >= U'a' && c <= U'z' ? upperAsciiChar(c) : lowerAsciiChar(c);
-      break;
-  }
-  return t;
-}
 
 }  // namespace
 
@@ -125,7 +101,7 @@ QString newFolderName(const QString& name, const FolderRenameParams& p) {
       return rename::fromCodePoints(l);
     }
     case FolderRule::Case:
-      return rename::fromCodePoints(changeCase(std::move(l), p.caseKind));
+      return rename::changeCase(name, p.caseKind, rename::CaseLetters::Ascii);
     case FolderRule::Shorten: {
       const qsizetype n = std::max(0, p.shortenTo);
       if (n >= len) return name;
@@ -148,7 +124,18 @@ FolderRenameList applyFolderRule(const FolderSelection& selection, const FolderR
     return list;
   }
   list.oldPaths = selection.folders;
-  for (const QString& old : list.oldPaths) list.newPaths << parentPart(old) + newFolderName(lastPart(old), params);
+  if (params.rule == FolderRule::Replace) {
+    // Replacing is the file rename's rule on the whole name: its recipe makes the names.
+    rename::NameLists lists{list.oldPaths, list.oldPaths, {}};
+    rename::RenameRecipe recipe;
+    recipe.general.mode = rename::GeneralMode::Replace;
+    recipe.general.searchText = params.search;
+    recipe.general.replacement = params.replacement;
+    rename::buildNames(recipe, lists);
+    list.newPaths = lists.newPaths.toStringList();
+  } else {
+    for (const QString& old : list.oldPaths) list.newPaths << parentPart(old) + newFolderName(lastPart(old), params);
+  }
 
   // Where each folder ends up: under its parent's final path, parents first.
   std::vector<qsizetype> order(size_t(list.oldPaths.size()));

@@ -56,43 +56,61 @@ std::optional<std::int32_t> parseInt32(const QString& text) {
   return value;
 }
 
-CodePoints firstUpper(CodePoints text, qsizetype at) {
-  if (static_cast<size_t>(at) < text.size()) text[static_cast<size_t>(at)] = upperLatin1(text[static_cast<size_t>(at)]);
-  return text;
+char32_t upperOf(char32_t c, CaseLetters letters) {
+  if (letters == CaseLetters::Latin1) return upperLatin1(c);
+  return c >= U'a' && c <= U'z' ? c - 32 : c;
 }
 
-QString changeCase(const QString& part, CaseKind kind, bool isExtension) {
+char32_t lowerOf(char32_t c, CaseLetters letters) {
+  if (letters == CaseLetters::Latin1) return lowerLatin1(c);
+  return c >= U'A' && c <= U'Z' ? c + 32 : c;
+}
+
+bool isLowerOf(char32_t c, CaseLetters letters) {
+  return letters == CaseLetters::Latin1 ? isLowerLatin1(c) : c >= U'a' && c <= U'z';
+}
+
+bool isUpperOf(char32_t c, CaseLetters letters) {
+  return letters == CaseLetters::Latin1 ? isUpperLatin1(c) : c >= U'A' && c <= U'Z';
+}
+
+}  // namespace
+
+QString changeCase(const QString& part, CaseKind kind, CaseLetters letters, bool isExtension) {
   if (part.isEmpty()) return part;
   CodePoints t = toCodePoints(part);
+  const auto upperAt = [&](size_t at) {
+    if (at < t.size()) t[at] = upperOf(t[at], letters);
+  };
   switch (kind) {
     case CaseKind::Capitalize:
-      t = firstUpper(std::move(t), isExtension ? 1 : 0);
+      upperAt(isExtension ? 1 : 0);
       break;
     case CaseKind::WordBeginnings:
       if (isExtension) {
-        t = firstUpper(std::move(t), 1);
+        upperAt(1);
       } else {
         for (size_t i = 0; i < t.size(); ++i)
-          if (t[i] != U' ' && (i == 0 || t[i - 1] == U' ')) t[i] = upperLatin1(t[i]);
+          if (t[i] != U' ' && (i == 0 || t[i - 1] == U' ')) upperAt(i);
       }
       break;
     case CaseKind::Upper:
-      for (char32_t& c : t) c = upperLatin1(c);
+      for (char32_t& c : t) c = upperOf(c, letters);
       break;
     case CaseKind::Lower:
-      for (char32_t& c : t) c = lowerLatin1(c);
+      for (char32_t& c : t) c = lowerOf(c, letters);
       break;
     case CaseKind::Invert:
       for (char32_t& c : t) {
-        if (isLowerLatin1(c)) c = upperLatin1(c);
-        else if (isUpperLatin1(c)) c = lowerLatin1(c);
+        if (isLowerOf(c, letters)) c = upperOf(c, letters);
+        else if (isUpperOf(c, letters)) c = lowerOf(c, letters);
       }
-      break;
-    default:
       break;
   }
   return fromCodePoints(t);
 }
+
+namespace {
 
 CodePoints removeFromSide(const CodePoints& n, qsizetype r, bool fromEnd) {
   const auto len = static_cast<qsizetype>(n.size());
@@ -327,8 +345,8 @@ RuleOutcome RuleRun::caseChange() {
   const bool onExt = m_p.caseTarget == CasePart::Extension || m_p.caseTarget == CasePart::Both;
   for (qsizetype i = 0; i < m_lists.newPaths.size(); ++i) {
     NameParts parts = splitPath(m_lists.newPaths.at(i));
-    if (onName) parts.name = changeCase(parts.name, m_p.caseKind, false);
-    if (onExt) parts.extension = changeCase(parts.extension, m_p.caseKind, true);
+    if (onName) parts.name = changeCase(parts.name, m_p.caseKind, CaseLetters::Latin1, false);
+    if (onExt) parts.extension = changeCase(parts.extension, m_p.caseKind, CaseLetters::Latin1, true);
     m_lists.newPaths.set(i, place(i, parts.name + parts.extension, false));
   }
   return {};

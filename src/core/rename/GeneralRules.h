@@ -184,6 +184,16 @@ RuleOutcome applyGeneralRule(const GeneralParams& params, const Placement& place
                              NameLists& lists, RuleState& state,
                              const CreationTimeReader& creationTime = defaultCreationTimeReader());
 
+// Which letters a change of case touches: those of Latin-1 (file names: ä
+// becomes Ä, ß and ÿ stay) or a-z and A-Z only (folder names).
+enum class CaseLetters { Latin1, Ascii };
+
+// The one case rule, for the general layer and the folder rename. Words begin
+// after spaces. An extension (with its dot) is capitalized on the character
+// after the dot, by Capitalize and WordBeginnings alike.
+QString changeCase(const QString& text, CaseKind kind, CaseLetters letters = CaseLetters::Latin1,
+                   bool isExtension = false);
+
 // Logical sorting of full paths by the first number of their names (not
 // stable); see logicalKey() for the keys.
 void logicalSort(QStringList& paths);

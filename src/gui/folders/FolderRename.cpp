@@ -6,6 +6,7 @@
 #include "gui/common/ExplorerInterface.h"
 #include "gui/common/WorkerRun.h"
 #include "gui/rename/FilenamePreview.h"
+#include "gui/rename/OptionPages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,59 +86,40 @@ void TFolderRename::build() {
     g->setSpacing(pl::kSpacing);
     return std::pair{w, g};
   };
+  // The text and case pages are those of the file rename, in folder words.
+  constexpr rename::PositionWords folderWords{"Beginning Of The Folder Names", "End Of The Folder Names"};
   {
     auto [w, g] = page("ZkErsetzen");
-    c.searchText = m_kit.edit(w, "Here you can enter the symbol series to be replaced.");
-    c.replaceText = m_kit.edit(w, "Here you can enter the new symbol series.");
+    const rename::ReplaceFields f = rename::addReplaceFields(m_kit, w, g);
+    c.searchText = f.search;
+    c.replaceText = f.replacement;
     refreshOn(c.searchText);
     refreshOn(c.replaceText);
-    g->addWidget(m_kit.label(w, "Symbol Series"), 0, 0);
-    g->addWidget(c.searchText, 0, 1);
-    g->addWidget(m_kit.label(w, "Replace Through"), 1, 0);
-    g->addWidget(c.replaceText, 1, 1);
-    g->setRowStretch(2, 1);
   }
   {
     auto [w, g] = page("ZkEinsetzen");
-    c.insertText = m_kit.edit(w, "Here you can enter the sign series which shall be inserted into the directory names");
+    const rename::InsertFields f = rename::addInsertFields(
+        m_kit, w, g, {"Here you can enter the sign series which shall be inserted into the directory names", folderWords},
+        refresh);
+    c.insertText = f.text;
+    c.insertPos = f.position;
+    c.insertSideGroup = f.side;
     refreshOn(c.insertText);
-    const auto pos = m_kit.numberField(w, 0, 255, 0, true, "Position where the sign series shall be inserted.");
-    c.insertPos = pos.edit;
     refreshOn(c.insertPos);
-    c.insertSideGroup = m_kit.radioGroup(w, "Position From The",
-                                         {"Beginning Of The Folder Names", "End Of The Folder Names"}, 1, nullptr,
-                                         refresh);
-    g->addWidget(m_kit.label(w, "Sign Series To Be Inserted"), 0, 0);
-    g->addWidget(c.insertText, 0, 1);
-    g->addWidget(m_kit.label(w, "Position"), 1, 0);
-    g->addWidget(pos.row, 1, 1, Qt::AlignLeft);
-    g->addWidget(c.insertSideGroup, 2, 0, 1, 2);
-    g->setRowStretch(3, 1);
   }
   {
     auto [w, g] = page("ZkAusschneiden");
-    const auto count = m_kit.numberField(w, 0, 255, 0, true, "Number of signs to be removed");
-    const auto pos = m_kit.numberField(w, 1, 255, 1, true, "Position where the signs shall be removed");
-    c.cutCount = count.edit;
-    c.cutPos = pos.edit;
+    const rename::CutFields f =
+        rename::addCutFields(m_kit, w, g, {"Number of signs to be removed", folderWords, 1}, refresh);
+    c.cutCount = f.count;
+    c.cutPos = f.position;
+    c.cutSideGroup = f.side;
     refreshOn(c.cutCount);
     refreshOn(c.cutPos);
-    c.cutSideGroup = m_kit.radioGroup(w, "Position From The",
-                                      {"Beginning Of The Folder Names", "End Of The Folder Names"}, 1, nullptr,
-                                      refresh);
-    g->addWidget(m_kit.label(w, "Number Of Signs To Be Removed"), 0, 0);
-    g->addWidget(count.row, 0, 1, Qt::AlignLeft);
-    g->addWidget(m_kit.label(w, "Position"), 1, 0);
-    g->addWidget(pos.row, 1, 1, Qt::AlignLeft);
-    g->addWidget(c.cutSideGroup, 2, 0, 1, 2);
-    g->setRowStretch(3, 1);
   }
   {
     auto [w, g] = page("GkSchreiben");
-    c.caseKindGroup = m_kit.radioGroup(
-        w, "Upper/Lower Case", {"Capitalize", "Upper Word Beginnings", "Upper Case", "Lower Case", "Invert Cases"}, 1,
-        nullptr, refresh);
-    m_kit.hint(c.caseKindGroup, "Here you can choose which modification shall be undertaken");
+    c.caseKindGroup = rename::caseKindGroup(m_kit, w, nullptr, refresh);
     g->addWidget(c.caseKindGroup, 0, 0);
     g->setRowStretch(1, 1);
   }

@@ -4,12 +4,14 @@
 
 #include "core/app/Settings.h"
 #include "core/rename/GeneralRules.h"
+#include "core/rename/RenameRecipe.h"
 #include "core/rename/RenameMessages.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
 #include "gui/common/PanelKit.h"
 #include "gui/common/ToolPanel.h"
 #include "gui/rename/MP3TagAdjustments.h"
+#include "gui/rename/RenameControls.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -45,6 +47,7 @@ namespace vantorim::rename {
 
 class TFilenamePreview;
 class TFunctionsLayer;
+class TGeneralLayer;
 class TMp3Layer;
 struct RunRequest;
 class TTtfLayer;
@@ -54,11 +57,6 @@ enum TRenameLayer { rlGeneral = 0x1, rlFunctions = 0x2, rlTTF = 0x4, rlMP3 = 0x8
 using TSetRenameLayers = unsigned;
 inline constexpr TSetRenameLayers kAllRenameLayers = rlGeneral | rlFunctions | rlTTF | rlMP3;
 
-// Names of the option notebook's pages, in order.
-enum OptionPage {
-  pgStammname1, pgStammname2, pgZeichenkette, pgEinsetzen, pgAusschneiden, pgSchreibung,
-  pgNamenkuerzen, pgDateiendung, pgDatumZeit01, pgDatumZeit02, pgExtern, pgAufnahme, kOptionPageCount
-};
 
 class TFileRename : public QWidget,
                     public common::LanguageAware,
@@ -150,67 +148,8 @@ public:
   Placement placement() const;
 
   // Controls, by their role (tests and the main window use them)
-  struct Controls {
-    QTabBar* layerTabs;
-    QStackedWidget* layerPages;
-    QGroupBox* modeGroup;
-    QList<QRadioButton*> modes;
-    QStackedWidget* options;
-    QGroupBox* targetGroup;
-    QList<QRadioButton*> targetModes;
-    QLineEdit* targetDir;
-    QCheckBox* recursive;
-    QCheckBox* useFileList;
-    QCheckBox* logicalSorting;
-    QCheckBox* takenOrder;
-    QPushButton* preview;
-    QLineEdit* baseName;
-    QLineEdit* digits;
-    common::TUpDownLong* digitsUpDown;
-    QLineEdit* startValue;
-    common::TUpDownLong* startUpDown;
-    QLineEdit* step;
-    common::TUpDownLong* stepUpDown;
-    QLineEdit* startLetters;
-    QToolButton* presetButton;
-    QToolButton* continueButton;
-    QToolButton* moreButton;
-    QToolButton* backButton;
-    QGroupBox* extCaseGroup;
-    QGroupBox* indexPlaceGroup;
-    QGroupBox* completeGroup;
-    QLineEdit* searchText;
-    QLineEdit* replaceText;
-    QLineEdit* insertText;
-    QLineEdit* insertPos;
-    QGroupBox* insertSideGroup;
-    QLineEdit* cutCount;
-    QLineEdit* cutPos;
-    QGroupBox* cutSideGroup;
-    QGroupBox* caseKindGroup;
-    QGroupBox* caseTargetGroup;
-    QLineEdit* shortenCount;
-    QGroupBox* shortenSideGroup;
-    QGroupBox* shortenKindGroup;
-    QGroupBox* shortenTargetGroup;
-    QComboBox* oldExt;
-    QComboBox* newExt;
-    QCheckBox* allExt;
-    QGroupBox* dateSourceGroup;
-    QLabel* dateLabel;
-    QLineEdit* date;
-    QLabel* timeLabel;
-    QLineEdit* time;
-    QGroupBox* placementGroup;
-    QGroupBox* arrangementGroup;
-    QToolButton* formatButton;
-    QGroupBox* dateOrderGroup;
-    QToolButton* formatBackButton;
-    QComboBox* libraryBox;
-    QLineEdit* takenPattern;
-    QPlainTextEdit* takenCorrections;
-    QGroupBox* takenFallbackGroup;
-  };
+  using Controls = TRenameControls;
+
   const Controls& controls() const { return c; }
   TFunctionsLayer* functionsLayer() const { return m_functionsLayer; }
   TMp3Layer* mp3Layer() const { return m_mp3Layer; }
@@ -239,15 +178,12 @@ protected:
 private:
   void build();
   QWidget* buildCommonStrip();
-  QWidget* buildGeneralLayer();
-  void buildOptionPages();
   void modeChanged(int mode);
   void layerChanged(int layer);
   void recursiveClicked();
   void useFileListClicked();
   void previewClicked();
   void chooseTargetDirectory();
-  void fillExtensionBoxes();
   void applyLayout();
   // Gathers the files and builds the new names for `place`; false when a
   // message or abort ended it.
@@ -257,17 +193,13 @@ private:
   // The gathered files of a tag write or an artist sort; empty (after telling
   // why) when there are none.
   QStringList gatherForTags();
-  // The functions layer and mode 10; false when a message ended the operation.
-  bool applyFunctions(NameLists& lists, const Placement& place);
-  bool applyLibrary(NameLists& lists, const Placement& place);
-  // The names from the dates the photos were taken (read off the UI thread);
-  // keeps where each name came from for the preview.
-  bool applyTakenDate(NameLists& lists, const Placement& place);
+  // How the layer on show makes names, from its options.
+  RenameRecipe recipe(const Placement& place) const;
+  // Tells what building the names had to say; false when it ended the operation.
+  bool reportNames(const RecipeOutcome& outcome);
   // The clock corrections typed one a line; false (after telling which line)
   // when one cannot be read.
   bool takenCorrections(QList<TimeCorrection>& out);
-  // The MP3 and TTF layers.
-  bool applyTagRule(NameLists& lists, const Placement& place);
   void refreshPreviewOnce();
   // The run of built names; the MP3 layer makes equal names unique.
   RunRequest runRequest(const NameLists& lists, const Placement& place) const;
@@ -284,12 +216,7 @@ private:
   TTtfLayer* m_ttfLayer = nullptr;
   TLibraryPage* m_libraryPage = nullptr;
   QWidget* m_strip = nullptr;
-  QWidget* m_generalLayer = nullptr;
-  QScrollArea* m_modeScroll = nullptr;
-  QWidget* m_panelStamm1 = nullptr;
-  QWidget* m_panelStamm2 = nullptr;
-  QWidget* m_panelDatum1 = nullptr;
-  QWidget* m_panelDatum2 = nullptr;
+  TGeneralLayer* m_general = nullptr;
   common::TBalloonHint* m_balloon = nullptr;
   QPointer<TFilenamePreview> m_preview;
   QPointer<TMP3TagAdjustments> m_tagAdjustments;
