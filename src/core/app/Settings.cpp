@@ -1,4 +1,5 @@
 #include "core/app/Settings.h"
+#include "core/app/OptionValues.h"
 
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/FileAccess.h"
@@ -130,11 +131,6 @@ QString decodeStoreBytes(const QByteArray& bytes, bool& ok) {
   QString s = dec.decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   ok = !dec.hasError();
   return s;
-}
-
-QString withTrailingSlash(QString folder) {
-  if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
-  return folder;
 }
 
 }  // namespace

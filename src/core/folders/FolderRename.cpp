@@ -1,6 +1,7 @@
 #include "core/folders/FolderRename.h"
 
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/PathText.h"
 #include "core/rename/NameText.h"
 
 #include <QHash>
@@ -20,8 +21,6 @@ QString withoutTrailingSlash(QString path) {
   while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
   return path;
 }
-
-QString withTrailingSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
 QString lastPart(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 QString parentPart(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }  // trailing '/'
@@ -57,7 +56,7 @@ CodePoints changeCase(CodePoints t, rename::CaseKind kind) {
 
 FolderSelection gatherMarkedFolders(const QString& shownFolder, const QStringList& markedPaths) {
   FolderSelection s;
-  s.root = withTrailingSlash(shownFolder);
+  s.root = platform::withSlash(shownFolder);
   for (const QString& marked : markedPaths) {
     const QString path = withoutTrailingSlash(marked);
     if (path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) continue;

@@ -1,6 +1,7 @@
 #include "core/garbage/ContentGrouping.h"
 
 #include "core/platform/FileAccess.h"
+#include "core/platform/OptionalThread.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <deque>
 #include <memory>
 #include <set>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -291,11 +291,8 @@ GroupingResult groupKeys(std::deque<FileKey>&& files, const KeyPath& pathOf, con
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads && sizeGroups.size() > 1; ++t) {
-    try {
-      helpers.emplace_back(work, false);
-    } catch (const std::system_error&) {
-      break;  // the calling thread takes the groups no helper takes
-    }
+    // The calling thread takes the groups no helper takes.
+    if (!platform::startOptionalThread(helpers, work, false)) break;
   }
   work(true);
   for (std::thread& t : helpers) t.join();

@@ -11,6 +11,7 @@
 #include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/PathText.h"
 #include "core/platform/SafeWrite.h"
 
 #include <QCoreApplication>
@@ -25,12 +26,9 @@
 
 namespace vantorim::garbage {
 
+using platform::withSlash;
+
 namespace {
-
-
-QString withSlash(const QString& folder) {
-  return folder.endsWith('/') ? folder : folder + '/';
-}
 
 // A file that could not be opened for reading: by its errno, or as no
 // regular file.

@@ -2,6 +2,7 @@
 
 #include "core/common/ErrorText.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/PathText.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
 #include "gui/common/GuiHelpers.h"
@@ -191,9 +192,7 @@ void TFileSorting::applySettings(const app::Settings& settings) {
 }
 
 void TFileSorting::setWorkingDirectory(const QString& value) {
-  QString v = value;
-  if (!v.endsWith(u'/')) v += u'/';
-  m_workingDirectory = v;
+  m_workingDirectory = platform::withSlash(value);
 }
 
 void TFileSorting::chooseTargetRoot() { common::SelectFolderForEdit(c.target, language()); }
