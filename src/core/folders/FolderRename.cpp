@@ -66,12 +66,12 @@ FolderSelection gatherMarkedFolders(const QString& shownFolder, const QStringLis
   return s;
 }
 
-FolderSelection gatherFolderTree(const QString& root, const std::atomic_bool* cancel) {
+FolderSelection gatherFolderTree(const QString& root, common::Cancel cancel) {
   FolderSelection s;
   s.root = platform::DirectoryWalker::folderPath(root);
   platform::WalkOptions options;
   options.oneVolume = true;
-  options.cancel = cancel;
+  options.cancel = cancel.flag();
   platform::DirectoryWalker walker(options);
   // The walker reports a folder's entries before it enters its subfolders, so
   // the list is rebuilt depth first from the parent of each folder.
