@@ -66,7 +66,7 @@ std::optional<int> refuseUnusableLog(const QString& command, const QString& logP
 void printFailedPairs(const common::UndoOutcome& undo) {
   for (qsizetype i = 0; i < undo.failedPairs.size(); ++i)
     err() << "failed: " << undo.failedPairs[i].after << " -> " << undo.failedPairs[i].before << ": "
-          << undo.reasons.value(i) << '\n';
+          << undo.reasons.value(i).reason << '\n';
 }
 
 }  // namespace

@@ -244,8 +244,7 @@ UndoMoveResult UndoMove(const QString& workingDirectory, const QString& protocol
   result.cutLines = u.cutLines;
   // Reported in the order of the record.
   for (auto p = u.restoredPairs.crbegin(); p != u.restoredPairs.crend(); ++p) result.restored << p->before;
-  for (qsizetype k = u.failedPairs.size() - 1; k >= 0; --k)
-    result.failed.push_back(ItemFailure::of(u.failedPairs[k].after, platform::ErrorCode::Other, u.reasons.value(k)));
+  for (qsizetype k = u.reasons.size() - 1; k >= 0; --k) result.failed.push_back(u.reasons[k]);
   return result;
 }
 

@@ -319,7 +319,7 @@ void TFileSorting::UndoSort() {
   }
   QStringList lines;
   for (qsizetype i = 0; i < u.moves.failedPairs.size(); ++i)
-    lines << platform::displayPath(u.moves.failedPairs[i].after) + ": " + u.moves.reasons.value(i);
+    lines << platform::displayPath(u.moves.failedPairs[i].after) + ": " + common::errorText(u.moves.reasons.value(i), language());
   tellFailures("These files could not be moved back:", lines);
   if (u.moves.cutLines > 0)
     common::LangMessageDlg(m_kit.text("The log ends in an entry that was cut off; only its complete entries were undone."),
