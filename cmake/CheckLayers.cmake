@@ -1,7 +1,9 @@
 # Fails the build when a source includes against the layering:
 #   core areas only include the core areas listed below for them (platform at the bottom);
 #   core never includes gui or cli; gui never includes cli, cli never gui;
-#   system headers of POSIX and Linux only appear in core/platform.
+#   system headers of POSIX and Linux only appear in core/platform;
+#   a GUI area (src/gui/<area>) includes from another GUI area only gui/common
+#   and the published headers listed below, never that area's internals.
 # Run as: cmake -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckLayers.cmake
 
 # Which other core areas each core area may include. A new area gets a line here.
@@ -19,6 +21,41 @@ set(allowed_fileops "platform;common;formats;app;search;rename")
 set(allowed_garbage "platform;common;formats;fileinfo;app;search;rename")
 set(allowed_computer "platform;common;app;search")
 
+# The headers one GUI area may include from another: the main window and its
+# start-up (for the program's entry), and the panels and windows the main
+# window creates. Everything else in a GUI area is its own business. A new
+# panel the main window creates gets a line here.
+set(published_gui_headers
+  # main window and start-up
+  gui/app/Application.h
+  gui/app/FormHaupt.h
+  gui/app/StartUp.h
+  # the explorer's two panes and the area holding them
+  gui/explorer/ExplorerArea.h
+  gui/explorer/ExplorerPane.h
+  # tool panels
+  gui/computer/ComputerInfo.h
+  gui/fileinfo/FileInfos.h
+  gui/fileops/FileAttributes.h
+  gui/fileops/FileSorting.h
+  gui/folders/FolderRename.h
+  gui/folders/FolderSeries.h
+  gui/folders/FolderStatistic.h
+  gui/folders/FolderStructure.h
+  gui/garbage/FileDuplicates.h
+  gui/garbage/FileJpegTester.h
+  gui/rename/FileList.h
+  gui/rename/FileRename.h
+  gui/rename/FilenamePreview.h
+  gui/rename/MP3TagAdjustments.h
+  gui/search/FileSearch.h
+  gui/search/IconExtraction.h
+  gui/viewer/FileViewer.h
+  # windows the main window opens
+  gui/viewer/HelpWindow.h
+  gui/viewer/ThumbForm.h
+)
+
 set(system_headers "unistd\\.h|fcntl\\.h|dirent\\.h|sys/[a-z_]+\\.h|pwd\\.h|grp\\.h|mntent\\.h|linux/[a-z_]+\\.h|poll\\.h|signal\\.h|csignal|dlfcn\\.h")
 
 set(problems "")
@@ -27,6 +64,13 @@ foreach(file IN LISTS sources)
   file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
   string(REGEX MATCH "^[a-z]+" layer "${rel}")
   set(area "")
+  set(gui_area "")
+  if(layer STREQUAL "gui")
+    string(REGEX REPLACE "^gui/([a-z]+)/.*" "\\1" gui_area "${rel}")
+    if(gui_area STREQUAL rel)
+      set(gui_area "")  # the program's entry, directly in src/gui
+    endif()
+  endif()
   if(layer STREQUAL "core")
     string(REGEX REPLACE "^core/([a-z]+)/.*" "\\1" area "${rel}")
     if(area STREQUAL rel)
@@ -55,6 +99,12 @@ foreach(file IN LISTS sources)
         endif()
       elseif(layer STREQUAL "gui" AND target_layer STREQUAL "cli")
         list(APPEND problems "${rel}: gui includes ${inc}")
+      elseif(layer STREQUAL "gui" AND target_layer STREQUAL "gui")
+        string(REGEX REPLACE "^gui/([a-z]+)/.*" "\\1" target_area "${inc}")
+        if(NOT target_area STREQUAL gui_area AND NOT target_area STREQUAL "common"
+           AND NOT inc IN_LIST published_gui_headers)
+          list(APPEND problems "${rel}: ${inc} is internal to gui/${target_area} (only gui/common and the published headers in cmake/CheckLayers.cmake)")
+        endif()
       elseif(layer STREQUAL "cli" AND target_layer STREQUAL "gui")
         list(APPEND problems "${rel}: cli includes ${inc}")
       endif()

@@ -7,6 +7,8 @@
 #include "core/common/JsonText.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/OptionalThread.h"
+#include "core/platform/PathText.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/Terminal.h"
 
@@ -16,7 +18,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <system_error>
 
 namespace vantorim::cli::support {
 
@@ -65,7 +66,7 @@ std::optional<int> refuseUnusableLog(const QString& command, const QString& logP
 void printFailedPairs(const common::UndoOutcome& undo) {
   for (qsizetype i = 0; i < undo.failedPairs.size(); ++i)
     err() << "failed: " << undo.failedPairs[i].after << " -> " << undo.failedPairs[i].before << ": "
-          << undo.reasons.value(i) << '\n';
+          << undo.reasons.value(i).reason << '\n';
 }
 
 }  // namespace
@@ -125,8 +126,8 @@ QString absolutePath(const QString& path) {
 
 StoredChoices storedChoices() {
   const app::Settings s = app::SettingsStore().readAll();
-  QString work = s.Arbeitsverzeichnis.isEmpty() ? platform::defaultWorkingDirectory() : s.Arbeitsverzeichnis;
-  if (!work.endsWith('/')) work += '/';
+  const QString work =
+      platform::withSlash(s.Arbeitsverzeichnis.isEmpty() ? platform::defaultWorkingDirectory() : s.Arbeitsverzeichnis);
   return {work, s.Protokolldatei, s.language() == app::lgEnglish};
 }
 
@@ -231,12 +232,8 @@ ProgressLine::ProgressLine(QString command, QString noun, bool quiet, QString se
   if (quiet || !platform::standardErrorIsTerminal()) return;
   m_clock.start();
   err().flush();
-  try {
-    m_thread = std::thread([this] { drawLoop(); });
-    m_shown = true;
-  } catch (const std::system_error&) {
-    // No helper thread: the work runs without a progress line.
-  }
+  // No helper thread: the work runs without a progress line.
+  m_shown = platform::startOptionalThread(m_thread, [this] { drawLoop(); });
 }
 
 ProgressLine::~ProgressLine() { finish(); }

@@ -297,7 +297,7 @@ int findOnDisk(const TSearchCriteria& c, bool nul, bool json, bool quiet) {
   vantorim::cli::support::ProgressLine progress("find", "folders", quiet, "matches");
   progress.setSampler([&engine](vantorim::cli::support::ProgressLine& line) {
     line.update(qint64(engine.FoldersSearched()));
-    line.updateSecond(qint64(engine.FilesFound()));
+    line.updateSecond(qint64(engine.FoundCount()));
   });
   // Matches shown on the same terminal go above the progress line.
   const bool matchesOnTerminal = progress.shown() && !json && vantorim::platform::isTerminal(1);
@@ -333,7 +333,7 @@ int findOnDisk(const TSearchCriteria& c, bool nul, bool json, bool quiet) {
     vantorim::cli::err() << '\n';
   }
   if (!errors.isEmpty()) return 2;
-  return engine.FilesFound() > 0 ? 0 : 1;
+  return engine.FoundCount() > 0 ? 0 : 1;
 }
 
 int runFind(const QStringList& args) {

@@ -189,7 +189,7 @@ int runFolderRename(const QStringList& args) {
   }
 
   const vantorim::platform::CancelSignals stopSignals;
-  request.cancel = stopSignals.flag();
+  request.hooks.cancel = stopSignals.flag();
   const RunResult res = runPlan(request, plan);
   if (res.refused) return refuse(res.logError + "; nothing was renamed");
   return reportFolderRun(res, logPath, asJson, stopSignals);

@@ -647,10 +647,10 @@ int RenameCommand::execute() {
   }
 
   const vantorim::platform::CancelSignals stopSignals;
-  run.cancel = stopSignals.flag();
+  run.hooks.cancel = stopSignals.flag();
   support::ProgressLine progress("rename", "files", parser.isSet(quiet));
-  run.onProgress = [&progress](qsizetype done, qsizetype total) { progress.update(done, total); };
-  run.onFailure = [&progress](const RunFailure& f) {
+  run.hooks.onProgress = [&progress](qsizetype done, qsizetype total) { progress.update(done, total); };
+  run.hooks.onFailure = [&progress](const RunFailure& f) {
     progress.aside([&] {
       err() << "failed: ";
       vantorim::cli::writePath(err(), f.oldPath);

@@ -1,6 +1,7 @@
 #include "core/app/OptionValues.h"
 
 #include "core/common/Journal.h"
+#include "core/platform/PathText.h"
 
 #include <functional>
 #include <limits>
@@ -47,7 +48,7 @@ OptionCheck checkOptionValues(const Settings& s) {
 void applyJournalLimits(const Settings& s) { common::setJournalLimits({s.JournalDays, s.JournalRuns}); }
 
 QString withTrailingSlash(const QString& folder) {
-  return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+  return folder.isEmpty() ? folder : platform::withSlash(folder);
 }
 
 bool writeOptionValues(SettingsStore& store, const Settings& s, QString* error) {

@@ -1,4 +1,5 @@
 #include "core/app/Settings.h"
+#include "core/app/OptionValues.h"
 
 #include "core/common/LogCategories.h"
 #include "core/platform/SpecialFolders.h"
@@ -131,11 +132,6 @@ QString decodeStoreBytes(const QByteArray& bytes, bool& ok) {
   QString s = dec.decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   ok = !dec.hasError();
   return s;
-}
-
-QString withTrailingSlash(QString folder) {
-  if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
-  return folder;
 }
 
 }  // namespace

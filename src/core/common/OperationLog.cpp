@@ -304,7 +304,8 @@ UndoOutcome undoPairs(const QList<LogPair>& pairs, bool runFinished) {
         ++out.notCarriedOut;  // recorded ahead, never done
         continue;
       }
-      r = platform::OpResult::failure(QStringLiteral("%1 is not there").arg(platform::displayPath(p.after)));
+      r = platform::OpResult::failure(platform::ErrorCode::NoLongerThere,
+                                      QStringLiteral("%1 is not there").arg(platform::displayPath(p.after)), p.after);
     }
     if (r) r = platform::makePath(parentOf(p.before));  // its folder may have been removed since
     if (r) r = platform::renameNoReplace(p.after, p.before);
@@ -318,7 +319,7 @@ UndoOutcome undoPairs(const QList<LogPair>& pairs, bool runFinished) {
     } else {
       ++out.failed;
       out.failedPairs.append(p);
-      out.reasons.append(r.error);
+      out.reasons.append(ItemFailure::of(p.after, p.before, r));
       qCWarning(lcCommon) << "undo:" << platform::displayPath(p.after) << "not restored to"
                           << platform::displayPath(p.before) << ":" << r.error;
     }

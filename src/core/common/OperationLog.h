@@ -8,6 +8,7 @@
 // any moment, even killed, leaves a log that undoes what it did, and never the
 // log of an earlier run.
 
+#include "core/common/RunHooks.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/LogFile.h"
 
@@ -117,7 +118,7 @@ struct UndoOutcome {
   qsizetype cutLines = 0;       // lines of a cut entry at the end: not read, not undone
   QList<LogPair> restoredPairs;  // last restored first, as undo took them
   QList<LogPair> failedPairs;    // likewise
-  QStringList reasons;           // one per failed pair
+  QList<ItemFailure> reasons;    // one per failed pair (oldPath: its `after`, newPath: its `before`)
   QString readError;    // why the log could not be read (logRead false)
   bool empty() const { return logRead && restored + failed + notCarriedOut == 0 && cutLines == 0; }
   // Everything the log named is back, or never happened.

@@ -1,9 +1,10 @@
 #pragma once
 // Work over ranges of indexes, spread over the cores.
 
+#include "core/platform/OptionalThread.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -24,11 +25,7 @@ void forEachSlice(std::size_t count, const Fn& fn, std::size_t minSlice = 4096) 
   leftOver.reserve(slices);
   for (std::size_t k = 1; k < slices; ++k) {
     const std::size_t from = count * k / slices, to = count * (k + 1) / slices;
-    try {
-      helpers.emplace_back([&fn, from, to] { fn(from, to); });
-    } catch (const std::system_error&) {
-      leftOver.emplace_back(from, to);
-    }
+    if (!platform::startOptionalThread(helpers, [&fn, from, to] { fn(from, to); })) leftOver.emplace_back(from, to);
   }
   fn(0, count / slices);
   for (const auto& [from, to] : leftOver) fn(from, to);

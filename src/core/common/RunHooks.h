@@ -72,4 +72,20 @@ struct RunHooks {
   }
 };
 
+// The cancel of an engine that only reads (a listing, a walk, a statistic):
+// the flag of whoever asked, polled between items; none means never cancelled.
+// Made from a bare flag or from a run's hooks, so a front end hands on either.
+class Cancel {
+public:
+  Cancel() = default;
+  Cancel(const std::atomic_bool* flag) : m_flag(flag) {}  // implicit: a front end passes its flag as it is
+  Cancel(const RunHooks& hooks) : m_flag(hooks.cancel) {}
+  bool requested() const { return m_flag != nullptr && m_flag->load(std::memory_order_relaxed); }
+  // The flag itself, for the platform layer's walkers (which know no common types).
+  const std::atomic_bool* flag() const { return m_flag; }
+
+private:
+  const std::atomic_bool* m_flag = nullptr;
+};
+
 }  // namespace vantorim::common

@@ -87,7 +87,7 @@ void FileTypeTable::sortBySize() {
 
 // The one place that walks the tree; everything the statistic needs comes
 // through the entry callback.
-FileStatisticResult collectFileStatistic(const QString& root, const std::atomic<bool>* stop,
+FileStatisticResult collectFileStatistic(const QString& root, common::Cancel stop,
                                          FileStatisticProgress* progress) {
   FileStatisticResult result;
   result.root = root;
@@ -97,7 +97,7 @@ FileStatisticResult collectFileStatistic(const QString& root, const std::atomic<
   platform::WalkOptions options;
   options.recursive = true;
   options.oneVolume = true;
-  options.cancel = stop;
+  options.cancel = stop.flag();
   options.readAhead = true;
   options.statFilesAhead = true;
   platform::DirectoryWalker walker(options);

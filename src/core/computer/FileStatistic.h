@@ -2,6 +2,7 @@
 // The file-type statistic of a folder tree or a whole volume: files counted
 // and summed per extension, sorted by total size, largest first.
 
+#include "core/common/RunHooks.h"
 #include "core/common/ScanMemory.h"
 
 #include <QHash>
@@ -70,7 +71,7 @@ struct FileStatisticProgress {
 // hidden files are counted, FIFOs, sockets, devices and symbolic links are not.
 // A file with several hard links is counted once. Ends at once when `stop` is
 // set, with what it gathered so far.
-FileStatisticResult collectFileStatistic(const QString& root, const std::atomic<bool>* stop = nullptr,
+FileStatisticResult collectFileStatistic(const QString& root, common::Cancel stop = {},
                                          FileStatisticProgress* progress = nullptr);
 
 // The types against the last complete statistic of the same root.

@@ -1,6 +1,7 @@
 #include "core/fileops/ArtistSort.h"
 
 #include "core/formats/ID3Tag.h"
+#include "core/platform/PathText.h"
 
 namespace vantorim::fileops {
 
@@ -17,8 +18,7 @@ QString artistFolderName(const QString& artist) {
 
 ArtistSortPlan planArtistSort(const QStringList& files, const QString& targetFolder) {
   ArtistSortPlan out;
-  QString root = targetFolder;
-  if (!root.endsWith(u'/')) root += u'/';
+  const QString root = platform::withSlash(targetFolder);
   out.plan.root = root;
   out.plan.tool = QStringLiteral("artist-sort");
   for (const QString& file : files) {

@@ -11,6 +11,7 @@
 #include "core/platform/FileMode.h"
 #include "core/platform/LogFile.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/PathText.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -742,8 +743,7 @@ AttributeUndoOutcome undoAttributeChange(const QString& logPath, const common::R
 }
 
 QStringList collectRecursive(const QString& folder, bool folders) {
-  QString root = folder;
-  if (!root.endsWith(u'/')) root += u'/';
+  const QString root = platform::withSlash(folder);
   QStringList list;
   if (folders) common::ListFoldersRecursive(root, list);
   else common::FindFilesRecursive(root + QStringLiteral("*"), list);

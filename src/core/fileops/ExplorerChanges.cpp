@@ -8,6 +8,7 @@
 #include "core/platform/FileIdentity.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/PathText.h"
 #include "core/platform/SafeWrite.h"
 
 #include <QRegularExpression>
@@ -19,13 +20,9 @@ namespace vantorim::fileops {
 using common::ChangeKind;
 using common::RunStep;
 using platform::OpResult;
+using platform::withSlash;
 
 namespace {
-
-QString withSlash(QString folder) {
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder;
-}
 
 QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 

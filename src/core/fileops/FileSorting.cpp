@@ -6,6 +6,7 @@
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileAccess.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/PathText.h"
 #include "core/platform/FileTimes.h"
 #include "core/platform/LogFile.h"
 #include "core/platform/NativePath.h"
@@ -19,12 +20,9 @@
 
 namespace vantorim::fileops {
 
-namespace {
+using platform::withSlash;
 
-QString withSlash(QString folder) {
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder;
-}
+namespace {
 
 QString folderPart(const QString& path) {
   const qsizetype slash = path.lastIndexOf(u'/');

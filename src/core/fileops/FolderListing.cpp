@@ -177,7 +177,7 @@ QString escapedName(const QString& name) {
 }
 
 void loadFolder(const QString& folder, ListOrder how, const std::function<void(ListingSnapshot&&)>& deliver,
-                std::size_t firstPart, const std::atomic<bool>* cancel) {
+                std::size_t firstPart, common::Cancel cancel) {
   ListingSnapshot all;
   bool first = true;
   const auto allIndices = [](const FolderListing& l) {
@@ -199,10 +199,10 @@ void loadFolder(const QString& folder, ListOrder how, const std::function<void(L
             deliver(std::move(part));
           }
         }
-        return !(cancel && cancel->load(std::memory_order_relaxed));
+        return !cancel.requested();
       },
-      firstPart, 1 << 16, cancel);
-  if (cancel && cancel->load(std::memory_order_relaxed)) return;
+      firstPart, 1 << 16, cancel.flag());
+  if (cancel.requested()) return;
   all.error = error;
   all.complete = true;
   all.order = all.listing.order(allIndices(all.listing), how);

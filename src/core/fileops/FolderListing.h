@@ -10,6 +10,7 @@
 //
 //   loadFolder("/home/me", {}, [](ListingSnapshot&& s) { /* queue to the UI */ });
 
+#include "core/common/RunHooks.h"
 #include "core/platform/DirectoryWalker.h"
 
 #include <QByteArray>
@@ -105,6 +106,6 @@ struct ListingSnapshot {
 // entries sorted as soon as they are read (when the folder holds more), then
 // the whole folder sorted. `cancel` stops it without a last delivery.
 void loadFolder(const QString& folder, ListOrder how, const std::function<void(ListingSnapshot&&)>& deliver,
-                std::size_t firstPart = 1000, const std::atomic<bool>* cancel = nullptr);
+                std::size_t firstPart = 1000, common::Cancel cancel = {});
 
 }  // namespace vantorim::fileops

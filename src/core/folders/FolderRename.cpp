@@ -1,6 +1,7 @@
 #include "core/folders/FolderRename.h"
 
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/PathText.h"
 #include "core/rename/NameText.h"
 #include "core/rename/RenameRecipe.h"
 
@@ -22,8 +23,6 @@ QString withoutTrailingSlash(QString path) {
   return path;
 }
 
-QString withTrailingSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
-
 QString lastPart(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 QString parentPart(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }  // trailing '/'
 
@@ -33,7 +32,7 @@ int depthOf(const QString& path) { return int(path.count(u'/')); }
 
 FolderSelection gatherMarkedFolders(const QString& shownFolder, const QStringList& markedPaths) {
   FolderSelection s;
-  s.root = withTrailingSlash(shownFolder);
+  s.root = platform::withSlash(shownFolder);
   for (const QString& marked : markedPaths) {
     const QString path = withoutTrailingSlash(marked);
     if (path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) continue;
@@ -43,12 +42,12 @@ FolderSelection gatherMarkedFolders(const QString& shownFolder, const QStringLis
   return s;
 }
 
-FolderSelection gatherFolderTree(const QString& root, const std::atomic_bool* cancel) {
+FolderSelection gatherFolderTree(const QString& root, common::Cancel cancel) {
   FolderSelection s;
   s.root = platform::DirectoryWalker::folderPath(root);
   platform::WalkOptions options;
   options.oneVolume = true;
-  options.cancel = cancel;
+  options.cancel = cancel.flag();
   platform::DirectoryWalker walker(options);
   // The walker reports a folder's entries before it enters its subfolders, so
   // the list is rebuilt depth first from the parent of each folder.

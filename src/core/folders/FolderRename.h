@@ -49,7 +49,7 @@ FolderSelection gatherMarkedFolders(const QString& shownFolder, const QStringLis
 // Every folder below `root` (the root itself excluded), depth first, a folder
 // before its subfolders; folders whose name begins with "." are left out and
 // never entered; links are never followed and the walk stays on the volume.
-FolderSelection gatherFolderTree(const QString& root, const std::atomic_bool* cancel = nullptr);
+FolderSelection gatherFolderTree(const QString& root, common::Cancel cancel = {});
 
 // The new last part of one folder name by the rule.
 QString newFolderName(const QString& name, const FolderRenameParams& params);

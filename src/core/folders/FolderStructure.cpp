@@ -93,11 +93,11 @@ QStringList listTreeFiles(const QString& workingDirectory) {
 }
 
 bool readTreeFromDisk(const QString& folder, formats::FolderTree& tree, formats::FolderNode* under,
-                      const std::atomic_bool* cancel) {
+                      common::Cancel cancel) {
   formats::FolderNode* top = under ? under : &tree.root();
   platform::WalkOptions options;
   options.oneVolume = true;
-  options.cancel = cancel;
+  options.cancel = cancel.flag();
   platform::DirectoryWalker walker(options);
   const QString root = platform::DirectoryWalker::folderPath(folder);
   // Each folder's node, by the folder's path with '/'.

@@ -18,7 +18,7 @@ namespace vantorim::folders {
 // begin with "." are left out; links are never followed and the walk stays on
 // the volume. False when `folder` cannot be read.
 bool readTreeFromDisk(const QString& folder, formats::FolderTree& tree, formats::FolderNode* under = nullptr,
-                      const std::atomic_bool* cancel = nullptr);
+                      common::Cancel cancel = {});
 
 // Names typed in are at most this long.
 inline constexpr int kMaxNodeNameLength = 255;

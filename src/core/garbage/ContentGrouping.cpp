@@ -3,6 +3,7 @@
 #include "core/common/LogCategories.h"
 #include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/OptionalThread.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <deque>
 #include <memory>
 #include <set>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -295,11 +295,8 @@ GroupingResult groupKeys(std::deque<FileKey>&& files, const KeyPath& pathOf, con
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads && sizeGroups.size() > 1; ++t) {
-    try {
-      helpers.emplace_back(work, false);
-    } catch (const std::system_error&) {
-      break;  // the calling thread takes the groups no helper takes
-    }
+    // The calling thread takes the groups no helper takes.
+    if (!platform::startOptionalThread(helpers, work, false)) break;
   }
   work(true);
   for (std::thread& t : helpers) t.join();

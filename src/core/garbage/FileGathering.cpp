@@ -1,6 +1,7 @@
 #include "core/garbage/FileGathering.h"
 
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/PathText.h"
 #include "core/search/FindFile.h"
 
 #include <QDir>
@@ -13,9 +14,7 @@ QStringList chooseSearchRoots(const QStringList& folders) {
   QStringList roots;
   for (const QString& f : folders) {
     if (f.isEmpty()) continue;
-    QString r = QDir::cleanPath(f);
-    if (!r.endsWith('/')) r += '/';
-    roots << r;
+    roots << platform::withSlash(QDir::cleanPath(f));
   }
   std::sort(roots.begin(), roots.end());
   roots.removeDuplicates();

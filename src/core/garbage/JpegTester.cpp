@@ -11,6 +11,7 @@
 #include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/PathText.h"
 #include "core/platform/SafeWrite.h"
 
 #include <QCoreApplication>
@@ -25,12 +26,9 @@
 
 namespace vantorim::garbage {
 
+using platform::withSlash;
+
 namespace {
-
-
-QString withSlash(const QString& folder) {
-  return folder.endsWith('/') ? folder : folder + '/';
-}
 
 // A file that could not be opened for reading: by its errno, or as no
 // regular file.
@@ -245,8 +243,7 @@ UndoMoveResult UndoMove(const QString& workingDirectory, const QString& protocol
   result.cutLines = u.cutLines;
   // Reported in the order of the record.
   for (auto p = u.restoredPairs.crbegin(); p != u.restoredPairs.crend(); ++p) result.restored << p->before;
-  for (qsizetype k = u.failedPairs.size() - 1; k >= 0; --k)
-    result.failed.push_back(ItemFailure::of(u.failedPairs[k].after, platform::ErrorCode::Other, u.reasons.value(k)));
+  for (qsizetype k = u.reasons.size() - 1; k >= 0; --k) result.failed.push_back(u.reasons[k]);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "core/platform/DataFolder.h"
 
+#include "core/platform/PathText.h"
 #include "core/platform/SpecialFolders.h"
 
 #include <QDir>
@@ -10,12 +11,6 @@
 #endif
 
 namespace vantorim::platform {
-
-namespace {
-
-QString withSlash(const QString& path) { return path.endsWith('/') ? path : path + '/'; }
-
-}  // namespace
 
 QString dataFolderFor(const QString& programFolder, const QString& buildTreeFolder) {
   const QString installed = QDir::cleanPath(withSlash(programFolder) + QStringLiteral("../share/vantorim"));

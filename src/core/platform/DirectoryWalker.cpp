@@ -1,7 +1,9 @@
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/OptionalThread.h"
 
 #include "core/platform/FileOps.h"
+#include "core/platform/PathText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +23,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -267,9 +268,7 @@ std::vector<QByteArray> listSubfolders(const QString& folder) {
 }
 
 QString DirectoryWalker::folderPath(const QString& path) {
-  QString p = absolutePath(path);
-  if (!p.endsWith('/')) p += '/';
-  return p;
+  return withSlash(absolutePath(path));
 }
 
 // One folder, opened and read.
@@ -347,11 +346,8 @@ public:
   ReadAhead(int threads, bool oneVolume, bool statFiles, std::uint64_t rootDevice)
       : m_oneVolume(oneVolume), m_statFiles(statFiles), m_rootDevice(rootDevice) {
     for (int k = 0; k < threads; ++k) {
-      try {
-        m_threads.emplace_back([this] { work(); });
-      } catch (const std::system_error&) {
-        break;  // fewer helpers; the walk reads every folder no helper took
-      }
+      // Fewer helpers; the walk reads every folder no helper took.
+      if (!startOptionalThread(m_threads, [this] { work(); })) break;
     }
   }
   ~ReadAhead() {

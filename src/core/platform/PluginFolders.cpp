@@ -1,6 +1,7 @@
 #include "core/platform/PluginFolders.h"
 
 #include "core/platform/NativePath.h"
+#include "core/platform/PathText.h"
 #include "core/platform/SpecialFolders.h"
 
 #include <QDir>
@@ -22,8 +23,6 @@
 namespace vantorim::platform {
 
 namespace {
-
-QString withSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
 // Why `path` (a file or a folder) is not safe; empty when it is.
 QString ownershipRefusal(const QString& path, bool folder) {

@@ -1,5 +1,6 @@
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/FileOps.h"
+#include "core/platform/PathText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,11 +9,6 @@
 namespace vantorim::platform {
 
 namespace {
-
-QString withSlash(QString path) {
-  if (!path.isEmpty() && !path.endsWith('/')) path += '/';
-  return path;
-}
 
 // $VAR when it is an absolute path, else the fallback below the home folder.
 QString xdgBase(const char* var, const char* fallback) {

@@ -1,5 +1,6 @@
 #include "core/platform/Volumes.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/PathText.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,11 +52,6 @@ QString unescapeUdevName(const QString& name) {
     out += in[i];
   }
   return QString::fromUtf8(out);
-}
-
-QString withSlash(QString path) {
-  if (!path.endsWith('/')) path += '/';
-  return path;
 }
 
 const QSet<QString>& pseudoFileSystems() {

@@ -1,18 +1,16 @@
 #include "core/rename/Gathering.h"
 
 #include "core/common/FileHelpers.h"
+#include "core/platform/PathText.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace vantorim::rename {
 
-namespace {
-QString withSlash(QString path) {
-  if (!path.endsWith(u'/')) path += u'/';
-  return path;
-}
+using platform::withSlash;
 
+namespace {
 bool fileNameSuffixIsZip(const QString& path) {
   QString name = path;
   while (name.endsWith(u'/') && name.size() > 1) name.chop(1);

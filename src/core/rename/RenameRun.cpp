@@ -585,7 +585,7 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
     RunFailure failure{entry.oldPath, entry.newPath, entry.reason};
     qCWarning(lcRename) << "not renamed:" << platform::displayPath(entry.oldPath) << "->"
                         << platform::displayPath(entry.newPath) << ":" << entry.reason;
-    if (request.onFailure) request.onFailure(failure);
+    if (request.hooks.onFailure) request.hooks.onFailure(failure);
     result.failures.append(std::move(failure));
   }
 
@@ -620,9 +620,8 @@ RunResult runPlan(const RunRequest& request, const RenamePlan& plan) {
     return copy ? platform::copyNoOverwrite(step.from, step.to) : platform::renameNoReplace(step.from, step.to);
   };
   run.revert = [](const common::RunStep& step) { return platform::renameNoReplace(step.to, step.from); };
-  common::RunHooks hooks{request.cancel, request.onProgress, request.onFailure};
   const LogArea logArea(lcRename);
-  common::RunOutcome out = common::executeRun(run, hooks);
+  common::RunOutcome out = common::executeRun(run, request.hooks);
 
   result.log = std::move(out.log);
   result.done = out.done;

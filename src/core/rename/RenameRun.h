@@ -31,9 +31,7 @@ struct RunRequest {
   TargetMode mode = TargetMode::Rename;
   QString logPath;             // replaced by an empty log before the first file, written as the run goes
   bool makeNamesUnique = false; // MP3 layer: "_1", "_2", ... before the extension when taken
-  std::function<void(const RunFailure&)> onFailure;  // each failed file, as it happens
-  std::function<void(qsizetype done, qsizetype total)> onProgress;
-  const std::atomic_bool* cancel = nullptr;  // polled between files
+  common::RunHooks hooks;       // cancel polled between files, progress, each failed file as it happens
   // Where new names may lead: a rename stays in the file's folder; a move or a
   // copy goes into targetDirectory (with trailing '/') or into the file's folder
   // relative to recursionRoot below it. A new name that leads anywhere else

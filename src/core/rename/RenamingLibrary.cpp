@@ -1,6 +1,7 @@
 #include "core/rename/RenamingLibrary.h"
 
 #include "core/platform/NativePath.h"
+#include "core/platform/PathText.h"
 #include "core/platform/PluginFolders.h"
 #include "core/rename/NameText.h"
 
@@ -22,11 +23,7 @@ using DescriptionFunction = const char* (*)();
 constexpr char kNameExport[] = "Neuen_Dateinamen_bestimmen";
 constexpr char kDescriptionExport[] = "Funktions_Beschreibung";
 
-QString folderWithSlash(const QString& folder) {
-  QString f = QDir::cleanPath(folder);
-  if (!f.endsWith(u'/')) f += u'/';
-  return f;
-}
+QString folderWithSlash(const QString& folder) { return platform::withSlash(QDir::cleanPath(folder)); }
 
 // The library's answer as a file name; empty with `why` set when it cannot be one.
 QString checkedName(const char* answer, QString& why) {

@@ -5,6 +5,7 @@
 #include "core/platform/Attributes.h"
 #include "core/platform/FileAccess.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/OptionalThread.h"
 #include "core/platform/Volumes.h"
 #include "core/search/ContentMatcher.h"
 #include "core/search/SearchTargets.h"
@@ -20,7 +21,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace vantorim::search {
@@ -74,14 +74,11 @@ public:
   ContentPool(const TTargetSearch& search, int threads, const std::atomic<bool>& aborted, Report report)
       : m_search(search), m_aborted(aborted), m_report(std::move(report)) {
     for (int i = 0; i < threads; ++i) {
-      try {
-        m_threads.emplace_back([this, owner = t_searchOnThisThread] {
-          t_searchOnThisThread = owner;
-          work();
-        });
-      } catch (const std::system_error&) {
-        break;  // fewer readers; with none the search reads the files itself
-      }
+      const bool started = platform::startOptionalThread(m_threads, [this, owner = t_searchOnThisThread] {
+        t_searchOnThisThread = owner;
+        work();
+      });
+      if (!started) break;  // fewer readers; with none the search reads the files itself
     }
   }
   bool hasReaders() const { return !m_threads.empty(); }

@@ -87,7 +87,7 @@ public:
   bool Busy() const { return m_busy.load(); }
   bool Aborted() const { return m_aborted.load(); }
   std::uint64_t FoldersSearched() const { return m_folders.load(); }
-  std::uint64_t FilesFound() const { return m_found.load(); }
+  std::uint64_t FoundCount() const { return m_found.load(); }
   // Folders that could not be read in the last search, as "folder: reason".
   QStringList Errors() const;
 

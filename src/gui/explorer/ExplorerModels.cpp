@@ -132,11 +132,6 @@ QString paneText(app::TLanguage language, const char* source) {
   return common::langText(language, "ExplorerPane", source);
 }
 
-QString withSlash(QString folder) {
-  if (!folder.endsWith('/')) folder += '/';
-  return folder;
-}
-
 // A name edited in place: renamed in its folder, never replacing an entry; a
 // name that would leave the folder is refused. An empty edit changes nothing.
 // `failed` gets the reason of a refusal or failure.

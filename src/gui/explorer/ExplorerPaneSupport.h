@@ -2,6 +2,7 @@
 // Helpers shared by the explorer pane's units (pane, models, file operations).
 
 #include "core/app/Settings.h"
+#include "core/platform/PathText.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,7 @@ QString paneText(app::TLanguage language, const char* source);
 // The type column's text of a folder, in the program's language.
 QString folderTypeName();
 
-// `folder` with a trailing '/'.
-QString withSlash(QString folder);
+using platform::withSlash;
 
 // A name edited in place: renamed in its folder, never replacing an entry; a
 // name that would leave the folder is refused. An empty edit changes nothing.

@@ -4,6 +4,7 @@
 #include "core/common/ErrorText.h"
 #include "core/platform/Attributes.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/PathText.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
 #include "gui/common/UpDownLong.h"
@@ -334,9 +335,7 @@ void TFileAttributes::setTimeFormat(app::TTimeFormat value) {
 }
 
 void TFileAttributes::setWorkingDirectory(const QString& value) {
-  QString v = value;
-  if (!v.endsWith(u'/')) v += u'/';
-  m_workingDirectory = v;
+  m_workingDirectory = platform::withSlash(value);
 }
 
 int TFileAttributes::mode() const { return PanelKit::radioIndex(c.modeGroup); }

@@ -3,6 +3,7 @@
 #include "core/common/ErrorText.h"
 #include "gui/common/SystemErrorText.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/PathText.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
 #include "gui/common/GuiHelpers.h"
@@ -192,9 +193,7 @@ void TFileSorting::applySettings(const app::Settings& settings) {
 }
 
 void TFileSorting::setWorkingDirectory(const QString& value) {
-  QString v = value;
-  if (!v.endsWith(u'/')) v += u'/';
-  m_workingDirectory = v;
+  m_workingDirectory = platform::withSlash(value);
 }
 
 void TFileSorting::chooseTargetRoot() { common::SelectFolderForEdit(c.target, language()); }
@@ -321,7 +320,7 @@ void TFileSorting::UndoSort() {
   }
   QStringList lines;
   for (qsizetype i = 0; i < u.moves.failedPairs.size(); ++i)
-    lines << platform::displayPath(u.moves.failedPairs[i].after) + ": " + u.moves.reasons.value(i);
+    lines << platform::displayPath(u.moves.failedPairs[i].after) + ": " + common::errorText(u.moves.reasons.value(i), language());
   tellFailures("These files could not be moved back:", lines);
   if (u.moves.cutLines > 0)
     common::LangMessageDlg(m_kit.text("The log ends in an entry that was cut off; only its complete entries were undone."),

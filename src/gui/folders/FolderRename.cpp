@@ -265,8 +265,8 @@ void TFolderRename::RenameFolders() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, m_kit.text("Renaming folders ..."), m_kit.text("Abort"));
-  request.cancel = worker.cancelFlag();
-  request.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
+  request.hooks.cancel = worker.cancelFlag();
+  request.hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   rename::RunResult r;
   worker.run([&] { r = rename::runPlan(request, plan); });
   pause.end();

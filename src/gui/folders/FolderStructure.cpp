@@ -3,6 +3,7 @@
 #include "core/common/ErrorText.h"
 #include "core/folders/FolderStructure.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/PathText.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ExplorerInterface.h"
 #include "gui/common/GuiHelpers.h"
@@ -157,9 +158,7 @@ void TFolderStructure::applySettings(const app::Settings& settings) {
 }
 
 void TFolderStructure::setWorkingDirectory(const QString& value) {
-  QString v = value;
-  if (!v.endsWith(u'/')) v += u'/';
-  if (v != m_workingDirectory) m_workingDirectory = v;
+  m_workingDirectory = platform::withSlash(value);
 }
 
 void TFolderStructure::inform(const QString& text) {

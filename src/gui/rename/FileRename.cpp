@@ -690,8 +690,8 @@ void TFileRename::RenameFiles() {
   gui::ExplorerPause pause(m_explorer);
   common::WorkerRun worker(this, text("TFileRename", "Renaming files ..."), text("TFileRename", "Abort"));
   m_worker = &worker;
-  req.cancel = worker.cancelFlag();
-  req.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
+  req.hooks.cancel = worker.cancelFlag();
+  req.hooks.onProgress = [&worker](qsizetype done, qsizetype total) { worker.report(done, total); };
   RunResult r;
   worker.run([&] { r = runPlan(req, plan); });
   m_worker = nullptr;

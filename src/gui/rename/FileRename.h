@@ -95,7 +95,6 @@ public:
   }
   const QString& FileExtFilter() const { return m_fileExtFilter; }
   void setFileExtFilter(const QString& value) override;
-  QString fileExtFilter() const { return m_fileExtFilter; }
   const QStringList& filePatterns() const { return m_patterns; }
   void setAdditionalFileExt(const QStringList& value);
   void setDllList(const QStringList& value);
@@ -139,7 +138,6 @@ public:
   void setMode(int mode);
   int currentLayer() const { return m_layer; }
   void setCurrentLayer(int layer);
-  bool previewActive() const { return m_previewActive; }
   // The run or undo under way (null when idle): its progress dialog and cancel.
   common::WorkerRun* runUnderWay() const { return m_worker; }
   std::int64_t lastNumber() const { return m_ruleState.lastNumber; }

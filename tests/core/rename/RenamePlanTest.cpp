@@ -222,8 +222,8 @@ TEST(RenameRun, CancelledAfterKFilesUndoRestoresExactlyThose) {
   const auto before = snapshot(s.folder);
   std::atomic_bool cancel = false;
   RunRequest req = s.request();
-  req.cancel = &cancel;
-  req.onProgress = [&](qsizetype done, qsizetype) {
+  req.hooks.cancel = &cancel;
+  req.hooks.onProgress = [&](qsizetype done, qsizetype) {
     if (done == kStop) cancel = true;
   };
   const RunResult r = runRename(req);
@@ -258,7 +258,7 @@ TEST(RenameRun, SecondRunInterruptedNeverUndoesTheFirst) {
   const auto afterFirst = snapshot(s.folder);
   std::atomic_bool cancel = true;  // stopped before its first file
   RunRequest second{firsts, seconds, TargetMode::Rename, s.log};
-  second.cancel = &cancel;
+  second.hooks.cancel = &cancel;
   const RunResult r = runRename(second);
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.done, 0);

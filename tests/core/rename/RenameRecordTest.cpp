@@ -146,7 +146,7 @@ TEST(RenameRecord, RunThatChangesNothingLeavesThePreviousRecord) {
   EXPECT_EQ(same.done, 0);
   std::atomic_bool cancel = true;  // stopped before its first file
   rename::RunRequest stopped{{a}, {dir.path("b.txt")}, rename::TargetMode::Rename, dir.path("Protokoll.txt")};
-  stopped.cancel = &cancel;
+  stopped.hooks.cancel = &cancel;
   EXPECT_TRUE(rename::runRename(stopped).cancelled);
   EXPECT_EQ(readAll(dir.path("Protokoll.txt")), previous);
 }

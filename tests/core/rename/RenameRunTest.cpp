@@ -28,7 +28,7 @@ TEST(RenameRun, SameNewNameTwiceFailsSecondAndLogsOnlyFirst) {
   const QString log = dir.path("log/Protokoll.txt");
   RunRequest req{{a, b}, {dir.path("same.txt"), dir.path("same.txt")}, TargetMode::Rename, log};
   int reported = 0;
-  req.onFailure = [&](const RunFailure& f) {
+  req.hooks.onFailure = [&](const RunFailure& f) {
     ++reported;
     EXPECT_EQ(f.oldPath, b);
   };
@@ -113,7 +113,7 @@ TEST(RenameRun, NamesThatLeaveTheirPlaceOrBreakTheLogFail) {
     req.targetDirectory = dir.path("dest/");
     req.recursionRoot = dir.path("src/");
     QStringList reported;
-    req.onFailure = [&](const RunFailure& f) { reported << f.oldPath; };
+    req.hooks.onFailure = [&](const RunFailure& f) { reported << f.oldPath; };
     const RunResult r = runRename(req);
     EXPECT_EQ(r.done, c.renamed ? 1 : 0);
     EXPECT_EQ(reported, c.renamed ? QStringList() : QStringList{from});
@@ -159,8 +159,8 @@ TEST(RenameRun, CancelStopsBetweenFiles) {
   const QString a = dir.write("a", "A"), b = dir.write("b", "B");
   std::atomic_bool cancel = false;
   RunRequest req{{a, b}, {dir.path("x"), dir.path("y")}, TargetMode::Rename, dir.path("log.txt")};
-  req.cancel = &cancel;
-  req.onProgress = [&](qsizetype, qsizetype) { cancel = true; };
+  req.hooks.cancel = &cancel;
+  req.hooks.onProgress = [&](qsizetype, qsizetype) { cancel = true; };
   const RunResult r = runRename(req);
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.done, 1);

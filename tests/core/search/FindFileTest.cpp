@@ -243,7 +243,7 @@ TEST(FindFile, ThreadedSearchHandsResultsOverInBatchesBeforeFinishing) {
   EXPECT_TRUE(finishedAfterAll);
   EXPECT_EQ(receiverThread, QThread::currentThreadId());
   EXPECT_EQ(received.removeDuplicates(), 0);
-  EXPECT_EQ(engine.FilesFound(), 600u);
+  EXPECT_EQ(engine.FoundCount(), 600u);
 }
 
 TEST(FindFile, AbortOfAThreadedSearchReturnsAfterTheWorkerStopped) {
