@@ -1,5 +1,9 @@
 # Fails the build when a source includes against the layering:
 #   core areas only include the core areas listed below for them (platform at the bottom);
+#   no core area but app includes core/app/ (the program's settings, start and uninstall):
+#   engines take what they need as parameters or their own area's settings struct;
+#   core/app includes another area only for its settings struct (core/<area>/<Name>Settings.h),
+#   which it composes into the program's settings;
 #   core never includes gui or cli; gui never includes cli, cli never gui;
 #   system headers of POSIX and Linux only appear in core/platform;
 #   a GUI area (src/gui/<area>) includes from another GUI area only gui/common
@@ -14,12 +18,12 @@ set(allowed_common "platform")
 set(allowed_formats "platform;common")
 set(allowed_fileinfo "platform;common;formats;fileops")
 set(allowed_search "platform;common;formats;fileinfo")
-set(allowed_app "platform;common")
-set(allowed_rename "platform;common;formats;fileinfo;app;search")
-set(allowed_folders "platform;common;formats;app;search;rename")
-set(allowed_fileops "platform;common;formats;app;search;rename")
-set(allowed_garbage "platform;common;formats;fileinfo;app;search;rename")
-set(allowed_computer "platform;common;app;search")
+set(allowed_app "platform;common")  # plus other areas' *Settings.h, see below
+set(allowed_rename "platform;common;formats;fileinfo;search")
+set(allowed_folders "platform;common;formats;search;rename")
+set(allowed_fileops "platform;common;formats;search;rename")
+set(allowed_garbage "platform;common;formats;fileinfo;search;rename")
+set(allowed_computer "platform;common;search")
 
 # The headers one GUI area may include from another: the main window and its
 # start-up (for the program's entry), and the panels and windows the main
@@ -89,7 +93,11 @@ foreach(file IN LISTS sources)
           list(APPEND problems "${rel}: core includes ${inc}")
         else()
           string(REGEX REPLACE "^core/([a-z]+)/.*" "\\1" target_area "${inc}")
-          if(NOT target_area STREQUAL area)
+          if(target_area STREQUAL "app" AND NOT area STREQUAL "app")
+            list(APPEND problems "${rel}: core areas other than app must not include core/app/ (${inc}): take the values as parameters or the area's settings struct")
+          elseif(area STREQUAL "app" AND inc MATCHES "^core/[a-z]+/[A-Za-z]*Settings\\.h$")
+            # the program's settings are composed of the areas' settings structs
+          elseif(NOT target_area STREQUAL area)
             if(NOT DEFINED allowed_${area})
               list(APPEND problems "${rel}: core area '${area}' has no line in cmake/CheckLayers.cmake")
             elseif(NOT target_area IN_LIST allowed_${area})

@@ -84,7 +84,7 @@ int runJpegTest(const QStringList& args) {
     o.targetFolder = target;
     o.workingDirectory = support::absolutePath(work);
     o.protocolFile = record;
-    o.language = inEnglish ? vantorim::app::lgEnglish : vantorim::app::lgGerman;
+    o.language = inEnglish ? vantorim::common::lgEnglish : vantorim::common::lgGerman;
     result = TestJpegFiles(files, o, hooks);
     if (result.refused) {
       vantorim::cli::err() << "vantorim-cli jpegtest: " << result.undoRecordError << "; nothing was moved\n";

@@ -182,7 +182,7 @@ int runSortCommand(const QStringList& args) {
   }
   s.lower = *lo;
   s.upper = *hi;
-  s.dateFormat = parser.isSet(mdy) ? app::dfMMDDYYYY : app::dfDDMMYYYY;
+  s.dateFormat = parser.isSet(mdy) ? common::dfMMDDYYYY : common::dfDDMMYYYY;
   s.dateTaken = parser.isSet(taken);
   for (const QString& line : parser.values(correct)) {
     const auto c = vantorim::rename::parseTimeCorrection(line);

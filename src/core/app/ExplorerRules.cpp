@@ -36,11 +36,6 @@ bool markAllSelects(bool isFolder, const QString& name, bool foldersPage) {
   return !isFolder || zip;
 }
 
-bool isValidItemName(const QString& name) {
-  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
-
 bool DuplicateNotificationFilter::accept(std::uint32_t code, const QString& path1,
                                          const QString& path2) {
   // Paths are compared exactly: names on this file system are case-sensitive.

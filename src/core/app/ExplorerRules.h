@@ -2,6 +2,8 @@
 // Small rules of the explorer panes: size texts, shortcut names, mark all,
 // and the filter against repeated change notifications.
 
+#include "core/common/ItemName.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -26,8 +28,8 @@ QString MakeShortcutName(const QString& folder, const QString& name, const QStri
 bool markAllSelects(bool isFolder, const QString& name, bool foldersPage);
 
 // Whether a name typed for a new or renamed item names exactly one entry of its
-// folder: not empty, not "." or "..", no "/" and no NUL.
-bool isValidItemName(const QString& name);
+// folder (core/common/ItemName.h).
+using common::isValidItemName;
 
 // Drops a change notification equal to the one before it (same code, same paths).
 class DuplicateNotificationFilter {

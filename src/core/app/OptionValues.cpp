@@ -1,11 +1,10 @@
 #include "core/app/OptionValues.h"
 
+#include "core/app/SettingsAdapter.h"
 #include "core/common/Journal.h"
 #include "core/platform/PathText.h"
 
-#include <functional>
 #include <limits>
-#include <vector>
 
 namespace vantorim::app {
 
@@ -52,55 +51,7 @@ QString withTrailingSlash(const QString& folder) {
 }
 
 bool writeOptionValues(SettingsStore& store, const Settings& s, QString* error) {
-  using Write = std::function<bool()>;
-  const auto str = [&store](const char* name, const QString& v) -> Write {
-    return [&store, name, v] { return store.writeString(QString::fromLatin1(name), v); };
-  };
-  const auto num = [&store](const char* name, std::int32_t v) -> Write {
-    return [&store, name, v] { return store.writeDword(QString::fromLatin1(name), static_cast<std::uint32_t>(v)); };
-  };
-  const auto flag = [&store](const char* name, bool v) -> Write {
-    return [&store, name, v] { return store.writeBool(QString::fromLatin1(name), v); };
-  };
-  const std::vector<Write> writes = {
-      str(keys::Arbeitsverzeichnis, s.Arbeitsverzeichnis),
-      str(keys::StartverzeichnisLinks, s.StartverzeichnisLinks),
-      str(keys::StartverzeichnisRechts, s.StartverzeichnisRechts),
-      str(keys::Protokolldatei, s.Protokolldatei),
-      num(keys::Datum, s.Datum),
-      num(keys::Zeit, s.Zeit),
-      num(keys::Startwert, s.Startwert),
-      flag(keys::ShowHidden, s.ShowHidden),
-      flag(keys::ThumbLinks, s.ThumbLinks),
-      flag(keys::ThumbRechts, s.ThumbRechts),
-      num(keys::ThumbHintSize, s.ThumbHintSize),
-      num(keys::ThumbTransparenz, s.ThumbTransparenz),
-      flag(keys::BorderJustForPictures, s.BorderJustForPictures),
-      flag(keys::HideCaptions, s.HideCaptions),
-      flag(keys::ThumbnailDetails, s.ThumbnailDetails),
-      flag(keys::DetailedHints, s.DetailedHints),
-      flag(keys::ShowSmallIcon, s.ShowSmallIcon),
-      flag(keys::ShowXLIcons, s.ShowXLIcons),
-      flag(keys::LoadAllThumbsAtOnce, s.LoadAllThumbsAtOnce),
-      flag(keys::SaveThumbnails, s.SaveThumbnails),
-      num(keys::HighlightPics, s.HighlightPics),
-      num(keys::BorderType, s.BorderType),
-      num(keys::Randgroesse, s.Randgroesse),
-      num(keys::StorageType, s.StorageType),
-      num(keys::ThumbBreite, s.ThumbBreite),
-      num(keys::ThumbHoehe, s.ThumbHoehe),
-      num(keys::HSpacing, s.HSpacing),
-      num(keys::VSpacing, s.VSpacing),
-      num(keys::JournalDays, s.JournalDays),
-      num(keys::JournalRuns, s.JournalRuns),
-  };
-  for (const Write& w : writes) {
-    if (!w()) {
-      if (error) *error = store.lastError();
-      return false;
-    }
-  }
-  return true;
+  return writeSettings(store, s, SettingsPart::OptionsDialog, error);
 }
 
 }  // namespace vantorim::app

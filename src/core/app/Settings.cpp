@@ -1,6 +1,7 @@
 #include "core/app/Settings.h"
 #include "core/app/OptionValues.h"
 
+#include "core/app/SettingsAdapter.h"
 #include "core/common/LogCategories.h"
 #include "core/platform/SpecialFolders.h"
 #include "core/platform/FileAccess.h"
@@ -323,57 +324,31 @@ bool SettingsStore::save(const Document& doc) {
   return true;
 }
 
+namespace {
+
+// One reading of the store file (a SettingsStore::Document), as the settings
+// adapter sees it.
+template <class Doc>
+class DocumentValues : public StoredValues {
+public:
+  explicit DocumentValues(Doc& doc) : m_doc(doc) {}
+  std::optional<QString> string(const QString& name, const QString& subKey) const override {
+    return m_doc.string(name, subKey);
+  }
+  std::optional<std::uint32_t> dword(const QString& name, const QString& subKey) const override {
+    return m_doc.dword(name, subKey);
+  }
+
+private:
+  Doc& m_doc;
+};
+
+}  // namespace
+
 Settings SettingsStore::readAll() {
   Document doc;
   load(doc);
-  Settings s;
-  const auto str = [&](const char* name) { return doc.string(QString::fromLatin1(name)).value_or(QString()); };
-  const auto integer = [&](const char* name, std::int32_t def) {
-    const auto v = doc.dword(QString::fromLatin1(name));
-    return v ? static_cast<std::int32_t>(*v) : def;
-  };
-  const auto boolean = [&](const char* name, bool def) {
-    const auto v = doc.dword(QString::fromLatin1(name));
-    return v ? *v != 0 : def;
-  };
-  s.Arbeitsverzeichnis = str(keys::Arbeitsverzeichnis);
-  if (s.Arbeitsverzeichnis.isEmpty()) s.Arbeitsverzeichnis = platform::defaultWorkingDirectory();
-  s.Arbeitsverzeichnis = withTrailingSlash(s.Arbeitsverzeichnis);
-  s.StartverzeichnisLinks = withTrailingSlash(str(keys::StartverzeichnisLinks));
-  s.StartverzeichnisRechts = withTrailingSlash(str(keys::StartverzeichnisRechts));
-  s.Protokolldatei = str(keys::Protokolldatei);
-  if (s.Protokolldatei.isEmpty()) s.Protokolldatei = QStringLiteral("Protokoll.txt");
-  s.Startwert = integer(keys::Startwert, 1);
-  s.Sprache = integer(keys::Sprache, 0);
-  s.Sprachwahl = boolean(keys::Sprachwahl, true);
-  s.Datum = integer(keys::Datum, 0);
-  s.Zeit = integer(keys::Zeit, 0);
-  s.ShowHidden = boolean(keys::ShowHidden, false);
-  s.ThumbLinks = boolean(keys::ThumbLinks, true);
-  s.ThumbRechts = boolean(keys::ThumbRechts, false);
-  s.ThumbHintSize = integer(keys::ThumbHintSize, 350);
-  s.ThumbTransparenz = static_cast<std::uint8_t>(integer(keys::ThumbTransparenz, 255) & 0xFF);
-  s.BorderJustForPictures = boolean(keys::BorderJustForPictures, false);
-  s.HideCaptions = boolean(keys::HideCaptions, false);
-  s.ThumbnailDetails = boolean(keys::ThumbnailDetails, false);
-  s.DetailedHints = boolean(keys::DetailedHints, true);
-  s.SaveThumbnails = boolean(keys::SaveThumbnails, false);
-  s.ShowSmallIcon = boolean(keys::ShowSmallIcon, true);
-  s.ShowXLIcons = boolean(keys::ShowXLIcons, false);
-  s.LoadAllThumbsAtOnce = boolean(keys::LoadAllThumbsAtOnce, true);
-  s.HighlightPics = integer(keys::HighlightPics, 0);
-  s.BorderType = integer(keys::BorderType, 4);
-  s.Randgroesse = integer(keys::Randgroesse, 2);
-  s.StorageType = integer(keys::StorageType, 0);
-  s.ThumbBreite = integer(keys::ThumbBreite, 12);
-  s.ThumbHoehe = integer(keys::ThumbHoehe, 12);
-  s.HSpacing = integer(keys::HSpacing, 2);
-  s.VSpacing = integer(keys::VSpacing, 20);
-  s.JournalDays = integer(keys::JournalDays, 90);
-  s.JournalRuns = integer(keys::JournalRuns, 1000);
-  if (auto v = doc.dword(QString::fromLatin1(keys::PanelExplorerL02))) s.PanelExplorerL02 = static_cast<std::int32_t>(*v);
-  if (auto v = doc.dword(QString::fromLatin1(keys::PanelExplorerR02))) s.PanelExplorerR02 = static_cast<std::int32_t>(*v);
-  return s;
+  return settingsFrom(DocumentValues<Document>(doc));
 }
 
 std::optional<QString> SettingsStore::readString(const QString& name, const QString& subKey) {
@@ -418,14 +393,7 @@ bool SettingsStore::writeBool(const QString& name, bool value, const QString& su
 MediaTypeFlags SettingsStore::readMediaTypes() {
   Document doc;
   load(doc);
-  MediaTypeFlags flags{};
-  const QString sub = QString::fromLatin1(keys::MediaTypesSubKey);
-  for (std::size_t i = 0; i < flags.size(); ++i) {
-    const bool def = (i == 3 || i == 5);  // dtFixed and dtCDROM are shown unless switched off
-    const auto v = doc.dword(QString::fromLatin1(keys::MediaTypeNames[i]), sub);
-    flags[i] = v ? *v != 0 : def;
-  }
-  return flags;
+  return mediaTypesFrom(DocumentValues<Document>(doc));
 }
 
 bool SettingsStore::writeMediaTypes(const MediaTypeFlags& flags) {

@@ -3,7 +3,13 @@
 // "\Software\Belvantic\Vantorim\V1.00", kept in a text file in the Windows
 // registry export format, plus the program-wide language.
 
+#include "core/app/ExplorerSettings.h"
+#include "core/app/GeneralSettings.h"
 #include "core/common/Language.h"
+#include "core/common/RunRecordSettings.h"
+#include "core/computer/ComputerSettings.h"
+#include "core/fileinfo/ThumbnailSettings.h"
+#include "core/rename/RenameSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,56 +82,35 @@ inline constexpr std::array<const char*, 7> MediaTypeNames = {
     "dtUnknown", "dtNotExists", "dtRemovable", "dtFixed", "dtRemote", "dtCDROM", "dtRAMDisk"};
 }  // namespace keys
 
-// All values of the key, typed, with their defaults. Folder values carry a
-// trailing '/' when not empty.
-struct Settings {
-  QString Arbeitsverzeichnis;  // default: the working-directory default folder
-  QString StartverzeichnisLinks;
-  QString StartverzeichnisRechts;
-  QString Protokolldatei = QStringLiteral("Protokoll.txt");
-  std::int32_t Startwert = 1;
-  std::int32_t Sprache = 0;  // 0 German, 1 English
-  bool Sprachwahl = true;
-  std::int32_t Datum = 0;  // 0 day/month/year, 1 month/day/year
-  std::int32_t Zeit = 0;   // 0 24 hours, 1 12 hours
-  bool ShowHidden = false;
-  bool ThumbLinks = true;
-  bool ThumbRechts = false;
-  std::int32_t ThumbHintSize = 350;
-  std::uint8_t ThumbTransparenz = 255;  // low 8 bits of the stored value
-  bool BorderJustForPictures = false;
-  bool HideCaptions = false;
-  bool ThumbnailDetails = false;
-  bool DetailedHints = true;
-  bool SaveThumbnails = false;
-  bool ShowSmallIcon = true;
-  bool ShowXLIcons = false;
-  bool LoadAllThumbsAtOnce = true;
-  std::int32_t HighlightPics = 0;
-  std::int32_t BorderType = 4;
-  std::int32_t Randgroesse = 2;
-  std::int32_t StorageType = 0;
-  std::int32_t ThumbBreite = 12;
-  std::int32_t ThumbHoehe = 12;
-  std::int32_t HSpacing = 2;
-  std::int32_t VSpacing = 20;
-  std::int32_t JournalDays = 90;
-  std::int32_t JournalRuns = 1000;
-  // Written on close only, never applied at start; empty when never stored.
-  std::optional<std::int32_t> PanelExplorerL02;
-  std::optional<std::int32_t> PanelExplorerR02;
-
-  // "Sprache" as a language: 1 English, anything else German.
-  TLanguage language() const { return Sprache == 1 ? lgEnglish : lgGerman; }
-  TDateFormat dateFormat() const { return Datum == 1 ? dfMMDDYYYY : dfDDMMYYYY; }
-  TTimeFormat timeFormat() const { return Zeit == 1 ? tf12Hours : tf24Hours; }
+// All values of the key, typed, with their defaults: the composition of the
+// areas' settings, so each area's part converts to that area's struct (an
+// engine or panel takes only its own part) while every value keeps its plain
+// name (`s.ThumbHintSize`). Folder values carry a trailing '/' when not empty.
+// The key layout (which key holds which value) is kept in one place,
+// core/app/SettingsAdapter.cpp.
+struct Settings : GeneralSettings,
+                  ExplorerSettings,
+                  common::RunRecordSettings,
+                  rename::RenameSettings,
+                  fileinfo::ThumbnailSettings,
+                  computer::ComputerSettings {
+  bool operator==(const Settings&) const = default;
 };
 
 // The settings read at start; one program-wide copy, UI thread only.
 inline Settings AppSettings;
 
 // The seven flags of the sub-key "MediaTypes", indexed by media type.
-using MediaTypeFlags = std::array<bool, 7>;
+using MediaTypeFlags = computer::MediaTypeSet;
+
+// The typed values of one reading of the store file, as the settings adapter
+// sees them: empty when missing or of another type.
+class StoredValues {
+public:
+  virtual ~StoredValues() = default;
+  virtual std::optional<QString> string(const QString& name, const QString& subKey = {}) const = 0;
+  virtual std::optional<std::uint32_t> dword(const QString& name, const QString& subKey = {}) const = 0;
+};
 
 // Access to the store file. Every call opens the file afresh (creating the key
 // when missing); every write rewrites the whole file atomically. The file is
@@ -141,9 +126,10 @@ public:
   static QString defaultFilePath();
   const QString& filePath() const { return m_filePath; }
 
-  // All values by the read rules: missing or wrong-typed values give their
-  // defaults, empty "Arbeitsverzeichnis"/"Protokolldatei" give theirs, the three
-  // folders get a trailing '/'. Never fails.
+  // All values by the read rules of the settings adapter (SettingsAdapter.h):
+  // missing or wrong-typed values give their defaults, empty
+  // "Arbeitsverzeichnis"/"Protokolldatei" give theirs, the three folders get a
+  // trailing '/'. Never fails.
   Settings readAll();
 
   // Single typed values of the key (or of a sub-key); empty when missing or of another type.

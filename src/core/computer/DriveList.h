@@ -2,6 +2,7 @@
 // Which drives the computer information shows: the volumes of the chosen media
 // types, in mount-point order.
 
+#include "core/computer/ComputerSettings.h"
 #include "core/platform/Volumes.h"
 
 #include <QList>
@@ -9,9 +10,6 @@
 #include <array>
 
 namespace vantorim::computer {
-
-// One flag per media type, bit n for `TMediaType` n.
-using MediaTypeSet = std::array<bool, 7>;
 
 // dtFixed and dtCDROM: what is shown when nothing was chosen yet.
 MediaTypeSet defaultMediaTypes();

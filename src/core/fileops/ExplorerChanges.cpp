@@ -1,6 +1,6 @@
 #include "core/fileops/ExplorerChanges.h"
 
-#include "core/app/ExplorerRules.h"
+#include "core/common/ItemName.h"
 #include "core/common/LogCategories.h"
 #include "core/common/WholeFileRewrite.h"
 #include "core/fileops/AttributeState.h"
@@ -440,7 +440,7 @@ ExplorerRunResult trashItems(const QStringList& paths, const common::RunHooks& h
 
 ExplorerRunResult createFolder(const QString& folder, const QString& name) {
   const QString path = withSlash(folder) + name;
-  if (!app::isValidItemName(name))
+  if (!common::isValidItemName(name))
     return {true, QStringLiteral("\"%1\" is not a name for a folder").arg(platform::displayPath(name))};
   if (platform::entryExists(path))
     return execute(ExplorerChange::NewFolder, {}, {{path, path, QStringLiteral("%1 exists").arg(platform::displayPath(path))}},
@@ -451,7 +451,7 @@ ExplorerRunResult createFolder(const QString& folder, const QString& name) {
 
 ExplorerRunResult createFile(const QString& folder, const QString& name) {
   const QString path = withSlash(folder) + name;
-  if (!app::isValidItemName(name))
+  if (!common::isValidItemName(name))
     return {true, QStringLiteral("\"%1\" is not a name for a file").arg(platform::displayPath(name))};
   if (platform::entryExists(path))
     return execute(ExplorerChange::NewFile, {}, {{path, path, QStringLiteral("%1 exists").arg(platform::displayPath(path))}},
@@ -471,7 +471,7 @@ ExplorerRunResult createLink(const QString& link, const QString& target) {
 }
 
 ExplorerRunResult renameItem(const QString& path, const QString& newName) {
-  if (!app::isValidItemName(newName))
+  if (!common::isValidItemName(newName))
     return {true, QStringLiteral("\"%1\" is not a name for an item").arg(platform::displayPath(newName))};
   const QString to = withSlash(folderPart(path)) + newName;
   if (to == path) return {};

@@ -151,7 +151,7 @@ SortPlan planSort(const QStringList& sources, const SortSettings& s) {
         const QString day = QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0'));
         const QString month = QStringLiteral("%1").arg(d.month(), 2, 10, QChar(u'0'));
         const QString year = QString::number(d.year());
-        group = root + (s.dateFormat == app::dfMMDDYYYY ? month + u'-' + day : day + u'-' + month) + u'-' + year + u'/';
+        group = root + (s.dateFormat == common::dfMMDDYYYY ? month + u'-' + day : day + u'-' + month) + u'-' + year + u'/';
         break;
       }
     }

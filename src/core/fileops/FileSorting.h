@@ -6,7 +6,7 @@
 // empty. Undo moves every file back and removes the group folders the run
 // created when they are empty again.
 
-#include "core/app/Settings.h"
+#include "core/common/Language.h"
 #include "core/common/OperationLog.h"
 #include "core/common/RunModel.h"
 #include "core/rename/TakenDateNames.h"
@@ -32,7 +32,7 @@ struct SortSettings {
   QString text;
   // Size class in bytes, both bounds included.
   std::uint64_t lower = 0, upper = 0;
-  app::TDateFormat dateFormat = app::dfDDMMYYYY;
+  common::TDateFormat dateFormat = common::dfDDMMYYYY;
   // Date: the day a photo was taken (EXIF, after the camera's clock
   // correction) instead of the last write; files without it take the last write.
   bool dateTaken = false;

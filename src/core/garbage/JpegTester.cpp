@@ -53,21 +53,21 @@ std::optional<bool> jpegComplete(const QString& path, ItemFailure* failure) {
 bool IsJpegComplete(const QString& path) { return jpegComplete(path, nullptr).value_or(false); }
 
 QString damagedFilesFolder(const QString& targetFolder, const QString& workingDirectory,
-                           app::TLanguage language) {
+                           common::TLanguage language) {
   const QString base = targetFolder.isEmpty() ? workingDirectory : targetFolder;
-  return withSlash(base) + (language == app::lgEnglish ? "Invalid" : "Defekt") + '/';
+  return withSlash(base) + (language == common::lgEnglish ? "Invalid" : "Defekt") + '/';
 }
 
 QString damagedFileName(const QString& fileName, int number, qint64 totalFiles,
-                        app::TLanguage language) {
+                        common::TLanguage language) {
   const int digits = static_cast<int>(QString::number(std::max<qint64>(totalFiles, 1)).size());
-  return QString(language == app::lgEnglish ? "Invalid" : "Defekt") +
+  return QString(language == common::lgEnglish ? "Invalid" : "Defekt") +
          QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0')) + '_' + fileName;
 }
 
 QStringList damagedFilesFolders(const QString& targetFolder, const QString& workingDirectory) {
-  return {damagedFilesFolder(targetFolder, workingDirectory, app::lgGerman),
-          damagedFilesFolder(targetFolder, workingDirectory, app::lgEnglish)};
+  return {damagedFilesFolder(targetFolder, workingDirectory, common::lgGerman),
+          damagedFilesFolder(targetFolder, workingDirectory, common::lgEnglish)};
 }
 
 QStringList collectJpegFiles(const QStringList& paths, const RunHooks& hooks,

@@ -4,7 +4,7 @@
 // with an undo record for moves; and makes JPEG files smaller by removing
 // application segments, a comment and data after the end of the image.
 
-#include "core/app/Settings.h"
+#include "core/common/Language.h"
 #include "core/garbage/GarbageRun.h"
 #include "core/garbage/JpegSegments.h"
 
@@ -21,11 +21,11 @@ bool IsJpegComplete(const QString& path);
 
 // Target folder (or the working directory when it is empty) + "Defekt/" or "Invalid/".
 QString damagedFilesFolder(const QString& targetFolder, const QString& workingDirectory,
-                           app::TLanguage language);
+                           common::TLanguage language);
 
 // "Defekt" + running number padded to the digits of `totalFiles` + "_" + name.
 QString damagedFileName(const QString& fileName, int number, qint64 totalFiles,
-                        app::TLanguage language);
+                        common::TLanguage language);
 
 // Masks of the recursive collection of JPEG files.
 inline const QString kJpegMasks = QStringLiteral("*.jpg;*.jpeg");
@@ -46,7 +46,7 @@ struct JpegTestOptions {
   QString targetFolder;      // empty: the working directory
   QString workingDirectory;  // holds the undo record
   QString protocolFile = QStringLiteral("Protokoll.txt");
-  app::TLanguage language = app::lgGerman;
+  common::TLanguage language = common::lgGerman;
 };
 
 struct JpegTestResult {

@@ -1,5 +1,6 @@
 #include "gui/app/FormSprache.h"
 
+#include "core/app/SettingsAdapter.h"
 #include "gui/app/Application.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
@@ -141,9 +142,7 @@ void TFormSprache::confirm() {
   installTranslations(common::languageCode(app::AppLanguage));
   Q_EMIT applyLanguage();
   app::AppSettings.Sprachwahl = m_check->isChecked();
-  const bool written = m_store.writeDword(QString::fromLatin1(app::keys::Sprache),
-                                          static_cast<std::uint32_t>(app::AppSettings.Sprache)) &&
-                       m_store.writeBool(QString::fromLatin1(app::keys::Sprachwahl), app::AppSettings.Sprachwahl);
+  const bool written = app::writeSettings(m_store, app::AppSettings, app::SettingsPart::Language);
   if (!written) {
     const QString text =
         common::langText(app::AppLanguage, kContext,

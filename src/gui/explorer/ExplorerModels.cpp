@@ -104,7 +104,7 @@ void TVSTComboBoxFilter::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
 }
 
-ThumbnailLook ThumbnailLook::fromSettings(const app::Settings& s) {
+ThumbnailLook ThumbnailLook::fromSettings(const fileinfo::ThumbnailSettings& s) {
   ThumbnailLook l;
   // Units of ten pixels; values far outside the dialog's range are kept in bounds.
   l.size = QSize(qBound(1, s.ThumbBreite, 60) * 10, qBound(1, s.ThumbHoehe, 60) * 10);

@@ -7,6 +7,7 @@
 
 #include "core/app/NameFilter.h"
 #include "core/app/Settings.h"
+#include "core/fileinfo/ThumbnailSettings.h"
 #include "core/fileops/ExplorerChanges.h"
 #include "core/platform/SpecialFolders.h"
 #include "gui/common/ExplorerInterface.h"
@@ -100,7 +101,7 @@ struct ThumbnailLook {
   bool detailedHints = true;
   bool save = false;
   int storageType = 0;
-  static ThumbnailLook fromSettings(const app::Settings& s);
+  static ThumbnailLook fromSettings(const fileinfo::ThumbnailSettings& s);
 };
 
 class ExplorerPane : public QWidget, public ExplorerInterface {

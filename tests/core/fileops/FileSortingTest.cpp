@@ -70,7 +70,7 @@ TEST(FileSorting, EveryCriterionGroupsAsDescribed) {
   SortSettings date;
   date.criterion = SortCriterion::FileDate;
   SortSettings dateUs = date;
-  dateUs.dateFormat = app::dfMMDDYYYY;
+  dateUs.dateFormat = common::dfMMDDYYYY;
   SortSettings text;
   text.criterion = SortCriterion::ContainedText;
   text.text = QStringLiteral("ang");

@@ -121,12 +121,12 @@ TEST(JpegTester, DamageTestAgreesOnRealFiles) {
 }
 
 TEST(JpegTester, DamagedFolderAndNames) {
-  EXPECT_EQ(damagedFilesFolder("", "/w/", vantorim::app::lgGerman), "/w/Defekt/");
-  EXPECT_EQ(damagedFilesFolder("/t", "/w/", vantorim::app::lgEnglish), "/t/Invalid/");
-  EXPECT_EQ(damagedFileName("a.jpg", 1, 120, vantorim::app::lgGerman), "Defekt001_a.jpg");
-  EXPECT_EQ(damagedFileName("a.jpg", 12, 120, vantorim::app::lgGerman), "Defekt012_a.jpg");
-  EXPECT_EQ(damagedFileName("a.jpg", 3, 9, vantorim::app::lgEnglish), "Invalid3_a.jpg");
-  EXPECT_EQ(damagedFileName("a.jpg", 3, 10, vantorim::app::lgGerman), "Defekt03_a.jpg");
+  EXPECT_EQ(damagedFilesFolder("", "/w/", vantorim::common::lgGerman), "/w/Defekt/");
+  EXPECT_EQ(damagedFilesFolder("/t", "/w/", vantorim::common::lgEnglish), "/t/Invalid/");
+  EXPECT_EQ(damagedFileName("a.jpg", 1, 120, vantorim::common::lgGerman), "Defekt001_a.jpg");
+  EXPECT_EQ(damagedFileName("a.jpg", 12, 120, vantorim::common::lgGerman), "Defekt012_a.jpg");
+  EXPECT_EQ(damagedFileName("a.jpg", 3, 9, vantorim::common::lgEnglish), "Invalid3_a.jpg");
+  EXPECT_EQ(damagedFileName("a.jpg", 3, 10, vantorim::common::lgGerman), "Defekt03_a.jpg");
 }
 
 namespace {
@@ -178,7 +178,7 @@ TEST(JpegTester, CopyModeWritesEmptyRecord) {
   p.dir.write("work/Protokoll.txt", previous);
   JpegTestOptions o = p.options(JpegTestOptions::Mode::Copy);
   o.targetFolder = p.dir.mkdir("target");
-  o.language = vantorim::app::lgEnglish;
+  o.language = vantorim::common::lgEnglish;
   const JpegTestResult r = TestJpegFiles(collectJpegFiles({p.dir.path("pics")}), o);
   EXPECT_FALSE(r.undoPossible);
   EXPECT_TRUE(QFileInfo::exists(p.bad1));
