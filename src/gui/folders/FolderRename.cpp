@@ -6,7 +6,7 @@
 #include "gui/common/ExplorerInterface.h"
 #include "gui/common/WorkerRun.h"
 #include "gui/rename/FilenamePreview.h"
-#include "gui/rename/OptionPages.h"
+#include "gui/common/OptionPages.h"
 
 #include <QApplication>
 #include <QCheckBox>

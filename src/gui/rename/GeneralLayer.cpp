@@ -2,7 +2,7 @@
 
 #include "gui/common/UpDownLong.h"
 #include "gui/rename/LibraryPage.h"
-#include "gui/rename/OptionPages.h"
+#include "gui/common/OptionPages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "gui/rename/OptionPages.h"
+#include "gui/common/OptionPages.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
