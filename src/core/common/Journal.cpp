@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace vantorim::common {
@@ -16,7 +17,7 @@ namespace {
 
 // "VSTJ": marks the file as this program's journal.
 constexpr int kApplicationId = 0x5653544a;
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 constexpr int kBusyMs = 10000;
 
 // A prepared statement, finalized when it goes.
@@ -36,6 +37,7 @@ public:
   bool ok() const { return m_rc == SQLITE_OK && m_stmt; }
   void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
   void bindNull(int i) { sqlite3_bind_null(m_stmt, i); }
+  void bindZeros(int i, qint64 n) { sqlite3_bind_zeroblob64(m_stmt, i, sqlite3_uint64(n)); }
   void bind(int i, const QByteArray& b) {
     sqlite3_bind_blob64(m_stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
   }
@@ -76,14 +78,6 @@ bool damagedFile(sqlite3* db) {
   return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
-// Folder and name of a path as bytes; the folder of "/x" is "/".
-std::pair<QByteArray, QByteArray> splitPath(const QString& path) {
-  const QByteArray bytes = platform::nativePath(path);
-  const qsizetype slash = bytes.lastIndexOf('/');
-  if (slash < 0) return {QByteArray(), bytes};
-  return {slash == 0 ? QByteArrayLiteral("/") : bytes.left(slash), bytes.mid(slash + 1)};
-}
-
 QByteArray foldersBlob(const QStringList& folders) {
   QByteArray out;
   for (const QString& f : folders) {
@@ -107,6 +101,46 @@ QStringList foldersFromBlob(const QByteArray& blob) {
   " bytes INTEGER NOT NULL, files INTEGER NOT NULL, figures BLOB, PRIMARY KEY(kind, folder));"        \
   "CREATE INDEX IF NOT EXISTS scans_scanned ON scans(scanned);"
 
+// The done marks of a batch (schema version 3): one row per batch written
+// ahead with its changes, holding room for every change of the batch
+// [first, last]; a change marked done fills its record in place (incremental
+// blob I/O), so a mark never grows the file and costs no UPDATE of its row.
+// A record: one byte 1 (done) or 0, then device, inode, size, modification
+// time as 8 bytes each, little-endian.
+#define MARKS_TABLE                                                                                  \
+  "CREATE TABLE IF NOT EXISTS marks(first_id INTEGER PRIMARY KEY, last_id INTEGER NOT NULL, run INTEGER NOT NULL," \
+  " identities BLOB NOT NULL);"                                                                      \
+  "CREATE INDEX IF NOT EXISTS marks_run ON marks(run);"
+
+constexpr qsizetype kMarkBytes = 33;  // also written out in CHANGE_DONE
+
+// Whether change `c` is done: marked in its row (a mark with a new target or
+// state) or in its batch's record.
+#define CHANGE_DONE(c)                                                                                    \
+  "(" c ".done=1 OR (SELECT CASE WHEN m.last_id>=" c ".id THEN substr(m.identities, (" c ".id-m.first_id)*33+1, 1) END" \
+  " FROM marks m WHERE m.first_id<=" c ".id ORDER BY m.first_id DESC LIMIT 1)=x'01')"
+
+void putU64(char* at, std::uint64_t v) {
+  for (int k = 0; k < 8; ++k) at[k] = char((v >> (8 * k)) & 0xff);
+}
+std::uint64_t getU64(const char* at) {
+  std::uint64_t v = 0;
+  for (int k = 7; k >= 0; --k) v = (v << 8) | std::uint8_t(at[k]);
+  return v;
+}
+
+void encodeMark(char* at, const FileIdentity& left) {
+  at[0] = 1;
+  putU64(at + 1, left.device);
+  putU64(at + 9, left.inode);
+  putU64(at + 17, std::uint64_t(left.size));
+  putU64(at + 25, std::uint64_t(left.modifiedNs));
+}
+
+FileIdentity decodeMark(const char* at) {
+  return {getU64(at + 1), getU64(at + 9), qint64(getU64(at + 17)), qint64(getU64(at + 25))};
+}
+
 QDateTime fromMs(qint64 ms) { return ms > 0 ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime(); }
 
 }  // namespace
@@ -126,7 +160,7 @@ sqlite3_stmt* Journal::prepared(sqlite3_stmt*& slot, const char* sql) {
 
 void Journal::close() {
   for (sqlite3_stmt** kept : {&m_addChange, &m_markDone, &m_markDoneTarget, &m_markAfter, &m_countChanges,
-                              &m_findFolder, &m_addFolder}) {
+                              &m_findFolder, &m_addFolder, &m_addMarks, &m_findMarks}) {
     sqlite3_finalize(*kept);
     *kept = nullptr;
   }
@@ -134,6 +168,8 @@ void Journal::close() {
   m_db = nullptr;
   m_folderIds.clear();
   m_folderPaths.clear();
+  m_lastFolderId = 0;
+  m_marksRows.clear();
 }
 
 QString Journal::defaultPath() { return platform::defaultWorkingDirectory() + QStringLiteral("journal.sqlite"); }
@@ -194,9 +230,10 @@ platform::OpResult Journal::createSchema() {
     }
     if (stored > kSchemaVersion)
       return platform::OpResult::failure(m_error = QStringLiteral("the journal was written by a newer version"));
-    if (stored < 2) {
-      // Version 2 adds the last scan of each folder; runs and changes stay as they are.
-      if (!exec("BEGIN IMMEDIATE;" SCANS_TABLE "PRAGMA user_version=2;COMMIT;")) {
+    if (stored < kSchemaVersion) {
+      // Version 2 adds the last scan of each folder, version 3 the done marks
+      // kept apart; runs and changes stay as they are.
+      if (!exec("BEGIN IMMEDIATE;" SCANS_TABLE MARKS_TABLE "PRAGMA user_version=3;COMMIT;")) {
         const QString why = m_error;
         exec("ROLLBACK");
         return platform::OpResult::failure(m_error = why);
@@ -218,11 +255,12 @@ platform::OpResult Journal::createSchema() {
       "CREATE INDEX IF NOT EXISTS changes_run ON changes(run);"
       "CREATE INDEX IF NOT EXISTS runs_undo ON runs(undo_of) WHERE undo_of <> 0;"
       SCANS_TABLE
+      MARKS_TABLE
       "PRAGMA application_id=1448301642;"
-      "PRAGMA user_version=2;"
+      "PRAGMA user_version=3;"
       "COMMIT;");
   static_assert(kApplicationId == 1448301642);
-  static_assert(kSchemaVersion == 2);
+  static_assert(kSchemaVersion == 3);
   if (!made) {
     const QString why = m_error;
     exec("ROLLBACK");
@@ -306,68 +344,118 @@ qint64 Journal::folderId(const QByteArray& folder) {
   return id;
 }
 
+qint64 Journal::folderIdOf(const QString& path, QByteArray& name) {
+  // A run goes through its folders one after the other: the last folder is
+  // known without converting or hashing its path again.
+  const qsizetype slash = path.lastIndexOf(u'/');
+  const QStringView folder = slash < 0 ? QStringView() : QStringView(path).left(std::max<qsizetype>(slash, 1));
+  name = platform::nativePath(path.mid(slash + 1));
+  if (m_lastFolderId != 0 && folder == m_lastFolder) return m_lastFolderId;
+  const qint64 id = folderId(slash < 0 ? QByteArray() : platform::nativePath(folder.toString()));
+  if (id != 0) {
+    m_lastFolder = folder.toString();
+    m_lastFolderId = id;
+  }
+  return id;
+}
+
+std::optional<std::pair<qint64, qint64>> Journal::marksRowOf(qint64 change) {
+  for (auto it = m_marksRows.crbegin(); it != m_marksRows.crend(); ++it)
+    if (it->first <= change && change <= it->second) return *it;
+  Statement find(prepared(m_findMarks, "SELECT first_id, last_id FROM marks WHERE first_id<=? ORDER BY first_id DESC LIMIT 1"));
+  find.bind(1, change);
+  if (find.ok() && find.step() == SQLITE_ROW && find.integer(1) >= change)
+    return std::pair<qint64, qint64>(find.integer(0), find.integer(1));
+  return std::nullopt;
+}
+
 platform::OpResult Journal::writeBatch(qint64 run, QList<JournalChange>& added, const QList<DoneMark>& done) {
   if (!m_db) return platform::OpResult::failure(m_error.isEmpty() ? QStringLiteral("the journal is not open") : m_error);
   if (!exec("BEGIN IMMEDIATE")) return platform::OpResult::failure(m_error);
   const QHash<QByteArray, qint64> knownFolders = m_folderIds;
+  const qsizetype knownRows = m_marksRows.size();
   const auto fail = [&] {
     m_error = sqliteError(m_db);
     exec("ROLLBACK");
     m_folderIds = knownFolders;  // ids made in the rolled-back transaction are gone
+    m_lastFolderId = 0;
+    m_marksRows.resize(knownRows);
     m_error = m_error.isEmpty() ? sqliteError(m_db) : m_error;
     return platform::OpResult::failure(m_error);
   };
-  if (!done.isEmpty()) {
+  // A mark in its row: the old way, for a mark with a new target or state
+  // (and a change written before the marks were kept apart).
+  const auto markInRow = [&](const DoneMark& d) {
     Statement mark(prepared(m_markDone, "UPDATE changes SET done=1, dev=?, ino=?, size=?, mtime=? WHERE id=?"));
     Statement markTarget(prepared(
         m_markDoneTarget, "UPDATE changes SET done=1, dev=?, ino=?, size=?, mtime=?, to_folder=?, to_name=? WHERE id=?"));
-    if (!mark.ok() || !markTarget.ok()) return fail();
-    for (const DoneMark& d : done) {
-      Statement& st = d.target.isEmpty() ? mark : markTarget;
-      st.bind(1, qint64(d.left.device));
-      st.bind(2, qint64(d.left.inode));
-      st.bind(3, d.left.size);
-      st.bind(4, d.left.modifiedNs);
-      int at = 5;
-      if (!d.target.isEmpty()) {
-        const auto [folder, name] = splitPath(d.target);
-        const qint64 fid = folderId(folder);
-        if (fid == 0) return fail();
-        st.bind(5, fid);
-        st.bind(6, name);
-        at = 7;
-      }
-      st.bind(at, d.id);
-      if (st.step() != SQLITE_DONE) return fail();
-      st.reset();
-      if (!d.after.isEmpty()) {
-        Statement after(prepared(m_markAfter, "UPDATE changes SET after=? WHERE id=?"));
-        if (!after.ok()) return fail();
-        after.bind(1, d.after);
-        after.bind(2, d.id);
-        if (after.step() != SQLITE_DONE) return fail();
-      }
+    if (!mark.ok() || !markTarget.ok()) return false;
+    Statement& st = d.target.isEmpty() ? mark : markTarget;
+    st.bind(1, qint64(d.left.device));
+    st.bind(2, qint64(d.left.inode));
+    st.bind(3, d.left.size);
+    st.bind(4, d.left.modifiedNs);
+    int at = 5;
+    if (!d.target.isEmpty()) {
+      QByteArray name;
+      const qint64 fid = folderIdOf(d.target, name);
+      if (fid == 0) return false;
+      st.bind(5, fid);
+      st.bind(6, name);
+      at = 7;
     }
+    st.bind(at, d.id);
+    if (st.step() != SQLITE_DONE) return false;
+    if (!d.after.isEmpty()) {
+      Statement after(prepared(m_markAfter, "UPDATE changes SET after=? WHERE id=?"));
+      if (!after.ok()) return false;
+      after.bind(1, d.after);
+      after.bind(2, d.id);
+      if (after.step() != SQLITE_DONE) return false;
+    }
+    return true;
+  };
+  const auto inRow = [](const DoneMark& d) { return !d.target.isEmpty() || !d.after.isEmpty(); };
+  QByteArray records;
+  for (qsizetype k = 0; k < done.size();) {
+    const DoneMark& d = done[k];
+    const std::optional<std::pair<qint64, qint64>> row = inRow(d) ? std::nullopt : marksRowOf(d.id);
+    if (!row) {
+      if (!markInRow(d)) return fail();
+      ++k;
+      continue;
+    }
+    // Consecutive changes of one batch are filled in with one write.
+    qsizetype e = k + 1;
+    while (e < done.size() && done[e].id == done[e - 1].id + 1 && done[e].id <= row->second && !inRow(done[e])) ++e;
+    records.resize((e - k) * kMarkBytes);
+    for (qsizetype j = k; j < e; ++j) encodeMark(records.data() + (j - k) * kMarkBytes, done[j].left);
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(m_db, "main", "marks", "identities", row->first, 1, &blob) != SQLITE_OK) {
+      sqlite3_blob_close(blob);
+      return fail();
+    }
+    const int wrote = sqlite3_blob_write(blob, records.constData(), int(records.size()),
+                                         int((d.id - row->first) * kMarkBytes));
+    if (sqlite3_blob_close(blob) != SQLITE_OK || wrote != SQLITE_OK) return fail();
+    k = e;
   }
   if (!added.isEmpty()) {
     Statement add(prepared(
         m_addChange, "INSERT INTO changes(run, kind, folder, name, to_folder, to_name, before, after) VALUES(?,?,?,?,?,?,?,?)"));
     if (!add.ok()) return fail();
+    QByteArray name, toName;
     for (JournalChange& c : added) {
-      const auto [folder, name] = splitPath(c.path);
-      const qint64 fid = folderId(folder);
+      const qint64 fid = folderIdOf(c.path, name);
       if (fid == 0) return fail();
       add.bind(1, run);
       add.bind(2, qint64(c.kind));
       add.bind(3, fid);
       add.bind(4, name);
       if (!c.target.isEmpty()) {
-        const auto [toFolder, toName] = splitPath(c.target);
-        if (toFolder != folder) {
-          const qint64 tid = folderId(toFolder);
-          if (tid == 0) return fail();
-          add.bind(5, tid);
-        }
+        const qint64 tid = folderIdOf(c.target, toName);
+        if (tid == 0) return fail();
+        if (tid != fid) add.bind(5, tid);
         add.bind(6, toName);
       }
       if (!c.before.isNull()) add.bind(7, c.before);
@@ -380,6 +468,19 @@ platform::OpResult Journal::writeBatch(qint64 run, QList<JournalChange>& added, 
     count.bind(1, added.size());
     count.bind(2, run);
     if (!count.ok() || count.step() != SQLITE_DONE) return fail();
+    // Room for the batch's done marks, written with it: marking them later
+    // fills it in and needs no more room, even on a full volume.
+    const auto [lo, hi] = std::minmax_element(added.cbegin(), added.cend(),
+                                              [](const JournalChange& a, const JournalChange& b) { return a.id < b.id; });
+    Statement room(prepared(m_addMarks, "INSERT OR REPLACE INTO marks(first_id, last_id, run, identities) VALUES(?,?,?,?)"));
+    if (!room.ok()) return fail();
+    room.bind(1, lo->id);
+    room.bind(2, hi->id);
+    room.bind(3, run);
+    room.bindZeros(4, (hi->id - lo->id + 1) * kMarkBytes);
+    if (room.step() != SQLITE_DONE) return fail();
+    m_marksRows.append({lo->id, hi->id});
+    if (m_marksRows.size() > 8) m_marksRows.remove(0, m_marksRows.size() - 8);
   }
   if (!exec("COMMIT")) return fail();
   return platform::OpResult::success();
@@ -481,13 +582,29 @@ QList<JournalChange> Journal::changesOf(qint64 run) const {
               st.integer(12)};
     out << c;
   }
+  // The done marks kept apart, batch by batch.
+  Statement marks(m_db, "SELECT first_id, last_id, identities FROM marks WHERE run=?");
+  if (!marks.ok()) return out;
+  marks.bind(1, run);
+  while (marks.step() == SQLITE_ROW) {
+    const qint64 first = marks.integer(0), last = marks.integer(1);
+    const QByteArray records = marks.blob(2);
+    auto it = std::lower_bound(out.begin(), out.end(), first,
+                               [](const JournalChange& c, qint64 id) { return c.id < id; });
+    for (; it != out.end() && it->id <= last; ++it) {
+      const qsizetype at = (it->id - first) * kMarkBytes;
+      if (at + kMarkBytes > records.size() || records[at] != 1 || it->done) continue;
+      it->done = true;
+      it->left = decodeMark(records.constData() + at);
+    }
+  }
   return out;
 }
 
 QSet<QString> Journal::pathsTouchedAfter(qint64 run) const {
   QSet<QString> out;
   if (!m_db) return out;
-  Statement st(m_db, "SELECT folder, name, to_folder, to_name FROM changes WHERE run>? AND done=1");
+  Statement st(m_db, "SELECT c.folder, c.name, c.to_folder, c.to_name FROM changes c WHERE c.run>? AND " CHANGE_DONE("c"));
   if (!st.ok()) return out;
   st.bind(1, run);
   while (st.step() == SQLITE_ROW) {
@@ -507,7 +624,7 @@ QList<FoundChange> Journal::findChanges(const QString& text, int limit) const {
   pattern = '%' + pattern + '%';
   Statement st(m_db, (QByteArray(kChangeColumns) +
                       ", runs r, folders f LEFT JOIN folders t ON t.id=c.to_folder"
-                      " WHERE r.id=c.run AND f.id=c.folder AND c.done=1 AND ("
+                      " WHERE r.id=c.run AND f.id=c.folder AND " CHANGE_DONE("c") " AND ("
                       " CAST(f.path || '/' || c.name AS TEXT) LIKE ?1 ESCAPE '\\'"
                       " OR CAST(coalesce(t.path, f.path) || '/' || c.to_name AS TEXT) LIKE ?1 ESCAPE '\\')"
                       " ORDER BY c.id DESC LIMIT ?2")
@@ -560,6 +677,7 @@ qint64 Journal::prune(int maxAgeDays, int maxRuns) {
     return 0;
   }
   const bool ok = exec("DELETE FROM changes WHERE run IN (SELECT id FROM temp.gone);"
+                       "DELETE FROM marks WHERE run IN (SELECT id FROM temp.gone);"
                        "DELETE FROM runs WHERE id IN (SELECT id FROM temp.gone);"
                        "DELETE FROM folders WHERE id NOT IN (SELECT folder FROM changes)"
                        " AND id NOT IN (SELECT to_folder FROM changes WHERE to_folder IS NOT NULL);"
@@ -570,6 +688,8 @@ qint64 Journal::prune(int maxAgeDays, int maxRuns) {
   }
   m_folderIds.clear();
   m_folderPaths.clear();
+  m_lastFolderId = 0;
+  m_marksRows.clear();
   return removed;
 }
 

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -168,6 +169,10 @@ private:
   platform::OpResult createSchema();
   bool exec(const char* sql);
   qint64 folderId(const QByteArray& folder);
+  // The folder of `path` (its id) and its name as bytes.
+  qint64 folderIdOf(const QString& path, QByteArray& name);
+  // The batch whose marks row holds change `change`: first and last change.
+  std::optional<std::pair<qint64, qint64>> marksRowOf(qint64 change);
   QString pathOf(qint64 folder, const QByteArray& name) const;
   // A statement of the writes, prepared once while the journal is open.
   sqlite3_stmt* prepared(sqlite3_stmt*& slot, const char* sql);
@@ -182,12 +187,17 @@ private:
   sqlite3_stmt* m_countChanges = nullptr;
   sqlite3_stmt* m_findFolder = nullptr;
   sqlite3_stmt* m_addFolder = nullptr;
+  sqlite3_stmt* m_addMarks = nullptr;
+  sqlite3_stmt* m_findMarks = nullptr;
   QString m_path;
   QString m_setAsideAs;
   mutable QString m_error;
   bool m_damaged = false;  // the file is no journal or is damaged (not merely unwritable)
   QHash<QByteArray, qint64> m_folderIds;
   mutable QHash<qint64, QByteArray> m_folderPaths;
+  QString m_lastFolder;  // the folder looked up last and its id (0: none)
+  qint64 m_lastFolderId = 0;
+  QList<std::pair<qint64, qint64>> m_marksRows;  // the marks rows written last (first, last change)
 };
 
 // How long runs are kept: the newest `keepRuns` of the last `keepDays` days

@@ -11,10 +11,24 @@ namespace vantorim::common {
 
 namespace {
 
-// The journal's batches stay at the log's size: a batch's done marks are
-// written with the next batch, and on a full volume they must still fit
-// (larger batches saved hardly any time and left done changes unmarked there).
-constexpr qsizetype kMaxJournalBatch = OperationLog::kBatchPairs;
+// The journal's batches grow from the log's size up to this many changes, so
+// a long run commits few transactions. A batch is written with room for its
+// done marks, so they fit later even on a full volume; only a mark with a new
+// target or state (a move into the trash, attributes) grows its change's row,
+// and batches of such steps stay at the log's size.
+constexpr qsizetype kMaxJournalBatch = 1024;
+
+// Whether a step's done mark always fits the room written ahead for it.
+bool markFitsAhead(const RunStep& step) {
+  switch (step.kind) {
+    case ChangeKind::Moved:
+    case ChangeKind::Copied:
+    case ChangeKind::CreatedFolder:
+    case ChangeKind::CreatedFile:
+    case ChangeKind::RemovedFolder: return true;
+    default: return false;
+  }
+}
 
 // What a done step left behind, whose identity the journal keeps.
 QString leftBehind(const RunStep& step) {
@@ -74,8 +88,10 @@ RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
       // batch before: a batch that did not reach the journal stops the run
       // before its steps. The journal is always at least as far as the log.
       const qsizetype batchStart = journalUpTo;
-      for (qsizetype n = 0; journalUpTo < steps.size() && (n < journalBatch || groupGoesOn(journalUpTo)); ++n)
+      for (qsizetype n = 0; journalUpTo < steps.size() && (n < journalBatch || groupGoesOn(journalUpTo)); ++n) {
+        if (n >= OperationLog::kBatchPairs && !markFitsAhead(steps[journalUpTo]) && !groupGoesOn(journalUpTo)) break;
         ++journalUpTo;
+      }
       journalBatch = std::min(journalBatch * 2, kMaxJournalBatch);
       QList<JournalChange> changes;
       changes.reserve(journalUpTo - batchStart);

@@ -40,7 +40,17 @@ using common::PathList;
 QString refusal(const RunRequest& request, const PathList& from, const PathList& to, qsizetype i) {
   const QStringView toFolder = to.folder(i), toName = to.name(i);
   if (unloggable(toName) & kLineBreak) return QStringLiteral("the new name contains a line break");
-  if ((unloggable(from.folder(i)) | unloggable(from.name(i)) | unloggable(toFolder) | unloggable(toName)) & kNul)
+  // A run goes through few folders: each is scanned once per thread, not per entry.
+  const auto folderFound = [](const QString& folder) {
+    thread_local QString last;
+    thread_local unsigned found = 0;
+    if (!folder.isSharedWith(last) && folder != last) {
+      last = folder;
+      found = unloggable(folder);
+    }
+    return found;
+  };
+  if ((folderFound(from.folder(i)) | unloggable(from.name(i)) | folderFound(to.folder(i)) | unloggable(toName)) & kNul)
     return QStringLiteral("the name contains a NUL character");
   // 1: a plain name in `folder` (with trailing '/'); -1: in `folder` but not a
   // file name; 0: not in `folder` (or below it).
