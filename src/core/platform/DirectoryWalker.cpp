@@ -427,7 +427,7 @@ public:
 
 private:
   static constexpr int kMaxReady = 256;
-  static constexpr int kIdleSpins = 100;
+  static constexpr int kIdleSpins = 8;
 
   // Status data read ahead waits in memory: a helper reads it while the
   // listings waiting hold less than this many entries.
@@ -457,8 +457,14 @@ private:
     listing.statEntries(m_options.statAllAhead);
   }
   void awaitDone(Job& job) {
-    for (int spins = 0; job.state.load(std::memory_order_acquire) != Done; ++spins)
-      if (spins > 64) std::this_thread::yield();
+    // A folder being read is done within microseconds: a short spin, then a
+    // sleep until the helper says so (yielding in a loop would only hand the
+    // core around on a busy machine).
+    for (int spins = 0;; ++spins) {
+      const int state = job.state.load(std::memory_order_acquire);
+      if (state == Done) break;
+      if (spins > 64) job.state.wait(state, std::memory_order_acquire);
+    }
     if (m_ready.fetch_sub(1, std::memory_order_acq_rel) == kMaxReady) {
       std::lock_guard lock(m_mutex);  // a helper may wait for room
       m_workCv.notify_all();
@@ -490,6 +496,7 @@ private:
       lock.unlock();
       run(*job, true);
       job->state.store(Done, std::memory_order_release);
+      job->state.notify_one();  // the walk may wait for it
       lock.lock();
     }
   }
