@@ -42,7 +42,7 @@ set(own_files
   core/common/Journal.cpp
   core/common/TextFile.cpp
   core/fileinfo/SharedThumbnails.cpp
-  core/search/Catalog.cpp)
+  core/search/CatalogStore.cpp)
 
 # Places that still change files in a loop of their own; each leaves this
 # list when it runs through executeRun. Empty now: every change is a run; a

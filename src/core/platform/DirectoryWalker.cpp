@@ -273,13 +273,20 @@ QString DirectoryWalker::folderPath(const QString& path) {
 
 // One folder, opened and read.
 struct DirectoryWalker::Listing {
+  struct Job;
   int fd = -1;
   int openError = 0;         // errno of the open; 0 when open
   bool otherVolume = false;  // on another volume than the root (closed again)
   int readError = 0;         // errno of a read that failed midway; the entries before it stay
   std::vector<char> names;
   std::vector<RawEntry> entries;
-  std::vector<EntryStat> stats;  // empty, or the status data of files (others left empty)
+  // Empty, or the status data of the entries read ahead (an entry not read
+  // has neither `ok` nor an error).
+  std::vector<EntryStat> stats;
+  // With read-ahead: a job for each subfolder, queued when the folder was
+  // read, and the index of its entry (ascending).
+  std::vector<std::shared_ptr<Job>> subJobs;
+  std::vector<std::uint32_t> subEntries;
 
   Listing() = default;
   Listing(Listing&& other) noexcept { *this = std::move(other); }
@@ -291,6 +298,8 @@ struct DirectoryWalker::Listing {
     names = std::move(other.names);
     entries = std::move(other.entries);
     stats = std::move(other.stats);
+    subJobs = std::move(other.subJobs);
+    subEntries = std::move(other.subEntries);
     return *this;
   }
 
@@ -313,38 +322,49 @@ struct DirectoryWalker::Listing {
     entries.reserve(64);
     readFolder(fd, names, entries, readError);
   }
-  // Status data of the files.
-  void statFiles() {
+  // Status data of the files (of every entry with `all`).
+  void statEntries(bool all) {
     stats.resize(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      if (needsStat(entries[i].type)) stats[i] = statAt(fd, names.data() + entries[i].nameOffset);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const unsigned char type = entries[i].type;
+      if (all || type == DT_REG || type == DT_UNKNOWN)
+        stats[i] = statAt(fd, names.data() + entries[i].nameOffset);
+    }
   }
-  static bool needsStat(unsigned char type) { return type == DT_REG || type == DT_UNKNOWN; }
+  bool statted(std::size_t i) const { return !stats.empty() && (stats[i].ok || stats[i].error != 0); }
   void close() {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
 };
 
-// Helper threads that open and read the subfolders the walk will enter next.
-// The walking thread takes each folder's listing when it gets there: a folder
-// no helper has started yet it reads itself, one being read it waits for (a
-// few microseconds, so it spins rather than sleeps). Helpers take the folders
-// queued last, the ones nearest to where the walk is; listings read but not
-// yet taken are limited, as each holds its folder open.
+// A subfolder to read ahead. `name` lies in the parent's listing, and the
+// parent stays open until every job of it is taken or dropped.
+struct DirectoryWalker::Listing::Job {
+  int parentFd = -1;
+  const char* name = nullptr;
+  int depth = 0;             // of the subfolder itself
+  bool taken = false;        // by the walk (walking thread only)
+  std::atomic<int> state{0};
+  Listing listing;
+};
+
+// Helper threads that open and read the folders the walk will enter next.
+// Whoever reads a folder (a helper or the walk) queues its subfolders at once,
+// the first on top, so the queue is a stack in walk order: the helpers run
+// ahead of the walk through any number of levels, nearest first. The walking
+// thread takes each folder's listing when it gets there: a folder no helper
+// has started yet it reads itself, one being read it waits for (a few
+// microseconds, so it spins rather than sleeps). Listings read but not yet
+// taken are limited, as each holds its folder open; a job the walk already
+// took or dropped stays in the stack until a helper pops it and lets it go.
 class DirectoryWalker::ReadAhead {
 public:
+  using Job = Listing::Job;
   enum State : int { Pending, Running, Done, Dropped };
-  struct Job {
-    int parentFd = -1;
-    const char* name = nullptr;  // in the parent's listing, which outlives the job
-    std::atomic<int> state{Pending};
-    Listing listing;
-  };
-  using Jobs = std::unique_ptr<Job[]>;
 
-  ReadAhead(int threads, bool oneVolume, bool statFiles, std::uint64_t rootDevice)
-      : m_oneVolume(oneVolume), m_statFiles(statFiles), m_rootDevice(rootDevice) {
+  ReadAhead(int threads, const WalkOptions& options, std::uint64_t rootDevice)
+      : m_options(options), m_rootDevice(rootDevice) {
     for (int k = 0; k < threads; ++k) {
       // Fewer helpers; the walk reads every folder no helper took.
       if (!startOptionalThread(m_threads, [this] { work(); })) break;
@@ -359,24 +379,28 @@ public:
     for (std::thread& t : m_threads) t.join();
   }
 
-  // Queues the subfolders of one folder, in the order the walk enters them;
-  // `mark` is where they start in the queue, for retire().
-  Jobs submit(int parentFd, const std::vector<const char*>& names, std::size_t& mark) {
-    Jobs jobs(new Job[names.size()]);
-    std::lock_guard lock(m_mutex);
-    mark = m_pending.size();
-    // The last subfolder comes out first: the walk itself goes into the first.
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      jobs[k].parentFd = parentFd;
-      jobs[k].name = names[k];
-      m_pending.push_back(&jobs[k]);
+  // Queues the subfolders of a folder just read (at `depth`), when the walk
+  // may enter them.
+  void queueSubfolders(Listing& listing, int depth) {
+    if (listing.fd < 0 || (m_options.maxDepth >= 0 && depth >= m_options.maxDepth)) return;
+    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+      if (listing.entries[i].type != DT_DIR) continue;
+      auto job = std::make_shared<Job>();
+      job->parentFd = listing.fd;
+      job->name = listing.names.data() + listing.entries[i].nameOffset;
+      job->depth = depth + 1;
+      listing.subJobs.push_back(std::move(job));
+      listing.subEntries.push_back(std::uint32_t(i));
     }
+    if (listing.subJobs.empty()) return;
+    std::lock_guard lock(m_mutex);
+    for (auto it = listing.subJobs.rbegin(); it != listing.subJobs.rend(); ++it) m_pending.push_back(*it);
     if (m_sleeping > 0) m_workCv.notify_all();
-    return jobs;
   }
 
   // The job's listing, read here when no helper has started it.
   Listing take(Job& job) {
+    job.taken = true;
     int expected = Pending;
     if (job.state.compare_exchange_strong(expected, Running, std::memory_order_acq_rel)) {
       run(job, false);
@@ -387,47 +411,56 @@ public:
     return std::move(job.listing);
   }
 
-  // A job the walk no longer needs (it was cancelled): its folder is closed
-  // once no helper works on it. Called before the parent folder closes.
-  void drop(Job& job) {
-    int expected = Pending;
-    if (job.state.compare_exchange_strong(expected, Dropped, std::memory_order_acq_rel)) return;
-    awaitDone(job);
-    m_statted.fetch_sub(std::int64_t(job.listing.stats.size()), std::memory_order_relaxed);
-    job.listing.close();
-  }
-
-  // Forgets the queue entries of a folder whose jobs are all taken or dropped,
-  // before they are freed. Only that folder and the ones below it queued at
-  // or above its mark, and those below it have retired theirs already.
-  void retire(std::size_t mark) {
-    std::lock_guard lock(m_mutex);
-    if (m_pending.size() > mark) m_pending.resize(mark);
+  // Drops every job of the listing the walk did not take (the folders below
+  // them too), once no helper works on it, then closes the folder.
+  void release(Listing& listing) {
+    for (const std::shared_ptr<Job>& job : listing.subJobs)
+      if (!job->taken) drop(*job);
+    listing.subJobs.clear();
+    listing.subEntries.clear();
+    listing.close();
   }
 
 private:
   static constexpr int kMaxReady = 256;
-  static constexpr int kIdleSpins = 100;
+  static constexpr int kIdleSpins = 8;
 
   // Status data read ahead waits in memory: a helper reads it while the
   // listings waiting hold less than this many entries.
-  static constexpr std::int64_t kStatBudget = 16384;
+  static constexpr std::int64_t kStatBudget = 65536;
+
+  void drop(Job& job) {
+    job.taken = true;
+    int expected = Pending;
+    if (job.state.compare_exchange_strong(expected, Dropped, std::memory_order_acq_rel)) return;
+    awaitDone(job);
+    m_statted.fetch_sub(std::int64_t(job.listing.stats.size()), std::memory_order_relaxed);
+    release(job.listing);
+  }
 
   void run(Job& job, bool ahead) {
-    job.listing.open(job.parentFd, job.name, m_oneVolume, m_rootDevice);
-    if (job.listing.fd < 0) return;
-    job.listing.read();
-    if (!m_statFiles) return;
-    const auto count = std::int64_t(job.listing.entries.size());
+    Listing& listing = job.listing;
+    listing.open(job.parentFd, job.name, m_options.oneVolume, m_rootDevice);
+    if (listing.fd < 0) return;
+    listing.read();
+    if (m_options.recursive) queueSubfolders(listing, job.depth);
+    if (!m_options.statFilesAhead) return;
+    const auto count = std::int64_t(listing.entries.size());
     if (ahead && m_statted.fetch_add(count, std::memory_order_relaxed) + count > kStatBudget) {
       m_statted.fetch_sub(count, std::memory_order_relaxed);
       return;  // the walk reads them when it gets there
     }
-    job.listing.statFiles();
+    listing.statEntries(m_options.statAllAhead);
   }
   void awaitDone(Job& job) {
-    for (int spins = 0; job.state.load(std::memory_order_acquire) != Done; ++spins)
-      if (spins > 64) std::this_thread::yield();
+    // A folder being read is done within microseconds: a short spin, then a
+    // sleep until the helper says so (yielding in a loop would only hand the
+    // core around on a busy machine).
+    for (int spins = 0;; ++spins) {
+      const int state = job.state.load(std::memory_order_acquire);
+      if (state == Done) break;
+      if (spins > 64) job.state.wait(state, std::memory_order_acquire);
+    }
     if (m_ready.fetch_sub(1, std::memory_order_acq_rel) == kMaxReady) {
       std::lock_guard lock(m_mutex);  // a helper may wait for room
       m_workCv.notify_all();
@@ -451,7 +484,7 @@ private:
         --m_sleeping;
       }
       if (m_stop) return;
-      Job* job = m_pending.back();
+      const std::shared_ptr<Job> job = std::move(m_pending.back());
       m_pending.pop_back();
       int expected = Pending;
       if (!job->state.compare_exchange_strong(expected, Running, std::memory_order_acq_rel)) continue;
@@ -459,16 +492,16 @@ private:
       lock.unlock();
       run(*job, true);
       job->state.store(Done, std::memory_order_release);
+      job->state.notify_one();  // the walk may wait for it
       lock.lock();
     }
   }
 
-  const bool m_oneVolume;
-  const bool m_statFiles;
+  const WalkOptions m_options;
   const std::uint64_t m_rootDevice;
   std::mutex m_mutex;
   std::condition_variable m_workCv;
-  std::vector<Job*> m_pending;  // a stack: the last queued is read first
+  std::vector<std::shared_ptr<Job>> m_pending;  // a stack: the last queued is read first
   std::atomic<int> m_ready{0};  // listings read or being read by helpers and not yet taken
   std::atomic<std::int64_t> m_statted{0};  // entries with status data in those listings
   int m_sleeping = 0;
@@ -500,11 +533,14 @@ bool DirectoryWalker::walk(const QString& root) {
     struct stat st {};
     if (::fstat(listing.fd, &st) == 0) device = st.st_dev;
   }
+  // One helper per core: the walking thread mostly runs the callbacks.
   const int helpers = m_options.readAhead && m_options.recursive
-                          ? std::min(4, int(std::thread::hardware_concurrency()) - 1)
+                          ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4)
                           : 0;
-  if (helpers > 0) m_readAhead = std::make_unique<ReadAhead>(helpers, m_options.oneVolume, m_options.statFilesAhead, device);
+  if (helpers > 0) m_readAhead = std::make_unique<ReadAhead>(helpers, m_options, device);
   listing.read();
+  if (m_readAhead && (action == FolderAction::Enter || action == FolderAction::SkipEntries))
+    m_readAhead->queueSubfolders(listing, 0);
   walkFolder(listing, folder, 0, device, action);
   m_readAhead.reset();
   return !m_brokeOff;
@@ -523,7 +559,7 @@ void DirectoryWalker::walkFolder(Listing& listing, const QString& folder, int de
     onError(folder, systemErrorText(listing.readError));
   }
 
-  std::vector<std::uint32_t> subfolders;
+  std::vector<std::uint32_t> subfolders;  // entry indexes
   WalkEntry entry;
   entry.m_folder = &folder;
   entry.m_depth = depth;
@@ -537,7 +573,7 @@ void DirectoryWalker::walkFolder(Listing& listing, const QString& folder, int de
     const char* name = names.data() + raw.nameOffset;
     entry.m_rawName = name;
     entry.m_ino = raw.ino;
-    entry.m_statDone = !listing.stats.empty() && Listing::needsStat(raw.type);
+    entry.m_statDone = listing.statted(i);
     if (entry.m_statDone) entry.m_stat = listing.stats[i];
     switch (raw.type) {
       case DT_REG: entry.m_kind = EntryKind::File; break;
@@ -554,29 +590,25 @@ void DirectoryWalker::walkFolder(Listing& listing, const QString& folder, int de
     entry.m_nameDone = false;
     bool enter = true;
     if (reportEntries && onEntry) enter = onEntry(entry);
-    if (enter && enterSubfolders && entry.m_kind == EntryKind::Folder) subfolders.push_back(raw.nameOffset);
+    if (enter && enterSubfolders && entry.m_kind == EntryKind::Folder) subfolders.push_back(std::uint32_t(i));
   }
 
-  ReadAhead::Jobs jobs;
-  std::size_t jobCount = 0, queueMark = 0;
-  if (m_readAhead && subfolders.size() > 1 && !cancelled()) {
-    std::vector<const char*> subNames;
-    subNames.reserve(subfolders.size());
-    for (const std::uint32_t offset : subfolders) subNames.push_back(names.data() + offset);
-    jobs = m_readAhead->submit(fd, subNames, queueMark);
-    jobCount = subNames.size();
-  }
-  std::size_t next = 0;
-  for (; next < subfolders.size(); ++next) {
+  std::size_t jobAt = 0;  // in listing.subEntries, which ascend as `subfolders` does
+  for (std::size_t next = 0; next < subfolders.size(); ++next) {
     if (cancelled()) {
       m_brokeOff = true;
       break;
     }
-    const char* name = names.data() + subfolders[next];
+    const std::uint32_t index = subfolders[next];
+    const char* name = names.data() + entries[index].nameOffset;
     const QString sub = folder + pathFromNative(name, qsizetype(std::strlen(name))) + '/';
+    while (jobAt < listing.subEntries.size() && listing.subEntries[jobAt] < index) ++jobAt;
+    Listing::Job* job = jobAt < listing.subEntries.size() && listing.subEntries[jobAt] == index
+                            ? listing.subJobs[jobAt].get()
+                            : nullptr;
     Listing child;
-    if (next < jobCount) {
-      child = m_readAhead->take(jobs[next]);
+    if (job) {
+      child = m_readAhead->take(*job);
     } else {
       child.open(fd, name, m_options.oneVolume, rootDevice);
     }
@@ -591,18 +623,25 @@ void DirectoryWalker::walkFolder(Listing& listing, const QString& folder, int de
     }
     const FolderAction subAction = onFolder ? onFolder(sub, depth + 1) : FolderAction::Enter;
     if (subAction == FolderAction::Skip) {
-      child.close();
+      closeListing(child);
       if (onFolderDone) onFolderDone(sub, depth + 1);
       continue;
     }
-    if (next >= jobCount) child.read();
+    if (!job) {
+      child.read();
+      if (m_readAhead) m_readAhead->queueSubfolders(child, depth + 1);
+    }
     walkFolder(child, sub, depth + 1, rootDevice, subAction);
   }
-  // Folders a cancelled walk leaves behind are closed before their parent is.
-  for (std::size_t k = next; k < jobCount; ++k) m_readAhead->drop(jobs[k]);
-  if (jobCount > 0) m_readAhead->retire(queueMark);
-  listing.close();
+  // Folders read ahead and not entered (or left behind by a cancelled walk)
+  // are closed before their parent is.
+  closeListing(listing);
   if (onFolderDone) onFolderDone(folder, depth);
+}
+
+void DirectoryWalker::closeListing(Listing& listing) {
+  if (m_readAhead) m_readAhead->release(listing);
+  else listing.close();
 }
 
 }  // namespace vantorim::platform

@@ -162,16 +162,23 @@ struct WalkOptions {
   bool oneVolume = false;     // never enter a folder on another volume than the root
   int maxDepth = -1;          // deepest folder depth entered (root 0); -1 without limit
   const std::atomic<bool>* cancel = nullptr;  // polled between entries
-  // Folders are opened and read ahead on helper threads (one fewer than the
-  // cores, at most four) while the callbacks run, still one at a time and in
-  // the same order on the walking thread. For walks that change nothing in the
-  // tree: a folder may be read before the callbacks of the folders ahead of it.
+  // Folders are opened and read ahead on helper threads (one per core, at
+  // most four) while the callbacks run, still one at a time and in the same
+  // order on the walking thread. A helper that has read a folder queues its
+  // subfolders at once, so the helpers run ahead of the walk through as many
+  // levels as it takes, in walk order (up to a bounded number of folders read
+  // and not yet reached). For walks that change nothing in the tree: a folder
+  // may be read before the callbacks of the folders ahead of it, and folders
+  // the walk then keeps out of may have been read for nothing.
   bool readAhead = false;
   // With readAhead: the helpers also read the status data of the regular files
   // (and of entries whose kind the folder does not tell) of the folders they
   // read, for walks that need it for every file (up to a bounded number of
   // entries waiting; beyond it the walk reads them itself).
   bool statFilesAhead = false;
+  // With statFilesAhead: the status data of every other entry as well
+  // (subfolders, links, special files), for walks that keep it for all.
+  bool statAllAhead = false;
 };
 
 // What to do with a folder about to be read.
@@ -219,6 +226,7 @@ public:
 
 private:
   void walkFolder(Listing& listing, const QString& folder, int depth, std::uint64_t rootDevice, FolderAction action);
+  void closeListing(Listing& listing);
 
   WalkOptions m_options;
   std::unique_ptr<ReadAhead> m_readAhead;

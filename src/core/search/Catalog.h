@@ -161,9 +161,10 @@ private:
     std::uint32_t flags = 0;
     int watch = -1;
   };
-  struct WalkState;
-  class Builder;
+  struct QueryScan;
 
+  // Hands the saved form to `sink` piece by piece; false once the sink failed.
+  bool writeOut(const std::function<bool(const char*, std::size_t)>& sink) const;
   static std::optional<Catalog> decode(const std::function<bool(void*, std::size_t)>& read, std::size_t size,
                                        const std::function<bool()>& checksumOk, QString* why);
   std::uint32_t newFolder(std::uint32_t parent, std::uint32_t name, const platform::EntryStat& st, std::int64_t walkStartNs);
@@ -177,6 +178,7 @@ private:
   void compact();
   QString folderPath(std::uint32_t folder) const;
   std::uint32_t locate(const QString& folder, bool refreshOnMiss);
+  void scanFolder(const QueryScan& q, std::uint32_t folder, int depth, std::vector<std::pair<std::uint32_t, int>>& subs);
   std::uint64_t checkFolders(const std::vector<std::uint32_t>& folders, int threads);
   void collectSubtree(std::uint32_t folder, std::vector<std::uint32_t>& out) const;
   void watchFolder(std::uint32_t folder);

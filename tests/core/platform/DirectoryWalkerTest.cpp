@@ -245,7 +245,7 @@ QStringList traceOf(const QString& root, WalkOptions options) {
   };
   walker.onEntry = [&](const WalkEntry& e) {
     trace << QString("entry %1 %2").arg(rel(e.path())).arg(int(e.kind()));
-    if (e.isFile()) trace.last() += QString(" %1 %2").arg(e.size()).arg(e.stat().inode);
+    if (e.isFile() || e.isFolder()) trace.last() += QString(" %1 %2").arg(e.isFile() ? e.size() : 0).arg(e.stat().inode);
     return !(e.isFolder() && e.name() == "b6");  // kept out of one folder
   };
   walker.onFolderDone = [&](const QString& folder, int depth) { trace << QString("done %1 %2").arg(rel(folder)).arg(depth); };
@@ -265,13 +265,37 @@ TEST(DirectoryWalker, ReadAheadKeepsEveryCallbackInItsOrder) {
     plain.oneVolume = oneVolume;
     const QStringList expected = traceOf(dir.path(), plain);
     EXPECT_GT(expected.size(), 200);
-    for (const bool statFiles : {false, true}) {
+    // Nothing, the files, or every entry stat-ed ahead.
+    for (const int stat : {0, 1, 2}) {
       WalkOptions ahead = plain;
       ahead.readAhead = true;
-      ahead.statFilesAhead = statFiles;
+      ahead.statFilesAhead = stat > 0;
+      ahead.statAllAhead = stat > 1;
       for (int run = 0; run < 5; ++run)
-        EXPECT_EQ(traceOf(dir.path(), ahead), expected) << "run " << run << ", files stat-ed ahead: " << statFiles;
+        EXPECT_EQ(traceOf(dir.path(), ahead), expected) << "run " << run << ", stat-ed ahead: " << stat;
     }
+  }
+}
+
+// Helpers read several levels ahead of the walk: a depth limit still holds,
+// and a deep chain of single folders comes out whole and in order.
+TEST(DirectoryWalker, ReadAheadManyLevelsDeepKeepsDepthLimitAndOrder) {
+  TempDir dir;
+  makeWideTree(dir);
+  QString chain = "deep/";
+  for (int level = 0; level < 40; ++level) {
+    dir.write(chain + QString("f%1.txt").arg(level), QByteArray(level, 'd'));
+    chain += QString("l%1/").arg(level);
+  }
+  for (const int maxDepth : {-1, 0, 1, 2, 25}) {
+    WalkOptions plain;
+    plain.maxDepth = maxDepth;
+    const QStringList expected = traceOf(dir.path(), plain);
+    WalkOptions ahead = plain;
+    ahead.readAhead = true;
+    ahead.statFilesAhead = true;
+    ahead.statAllAhead = true;
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(traceOf(dir.path(), ahead), expected) << "depth " << maxDepth;
   }
 }
 
@@ -283,6 +307,8 @@ TEST(DirectoryWalker, ReadAheadCancelledAnywhereClosesEveryFolder) {
     std::atomic<bool> cancel{false};
     WalkOptions options;
     options.readAhead = true;
+    options.statFilesAhead = stopAfter % 2 == 1;
+    options.statAllAhead = stopAfter % 2 == 1;
     options.cancel = &cancel;
     DirectoryWalker walker(options);
     int entries = 0;

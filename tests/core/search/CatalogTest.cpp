@@ -1,5 +1,6 @@
 #include "core/platform/Attributes.h"
 #include "core/platform/NativePath.h"
+#include "core/platform/SafeWrite.h"
 #include "core/search/Catalog.h"
 #include "core/search/FindFile.h"
 #include "support/TestEnvironment.h"
@@ -290,6 +291,41 @@ TEST_F(CatalogTest, SavedCatalogLoadsAndADamagedOneIsRefused) {
   EXPECT_EQ(Catalog::load(file, viaLink, &why), Catalog::LoadState::Refused);
   QFile::remove(file);
   EXPECT_EQ(Catalog::load(file, viaLink, &why), Catalog::LoadState::Missing);
+  removeRawName(dir);
+}
+
+// The save writes the catalog array by array: the file holds exactly the
+// serialized form, and a volume that fills up at any point of it leaves the
+// catalog saved before untouched and reports the failure.
+TEST_F(CatalogTest, SaveWritesTheSerializedFormAndAFullVolumeKeepsTheOldFile) {
+  TempDir dir;
+  makeTree(dir);
+  Catalog catalog;
+  ASSERT_TRUE(catalog.build({dir.path()}));
+  TempDir store;
+  const QString file = store.path("catalog.bin");
+  ASSERT_TRUE(catalog.save(file).ok);
+  const QByteArray first = vantorim::test::readAll(file);
+  EXPECT_EQ(first, catalog.serialize());
+  EXPECT_FALSE(catalog.changed());
+
+  dir.write("later.txt", "a file more");
+  ASSERT_TRUE(catalog.build({dir.path()}));
+  const QByteArray second = catalog.serialize();
+  ASSERT_NE(second, first);
+  for (const qint64 budget : {qint64(0), qint64(7), qint64(second.size() / 2), qint64(second.size() - 1)}) {
+    SCOPED_TRACE(budget);
+    vantorim::platform::testseam::failWritesAfter(budget, ENOSPC);
+    const vantorim::platform::OpResult saved = catalog.save(file);
+    vantorim::platform::testseam::clearWriteFailure();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.sysErr, ENOSPC);
+    EXPECT_TRUE(catalog.changed());
+    EXPECT_EQ(vantorim::test::readAll(file), first);
+    EXPECT_EQ(QDir(store.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary file left
+  }
+  ASSERT_TRUE(catalog.save(file).ok);
+  EXPECT_EQ(vantorim::test::readAll(file), second);
   removeRawName(dir);
 }
 
