@@ -8,7 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 # open() makes the file, its commit() puts it in place).
 set(writer "SafeFileWriter([ \t]+[A-Za-z_][A-Za-z0-9_]*)?[ \t]*[({]")
 
-set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|makePath|makeFolder|makeSymbolicLink|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode|replaceBySharedCopy|replaceByIndependentCopy")
+set(changing "cutFileAt|renameNoReplace|renameThroughTemporaryName|copyNoOverwrite|copyNoOverwriteAt|makePath|makeFolder|makeFolderAt|makeSymbolicLink|moveIntoFolder|removeEmptyFolder|removeFileAt|moveToTrash|restoreFromTrash|writeFileSafely|patchFileInPlace|setAttributes|setAttribute|setFileTimes|setCreationTime|restoreMode|replaceBySharedCopy|replaceByIndependentCopy")
 
 # The executors: the actions that carry out the steps of executeRun.
 set(executors

@@ -139,9 +139,14 @@ RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
       break;
     }
     if (r) {
-      if (journal)
-        journal->markDone(changeIds[i], leftBehind(step), step.to != plannedTo ? step.to : QString(),
-                          step.after != plannedAfter ? step.after : QByteArray());
+      if (journal) {
+        const QString newTarget = step.to != plannedTo ? step.to : QString();
+        const QByteArray newAfter = step.after != plannedAfter ? step.after : QByteArray();
+        if (step.left.known() && !leftBehind(step).isEmpty())
+          journal->markDone(changeIds[i], step.left, newTarget, newAfter);
+        else
+          journal->markDone(changeIds[i], leftBehind(step), newTarget, newAfter);
+      }
       if (run.logSteps) out.log << step.from << step.to;
       if (step.group >= 0) groupDone.append(i);
       const bool groupEnds = step.group < 0 || i + 1 >= steps.size() || steps[i + 1].group != step.group;

@@ -37,6 +37,10 @@ struct RunStep {
   ChangeKind kind = ChangeKind::Moved;
   QByteArray before;  // the state or bytes before (attributes, bytes written in place)
   QByteArray after;
+  // What the step left (a file copied, a folder made), when the action read
+  // it from the descriptor it made it through; unknown: the journal reads it
+  // by path once the step is done.
+  platform::FileIdentity left;
 };
 
 // What a run did.

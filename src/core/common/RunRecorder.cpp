@@ -75,6 +75,12 @@ void RunRecorder::markDone(qint64 changeId, const QString& leftBehind, const QSt
       {changeId, leftBehind.isEmpty() ? FileIdentity{} : m_identities.of(leftBehind), newTarget, newAfter});
 }
 
+void RunRecorder::markDone(qint64 changeId, const platform::FileIdentity& left, const QString& newTarget,
+                           const QByteArray& newAfter) {
+  if (changeId == 0) return;
+  m_pending.append({changeId, left, newTarget, newAfter});
+}
+
 void RunRecorder::unmarkDone(qint64 changeId) {
   m_identities.forget();  // the step was turned back: a folder may have moved
   for (qsizetype k = m_pending.size() - 1; k >= 0; --k)

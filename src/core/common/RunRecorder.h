@@ -42,6 +42,9 @@ public:
   // written ahead (empty: keep them).
   void markDone(qint64 changeId, const QString& leftBehind, const QString& newTarget = {},
                 const QByteArray& newAfter = {});
+  // The same with the identity of what it left, read by the step itself.
+  void markDone(qint64 changeId, const platform::FileIdentity& left, const QString& newTarget = {},
+                const QByteArray& newAfter = {});
   // Takes back a done mark not written yet (a step reverted).
   void unmarkDone(qint64 changeId);
   // Writes the remaining marks and the run's end.

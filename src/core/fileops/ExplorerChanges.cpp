@@ -5,6 +5,7 @@
 #include "core/common/WholeFileRewrite.h"
 #include "core/fileops/AttributeState.h"
 #include "core/platform/DirectoryWalker.h"
+#include "core/platform/FileCopy.h"
 #include "core/platform/FileIdentity.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/NativePath.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <map>
 
 namespace vantorim::fileops {
 
@@ -31,36 +33,79 @@ QString folderPart(const QString& path) {
   return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-// The target folder of the files copied last, opened once (each step
-// without following a link) for all the files that go into it.
-struct TargetFolder {
-  QString path;
-  platform::FolderFd fd;
-  QString error;
+// The folders a copy goes into, each opened once: the target folder (each
+// step without following a link), and every folder the run makes, kept open
+// from its making (mkdirat in its parent's descriptor, opened without
+// following a link) until its times are set after its contents, so that a
+// copy of a tree never looks a folder up by its path again. Bounded: past
+// kMaxOpen the folders are let go and opened again when needed.
+class TargetFolders {
+public:
+  // The descriptor of `folder`, opened safely when it is not held yet; -1
+  // with *failure set when it cannot be opened.
+  int get(const QString& folder, OpResult* failure) {
+    if (const auto it = m_open.find(folder); it != m_open.end()) return it->second.get();
+    QString why;
+    int err = 0;
+    platform::FolderFd fd = platform::openFolderSafely(folder, &why, &err);
+    if (!fd.valid()) {
+      *failure = platform::folderFailure(why, err, folder);
+      return -1;
+    }
+    return keep(folder, std::move(fd));
+  }
+  int keep(const QString& folder, platform::FolderFd fd) {
+    if (m_open.size() >= kMaxOpen) m_open.clear();
+    return m_open.insert_or_assign(folder, std::move(fd)).first->second.get();
+  }
+  void release(const QString& folder) { m_open.erase(folder); }
+  // `path` moved or went into the trash: it and what lies below are let go.
+  void forgetBelow(const QString& path) {
+    const QString below = withSlash(path);
+    for (auto it = m_open.begin(); it != m_open.end();)
+      it = it->first == path || it->first.startsWith(below) ? m_open.erase(it) : std::next(it);
+  }
+
+private:
+  static constexpr std::size_t kMaxOpen = 128;
+  std::map<QString, platform::FolderFd> m_open;
 };
 
-OpResult copyInto(RunStep& s, TargetFolder& target) {
+OpResult copyInto(RunStep& s, TargetFolders& folders) {
   const QString folder = platform::splitLastComponent(s.to).first;
-  if (folder != target.path || !target.fd.valid()) {
-    target.path = folder;
-    target.error.clear();
-    target.fd = platform::openFolderSafely(folder, &target.error);
-  }
-  if (!target.fd.valid()) return OpResult::failure(target.error);
-  return platform::copyNoOverwriteAt(s.from, target.fd.get(), s.to);
+  OpResult failure;
+  const int fd = folders.get(folder, &failure);
+  if (fd < 0) return failure;
+  return platform::copyNoOverwriteAt(s.from, fd, s.to, &s.left);
 }
 
-OpResult carryOut(RunStep& s, TargetFolder& target) {
+OpResult makeFolderIn(RunStep& s, TargetFolders& folders) {
+  const auto [parent, name] = platform::splitLastComponent(s.from);
+  OpResult failure;
+  const int fd = folders.get(parent, &failure);
+  if (fd < 0) return failure;
+  platform::FolderFd made;
+  const OpResult r = platform::makeFolderAt(fd, name, &made, &s.left);
+  if (r) folders.keep(s.from, std::move(made));
+  return r;
+}
+
+OpResult carryOut(RunStep& s, TargetFolders& folders) {
   switch (s.kind) {
-    case ChangeKind::Moved: return platform::renameNoReplace(s.from, s.to);
-    case ChangeKind::Copied: return copyInto(s, target);
+    case ChangeKind::Moved: {
+      folders.forgetBelow(s.from);
+      return platform::renameNoReplace(s.from, s.to);
+    }
+    case ChangeKind::Copied: return copyInto(s, folders);
     case ChangeKind::Attributes: {
-      // A copied folder's times, set after its contents were made.
+      // A copied folder's times, set after its contents were made: nothing
+      // more goes into it.
+      folders.release(s.from);
       const std::optional<AttributeState> wanted = decodeAttributeState(s.after);
       if (!wanted) return OpResult::failure(QStringLiteral("no state to set"));
       return applyAttributeState(s.from, *wanted);
     }
-    case ChangeKind::CreatedFolder: return platform::makeFolder(s.from);
+    case ChangeKind::CreatedFolder: return makeFolderIn(s, folders);
     case ChangeKind::CreatedFile: {
       // A shortcut holds what it points at in `after` (not a path the run touches).
       if (!s.after.isEmpty()) return platform::makeSymbolicLink(s.from, platform::pathFromNative(s.after));
@@ -69,6 +114,7 @@ OpResult carryOut(RunStep& s, TargetFolder& target) {
       return platform::writeFileSafely(s.from, {}, fresh);
     }
     case ChangeKind::Trashed: {
+      folders.forgetBelow(s.from);
       QString entry;
       const OpResult r = platform::moveToTrash(s.from, &entry);
       if (r) s.to = entry;
@@ -106,8 +152,8 @@ ExplorerRunResult execute(ExplorerChange change, QList<RunStep> steps, QList<com
   exec.steps = std::move(steps);
   exec.itemsBefore = result.failures.size() + skipped;
   exec.itemCount = itemCount;
-  TargetFolder target;
-  exec.act = [&target](RunStep& s) { return carryOut(s, target); };
+  TargetFolders targets;
+  exec.act = [&targets](RunStep& s) { return carryOut(s, targets); };
   exec.revert = revert;
   exec.journal = &journal;
   const LogArea logArea(lcFileops);

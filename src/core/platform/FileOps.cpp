@@ -18,12 +18,10 @@
 #include <sys/vfs.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -106,25 +104,6 @@ bool isCaseOnlyRenameOfOneEntry(const QString& from, const QString& to) {
   if (::lstat(nativePath(to).constData(), &b) != 0) return false;
   if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return false;
   return !folderListsExactly(nativePath(from.left(fs + 1)), nativePath(toName));
-}
-
-// Copies the user extended attributes (system and archive bits among them) from
-// one open file to another, as far as the target's file system keeps them.
-void copyUserAttributes(int in, int out) {
-  const ssize_t size = ::flistxattr(in, nullptr, 0);
-  if (size <= 0) return;
-  std::vector<char> names(static_cast<size_t>(size));
-  const ssize_t got = ::flistxattr(in, names.data(), names.size());
-  if (got <= 0) return;
-  std::vector<char> value;
-  for (const char* name = names.data(); name < names.data() + got; name += std::strlen(name) + 1) {
-    if (std::strncmp(name, "user.", 5) != 0) continue;
-    const ssize_t len = ::fgetxattr(in, name, nullptr, 0);
-    if (len < 0) continue;
-    value.resize(static_cast<size_t>(len));
-    if (::fgetxattr(in, name, value.data(), value.size()) == len)
-      ::fsetxattr(out, name, value.data(), static_cast<size_t>(len), 0);
-  }
 }
 
 // Moves a symbolic link to another volume as a link with the same target.
@@ -408,96 +387,6 @@ OpResult removeEmptyFolder(const QString& dir) {
 OpResult removeFileAt(int folderFd, const QString& name) {
   if (::unlinkat(folderFd, nativePath(name).constData(), 0) != 0) return OpResult::systemFailure(errno);
   return OpResult::success();
-}
-
-OpResult copyNoOverwrite(const QString& from, const QString& to) {
-  // The new file is made in its folder's descriptor, never through a link.
-  QString why;
-  const FolderFd folder = openFolderSafely(splitLastComponent(to).first, &why);
-  if (!folder.valid()) return OpResult::failure(why);
-  return copyNoOverwriteAt(from, folder.get(), to);
-}
-
-OpResult copyNoOverwriteAt(const QString& from, int toFolder, const QString& to) {
-  const QByteArray f = nativePath(from);
-  const int in = ::open(f.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (in < 0) return OpResult::systemFailure(errno);
-  struct stat st;
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = errno;
-    ::close(in);
-    return S_ISREG(st.st_mode) ? OpResult::systemFailure(err)
-                               : OpResult::failure(ErrorCode::NotPlainFile, QStringLiteral("not a regular file"));
-  }
-  const QByteArray name = nativePath(splitLastComponent(to).second);
-  const int out = ::openat(toFolder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           st.st_mode & 07777);
-  if (out < 0) {
-    const int err = errno;
-    ::close(in);
-    return OpResult::systemFailure(err);
-  }
-  // A buffer as large as the file (up to 1 MiB), not cleared first: a folder
-  // of small files is copied without clearing a megabyte for each.
-  const std::size_t bufSize = std::size_t(std::clamp<off_t>(st.st_size, 4096, off_t(1) << 20));
-  const std::unique_ptr<char[]> buf(new char[bufSize]);
-  bool ok = true;
-  int err = 0;
-  off_t copied = 0;
-  for (;;) {
-    const ssize_t n = ::read(in, buf.get(), bufSize);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      err = errno;
-      break;
-    }
-    ssize_t done = 0;
-    while (done < n) {
-      const ssize_t w = ::write(out, buf.get() + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        err = errno;
-        break;
-      }
-      done += w;
-    }
-    copied += done;
-    if (!ok) break;
-  }
-  // The copy holds as many bytes as the original had when it was opened (a
-  // file that grew or shrank meanwhile is not taken for copied).
-  const bool sizeDiffers = ok && copied != st.st_size;
-  if (ok && !sizeDiffers) {
-    copyUserAttributes(in, out);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, times);
-  }
-  if (::close(out) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  ::close(in);
-  if (!ok || sizeDiffers) {
-    ::unlinkat(toFolder, name.constData(), 0);
-    return sizeDiffers ? OpResult::failure(ErrorCode::Other, QStringLiteral("%1 changed its size while it was copied")
-                                                                 .arg(displayPath(from)), from)
-                       : OpResult::systemFailure(err);
-  }
-  return OpResult::success();
-}
-
-QByteArray readLinkTarget(const QString& link, int* error) {
-  std::vector<char> target(4096);
-  const ssize_t n = ::readlink(nativePath(link).constData(), target.data(), target.size());
-  if (n < 0 || std::size_t(n) >= target.size()) {
-    if (error) *error = n < 0 ? errno : ENAMETOOLONG;
-    return {};
-  }
-  if (error) *error = 0;
-  return QByteArray(target.data(), n);
 }
 
 FolderFd& FolderFd::operator=(FolderFd&& other) noexcept {

@@ -226,7 +226,7 @@ TEST_F(JournalRuns, TwoWritersAtOnceLoseNothing) {
       for (int k = 0; k < kChanges; ++k)
         batch.append({0, common::ChangeKind::Moved, QStringLiteral("/x/%1/%2").arg(tool).arg(k), "/y/z", {}, {}, false, {}});
       ASSERT_TRUE(rec.writeAhead(batch).ok) << rec.error().toStdString();
-      for (const common::JournalChange& c : batch) rec.markDone(c.id, {});
+      for (const common::JournalChange& c : batch) rec.markDone(c.id, QString());
       ASSERT_TRUE(rec.finish(common::RunState::Finished, kChanges, 0).ok);
     }
   };
