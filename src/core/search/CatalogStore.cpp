@@ -3,6 +3,7 @@
 #include "core/common/LogCategories.h"
 #include "core/platform/DirectoryWalker.h"
 #include "core/platform/FileAccess.h"
+#include "core/platform/NativePath.h"
 #include "core/platform/SafeWrite.h"
 #include "core/search/CatalogInternal.h"
 
