@@ -20,18 +20,9 @@ import sys
 MAX_FILE_LINES = 800
 MAX_FUNCTION_LINES = 150
 
-# Paths relative to the checkout. Being split: other changes under way rework
-# these files; the entries go once that work is in.
-ALLOWED_FILES = {
-    # being split
-    "src/cli/RenameCommand.cpp",
-    "src/core/search/Catalog.cpp",
-    "src/core/platform/FileOps.cpp",  # its copy part
-}
-ALLOWED_PREFIXES = (
-    # being split
-    "src/gui/rename/",
-)
+# Paths relative to the checkout that may exceed the limits (none now).
+ALLOWED_FILES = set()
+ALLOWED_PREFIXES = ()
 # Functions allowed in files that are otherwise checked: (path, function name).
 ALLOWED_FUNCTIONS = set()
 

@@ -59,6 +59,27 @@ QList<RunStep> stepsToMakeFolder(const QString& folder) {
   return steps;
 }
 
+// Each failed item once: the step that failed, or a member of its group that
+// was brought back with it.
+static void reportFailedItems(const QList<RunStep>& steps, const RunStep& step, qsizetype next,
+                       const QList<qsizetype>& failedItems, const platform::OpResult& r, const RunHooks& hooks,
+                       RunOutcome& out) {
+  for (const qsizetype item : failedItems) {
+    const RunStep* s = &step;
+    for (qsizetype k = next - 1; k >= 0 && steps[k].group == step.group && step.group >= 0; --k)
+      if (steps[k].item == item) s = &steps[k];
+    ItemFailure failure = ItemFailure::of(s->itemFrom, s->itemTo, r);
+    if (item != step.item) {
+      failure.reason = QStringLiteral("its group of renames failed: ") + r.error;
+      failure.code = platform::ErrorCode::GroupFailed;
+    }
+    qCWarning(LogArea::current()) << "failed:" << platform::displayPath(failure.oldPath) << "->"
+                                  << platform::displayPath(failure.newPath) << ":" << failure.reason;
+    if (hooks.onFailure) hooks.onFailure(failure);
+    out.failures.append(std::move(failure));
+  }
+}
+
 RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
   RunOutcome out;
   OperationLog* log = run.log && run.logSteps ? run.log : nullptr;
@@ -183,21 +204,8 @@ RunOutcome executeRun(RunExecution& run, const RunHooks& hooks) {
     } else {
       ++i;
     }
-    for (const qsizetype item : failedItems) {
-      const RunStep* s = &step;
-      for (qsizetype k = i - 1; k >= 0 && steps[k].group == step.group && step.group >= 0; --k)
-        if (steps[k].item == item) s = &steps[k];
-      ItemFailure failure = ItemFailure::of(s->itemFrom, s->itemTo, r);
-      if (item != step.item) {
-        failure.reason = QStringLiteral("its group of renames failed: ") + r.error;
-        failure.code = platform::ErrorCode::GroupFailed;
-      }
-      qCWarning(LogArea::current()) << "failed:" << platform::displayPath(failure.oldPath) << "->"
-                                    << platform::displayPath(failure.newPath) << ":" << failure.reason;
-      if (hooks.onFailure) hooks.onFailure(failure);
-      out.failures.append(std::move(failure));
-      ++settled;
-    }
+    reportFailedItems(steps, step, i, failedItems, r, hooks, out);
+    settled += failedItems.size();
     if (hooks.onProgress) hooks.onProgress(settled, run.itemCount);
   }
   if (journal) {
