@@ -41,11 +41,11 @@ set(published_gui_headers
   gui/computer/ComputerInfo.h
   gui/fileinfo/FileInfos.h
   gui/fileops/FileAttributes.h
-  gui/fileops/FileSorting.h
-  gui/folders/FolderRename.h
-  gui/folders/FolderSeries.h
+  gui/fileops/FileSortingPanel.h
+  gui/folders/FolderRenamePanel.h
+  gui/folders/FolderSeriesPanel.h
   gui/folders/FolderStatistic.h
-  gui/folders/FolderStructure.h
+  gui/folders/FolderStructurePanel.h
   gui/garbage/FileDuplicates.h
   gui/garbage/FileJpegTester.h
   gui/rename/FileList.h
@@ -55,7 +55,11 @@ set(published_gui_headers
   gui/search/FileSearch.h
   gui/search/IconExtraction.h
   gui/viewer/FileViewer.h
-  # windows the main window opens
+  # windows and dialogs the main window opens
+  gui/dialogs/FormInfo.h
+  gui/dialogs/FormOptionen.h
+  gui/dialogs/FormSprache.h
+  gui/dialogs/HistoryDialog.h
   gui/viewer/HelpWindow.h
   gui/viewer/ThumbForm.h
 )

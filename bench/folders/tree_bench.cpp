@@ -4,7 +4,7 @@
 //   tree_bench [NODES...]   (default 21000 50000 100000)
 
 #include "../BenchDialogs.h"
-#include "gui/folders/FolderStructure.h"
+#include "gui/folders/FolderStructurePanel.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 //   history_bench [repeats=10]
 
 #include "core/app/Settings.h"
-#include "gui/app/HistoryDialog.h"
+#include "gui/dialogs/HistoryDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "gui/common/GuiHelpers.h"
 #include "gui/common/UpDownLong.h"
 #include "gui/fileops/FileAttributes.h"
-#include "gui/fileops/FileSorting.h"
+#include "gui/fileops/FileSortingPanel.h"
 #include "support/FakeExplorer.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"

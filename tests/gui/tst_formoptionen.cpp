@@ -3,7 +3,7 @@
 
 #include "core/app/DllList.h"
 #include "core/app/Settings.h"
-#include "gui/app/FormOptionen.h"
+#include "gui/dialogs/FormOptionen.h"
 #include "support/GuiTestMain.h"
 #include "support/ScriptedDialogService.h"
 

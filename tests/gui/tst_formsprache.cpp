@@ -1,5 +1,5 @@
 #include "core/app/Settings.h"
-#include "gui/app/FormSprache.h"
+#include "gui/dialogs/FormSprache.h"
 #include "support/GuiTestMain.h"
 
 #include <QCheckBox>

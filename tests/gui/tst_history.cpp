@@ -8,7 +8,7 @@
 #include "core/fileops/RunUndo.h"
 #include "core/rename/RenameRun.h"
 #include "gui/app/FormHaupt.h"
-#include "gui/app/HistoryDialog.h"
+#include "gui/dialogs/HistoryDialog.h"
 #include "gui/common/ToolPanel.h"
 #include "support/FakeExplorer.h"
 #include "support/GuiTestMain.h"

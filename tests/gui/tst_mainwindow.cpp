@@ -8,7 +8,7 @@
 #include "gui/app/SearchResultList.h"
 #include "gui/explorer/ThumbnailCache.h"
 #include "gui/common/DialogService.h"
-#include "gui/folders/FolderRename.h"
+#include "gui/folders/FolderRenamePanel.h"
 #include "gui/rename/FileRename.h"
 #include "gui/rename/FilenamePreview.h"
 #include "gui/viewer/FileViewer.h"

@@ -5,6 +5,7 @@
 // owns them and keeps the single undo command.
 
 #include "core/app/ExplorerRules.h"
+#include "core/app/UndoRouting.h"
 #include "core/app/Settings.h"
 #include "gui/explorer/ExplorerPane.h"
 #include "gui/app/ToolPanelRegistry.h"

@@ -3,7 +3,7 @@
 #include "core/app/OptionValues.h"
 #include "core/app/Settings.h"
 #include "gui/app/Application.h"
-#include "gui/app/FormSprache.h"
+#include "gui/dialogs/FormSprache.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/LangText.h"
 

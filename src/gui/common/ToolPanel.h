@@ -11,7 +11,7 @@
 // A panel reports through the PanelSignals its base owns; the main window
 // connects to them with typed connections.
 
-#include "core/app/ExplorerRules.h"
+#include "core/app/UndoRouting.h"
 #include "core/app/Settings.h"
 
 #include <QList>

@@ -1,4 +1,5 @@
 #include "core/app/ExplorerRules.h"
+#include "core/app/UndoRouting.h"
 #include "core/app/NameFilter.h"
 
 #include <gtest/gtest.h>

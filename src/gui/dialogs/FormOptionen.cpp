@@ -1,4 +1,4 @@
-#include "gui/app/FormOptionen.h"
+#include "gui/dialogs/FormOptionen.h"
 
 #include "core/app/DllList.h"
 #include "core/app/OptionValues.h"

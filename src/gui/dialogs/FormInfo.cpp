@@ -1,4 +1,4 @@
-#include "gui/app/FormInfo.h"
+#include "gui/dialogs/FormInfo.h"
 
 #include "gui/common/LangText.h"
 #include "gui/common/PaintGradient.h"

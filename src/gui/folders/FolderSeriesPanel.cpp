@@ -1,4 +1,4 @@
-#include "gui/folders/FolderSeries.h"
+#include "gui/folders/FolderSeriesPanel.h"
 
 #include "core/platform/NativePath.h"
 #include "gui/common/DialogService.h"

@@ -1,4 +1,4 @@
-#include "gui/app/FormSprache.h"
+#include "gui/dialogs/FormSprache.h"
 
 #include "core/app/SettingsAdapter.h"
 #include "gui/app/Application.h"

@@ -1,4 +1,4 @@
-#include "gui/fileops/FileSorting.h"
+#include "gui/fileops/FileSortingPanel.h"
 
 #include "core/common/ErrorText.h"
 #include "gui/common/SystemErrorText.h"

@@ -1,4 +1,4 @@
-#include "gui/folders/FolderStructure.h"
+#include "gui/folders/FolderStructurePanel.h"
 
 #include "core/common/ErrorText.h"
 #include "core/folders/FolderStructure.h"

@@ -1,4 +1,4 @@
-#include "gui/app/HistoryDialog.h"
+#include "gui/dialogs/HistoryDialog.h"
 
 #include "core/common/ErrorText.h"
 #include "core/fileops/RunUndo.h"

@@ -1,4 +1,4 @@
-#include "gui/folders/FolderRename.h"
+#include "gui/folders/FolderRenamePanel.h"
 
 #include "core/common/ErrorText.h"
 #include "core/platform/NativePath.h"
